@@ -1,0 +1,41 @@
+# make run: set up, build and start Korvane.  make test: set up, build and run every test.
+# make fuzz: build the libFuzzer targets with clang and run each for FUZZ_SECONDS.
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+RUN_DIR := build/run
+TEST_DIR := build/test
+FUZZ_DIR := build/fuzz
+
+.PHONY: deps run test fuzz clean
+
+deps:
+	@scripts/install-deps
+
+$(RUN_DIR)/build.ninja: | deps
+	cmake -S . -B $(RUN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_TESTS=OFF
+
+$(TEST_DIR)/build.ninja: | deps
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON
+
+run: deps $(RUN_DIR)/build.ninja
+	cmake --build $(RUN_DIR) -j $(JOBS)
+	@if [ -x $(RUN_DIR)/bin/korvane ]; then $(RUN_DIR)/bin/korvane; \
+	else echo "Korvane has no window yet: the libraries are built in $(RUN_DIR)/bin."; fi
+
+test: deps $(TEST_DIR)/build.ninja
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_TESTS=OFF \
+	  -DKORVANE_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@for f in $(FUZZ_DIR)/fuzz/*; do \
+	  name=$$(basename $$f); mkdir -p fuzz/crashers/$$name build/fuzz-corpus/$$name; \
+	  echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=fuzz/crashers/$$name/ \
+	    build/fuzz-corpus/$$name fuzz/seeds/$$name || exit 1; \
+	done
+
+clean:
+	rm -rf build
