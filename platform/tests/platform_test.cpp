@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/dynlib.h"
+#include "platform/folders.h"
+#include "platform/mmtime.h"
+#include "platform/profile.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+uint32_t g_fake_tick = 0;
+uint32_t FakeTick() { return g_fake_tick; }
+
+std::string MakeTempDir() {
+  char name[] = "/tmp/korvane-platform-XXXXXX";
+  const char* dir = mkdtemp(name);
+  return dir ? dir : "";
+}
+
+TEST(Tick, InjectedSourceReplacesSteadyClockAndWraps) {
+  PlatSetTickSource(FakeTick);
+  g_fake_tick = 0xFFFFFFF0u;
+  EXPECT_EQ(timeGetTime(), 0xFFFFFFF0u);
+  g_fake_tick += 0x20;  // wraps
+  EXPECT_EQ(timeGetTime(), 0x10u);
+  PlatSetTickSource(nullptr);
+  uint32_t a = timeGetTime();
+  usleep(20000);
+  uint32_t b = timeGetTime();
+  EXPECT_GE(b - a, 15u);
+  EXPECT_LT(b - a, 2000u);
+}
+
+TEST(TextCodec, RoundTripsAndReplacesBadSequences) {
+  struct Case {
+    std::u16string utf16;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {u"", ""},
+      {u"abc", "abc"},
+      {u"\u00B2\u00B3", "\xC2\xB2\xC2\xB3"},
+      {u"\u20AC", "\xE2\x82\xAC"},
+      {u"\U0001F600", "\xF0\x9F\x98\x80"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlatUtf16ToUtf8(c.utf16), c.utf8);
+    EXPECT_EQ(PlatUtf8ToUtf16(c.utf8), c.utf16);
+  }
+  EXPECT_EQ(PlatUtf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+  EXPECT_EQ(PlatUtf8ToUtf16("a\xC3"), u"a\uFFFD");          // truncated sequence
+  EXPECT_EQ(PlatUtf8ToUtf16("\xC0\xAF"), u"\uFFFD");        // overlong
+  EXPECT_EQ(PlatUtf8ToUtf16("\xED\xA0\x80"), u"\uFFFD");    // encoded surrogate
+  EXPECT_EQ(PlatUtf8ToUtf16("\xFF" "b"), u"\uFFFD" u"b");
+}
+
+TEST(TextCodec, Windows1252HighRangeBothWays) {
+  EXPECT_EQ(PlatCp1252ToUtf16("\x80\x93\xE9\x81"), u"\u20AC\u201C\u00E9\u0081");
+  EXPECT_EQ(PlatUtf16ToCp1252(u"\u20AC\u201C\u00E9\u4E00"), "\x80\x93\xE9?");
+}
+
+TEST(Profile, WritesReadsAndRemovesKeysInSections) {
+  std::string dir = MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  PlatProfile::SetPath(dir + "/Vostrand/settings.ini");
+  EXPECT_EQ(PlatProfile::GetString(u"Paths", u"WQS", u"none"), u"none");
+  EXPECT_TRUE(PlatProfile::WriteString(u"Paths", u"WQS", u"/home/pupil/Korvane"));
+  EXPECT_TRUE(PlatProfile::WriteInt(u"Options", u"DecimalPlaces", 2));
+  EXPECT_TRUE(PlatProfile::WriteString(u"Paths", u"Other", u"x\ny"));
+  EXPECT_TRUE(PlatProfile::WriteInt(u"Options", u"DecimalPlaces", -3));
+  EXPECT_EQ(PlatProfile::GetString(u"paths", u"wqs", u""), u"/home/pupil/Korvane");
+  EXPECT_EQ(PlatProfile::GetString(u"Paths", u"Other", u""), u"x y");
+  EXPECT_EQ(PlatProfile::GetInt(u"Options", u"DecimalPlaces", 0), -3);
+  EXPECT_EQ(PlatProfile::GetInt(u"Paths", u"WQS", 7), 7);  // not a number
+  EXPECT_FALSE(PlatProfile::WriteString(u"Paths", u"a=b", u"1"));
+
+  std::ifstream in(dir + "/Vostrand/settings.ini");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "[Paths]\nWQS=/home/pupil/Korvane\nOther=x y\n[Options]\nDecimalPlaces=-3\n");
+
+  EXPECT_TRUE(PlatProfile::Remove(u"Paths", u"WQS"));
+  EXPECT_EQ(PlatProfile::GetString(u"Paths", u"WQS", u"gone"), u"gone");
+  EXPECT_TRUE(PlatProfile::Remove(u"Options", u""));
+  EXPECT_EQ(PlatProfile::GetInt(u"Options", u"DecimalPlaces", 9), 9);
+  PlatProfile::SetPath("");
+}
+
+TEST(Folders, FindsDataFilesIgnoringCaseAndMakesFolders) {
+  std::string dir = MakeTempDir();
+  ASSERT_FALSE(dir.empty());
+  std::ofstream(dir + "/Backs.TXT") << "x";
+  EXPECT_EQ(PlatFindNoCase(dir, "backs.txt"), dir + "/Backs.TXT");
+  EXPECT_EQ(PlatFindNoCase(dir, "missing.txt"), "");
+  EXPECT_EQ(PlatFindNoCase(dir, "../etc"), "");
+  EXPECT_TRUE(PlatMakeDirs(dir + "/a/b/c"));
+  struct stat st;
+  EXPECT_EQ(stat((dir + "/a/b/c").c_str(), &st), 0);
+  EXPECT_FALSE(PlatMakeDirs(dir + "/Backs.TXT/sub"));
+
+  setenv("KORVANE_PROGRAM_DIR", (dir + "/").c_str(), 1);
+  EXPECT_EQ(PlatProgramDir(), dir);
+  unsetenv("KORVANE_PROGRAM_DIR");
+  EXPECT_FALSE(PlatProgramDir().empty());
+  setenv("XDG_CONFIG_HOME", "relative/path", 1);  // relative values are ignored
+  EXPECT_NE(PlatConfigHome(), "relative/path");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(DynLib, RefusesRelativePathsAndReportsMissingEntryPoints) {
+  EXPECT_EQ(PlatLoadLibrary("libm.so.6"), nullptr);
+  EXPECT_NE(PlatLibraryError().find("absolute"), std::string::npos);
+  PlatLibrary lib = PlatLoadLibrary("/lib/x86_64-linux-gnu/libm.so.6");
+  if (!lib) GTEST_SKIP() << PlatLibraryError();
+  EXPECT_NE(PlatGetProc(lib, "cos"), nullptr);
+  EXPECT_EQ(PlatGetProc(lib, "no_such_entry_point"), nullptr);
+  EXPECT_FALSE(PlatLibraryError().empty());
+  PlatFreeLibrary(lib);
+}
+
+}  // namespace
