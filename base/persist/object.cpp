@@ -1,0 +1,3 @@
+#include "base/persist/object.h"
+
+void CxObject::Serialize(CxxArchive&) {}
