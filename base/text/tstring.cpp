@@ -589,18 +589,21 @@ CxxStringStream::CxxStringStream(const std::string& text)
 CxxStringStream::~CxxStringStream() = default;
 
 bool CxxStreamReadLine(std::basic_istream<char16_t>& stream, CxxTString& line) {
-  using Traits = std::char_traits<char16_t>;
   line.Clear();
   for (;;) {
-    Traits::int_type c = stream.get();
-    // The end value is also the character U+FFFF, which ends the line like the end.
-    if (Traits::eq_int_type(c, Traits::eof())) return !line.IsEmpty() && !stream.fail();
+    // Raw units: the traits would turn U+FFFF into U+FFFD to keep it from the end value.
+    char16_t c = 0;
+    if (!stream.read(&c, 1)) return false;
+    // The end value of the original's wide streams is U+FFFF, so that unit ends the line.
+    if (c == 0xFFFF) return !line.IsEmpty();
     if (c == u'\r') {
-      if (Traits::eq_int_type(stream.peek(), u'\n')) stream.get();
+      char16_t next = 0;
+      if (stream.read(&next, 1) && next != u'\n') stream.unget();
+      if (stream.eof()) stream.clear(std::ios::eofbit);
       return true;
     }
     if (c == u'\n') return true;
-    line += static_cast<char16_t>(c);
+    line += c;
   }
 }
 
