@@ -17,8 +17,8 @@ int g_reserveHeld = 0;
 void AaSetHeapForTesting(const AaHeap* heap) { g_heap = heap ? *heap : kDefaultHeap; }
 
 bool AaMemInit(int size) {
-  g_reserve = nullptr;
-  g_reserveHeld = 0;
+  // A reserve from an earlier start is given back, not forgotten.
+  AaMemFreeReserve();
   g_reserveSize = size;
   AaMemReserve();
   return true;
