@@ -125,9 +125,13 @@ void BitmapBlitDibs(HDC dc, const DibView& image, const DibView* mask, int32_t x
                     int32_t sx, int32_t sy) {
   if (!dc) return;
   if (!mask && image.header_size == 40 && image.compression == BI_RGB && sx > 0 && sy > 0) {
+    // A header after a 14-byte file header is not word aligned; the device gets a copy.
+    size_t bytes = 40 + size_t{image.colour_count} * 4;
+    std::vector<uint32_t> info((bytes + 3) / 4);
+    std::memcpy(info.data(), image.header, bytes);
     StretchDIBits(dc, x, y, Scaled(image.width, sx), Scaled(image.Rows(), sy), 0, 0,
                   image.width, image.Rows(), image.bits,
-                  reinterpret_cast<const BITMAPINFO*>(image.header), DIB_RGB_COLORS, SRCCOPY);
+                  reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
     return;
   }
   BitmapPixels px;
