@@ -3,6 +3,8 @@
 // the media library make, with the names, arguments and results of the original API.
 // Coordinates are logical units mapped to device pixels by the mapping mode and the world
 // transform; drawing is aliased, as GDI's is, so pixel probes see GDI's coverage.
+#include <stddef.h>
+
 #include "platform/gdi/gdi_types.h"
 
 typedef struct _cairo cairo_t;
@@ -170,6 +172,9 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
               const BITMAPINFO* info, UINT usage);
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info,
               UINT usage);
+// Bytes of pixel rows the DIB described by info needs (0 for a DIB GDI would refuse).
+// StretchDIBits and SetDIBits trust the caller's bits: check them against this first.
+size_t GdiDibBitsSize(const BITMAPINFO* info);
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int source_x, int source_y,
                   int source_width, int source_height, const void* bits,
                   const BITMAPINFO* info, UINT usage, DWORD rop);

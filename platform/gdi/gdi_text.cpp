@@ -1,0 +1,561 @@
+// Fonts and text through pango: a LOGFONT picks a fontconfig face, its Windows metrics
+// (OS/2 win ascent and descent, average character width) size it as GDI would, and
+// escapement and width become a transform of the text.
+#include <fontconfig/fontconfig.h>
+#include <hb.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/gdi/gdi_internal.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct FaceInfo {
+  PangoFontDescription* description = nullptr;  // family, weight and style; no size
+  hb_face_t* face = nullptr;
+  double upem = 2048;
+  double ascent = 0.9;   // per em
+  double descent = 0.2;  // per em
+  double average = 0.5;  // average character width per em
+  std::u16string family;
+};
+
+PangoFontMap* g_font_map = nullptr;
+std::map<std::tuple<std::string, int, bool>, FaceInfo>& Faces() {
+  static auto* faces = new std::map<std::tuple<std::string, int, bool>, FaceInfo>;
+  return *faces;
+}
+
+PangoFontMap* FontMap() {
+  if (!g_font_map) g_font_map = pango_cairo_font_map_new();
+  return g_font_map;
+}
+
+void ForgetFaces() {
+  for (auto& [key, info] : Faces()) {
+    pango_font_description_free(info.description);
+    if (info.face) hb_face_destroy(info.face);
+  }
+  Faces().clear();
+}
+
+std::string FamilyOf(const LOGFONTW& lf) {
+  size_t n = 0;
+  while (n < LF_FACESIZE && lf.lfFaceName[n]) ++n;
+  std::string face = PlatUtf16ToUtf8(std::u16string_view(lf.lfFaceName, n));
+  // The dialog faces of Windows have no metric twin; fontconfig's sans stands for them.
+  if (face.empty() || face == "MS Sans Serif" || face == "MS Shell Dlg" ||
+      face == "MS Shell Dlg 2" || face == "System") {
+    return "Sans";
+  }
+  return face;
+}
+
+int WeightOf(const LOGFONTW& lf) {
+  int w = lf.lfWeight <= 0 ? FW_NORMAL : lf.lfWeight;
+  return std::clamp(w, 100, 1000);
+}
+
+uint16_t Be16(const char* p) { return uint16_t((uint8_t(p[0]) << 8) | uint8_t(p[1])); }
+
+const FaceInfo& FaceFor(const LOGFONTW& lf) {
+  auto key = std::make_tuple(FamilyOf(lf), WeightOf(lf), lf.lfItalic != 0);
+  auto found = Faces().find(key);
+  if (found != Faces().end()) return found->second;
+  FaceInfo info;
+  info.description = pango_font_description_new();
+  pango_font_description_set_family(info.description, std::get<0>(key).c_str());
+  pango_font_description_set_weight(info.description, PangoWeight(std::get<1>(key)));
+  pango_font_description_set_style(info.description,
+                                   std::get<2>(key) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  PangoFontDescription* sized = pango_font_description_copy(info.description);
+  pango_font_description_set_absolute_size(sized, 1000 * PANGO_SCALE);
+  PangoContext* context = pango_font_map_create_context(FontMap());
+  PangoFont* font = pango_font_map_load_font(FontMap(), context, sized);
+  if (font) {
+    PangoFontDescription* actual = pango_font_describe(font);
+    info.family = PlatUtf8ToUtf16(pango_font_description_get_family(actual) ? pango_font_description_get_family(actual) : "");
+    pango_font_description_free(actual);
+    hb_font_t* hb = pango_font_get_hb_font(font);
+    if (hb) {
+      info.face = hb_face_reference(hb_font_get_face(hb));
+      info.upem = std::max(1u, hb_face_get_upem(info.face));
+      hb_blob_t* blob = hb_face_reference_table(info.face, HB_TAG('O', 'S', '/', '2'));
+      unsigned length = 0;
+      const char* os2 = hb_blob_get_data(blob, &length);
+      if (os2 && length >= 78) {
+        info.average = int16_t(Be16(os2 + 2)) / info.upem;
+        info.ascent = Be16(os2 + 74) / info.upem;
+        info.descent = Be16(os2 + 76) / info.upem;
+      } else {
+        PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+        info.ascent = pango_font_metrics_get_ascent(m) / (1000.0 * PANGO_SCALE);
+        info.descent = pango_font_metrics_get_descent(m) / (1000.0 * PANGO_SCALE);
+        info.average = pango_font_metrics_get_approximate_char_width(m) / (1000.0 * PANGO_SCALE);
+        pango_font_metrics_unref(m);
+      }
+      hb_blob_destroy(blob);
+    }
+    g_object_unref(font);
+  }
+  if (info.average <= 0) info.average = 0.5;
+  if (info.ascent + info.descent <= 0) {
+    info.ascent = 0.9;
+    info.descent = 0.2;
+  }
+  g_object_unref(context);
+  pango_font_description_free(sized);
+  return Faces().emplace(key, info).first->second;
+}
+
+const LOGFONTW& CurrentFont(const GdiDC* dc) {
+  static const LOGFONTW fallback{};
+  auto* f = static_cast<GdiFont*>(dc->state.font);
+  return f ? f->font : fallback;
+}
+
+// Everything a text call needs, in logical units; `linear` maps text space (x along the
+// base line, y down) to device pixels. The width stretch is applied after the layout is
+// made: pango keeps glyphs' aspect under a context matrix that is not uniform.
+struct TextSetup {
+  const FaceInfo* face = nullptr;
+  LOGFONTW font{};
+  double em = 16;
+  double stretch = 1;       // logical width over natural width
+  double draw_stretch = 1;  // the stretch applied in text space
+  double extent_factor = 1;  // logical x units per text-space unit along the base line
+  double ascent = 0, descent = 0;  // logical, rounded through device pixels
+  double y_scale = 1;              // device pixels per logical unit along y
+  cairo_matrix_t linear;
+};
+
+TextSetup Setup(const GdiDC* dc) {
+  TextSetup t;
+  t.font = CurrentFont(dc);
+  t.face = &FaceFor(t.font);
+  const FaceInfo& f = *t.face;
+  if (t.font.lfHeight < 0) {
+    t.em = -double(t.font.lfHeight);
+  } else if (t.font.lfHeight > 0) {
+    t.em = t.font.lfHeight / (f.ascent + f.descent);
+  } else {
+    t.em = 16;  // GDI's default size
+  }
+  if (t.font.lfWidth != 0) t.stretch = std::fabs(double(t.font.lfWidth)) / (f.average * t.em);
+  double esc = t.font.lfEscapement * kPi / 1800.0;
+  cairo_matrix_t m = GdiLogicalToDevice(dc);
+  cairo_matrix_t rotate;
+  cairo_matrix_init_rotate(&rotate, -esc);
+  if (dc->state.graphics_mode == GM_ADVANCED) {
+    // The full world and page transform, kept upright when the mapping turns y upwards.
+    cairo_matrix_t lin = m, flip, b;
+    lin.x0 = lin.y0 = 0;
+    double det = lin.xx * lin.yy - lin.xy * lin.yx;
+    cairo_matrix_init_scale(&flip, 1, det < 0 ? -1 : 1);
+    cairo_matrix_multiply(&b, &rotate, &flip);
+    cairo_matrix_multiply(&t.linear, &b, &lin);
+    t.y_scale = std::sqrt(std::fabs(det));
+    t.draw_stretch = t.stretch;
+    t.extent_factor = t.stretch;
+  } else {
+    double sx = std::hypot(m.xx, m.yx), sy = std::hypot(m.xy, m.yy);
+    cairo_matrix_t scale;
+    cairo_matrix_init_scale(&scale, sy, sy);
+    cairo_matrix_multiply(&t.linear, &scale, &rotate);
+    // Without a width the glyphs keep their aspect on the device, as GDI draws them.
+    if (sy > 0 && sx > 0) {
+      t.draw_stretch = t.font.lfWidth ? t.stretch * sx / sy : 1;
+      t.extent_factor = sy * t.draw_stretch / sx;
+    }
+    t.y_scale = sy;
+  }
+  if (t.y_scale <= 0) t.y_scale = 1;
+  t.ascent = std::floor(f.ascent * t.em * t.y_scale + 0.5) / t.y_scale;
+  t.descent = std::floor(f.descent * t.em * t.y_scale + 0.5) / t.y_scale;
+  return t;
+}
+
+PangoLayout* MakeLayout(cairo_t* cr, const TextSetup& t, const std::string& utf8) {
+  PangoContext* context = pango_font_map_create_context(FontMap());
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_antialias(options, t.font.lfQuality == NONANTIALIASED_QUALITY
+                                                ? CAIRO_ANTIALIAS_NONE
+                                                : CAIRO_ANTIALIAS_GRAY);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  pango_cairo_update_context(cr, context);
+  PangoLayout* layout = pango_layout_new(context);
+  g_object_unref(context);
+  PangoFontDescription* d = pango_font_description_copy(t.face->description);
+  pango_font_description_set_absolute_size(d, t.em * PANGO_SCALE);
+  pango_layout_set_font_description(layout, d);
+  pango_font_description_free(d);
+  PangoAttrList* attributes = pango_attr_list_new();
+  if (t.font.lfUnderline) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (t.font.lfStrikeOut) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
+  pango_layout_set_attributes(layout, attributes);
+  pango_attr_list_unref(attributes);
+  pango_layout_set_single_paragraph_mode(layout, TRUE);
+  pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
+  return layout;
+}
+
+// A scratch context for measuring and outlines, with the text transform in place.
+cairo_t* ScratchContext(const cairo_matrix_t& m) {
+  static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_matrix(cr, &m);
+  return cr;
+}
+
+double LayoutWidth(PangoLayout* layout) {
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  return logical.width / double(PANGO_SCALE);
+}
+
+std::string Utf8(const char16_t* text, int count) {
+  if (!text || count <= 0) return {};
+  return PlatUtf16ToUtf8(std::u16string_view(text, size_t(count)));
+}
+
+// The base line start in text space for the DC's alignment, given the natural width.
+void AlignmentOffset(const GdiDC* dc, const TextSetup& t, double width, double* x, double* y) {
+  UINT a = dc->state.align;
+  *x = (a & TA_CENTER) == TA_CENTER ? -width / 2 : (a & TA_RIGHT) ? -width : 0;
+  if ((a & TA_BASELINE) == TA_BASELINE) *y = 0;
+  else if (a & TA_BOTTOM) *y = -t.descent;
+  else *y = t.ascent;
+}
+
+BOOL DrawText16(GdiDC* dc, int x, int y, const char16_t* text, int count) {
+  if (count < 0 || (count > 0 && !text)) return FALSE;
+  if (dc->in_path) {
+    GdiTextPath(dc, x, y, text, count);
+    return TRUE;
+  }
+  TextSetup t = Setup(dc);
+  bool update = dc->state.align & TA_UPDATECP;
+  POINT at = update ? dc->state.position : POINT{x, y};
+  double dx, dy;
+  GdiToDeviceRounded(dc, at.x, at.y, &dx, &dy);
+  std::string utf8 = Utf8(text, count);
+  if (!GdiBeginDraw(dc)) return FALSE;
+  cairo_t* cr = dc->cr;
+  cairo_translate(cr, dx, dy);
+  cairo_transform(cr, &t.linear);
+  PangoLayout* layout = MakeLayout(cr, t, utf8);
+  double width = LayoutWidth(layout);
+  cairo_scale(cr, t.draw_stretch, 1);
+  double ox, oy;
+  AlignmentOffset(dc, t, width, &ox, &oy);
+  if (dc->state.bk_mode == OPAQUE && width > 0) {
+    cairo_rectangle(cr, ox, oy - t.ascent, width, t.ascent + t.descent);
+    GdiSetSourceColour(cr, GdiResolveColour(dc, dc->state.bk));
+    cairo_fill(cr);
+  }
+  GdiSetSourceColour(cr, GdiResolveColour(dc, dc->state.text));
+  cairo_move_to(cr, ox, oy);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  if (line) pango_cairo_show_layout_line(cr, line);
+  g_object_unref(layout);
+  GdiEndDraw(dc);
+  if (update) dc->state.position.x += LONG(std::lround(width * t.extent_factor));
+  return TRUE;
+}
+
+}  // namespace
+
+void GdiTextPath(GdiDC* dc, int x, int y, const char16_t* text, int count) {
+  TextSetup t = Setup(dc);
+  double dx, dy;
+  GdiToDeviceRounded(dc, x, y, &dx, &dy);
+  cairo_matrix_t m = t.linear;
+  m.x0 = dx;
+  m.y0 = dy;
+  cairo_t* cr = ScratchContext(m);
+  PangoLayout* layout = MakeLayout(cr, t, Utf8(text, count));
+  double ox, oy;
+  AlignmentOffset(dc, t, LayoutWidth(layout), &ox, &oy);
+  cairo_scale(cr, t.draw_stretch, 1);
+  cairo_move_to(cr, ox, oy);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  if (line) pango_cairo_layout_line_path(cr, line);
+  cairo_identity_matrix(cr);
+  cairo_path_t* path = cairo_copy_path(cr);
+  for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+    const cairo_path_data_t* d = &path->data[i];
+    switch (d->header.type) {
+      case CAIRO_PATH_MOVE_TO: dc->path.MoveTo(d[1].point.x, d[1].point.y); break;
+      case CAIRO_PATH_LINE_TO: dc->path.LineTo(d[1].point.x, d[1].point.y); break;
+      case CAIRO_PATH_CURVE_TO:
+        dc->path.BezierTo(d[1].point.x, d[1].point.y, d[2].point.x, d[2].point.y, d[3].point.x,
+                          d[3].point.y);
+        break;
+      case CAIRO_PATH_CLOSE_PATH: dc->path.Close(); break;
+    }
+  }
+  cairo_path_destroy(path);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+}
+
+int AddFontResourceExA(const char* file, DWORD, void*) {
+  if (!file) return 0;
+  if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(file))) return 0;
+  ForgetFaces();
+  if (g_font_map) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(g_font_map));
+  return 1;
+}
+
+HFONT CreateFontIndirectW(const LOGFONTW* font) {
+  if (!font) return nullptr;
+  auto* f = new GdiFont;
+  f->font = *font;
+  f->font.lfFaceName[LF_FACESIZE - 1] = 0;
+  return f;
+}
+
+HFONT CreateFontIndirectA(const LOGFONTA* font) {
+  if (!font) return nullptr;
+  LOGFONTW w{};
+  std::memcpy(&w, font, offsetof(LOGFONTA, lfFaceName));
+  size_t n = strnlen(font->lfFaceName, LF_FACESIZE - 1);
+  std::u16string face = PlatCp1252ToUtf16(std::string_view(font->lfFaceName, n));
+  face.resize(std::min<size_t>(face.size(), LF_FACESIZE - 1));
+  std::memcpy(w.lfFaceName, face.data(), face.size() * sizeof(char16_t));
+  return CreateFontIndirectW(&w);
+}
+
+BOOL TextOutW(HDC h, int x, int y, const char16_t* text, int count) {
+  GdiDC* dc = GdiCheckDC(h);
+  return dc ? DrawText16(dc, x, y, text, count) : FALSE;
+}
+
+BOOL TextOutA(HDC h, int x, int y, const char* text, int count) {
+  if (count < 0 || (count > 0 && !text)) return FALSE;
+  std::u16string wide = PlatCp1252ToUtf16(std::string_view(text ? text : "", size_t(count)));
+  return TextOutW(h, x, y, wide.data(), int(wide.size()));
+}
+
+BOOL GetTextExtentPoint32W(HDC h, const char16_t* text, int count, SIZE* size) {
+  GdiDC* dc = GdiCheckDC(h);
+  if (!dc || !size || count < 0 || (count > 0 && !text)) return FALSE;
+  TextSetup t = Setup(dc);
+  cairo_t* cr = ScratchContext(t.linear);
+  PangoLayout* layout = MakeLayout(cr, t, Utf8(text, count));
+  double width = LayoutWidth(layout);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  size->cx = LONG(std::lround(width * t.extent_factor));
+  size->cy = LONG(std::lround(t.ascent + t.descent));
+  return TRUE;
+}
+
+BOOL GetTextExtentPoint32A(HDC h, const char* text, int count, SIZE* size) {
+  if (count < 0 || (count > 0 && !text)) return FALSE;
+  std::u16string wide = PlatCp1252ToUtf16(std::string_view(text ? text : "", size_t(count)));
+  return GetTextExtentPoint32W(h, wide.data(), int(wide.size()), size);
+}
+
+BOOL GetTextMetricsW(HDC h, TEXTMETRICW* tm) {
+  GdiDC* dc = GdiCheckDC(h);
+  if (!dc || !tm) return FALSE;
+  TextSetup t = Setup(dc);
+  *tm = {};
+  tm->tmAscent = LONG(std::lround(t.ascent));
+  tm->tmDescent = LONG(std::lround(t.descent));
+  tm->tmHeight = tm->tmAscent + tm->tmDescent;
+  tm->tmInternalLeading = std::max<LONG>(0, tm->tmHeight - LONG(std::lround(t.em)));
+  double average = t.font.lfWidth ? std::fabs(double(t.font.lfWidth)) : t.face->average * t.em;
+  tm->tmAveCharWidth = LONG(std::lround(average));
+  tm->tmMaxCharWidth = LONG(std::lround(average * 2.5));
+  tm->tmWeight = WeightOf(t.font);
+  tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = dc->dpi;
+  tm->tmFirstChar = u' ';
+  tm->tmLastChar = 0xFFFC;
+  tm->tmDefaultChar = u'?';
+  tm->tmBreakChar = u' ';
+  tm->tmItalic = t.font.lfItalic;
+  tm->tmUnderlined = t.font.lfUnderline;
+  tm->tmStruckOut = t.font.lfStrikeOut;
+  tm->tmPitchAndFamily = t.font.lfPitchAndFamily;
+  tm->tmCharSet = t.font.lfCharSet;
+  return TRUE;
+}
+
+int GetTextFaceW(HDC h, int count, char16_t* face) {
+  GdiDC* dc = GdiCheckDC(h);
+  if (!dc) return 0;
+  const std::u16string& family = FaceFor(CurrentFont(dc)).family;
+  if (!face) return int(family.size()) + 1;
+  if (count <= 0) return 0;
+  size_t n = std::min(family.size(), size_t(count - 1));
+  std::memcpy(face, family.data(), n * sizeof(char16_t));
+  face[n] = 0;
+  return int(n);
+}
+
+// --- Glyph outlines --------------------------------------------------------------------
+
+namespace {
+
+struct OutlineWriter {
+  double scale_x = 1, scale_y = 1;
+  MAT2 matrix{};
+  bool identity = true;
+  std::vector<uint8_t> bytes;
+  size_t contour = SIZE_MAX;  // offset of the open contour's header
+  size_t curve = SIZE_MAX;    // offset of the open line record
+  double cx = 0, cy = 0;      // current point in font units
+
+  static double Fixed(const FIXED& f) { return f.value + f.fract / 65536.0; }
+  POINTFX Point(double x, double y) const {
+    double px = x * scale_x, py = y * scale_y;
+    if (!identity) {
+      double nx = px * Fixed(matrix.eM11) + py * Fixed(matrix.eM21);
+      double ny = px * Fixed(matrix.eM12) + py * Fixed(matrix.eM22);
+      px = nx;
+      py = ny;
+    }
+    POINTFX p;
+    auto fix = [](double v) {
+      double f = std::floor(v);
+      FIXED r;
+      r.value = int16_t(std::clamp(f, -32768.0, 32767.0));
+      r.fract = WORD(std::lround((v - f) * 65535.0));
+      return r;
+    };
+    p.x = fix(px);
+    p.y = fix(py);
+    return p;
+  }
+  template <typename T>
+  void Put(const T& value) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&value);
+    bytes.insert(bytes.end(), p, p + sizeof(T));
+  }
+  void CloseContour() {
+    curve = SIZE_MAX;
+    if (contour == SIZE_MAX) return;
+    DWORD cb = DWORD(bytes.size() - contour);
+    std::memcpy(bytes.data() + contour, &cb, 4);
+    contour = SIZE_MAX;
+  }
+  void Move(double x, double y) {
+    CloseContour();
+    contour = bytes.size();
+    TTPOLYGONHEADER h{0, TT_POLYGON_TYPE, Point(x, y)};
+    Put(h);
+    cx = x;
+    cy = y;
+  }
+  void Record(WORD type, std::initializer_list<std::pair<double, double>> points) {
+    if (contour == SIZE_MAX) Move(cx, cy);
+    if (type == TT_PRIM_LINE && curve != SIZE_MAX) {
+      WORD n;
+      std::memcpy(&n, bytes.data() + curve + 2, 2);
+      ++n;
+      std::memcpy(bytes.data() + curve + 2, &n, 2);
+    } else {
+      curve = type == TT_PRIM_LINE ? bytes.size() : SIZE_MAX;
+      Put(type);
+      Put(WORD(points.size()));
+    }
+    for (auto& [x, y] : points) Put(Point(x, y));
+    cx = points.end()[-1].first;
+    cy = points.end()[-1].second;
+  }
+};
+
+OutlineWriter* Writer(void* data) { return static_cast<OutlineWriter*>(data); }
+
+void OnMove(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float x, float y, void*) {
+  Writer(d)->Move(x, y);
+}
+void OnLine(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float x, float y, void*) {
+  Writer(d)->Record(TT_PRIM_LINE, {{x, y}});
+}
+void OnQuadratic(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float cx, float cy, float x,
+                 float y, void*) {
+  Writer(d)->Record(TT_PRIM_QSPLINE, {{cx, cy}, {x, y}});
+}
+void OnCubic(hb_draw_funcs_t*, void* d, hb_draw_state_t* st, float c1x, float c1y, float c2x,
+             float c2y, float x, float y, void*) {
+  // Native outlines are quadratic: one quadratic stands for a cubic of a CFF face.
+  double qx = (3.0 * (c1x + c2x) - st->current_x - x) / 4;
+  double qy = (3.0 * (c1y + c2y) - st->current_y - y) / 4;
+  Writer(d)->Record(TT_PRIM_QSPLINE, {{qx, qy}, {x, y}});
+}
+void OnClose(hb_draw_funcs_t*, void* d, hb_draw_state_t*, void*) { Writer(d)->CloseContour(); }
+
+hb_draw_funcs_t* DrawFuncs() {
+  static hb_draw_funcs_t* funcs = [] {
+    hb_draw_funcs_t* f = hb_draw_funcs_create();
+    hb_draw_funcs_set_move_to_func(f, OnMove, nullptr, nullptr);
+    hb_draw_funcs_set_line_to_func(f, OnLine, nullptr, nullptr);
+    hb_draw_funcs_set_quadratic_to_func(f, OnQuadratic, nullptr, nullptr);
+    hb_draw_funcs_set_cubic_to_func(f, OnCubic, nullptr, nullptr);
+    hb_draw_funcs_set_close_path_func(f, OnClose, nullptr, nullptr);
+    hb_draw_funcs_make_immutable(f);
+    return f;
+  }();
+  return funcs;
+}
+
+}  // namespace
+
+DWORD GetGlyphOutlineW(HDC h, UINT character, UINT format, GLYPHMETRICS* metrics, DWORD size,
+                       void* buffer, const MAT2* matrix) {
+  GdiDC* dc = GdiCheckDC(h);
+  if (!dc || !metrics || !matrix || (format != GGO_METRICS && format != GGO_NATIVE)) return GDI_ERROR;
+  TextSetup t = Setup(dc);
+  if (!t.face->face) return GDI_ERROR;
+  hb_font_t* font = hb_font_create(t.face->face);
+  hb_font_set_scale(font, int(t.face->upem), int(t.face->upem));
+  hb_codepoint_t glyph = 0;
+  if (!hb_font_get_nominal_glyph(font, character, &glyph)) glyph = 0;
+  double pixels = t.em * t.y_scale;  // em in device pixels
+  double sy = pixels / t.face->upem;
+  double sx = sy * t.draw_stretch;
+  hb_glyph_extents_t ink{};
+  hb_font_get_glyph_extents(font, glyph, &ink);
+  double advance = hb_font_get_glyph_h_advance(font, glyph) * sx;
+  double x0 = ink.x_bearing * sx, x1 = (ink.x_bearing + ink.width) * sx;
+  double top = ink.y_bearing * sy, bottom = (ink.y_bearing + ink.height) * sy;
+  *metrics = {};
+  metrics->gmBlackBoxX = UINT(std::max(1.0, std::ceil(x1) - std::floor(x0)));
+  metrics->gmBlackBoxY = UINT(std::max(1.0, std::ceil(top) - std::floor(bottom)));
+  metrics->gmptGlyphOrigin = {LONG(std::floor(x0)), LONG(std::ceil(top))};
+  metrics->gmCellIncX = int16_t(std::lround(advance));
+  metrics->gmCellIncY = 0;
+  if (format == GGO_METRICS) {
+    hb_font_destroy(font);
+    return 1;
+  }
+  OutlineWriter writer;
+  writer.scale_x = sx;
+  writer.scale_y = sy;
+  writer.matrix = *matrix;
+  writer.identity = std::memcmp(matrix, "\0\0\1\0\0\0\0\0\0\0\0\0\0\0\1\0", 16) == 0;
+  hb_font_get_glyph_shape(font, glyph, DrawFuncs(), &writer);
+  writer.CloseContour();
+  hb_font_destroy(font);
+  DWORD needed = DWORD(writer.bytes.size());
+  if (!buffer || size == 0) return needed;
+  if (size < needed) return GDI_ERROR;
+  std::memcpy(buffer, writer.bytes.data(), needed);
+  return needed;
+}

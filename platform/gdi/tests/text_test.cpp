@@ -1,0 +1,206 @@
+// Fonts and text on the pinned test font at 96 dpi.
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/tests/gdi_fixture.h"
+
+namespace {
+
+class GdiText : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_EQ(AddFontResourceExA(TestDataPath("DejaVuSans.ttf").c_str(), FR_PRIVATE, nullptr), 1);
+  }
+  static HFONT Font(int height, int width = 0, int escapement = 0) {
+    LOGFONTW lf{};
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfWeight = FW_NORMAL;
+    const char16_t face[] = u"DejaVu Sans";
+    std::memcpy(lf.lfFaceName, face, sizeof face);
+    return CreateFontIndirectW(&lf);
+  }
+  static SIZE Extent(HDC dc, const char16_t* text) {
+    SIZE s{};
+    EXPECT_TRUE(GetTextExtentPoint32W(dc, text, int(std::char_traits<char16_t>::length(text)), &s));
+    return s;
+  }
+};
+
+TEST_F(GdiText, MetricsFollowTheFontHeight) {
+  ImageDC image(10, 10);
+  HFONT font = Font(-40);
+  SelectObject(image.dc(), font);
+  TEXTMETRICW tm;
+  ASSERT_TRUE(GetTextMetricsW(image.dc(), &tm));
+  // DejaVu Sans: win ascent 1901, descent 483 per 2048 units.
+  EXPECT_EQ(tm.tmAscent, 37);
+  EXPECT_EQ(tm.tmDescent, 9);
+  EXPECT_EQ(tm.tmHeight, tm.tmAscent + tm.tmDescent);
+  char16_t face[32];
+  GetTextFaceW(image.dc(), 32, face);
+  EXPECT_EQ(std::u16string(face), u"DejaVu Sans");
+  SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+  // A positive height is the cell height.
+  HFONT cell = Font(46);
+  SelectObject(image.dc(), cell);
+  GetTextMetricsW(image.dc(), &tm);
+  EXPECT_EQ(tm.tmHeight, 46);
+  SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(cell);
+}
+
+TEST_F(GdiText, ExtentGrowsWithTextAndWidth) {
+  ImageDC image(10, 10);
+  HFONT normal = Font(-20);
+  SelectObject(image.dc(), normal);
+  SIZE one = Extent(image.dc(), u"Draw");
+  SIZE two = Extent(image.dc(), u"DrawDraw");
+  EXPECT_GT(one.cx, 20);
+  EXPECT_NEAR(two.cx, 2 * one.cx, 1);
+  TEXTMETRICW tm;
+  GetTextMetricsW(image.dc(), &tm);
+  EXPECT_EQ(one.cy, tm.tmHeight);
+  // Twice the average width stretches the text to about twice as wide.
+  HFONT wide = Font(-20, 2 * tm.tmAveCharWidth);
+  SelectObject(image.dc(), wide);
+  SIZE stretched = Extent(image.dc(), u"Draw");
+  EXPECT_NEAR(double(stretched.cx) / one.cx, 2.0, 0.15);
+  SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(normal);
+  DeleteObject(wide);
+}
+
+TEST_F(GdiText, TextOutDrawsAtTheAlignmentPoint) {
+  struct Case {
+    UINT align;
+    bool ink_above_y;
+  };
+  const Case cases[] = {{TA_TOP | TA_LEFT, false}, {TA_BASELINE | TA_LEFT, true}};
+  for (const Case& c : cases) {
+    ImageDC image(200, 100);
+    HFONT font = Font(-30);
+    SelectObject(image.dc(), font);
+    SetTextAlign(image.dc(), c.align);
+    SetBkMode(image.dc(), TRANSPARENT);
+    SetTextColor(image.dc(), kRed);
+    ASSERT_TRUE(TextOutW(image.dc(), 20, 50, u"HH", 2));
+    RECT box;
+    ASSERT_TRUE(image.InkBox(&box));
+    EXPECT_GE(box.left, 20);
+    EXPECT_LT(box.left, 26);
+    if (c.ink_above_y) {
+      EXPECT_EQ(box.bottom, 50) << "H sits on the base line";
+      EXPECT_LT(box.top, 30);
+    } else {
+      EXPECT_GT(box.top, 50);
+    }
+    EXPECT_GT(image.Count(kRed), 50);
+    SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+  }
+}
+
+TEST_F(GdiText, OpaqueBackgroundFillsTheCell) {
+  ImageDC image(200, 60);
+  HFONT font = Font(-20);
+  SelectObject(image.dc(), font);
+  SetBkColor(image.dc(), kBlue);
+  SetBkMode(image.dc(), OPAQUE);
+  TextOutW(image.dc(), 10, 10, u"ab", 2);
+  SIZE s = Extent(image.dc(), u"ab");
+  EXPECT_EQ(image.At(10, 10), kBlue);
+  EXPECT_EQ(image.At(10 + s.cx - 1, 10 + s.cy - 1), kBlue);
+  EXPECT_EQ(image.At(10 + s.cx + 1, 10), kWhite);
+  SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+TEST_F(GdiText, EscapementTurnsTheText) {
+  ImageDC image(100, 200);
+  HFONT font = Font(-24, 0, 900);  // 90 degrees counter-clockwise: the text runs upwards
+  SelectObject(image.dc(), font);
+  SetBkMode(image.dc(), TRANSPARENT);
+  SetTextAlign(image.dc(), TA_BASELINE | TA_LEFT);
+  TextOutW(image.dc(), 50, 180, u"HHHHH", 5);
+  RECT box;
+  ASSERT_TRUE(image.InkBox(&box));
+  EXPECT_GT(box.bottom - box.top, 3 * (box.right - box.left));
+  EXPECT_LE(box.bottom, 181);
+  EXPECT_LE(box.right, 51);  // the letters stand to the left of the upward base line
+  SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+TEST_F(GdiText, WorldTransformScalesText) {
+  ImageDC image(300, 100);
+  HDC dc = image.dc();
+  HFONT font = Font(-20);
+  SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  TextOutW(dc, 0, 0, u"HH", 2);
+  RECT plain;
+  ASSERT_TRUE(image.InkBox(&plain));
+  RECT clear{0, 0, 300, 100};
+  FillRect(dc, &clear, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetGraphicsMode(dc, GM_ADVANCED);
+  XFORM twice{2, 0, 0, 2, 0, 0};
+  SetWorldTransform(dc, &twice);
+  TextOutW(dc, 0, 0, u"HH", 2);
+  RECT scaled;
+  ASSERT_TRUE(image.InkBox(&scaled));
+  EXPECT_NEAR(double(scaled.right - scaled.left) / (plain.right - plain.left), 2.0, 0.2);
+  EXPECT_NEAR(double(scaled.bottom - scaled.top) / (plain.bottom - plain.top), 2.0, 0.2);
+  ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+TEST_F(GdiText, GlyphOutlineOfOHasTwoContours) {
+  ImageDC image(10, 10);
+  HFONT font = Font(-100);
+  SelectObject(image.dc(), font);
+  MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  GLYPHMETRICS gm;
+  DWORD size = GetGlyphOutlineW(image.dc(), u'O', GGO_NATIVE, &gm, 0, nullptr, &identity);
+  ASSERT_NE(size, GDI_ERROR);
+  ASSERT_GT(size, 0u);
+  std::vector<uint8_t> buffer(size);
+  ASSERT_EQ(GetGlyphOutlineW(image.dc(), u'O', GGO_NATIVE, &gm, size, buffer.data(), &identity), size);
+  int contours = 0;
+  for (DWORD at = 0; at + sizeof(TTPOLYGONHEADER) <= size;) {
+    TTPOLYGONHEADER h;
+    std::memcpy(&h, buffer.data() + at, sizeof h);
+    EXPECT_EQ(h.dwType, DWORD(TT_POLYGON_TYPE));
+    ASSERT_GT(h.cb, sizeof h);
+    at += h.cb;
+    ++contours;
+  }
+  EXPECT_EQ(contours, 2);
+  EXPECT_GT(gm.gmCellIncX, 50);
+  EXPECT_GT(gm.gmptGlyphOrigin.y, 60);  // the top of the O, above the base line
+  EXPECT_EQ(GetGlyphOutlineW(image.dc(), u' ', GGO_NATIVE, &gm, 0, nullptr, &identity), 0u);
+  SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+TEST_F(GdiText, TextInAPathBecomesOutlines) {
+  ImageDC image(200, 100);
+  HDC dc = image.dc();
+  HFONT font = Font(-40);
+  SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  BeginPath(dc);
+  TextOutW(dc, 10, 10, u"I", 1);
+  EndPath(dc);
+  EXPECT_GE(GetPath(dc, nullptr, nullptr, 0), 4);
+  SolidFill fill(dc, kRed);
+  FillPath(dc);
+  EXPECT_GT(image.Count(kRed), 50);
+  SelectObject(dc, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+}  // namespace
