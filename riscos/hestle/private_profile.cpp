@@ -1,0 +1,165 @@
+#include "riscos/hestle/private_profile.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/folders.h"
+
+namespace {
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
+  return s.substr(b, e - b);
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::vector<std::string> ReadLines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool SectionHeader(const std::string& line, std::string* name) {
+  std::string t = Trim(line);
+  if (t.size() < 2 || t.front() != '[') return false;
+  size_t close = t.find(']');
+  if (close == std::string::npos) return false;
+  *name = Trim(t.substr(1, close - 1));
+  return true;
+}
+
+bool KeyLine(const std::string& line, std::string* key, std::string* value) {
+  std::string t = Trim(line);
+  if (t.empty() || t[0] == ';') return false;
+  size_t eq = t.find('=');
+  if (eq == std::string::npos) return false;
+  *key = Trim(t.substr(0, eq));
+  *value = Trim(t.substr(eq + 1));
+  return true;
+}
+
+bool Find(const std::string& file, const std::string& section, const std::string& key,
+          std::string* value) {
+  std::string current, k, v;
+  bool in_section = false;
+  for (const std::string& line : ReadLines(file)) {
+    if (SectionHeader(line, &current)) {
+      in_section = EqualNoCase(current, section);
+      continue;
+    }
+    if (in_section && KeyLine(line, &k, &v) && EqualNoCase(k, key)) {
+      *value = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool HasLineBreak(const std::string& s) {
+  return s.find('\n') != std::string::npos || s.find('\r') != std::string::npos ||
+         s.find('\0') != std::string::npos;
+}
+}  // namespace
+
+std::string PrivateProfileGetString(const std::string& file, const std::string& section,
+                                    const std::string& key, const std::string& fallback,
+                                    size_t buffer) {
+  std::string value;
+  if (!Find(file, section, key, &value)) value = fallback;
+  if (buffer == 0) return std::string();
+  if (value.size() > buffer - 1) value.resize(buffer - 1);
+  return value;
+}
+
+int32_t PrivateProfileGetInt(const std::string& file, const std::string& section,
+                             const std::string& key, int32_t fallback) {
+  std::string value;
+  if (!Find(file, section, key, &value)) return fallback;
+  size_t i = 0;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
+  int64_t n = 0;
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+    n = n * 10 + (value[i] - '0');
+    if (n > 0x7FFFFFFFLL) n = 0x80000000LL;
+  }
+  if (negative) n = -n;
+  if (n > 0x7FFFFFFFLL) n = 0x7FFFFFFFLL;
+  if (n < -0x80000000LL) n = -0x80000000LL;
+  return static_cast<int32_t>(n);
+}
+
+bool PrivateProfileWriteString(const std::string& file, const std::string& section,
+                               const std::string& key, const std::string& value) {
+  if (file.empty() || section.empty() || key.empty()) return false;
+  if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
+  if (section.find(']') != std::string::npos || key.find('=') != std::string::npos ||
+      Trim(key) != key || key[0] == '[' || key[0] == ';')
+    return false;
+
+  std::vector<std::string> lines = ReadLines(file);
+  std::string current, k, v;
+  const std::string entry = key + "=" + value;
+  bool in_section = false, done = false;
+  size_t section_end = std::string::npos;
+  for (size_t i = 0; i < lines.size() && !done; ++i) {
+    if (SectionHeader(lines[i], &current)) {
+      if (in_section) break;
+      in_section = EqualNoCase(current, section);
+      if (in_section) section_end = i + 1;
+      continue;
+    }
+    if (!in_section) continue;
+    if (KeyLine(lines[i], &k, &v) && EqualNoCase(k, key)) {
+      lines[i] = k + "=" + value;  // the key keeps its spelling
+      done = true;
+    } else if (!Trim(lines[i]).empty()) {
+      section_end = i + 1;
+    }
+  }
+  if (!done) {
+    if (section_end == std::string::npos) {
+      if (!lines.empty() && !Trim(lines.back()).empty()) lines.push_back("");
+      lines.push_back("[" + section + "]");
+      lines.push_back(entry);
+    } else {
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(section_end), entry);
+    }
+  }
+
+  size_t slash = file.rfind('/');
+  if (slash != std::string::npos && slash > 0) PlatMakeDirs(file.substr(0, slash));
+  std::string temp = file + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::fchmod(fd, 0600);
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = ::rename(temp.c_str(), file.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
