@@ -225,6 +225,7 @@ bool CxxStreamLoadFileBytes(CxxWideStream& target, const CxxFileSpec& spec) {
     unsigned char bytes[kBlock];
     char16_t wide[kBlock];
     size_t n = 0;
+    target.seekp(0, std::ios::end);
     do {
       n = std::fread(bytes, 1, kBlock, file);
       for (size_t i = 0; i < n; ++i) wide[i] = bytes[i];
@@ -245,6 +246,7 @@ bool CxxStreamLoadFileNarrow(std::ostream& target, const CxxFileSpec& spec) {
     if (!file) return false;
     char bytes[kBlock];
     size_t n = 0;
+    target.seekp(0, std::ios::end);
     do {
       n = std::fread(bytes, 1, kBlock, file);
       target.write(bytes, static_cast<std::streamsize>(n));
