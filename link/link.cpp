@@ -1,0 +1,603 @@
+#include "link/link.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "link/byte_routines.h"
+#include "link/port_codes.h"
+#include "link/router.h"
+
+namespace {
+
+// Copies image `k` (25 bits of a packed pattern) to bits 25k.. of `dest`.
+void PackImage(uint8_t* dest, int k, const uint8_t* image) {
+  for (int bit = 0; bit < 25; ++bit) {
+    if ((image[bit / 8] >> (bit % 8)) & 1) {
+      int to = 25 * k + bit;
+      dest[to / 8] |= static_cast<uint8_t>(1u << (to % 8));
+    }
+  }
+}
+
+bool ImageUsed(const uint8_t* image) {
+  return (CmbGetU32(image) & 0x1FFFFFFu) != 0;
+}
+
+}  // namespace
+
+bool CmbIsBoardFrameType(uint8_t type) {
+  switch (type) {
+    case kCmbAck:
+    case kCmbHello:
+    case kCmbSensors:
+    case kCmbPins0:
+    case kCmbPins1:
+    case kCmbPins2:
+    case kCmbReadyForSetup:
+    case kCmbError:
+    case kCmbBoardError:
+    case kCmbStateFrame:
+    case kCmbError2:
+    case kCmbChunkRequest:
+    case kCmbRunning:
+    case kCmbRadioText:
+    case kCmbRadioNameValue:
+    case kCmbRadioNumber:
+    case kCmbRadioLongHead:
+    case kCmbRadioLongBody:
+    case kCmbRepeatRequest:
+      return true;
+    default:
+      return false;
+  }
+}
+
+CmbLink& CmbLink::Instance() {
+  static CmbLink* link = new CmbLink;  // lives until the program ends
+  return *link;
+}
+
+// ---- sending ----
+
+bool CmbLink::Queue(const CmbFrame& frame) {
+  bool queued = send_.Push(frame);
+  SendBurst();
+  return queued;
+}
+
+void CmbLink::SendBurst() {
+  CmbioPort& port = CmbioPort::Instance();
+  int32_t window = port.BurstSize();
+  CmbFrame frame;
+  // A frame counts against the window whether or not the transport wrote it.
+  while (send_.PopWithinWindow(frame, window)) port.Send(frame);
+}
+
+bool CmbLink::SendFrame(const CmbFrame& frame) { return Queue(frame); }
+
+bool CmbLink::SendType(uint8_t type) { return Queue(CmbFrame(type)); }
+
+bool CmbLink::SendConnect() {
+  send_.ResetUnacknowledged();
+  helloAwaited_ = true;
+  return Queue(CmbFrame(kCmbConnect));
+}
+
+bool CmbLink::SendStop() { return Queue(CmbFrame(kCmbStop)); }
+
+// The stop frame goes out at once, outside the burst window, so that a board never keeps
+// its motors running after the link lets go; the transport's close waits for it to leave.
+bool CmbLink::StopNow() {
+  CmbioPort& port = CmbioPort::Instance();
+  if (!port.IsOpen()) return false;
+  return port.Send(CmbFrame(kCmbStop));
+}
+
+bool CmbLink::SendPinSetup(const CmbStateBody& s) {
+  CmbFrame f(kCmbPinSetup);
+  f.b[1] = static_cast<uint8_t>(s.features);
+  CmbPutU16(&f.b[2], s.temperatureInterval);
+  CmbPutU16(&f.b[4], s.accelInterval);
+  CmbPutU16(&f.b[6], s.compassInterval);
+  f.b[8] = calibrateCompass_ ? 1 : 0;
+  for (int pin = 0; pin < kCmbPinCount; ++pin) {
+    uint8_t nibble = s.pinModes[pin] & 0x0F;
+    f.b[9 + pin / 2] |= static_cast<uint8_t>(pin % 2 ? nibble << 4 : nibble);
+  }
+  return Queue(f);
+}
+
+bool CmbLink::SendInputSetup(const CmbStateBody& s) {
+  CmbFrame f(kCmbInputSetup);
+  f.b[1] = static_cast<uint8_t>(s.features);
+  f.b[2] = static_cast<uint8_t>(s.temperatureInterval);
+  f.b[3] = static_cast<uint8_t>(s.accelInterval);
+  f.b[4] = static_cast<uint8_t>(s.compassInterval);
+  for (int g = 0; g < 3; ++g) {
+    for (int slot = 0; slot < 7; ++slot) {
+      int32_t pin = CmbPinOfGroupSlot(g, slot);
+      if (pin >= 0 && s.pinModes[pin] != 0) f.b[5 + g] = 1;
+    }
+  }
+  f.b[8] = static_cast<uint8_t>(s.radioGroup);
+  return Queue(f);
+}
+
+bool CmbLink::SendTextFrames(uint8_t first, uint8_t more, uint8_t b1, uint8_t b2,
+                             const uint8_t* text, size_t length) {
+  CmbFrame f(first);
+  f.b[1] = b1;
+  f.b[2] = b2;
+  size_t n = std::min<size_t>(length, 17);
+  if (n) std::memcpy(&f.b[3], text, n);
+  bool ok = Queue(f);
+  for (size_t at = n; at < length; at += 19) {
+    CmbFrame g(more);
+    size_t m = std::min<size_t>(length - at, 19);
+    std::memcpy(&g.b[1], text + at, m);
+    ok = Queue(g) && ok;
+  }
+  return ok;
+}
+
+bool CmbLink::SendPinOutputs(const CmbStateData& state) {
+  const CmbStateBody& s = state.body;
+  bool ok = true;
+  CmbFrame groups[3] = {CmbFrame(kCmbPinOut0), CmbFrame(kCmbPinOut1), CmbFrame(kCmbPinOut2)};
+  bool changed[3] = {false, false, false};
+  int32_t textPin = -1;
+  {
+    std::lock_guard guard(imageLock_);
+    for (int pin = 0; pin < kCmbPinCount && textPin < 0; ++pin) {
+      if (CmbIsOutputMode(image_.pinModes, pin) && (s.pinValueMask & (1u << pin)) &&
+          s.pinValues[pin] != image_.pinValues[pin] && image_.pinModes[pin] == kCmbTextPinMode &&
+          s.pinValues[pin] == 1024)
+        textPin = pin;
+    }
+  }
+  if (textPin >= 0) {
+    const std::vector<uint8_t>& text = state.PinText();
+    size_t length = std::min<size_t>(text.size(), s.pinTextLength);
+    ok = SendTextFrames(kCmbPinText, kCmbPinTextMore, s.pinTextParameter,
+                        static_cast<uint8_t>(length), text.data(), length) && ok;
+  }
+  {
+    std::lock_guard guard(imageLock_);
+    for (int pin = 0; pin < kCmbPinCount; ++pin) {
+      int32_t g = CmbGroupOfPin(pin), slot = CmbSlotOfPin(pin);
+      if (g < 0 || !CmbIsOutputMode(image_.pinModes, pin)) continue;
+      if ((s.pinValueMask & (1u << pin)) && s.pinValues[pin] != image_.pinValues[pin]) {
+        image_.pinValues[pin] = s.pinValues[pin];
+        changed[g] = true;
+      }
+      CmbPutU16(&groups[g].b[1 + 2 * slot], static_cast<uint32_t>(image_.pinValues[pin]));
+    }
+  }
+  for (int g = 0; g < 3; ++g)
+    if (changed[g]) ok = Queue(groups[g]) && ok;
+  return ok;
+}
+
+bool CmbLink::SendDisplay(const CmbStateBody& s) {
+  if (s.displayOn == 0) {
+    CmbFrame f(kCmbDisplayOff);
+    f.b[1] = static_cast<uint8_t>(s.fade);
+    f.b[2] = static_cast<uint8_t>(s.brightness);
+    {
+      std::lock_guard guard(imageLock_);
+      image_.displayOn = 0;
+      image_.fade = s.fade;
+      image_.brightness = s.brightness;
+    }
+    return Queue(f);
+  }
+  switch (s.displayKind) {
+    case kCmbDisplayOneImage:
+    case kCmbDisplayGraph:
+    case kCmbDisplayImageArray: {
+      CmbFrame f(kCmbDisplayImage);
+      f.b[1] = static_cast<uint8_t>(s.fade);
+      f.b[2] = static_cast<uint8_t>(s.brightness);
+      std::memcpy(&f.b[3], s.singleImage, 4);
+      {
+        std::lock_guard guard(imageLock_);
+        image_.displayOn = 1;
+        image_.displayKind = s.displayKind;
+        image_.fade = s.fade;
+        image_.brightness = s.brightness;
+        std::memcpy(image_.singleImage, s.singleImage, 4);
+        image_.graphType = s.graphType;
+      }
+      return Queue(f);
+    }
+    case kCmbDisplaySequence: {
+      int n = 0;
+      for (int i = 1; i <= 23; ++i)
+        if (ImageUsed(s.imageSequence[i])) n = i;
+      CmbFrame f(kCmbImageSequence);
+      f.b[1] = static_cast<uint8_t>(s.speed);
+      f.b[2] = static_cast<uint8_t>(s.brightness);
+      f.b[3] = static_cast<uint8_t>(n);
+      int sent = 0;
+      for (; sent < n && sent < 5; ++sent) PackImage(&f.b[4], sent, s.imageSequence[1 + sent]);
+      bool ok = Queue(f);
+      while (sent < n) {
+        CmbFrame g(kCmbImageSequenceMore);
+        for (int k = 0; k < 6 && sent < n; ++k, ++sent)
+          PackImage(&g.b[1], k, s.imageSequence[1 + sent]);
+        ok = Queue(g) && ok;
+      }
+      {
+        std::lock_guard guard(imageLock_);
+        image_.displayOn = 1;
+        image_.displayKind = s.displayKind;
+        image_.speed = s.speed;
+        image_.brightness = s.brightness;
+        std::memcpy(image_.imageSequence, s.imageSequence, sizeof image_.imageSequence);
+      }
+      return ok;
+    }
+    case kCmbDisplayTextKind:
+    case kCmbDisplayText2Kind: {
+      size_t length = strnlen(s.displayText, kCmbDisplayTextBytes - 1);
+      bool second = s.displayKind == kCmbDisplayText2Kind;
+      uint8_t b1 = static_cast<uint8_t>(s.brightness * 16 + s.speed);
+      bool ok = SendTextFrames(second ? kCmbDisplayText2 : kCmbDisplayText,
+                               second ? kCmbDisplayText2More : kCmbDisplayTextMore, b1,
+                               static_cast<uint8_t>(length),
+                               reinterpret_cast<const uint8_t*>(s.displayText), length);
+      {
+        std::lock_guard guard(imageLock_);
+        image_.displayOn = 1;
+        image_.displayKind = s.displayKind;
+        image_.speed = s.speed;
+        image_.brightness = s.brightness;
+        std::memcpy(image_.displayText, s.displayText, sizeof image_.displayText);
+      }
+      return ok;
+    }
+    default:
+      return true;
+  }
+}
+
+bool CmbLink::SendDisplaySettings(const CmbStateBody& s) {
+  CmbFrame f(kCmbDisplaySettings);
+  f.b[1] = static_cast<uint8_t>(s.fade);
+  f.b[2] = static_cast<uint8_t>(s.brightness);
+  {
+    std::lock_guard guard(imageLock_);
+    image_.fade = s.fade;
+    image_.brightness = s.brightness;
+  }
+  return Queue(f);
+}
+
+bool CmbLink::SendOutputs(const CmbStateData& state) {
+  const CmbStateBody& s = state.body;
+  uint32_t lastOn;
+  {
+    std::lock_guard guard(imageLock_);
+    lastOn = image_.displayOn;
+  }
+  bool ok = true;
+  if ((s.sensorMask & kCmbChangedDisplay) || s.displayOn != lastOn)
+    ok = SendDisplay(s);
+  else if (s.sensorMask & kCmbChangedDisplaySettings)
+    ok = SendDisplaySettings(s);
+  return SendPinOutputs(state) && ok;
+}
+
+// ---- program transfer ----
+
+bool CmbLink::SendImageStart() {
+  uint32_t size = transferSize_;
+  chunksSent_ = 0;
+  CmbFrame f(kCmbImageStart);
+  uint32_t n = std::min<uint32_t>(size, 18);
+  if (n) std::memcpy(&f.b[2], transferImage_, n);
+  bool ok = Queue(f);
+  chunksSent_ = 1;
+  chunkCount_ = (size + 17) / 18;
+  return ok;
+}
+
+bool CmbLink::SendImageChunks(int32_t n) {
+  bool ok = true;
+  uint32_t size = transferSize_;
+  for (int32_t i = 0; i < n; ++i) {
+    uint32_t index = chunksSent_;
+    uint64_t offset = static_cast<uint64_t>(index) * 18;
+    if (index >= chunkCount_ || offset >= size) break;
+    CmbFrame f(kCmbImageChunk);
+    f.b[1] = static_cast<uint8_t>(index);
+    uint32_t m = std::min<uint32_t>(size - static_cast<uint32_t>(offset), 18);
+    std::memcpy(&f.b[2], transferImage_ + offset, m);
+    ok = Queue(f) && ok;
+    chunksSent_ = index + 1;
+  }
+  return ok;
+}
+
+float CmbLink::TransferPercent() {
+  uint32_t count = chunkCount_, sent = chunksSent_;
+  if (!transferPending_ || count == 0 || sent == 0) return 0.0f;
+  float percent = static_cast<float>(sent) * 100.0f / static_cast<float>(count);
+  return std::clamp(percent, 0.0f, 100.0f);
+}
+
+void CmbLink::SetStatus(int32_t result) { CmbioPort::Instance().SetStatus(result); }
+
+// ---- receiving ----
+
+void CmbLink::Receive(const uint8_t* frame) {
+  CmbFrame f;
+  std::memcpy(f.data(), frame, kCmbFrameSize);
+  receive_.Push(f);  // a full queue drops the frame, like a lost byte on the line
+}
+
+void CmbLink::DrainReceive() {
+  size_t n = receive_.Count();
+  CmbFrame f;
+  for (size_t i = 0; i < n && receive_.Pop(f); ++i) Dispatch(f);
+}
+
+void CmbLink::Dispatch(const CmbFrame& f) {
+  CmbioPort& port = CmbioPort::Instance();
+  port.ClearKeepAlive();
+  {
+    std::lock_guard guard(imageLock_);
+    image_.radioFlag = 0;
+  }
+  const uint8_t type = f.Type();
+  const bool greeted = !helloAwaited_;
+  const int32_t state = port.GetState();
+  switch (type) {
+    case kCmbAck:
+      send_.ResetUnacknowledged();
+      SendBurst();
+      port.NotifyOwner();
+      break;
+    case kCmbHello: {
+      // Only the answer to our connect counts.
+      if (greeted) break;
+      if (f.b[1] != kCmbProtocolVersion) {
+        port.SetStatus(kCmbResultWrongFirmware);
+        break;
+      }
+      helloAwaited_ = false;
+      CmbStateBody image = StateImage();
+      SendPinSetup(image);
+      break;
+    }
+    case kCmbSensors: {
+      if (!greeted) break;
+      {
+        std::lock_guard guard(imageLock_);
+        image_.buttonA = f.b[1];
+        image_.buttonB = f.b[2];
+        image_.temperature = static_cast<int8_t>(f.b[3]);
+        image_.accelX = CmbGetS16(&f.b[4]);
+        image_.accelY = CmbGetS16(&f.b[6]);
+        image_.accelZ = CmbGetS16(&f.b[8]);
+        image_.magX = CmbGetS16(&f.b[10]);
+        image_.magY = CmbGetS16(&f.b[12]);
+        image_.magZ = CmbGetS16(&f.b[14]);
+        image_.heading = CmbGetS16(&f.b[16]);
+        image_.gesture = f.b[18];
+      }
+      QueueStateIfRunning();
+      break;
+    }
+    case kCmbPins0:
+    case kCmbPins1:
+    case kCmbPins2: {
+      if (!greeted) break;
+      int g = type - kCmbPins0;
+      {
+        std::lock_guard guard(imageLock_);
+        for (int slot = 0; slot < 7; ++slot) {
+          int32_t pin = CmbPinOfGroupSlot(g, slot);
+          if (pin >= 0 && CmbIsInputMode(image_.pinModes, pin))
+            image_.pinValues[pin] = CmbGetS16(&f.b[1 + 2 * slot]);
+        }
+        image_.gesture = f.b[19];
+      }
+      QueueStateIfRunning();
+      break;
+    }
+    case kCmbReadyForSetup:
+      if (!greeted || state != kCmbStateConnecting) break;
+      if (transferPending_) {
+        SendImageStart();
+        port.SetTransferring();
+      } else {
+        SendInputSetup(StateImage());
+      }
+      break;
+    case kCmbError:
+    case kCmbError2:
+      port.SetStatus(kCmbResultFailed);
+      break;
+    case kCmbBoardError:
+      port.SetStatus(kCmbResultBoardError);
+      break;
+    case kCmbStateFrame:
+      if (!greeted) break;
+      PushSnapshot(StateImage());
+      port.SetRunning();
+      break;
+    case kCmbChunkRequest:
+      // Chunks only while a transfer is under way.
+      if (!transferPending_ || state != kCmbStateTransferring) break;
+      SendImageChunks(f.b[1]);
+      port.SetTransferring();
+      break;
+    case kCmbRunning:
+      if (!greeted) break;
+      port.SetRunning();
+      break;
+    case kCmbRadioText:
+    case kCmbRadioNameValue:
+    case kCmbRadioNumber:
+    case kCmbRadioLongHead:
+    case kCmbRadioLongBody:
+      if (!greeted) break;
+      {
+        std::lock_guard guard(imageLock_);
+        std::memcpy(image_.radioFrame, f.data(), kCmbFrameSize);
+        image_.radioFlag = 1;
+      }
+      QueueStateIfRunning();
+      {
+        std::lock_guard guard(imageLock_);
+        image_.radioFlag = 0;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- snapshots ----
+
+CmbStateBody CmbLink::StateImage() {
+  std::lock_guard guard(imageLock_);
+  return image_;
+}
+
+void CmbLink::QueueStateIfRunning() {
+  if (CmbioPort::Instance().IsRunning()) PushSnapshot(StateImage());
+}
+
+void CmbLink::PushSnapshot(const CmbStateBody& body) {
+  auto fresh = std::make_unique<CmbStateData>(body);
+  std::lock_guard guard(snapshotLock_);
+  if (!snapshots_.empty()) {
+    CmbStateBody& newest = snapshots_.back()->body;
+    CmbStateData::ComputeChangeMasks(fresh->body, newest);
+    const uint32_t buttons = kCmbChangedButtonA | kCmbChangedButtonB;
+    bool keep = (newest.sensorMask & fresh->body.sensorMask & buttons) != 0 ||
+                (newest.radioFlag && fresh->body.radioFlag &&
+                 std::memcmp(newest.radioFrame, fresh->body.radioFrame, 20) != 0);
+    if (keep) {
+      snapshots_.push_back(std::move(fresh));
+      // A reader that stopped reading must not make the queue grow without end. The
+      // oldest entry goes, but its change bits live on in the next, so no edge is lost.
+      if (snapshots_.size() > kMaxSnapshots) {
+        uint32_t mask = snapshots_.front()->body.sensorMask;
+        snapshots_.pop_front();
+        snapshots_.front()->body.sensorMask |= mask;
+      }
+    } else {
+      fresh->body.sensorMask |= newest.sensorMask;
+      newest = fresh->body;
+    }
+  } else {
+    CmbStateData::ComputeChangeMasks(fresh->body, lastKnown_);
+    snapshots_.push_back(std::move(fresh));
+  }
+  lastKnown_ = snapshots_.back()->body;
+}
+
+void CmbLink::PopSnapshot(CmbStateBody& out) {
+  std::lock_guard guard(snapshotLock_);
+  if (!snapshots_.empty()) {
+    out = snapshots_.front()->body;
+    snapshots_.pop_front();
+  } else {
+    out = lastKnown_;
+    out.radioFlag = 0;
+  }
+}
+
+void CmbLink::GetState(CmbStateData& out) { PopSnapshot(out.body); }
+
+void CmbLink::ClearSnapshots() {
+  std::lock_guard guard(snapshotLock_);
+  snapshots_.clear();
+}
+
+size_t CmbLink::SnapshotCount() {
+  std::lock_guard guard(snapshotLock_);
+  return snapshots_.size();
+}
+
+// ---- configuration ----
+
+void CmbLink::SetFaceConfig(const CmbStateData& config) {
+  const CmbStateBody& c = config.body;
+  std::lock_guard guard(imageLock_);
+  image_ = CmbStateBody{};
+  image_.features = c.features;
+  image_.temperatureInterval = c.temperatureInterval;
+  image_.accelInterval = c.accelInterval;
+  image_.compassInterval = c.compassInterval;
+  std::memcpy(image_.pinModes, c.pinModes, sizeof image_.pinModes);
+  image_.radioGroup = c.radioGroup;
+  image_.radioSender = c.radioSender;
+}
+
+bool CmbLink::UsesCompass() {
+  std::lock_guard guard(imageLock_);
+  return image_.compassInterval != 0;
+}
+
+// ---- open, close, reset ----
+
+bool CmbLink::OpenSequence(bool transfer, const uint8_t* image, size_t blockSize) {
+  std::lock_guard guard(linkLock_);
+  CmbioPort& port = CmbioPort::Instance();
+  receive_.Clear();
+  send_.Clear();
+  ClearSnapshots();
+  StopNow();
+  port.Close();
+  receive_.Clear();
+  send_.Clear();
+  ClearSnapshots();
+  send_.ResetUnacknowledged();
+  transferPending_ = false;
+  chunkCount_ = 0;
+  chunksSent_ = 0;
+  if (transfer) {
+    transferImage_ = image;
+    transferSize_ = CmbGetU32(image);
+    transferPending_ = true;
+  }
+  return port.Open();
+}
+
+bool CmbLink::Open() { return OpenSequence(false, nullptr, 0); }
+
+bool CmbLink::OpenForTransfer(const uint8_t* image, size_t blockSize) {
+  // The length word comes with the image; it must describe the block we were given.
+  if (!image || blockSize < 4 || CmbGetU32(image) > blockSize || CmbGetU32(image) < 4)
+    return false;
+  return OpenSequence(true, image, blockSize);
+}
+
+bool CmbLink::Close() {
+  std::lock_guard guard(linkLock_);
+  CmbioPort& port = CmbioPort::Instance();
+  receive_.Clear();
+  send_.Clear();
+  StopNow();
+  bool closed = port.Close();
+  ClearSnapshots();
+  send_.ResetUnacknowledged();
+  transferPending_ = false;
+  return closed;
+}
+
+void CmbLink::Reset() {
+  std::lock_guard guard(linkLock_);
+  receive_.Clear();
+  send_.Clear();
+  CmbioPort::Instance().Close();
+  ClearSnapshots();
+  send_.ResetUnacknowledged();
+}
+
+bool CmbLink::IsOpen() { return CmbioPort::Instance().IsOpen(); }
+bool CmbLink::IsBluetooth() { return CmbioPort::Instance().IsBluetooth(); }

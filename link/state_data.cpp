@@ -1,0 +1,321 @@
+#include "link/state_data.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "link/byte_routines.h"
+#include "link/tune_notes.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+bool IsPin(int32_t code) { return code >= 0 && code < kCmbPinCount; }
+double Round(double v) { return std::floor(v + 0.5); }
+double MilliG(int32_t raw) { return raw * 1000.0 / 1024.0; }
+
+int32_t Duty(int32_t percent) { return static_cast<int32_t>(percent * 1023.0 / 100.0); }
+
+}  // namespace
+
+std::string CmbUtf8Limited(std::u16string_view text, size_t limit) {
+  std::string utf8 = PlatUtf16ToUtf8(text);
+  if (utf8.size() <= limit) return utf8;
+  size_t cut = limit;
+  // Step back over continuation bytes so that no character is split.
+  while (cut > 0 && (static_cast<uint8_t>(utf8[cut]) & 0xC0) == 0x80) --cut;
+  utf8.resize(cut);
+  return utf8;
+}
+
+bool CmbStateData::IsOn(int32_t code) const {
+  if (IsPin(code)) return body.pinValues[code] != 0;
+  if (code == kCmbCodeButtonA) return body.buttonA != 0;
+  if (code == kCmbCodeButtonB) return body.buttonB != 0;
+  return false;
+}
+
+double CmbStateData::Motion(int kind) const {
+  double x = MilliG(body.accelX), y = MilliG(body.accelY), z = MilliG(body.accelZ);
+  switch (kind) {
+    case 0:
+      return Round(x);
+    case 1:
+      return -Round(y);
+    case 2:
+      return Round(z);
+    case 3: {
+      double rx = Round(x), ry = Round(y), rz = Round(z);
+      double sum = rx * rx + ry * ry + rz * rz;
+      return sum == 0 ? 0 : Round(std::sqrt(sum));
+    }
+    case 4: {
+      double a = (x == 0 && z == 0) ? 0 : std::atan2(x, -z);
+      double r = std::sin(a) * x + std::cos(a) * (-z);
+      double pitch = r == 0 ? 0 : std::atan(y / r) * 180.0 / kPi;
+      if (std::fabs(pitch) < 1e-9) pitch = 0;
+      return Round(pitch);
+    }
+    case 5: {
+      if (x == 0 && z == 0) return 0;
+      return Round(std::atan2(x, -z) * 180.0 / kPi);
+    }
+    default:
+      return 0;
+  }
+}
+
+double CmbStateData::Value(int32_t code) const {
+  if (IsPin(code)) return body.pinValues[code];
+  switch (code) {
+    case kCmbCodeStrength:
+      return Motion(3);
+    case kCmbCodeAccelX:
+      return Motion(0);
+    case kCmbCodeAccelY:
+      return Motion(1);
+    case kCmbCodeAccelZ:
+      return Motion(2);
+    case kCmbCodePitch:
+      return Motion(4);
+    case kCmbCodeRoll:
+      return Motion(5);
+    case kCmbCodeMagX:
+      return body.magX;
+    case kCmbCodeMagY:
+      return body.magY;
+    case kCmbCodeMagZ:
+      return body.magZ;
+    case kCmbCodeCompass:
+      return body.heading;
+    case kCmbCodeTemperature:
+      return body.temperature;
+    default:
+      return 0;
+  }
+}
+
+void CmbStateData::MarkChanged(int32_t code) {
+  if (IsPin(code)) {
+    body.pinValueMask |= 1u << code;
+    return;
+  }
+  switch (code) {
+    case kCmbCodeButtonA:
+      body.sensorMask |= kCmbChangedButtonA;
+      break;
+    case kCmbCodeButtonB:
+      body.sensorMask |= kCmbChangedButtonB;
+      break;
+    case kCmbCodeStrength:
+    case kCmbCodePitch:
+      body.sensorMask |= kCmbChangedAccelX | kCmbChangedAccelY | kCmbChangedAccelZ;
+      break;
+    case kCmbCodeAccelX:
+      body.sensorMask |= kCmbChangedAccelX;
+      break;
+    case kCmbCodeAccelY:
+      body.sensorMask |= kCmbChangedAccelY;
+      break;
+    case kCmbCodeAccelZ:
+      body.sensorMask |= kCmbChangedAccelZ;
+      break;
+    case kCmbCodeRoll:
+      body.sensorMask |= kCmbChangedAccelX | kCmbChangedAccelZ;
+      break;
+    case kCmbCodeMagX:
+      body.sensorMask |= kCmbChangedMagX;
+      break;
+    case kCmbCodeMagY:
+      body.sensorMask |= kCmbChangedMagY;
+      break;
+    case kCmbCodeMagZ:
+      body.sensorMask |= kCmbChangedMagZ;
+      break;
+    case kCmbCodeCompass:
+      body.sensorMask |= kCmbChangedHeading;
+      break;
+    case kCmbCodeTemperature:
+      body.sensorMask |= kCmbChangedTemperature;
+      break;
+    case kCmbCodeDisplay:
+      body.sensorMask |= kCmbChangedDisplay;
+      break;
+    default:
+      break;
+  }
+}
+
+void CmbStateData::SetPinValue(int32_t pin, int32_t value) {
+  body.pinValues[pin] = value;
+  MarkChanged(pin);
+}
+
+void CmbStateData::SetDigital(int32_t code, bool on) {
+  if (IsPin(code)) SetPinValue(code, on ? 1023 : 0);
+}
+
+void CmbStateData::SetCurve(int32_t code, bool on, bool, int32_t percent) {
+  if (!IsPin(code)) return;
+  double x = static_cast<float>(percent);
+  SetPinValue(code, on ? static_cast<int32_t>(1023.0 * x * x * x / 1000000.0) : 0);
+}
+
+void CmbStateData::SetAnalog(int32_t code, bool on, int32_t value) {
+  if (IsPin(code)) SetPinValue(code, on ? value : 0);
+}
+
+void CmbStateData::SetMotor(int32_t code, bool on, bool direction, int32_t percent) {
+  int32_t duty = Duty(percent);
+  if (IsPin(code)) {
+    SetPinValue(code, on ? duty : 0);
+    return;
+  }
+  int32_t a = CmbMotorPinA(code), b = CmbMotorPinB(code);
+  if (a == kCmbCodeNone) return;
+  SetPinValue(a, on && direction ? duty : 0);
+  SetPinValue(b, on && !direction ? duty : 0);
+}
+
+void CmbStateData::SetMotorSwapped(int32_t code, bool on, bool direction, int32_t percent) {
+  int32_t duty = Duty(percent);
+  if (IsPin(code)) {
+    SetPinValue(code, on ? duty : 0);
+    return;
+  }
+  int32_t a = CmbMotorPinA(code), b = CmbMotorPinB(code);
+  if (a == kCmbCodeNone) return;
+  SetPinValue(a, on && !direction ? duty : 0);
+  SetPinValue(b, on && direction ? duty : 0);
+}
+
+void CmbStateData::SetMotorPWM(int32_t code, bool on, bool direction, int32_t percent) {
+  int32_t duty = Duty(percent);
+  if (IsPin(code)) {
+    SetPinValue(code, on ? duty : 0);
+    return;
+  }
+  int32_t a = CmbMotorPinA(code), b = CmbMotorPinB(code);
+  if (a == kCmbCodeNone) return;
+  SetPinValue(b, on && direction ? 1 : 0);
+  SetPinValue(a, on ? (direction ? 1023 - duty : duty) : 0);
+}
+
+void CmbStateData::ClearDisplay() {
+  body.displayOn = 0;
+  std::memset(body.singleImage, 0, sizeof body.singleImage);
+}
+
+void CmbStateData::SetDisplay(int32_t code, bool on, const CmbLedContent& leds,
+                              bool takeSettings, bool secondForm) {
+  if (code != kCmbCodeDisplay || !on) return;
+  uint8_t image[4];
+  CmbPutU32(image, leds.image);
+  switch (leds.mode) {
+    case 1:
+    case 6:
+      CmbDisplayOr(body.singleImage, image);
+      break;
+    case 4:
+      body.graphType = leds.graphType;
+      CmbDisplayOr(body.singleImage, image);
+      break;
+    case 2:
+      for (int i = 0; i < 24; ++i) CmbPutU32(body.imageSequence[i], leds.frames[i]);
+      break;
+    case 3: {
+      std::string utf8 =
+          CmbUtf8Limited(secondForm ? leds.secondText : leds.text, kCmbDisplayTextBytes - 1);
+      std::memset(body.displayText, 0, sizeof body.displayText);
+      std::memcpy(body.displayText, utf8.data(), utf8.size());
+      break;
+    }
+    default:
+      break;
+  }
+  if (body.displayOn == 0 || takeSettings) {
+    body.brightness = (body.brightness & ~0xFFu) | leds.brightnessLevel;
+    body.fade = leds.fade;
+    body.speed = leds.speed;
+    body.displayKind = (leds.mode == 3 && secondForm) ? kCmbDisplayText2Kind
+                                                      : static_cast<uint32_t>(leds.mode);
+  }
+  body.displayOn = 1;
+}
+
+void CmbStateData::SetDisplayFromDevice(int32_t code, bool on, const CmbLedContent& leds,
+                                        bool takeSettings) {
+  SetDisplay(code, on, leds, takeSettings, leds.secondForm);
+}
+
+void CmbStateData::SetPinText(int32_t code, bool on, std::u16string_view tuneText,
+                              uint8_t parameter) {
+  pinText_.clear();
+  body.pinTextParameter = parameter;
+  body.pinTextLength = 0;
+  if (!IsPin(code)) return;
+  SetPinValue(code, on ? 1024 : 1025);
+  pinText_ = CmbTextToNoteBytes(tuneText);
+  // The length travels in one byte.
+  if (pinText_.size() > 255) pinText_.resize(255);
+  body.pinTextLength = static_cast<uint8_t>(pinText_.size());
+}
+
+void CmbStateData::SetPinTextBytes(int32_t code, bool on, const uint8_t* bytes, size_t count,
+                                   uint8_t parameter) {
+  pinText_.clear();
+  body.pinTextParameter = parameter;
+  body.pinTextLength = 0;
+  if (!IsPin(code)) return;
+  SetPinValue(code, on ? 1024 : 1025);
+  if (bytes && count) {
+    pinText_.assign(bytes, bytes + (count > 255 ? 255 : count));
+    body.pinTextLength = static_cast<uint8_t>(pinText_.size());
+  }
+}
+
+void CmbStateData::SetPinMode(int32_t pin, uint8_t mode) {
+  if (!IsPin(pin)) return;
+  body.pinModes[pin] = mode;
+  body.pinModeMask |= 1u << pin;
+}
+
+void CmbStateData::ClearPinModes() { std::memset(body.pinModes, 0, sizeof body.pinModes); }
+
+bool CmbStateData::UsesDisplayPins() const {
+  for (int pin : {3, 4, 6, 7, 9, 10})
+    if (body.pinModes[pin] != 0) return true;
+  return false;
+}
+
+void CmbStateData::ComputeChangeMasks(CmbStateBody& b, const CmbStateBody& p) {
+  uint32_t m = 0;
+  if (b.accelInterval != p.accelInterval) m |= kCmbChangedAccelInterval;
+  if (b.accelX != p.accelX) m |= kCmbChangedAccelX;
+  if (b.accelY != p.accelY) m |= kCmbChangedAccelY;
+  if (b.accelZ != p.accelZ) m |= kCmbChangedAccelZ;
+  if (b.compassInterval != p.compassInterval) m |= kCmbChangedCompassInterval;
+  if (b.magX != p.magX) m |= kCmbChangedMagX;
+  if (b.magY != p.magY) m |= kCmbChangedMagY;
+  if (b.magZ != p.magZ) m |= kCmbChangedMagZ;
+  if (b.heading != p.heading) m |= kCmbChangedHeading;
+  if (b.features != p.features) m |= kCmbChangedFeatures;
+  if (b.buttonA != p.buttonA) m |= kCmbChangedButtonA;
+  if (b.buttonB != p.buttonB) m |= kCmbChangedButtonB;
+  if (b.temperatureInterval != p.temperatureInterval) m |= kCmbChangedTempInterval;
+  if (b.temperature != p.temperature) m |= kCmbChangedTemperature;
+  if (b.displayOn != p.displayOn || b.displayKind != p.displayKind ||
+      (b.brightness & 0xFF) != (p.brightness & 0xFF) || (b.speed & 0xFF) != (p.speed & 0xFF) ||
+      b.fade != p.fade || std::memcmp(b.singleImage, p.singleImage, 4) != 0)
+    m |= kCmbChangedDisplay;
+  uint32_t values = 0, modes = 0;
+  for (int i = 0; i < kCmbPinCount; ++i) {
+    if (b.pinValues[i] != p.pinValues[i]) values |= 1u << i;
+    if (b.pinModes[i] != p.pinModes[i]) modes |= 1u << i;
+  }
+  b.sensorMask = m;
+  b.pinValueMask = values;
+  b.pinModeMask = modes;
+  b.reservedMask = 0;
+}

@@ -1,0 +1,92 @@
+#include "link/serial_port.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "platform/text_codec.h"
+#include "tools/simboard/sim_board.h"
+
+namespace {
+
+TEST(SerialPort, OverlongPathIsRefusedNotCut) {
+  AaSerialPortName name{std::u16string(kAaSerialMaxPath + 1, u'a'), 0};
+  EXPECT_FALSE(AaSerialSetPortName(name));
+  AaSerialPortName ok{u"/dev/" + std::u16string(200, u'b'), 0};
+  EXPECT_TRUE(AaSerialSetPortName(ok));
+  EXPECT_EQ(AaSerialGetPortName().name.size(), 205u);
+}
+
+TEST(SerialPort, OnlyATerminalIsOpened) {
+  char file[] = "/tmp/korvane-not-a-port-XXXXXX";
+  int fd = mkstemp(file);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const char* paths[] = {file, "/dev/null", "/tmp", "/dev/korvane-missing"};
+  for (const char* p : paths) {
+    AaSerialSetPortName({PlatUtf8ToUtf16(p), 0});
+    EXPECT_FALSE(AaSerialOpen()) << p;
+    EXPECT_EQ(AaSerialLastError(), kAaSerialCannotOpen) << p;
+    EXPECT_FALSE(AaSerialIsOpen());
+  }
+  unlink(file);
+}
+
+TEST(SerialPort, UsbModeRefusesASerialOpenAndTheReverse) {
+  AaSerialSetPortName({u"/dev/ttyS0", 1});
+  EXPECT_TRUE(AaSerialIsUsb());
+  EXPECT_FALSE(AaSerialOpen());
+  EXPECT_EQ(AaSerialLastError(), kAaSerialSerialInUsbMode);
+  EXPECT_TRUE(AaSerialSendBreak(10));  // nothing to do in USB mode
+  AaSerialSetPortName({u"/dev/ttyS0", 0});
+  EXPECT_FALSE(AaSerialOpenUsb());
+  EXPECT_EQ(AaSerialLastError(), kAaSerialUsbInSerialMode);
+  EXPECT_EQ(AaSerialSetPortNumber(3), 10);
+  EXPECT_EQ(AaSerialGetPortName().name, u"/dev/ttyS2");
+}
+
+TEST(SerialPort, TimedReadsAndWritesOverAPseudoTerminal) {
+  SimBoard board;
+  ASSERT_TRUE(board.Open());
+  AaSerialSetPortName({PlatUtf8ToUtf16(board.PortPath()), 0});
+  ASSERT_TRUE(AaSerialOpen());
+  ASSERT_TRUE(AaSerialSetupStandard(9600, 'N', 8, 1));
+  AaSerialSetTimeout(200);
+  const uint8_t hello[3] = {0xAB, 0x34, 0x12};
+  board.SendBytes(hello, 3);
+  EXPECT_TRUE(AaSerialWaitForByte(0xAB, 500));
+  uint16_t v = 0;
+  EXPECT_TRUE(AaSerialReadU16(v));
+  EXPECT_EQ(v, 0x1234);
+  EXPECT_EQ(AaSerialReadByte(), -1);  // nothing more within the time-out
+  const uint8_t line[4] = {'o', 'k', '\n', 'x'};
+  board.SendBytes(line, 4);
+  uint8_t buffer[8];
+  size_t size = sizeof buffer;
+  EXPECT_TRUE(AaSerialReadUntil(buffer, size, '\n', 500));
+  EXPECT_EQ(size, 3u);
+  EXPECT_EQ(AaSerialBytesWaiting(), 1u);
+  AaSerialPurge(1, 20, 200);
+  EXPECT_EQ(AaSerialBytesWaiting(), 0u);
+  EXPECT_TRUE(AaSerialWriteU16BigEndian(0x0102));
+  EXPECT_TRUE(AaSerialWaitOutputEmpty(500));
+  EXPECT_TRUE(AaSerialClose());
+  EXPECT_FALSE(AaSerialIsOpen());
+  EXPECT_FALSE(AaSerialWriteByte(1));
+}
+
+TEST(SerialPort, ASecondOpenOfTheSamePortIsRefused) {
+  SimBoard board;
+  ASSERT_TRUE(board.Open());
+  AaSerialSetPortName({PlatUtf8ToUtf16(board.PortPath()), 0});
+  ASSERT_TRUE(AaSerialOpen());
+  int other = open(board.PortPath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(other, 0);
+  EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);  // held without sharing
+  close(other);
+  AaSerialClose();
+}
+
+}  // namespace
