@@ -203,9 +203,12 @@ std::vector<uint8_t> StoreBytes(T& object) {
   return out.GetBytes();
 }
 
+// Loading goes through a document context, so that an installed FixedSchema applies.
 template <typename T>
 void LoadBytes(T& into, const std::vector<uint8_t>& bytes) {
+  static int document;
   CxxMemoryArchive in(bytes);
+  in.SetContext(&document);
   into.Serialize(in);
 }
 
