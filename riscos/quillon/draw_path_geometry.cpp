@@ -1,0 +1,419 @@
+// Path geometry: work buffers, transforming, flattening, dashing and boxes of element lists.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "riscos/quillon/draw_matrix.h"
+#include "riscos/quillon/draw_path.h"
+#include "riscos/quillon/quillon.h"
+
+namespace {
+
+// Words an element takes, tag included; 0 for a tag we do not know.
+uint32_t ElementWords(int32_t tag) {
+  switch (tag) {
+    case kDrawPathEnd: return 1;
+    case kDrawPathClose: return 1;
+    case kDrawPathMove:
+    case kDrawPathLine: return 3;
+    case kDrawPathBezier: return 7;
+    default: return 0;
+  }
+}
+
+int32_t Mid(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} + b) >> 1); }
+
+// Integer subdivision gets stuck on some tiny curves whose halves equal the whole; past
+// this depth the rest of the curve is drawn as a line.
+constexpr int kDeepestSplit = 24;
+
+bool Flatten(int64_t x0, int64_t y0, const int32_t c[6], int64_t t, int depth, PathWriter* out) {
+  int64_t x1 = c[0], y1 = c[1], x2 = c[2], y2 = c[3], x3 = c[4], y3 = c[5];
+  if (depth >= kDeepestSplit || (std::llabs(3 * x1 - 2 * x0 - x3) < t && std::llabs(3 * y1 - 2 * y0 - y3) < t &&
+                                 std::llabs(3 * x2 - 2 * x3 - x0) < t && std::llabs(3 * y2 - 2 * y3 - y0) < t)) {
+    return out->Line(c[4], c[5]);
+  }
+  int32_t l1x = Mid(int32_t(x0), c[0]), l1y = Mid(int32_t(y0), c[1]);
+  int32_t hx = Mid(c[0], c[2]), hy = Mid(c[1], c[3]);
+  int32_t r2x = Mid(c[2], c[4]), r2y = Mid(c[3], c[5]);
+  int32_t l2x = Mid(l1x, hx), l2y = Mid(l1y, hy);
+  int32_t r1x = Mid(hx, r2x), r1y = Mid(hy, r2y);
+  int32_t mx = Mid(l2x, r1x), my = Mid(l2y, r1y);
+  const int32_t left[6] = {l1x, l1y, l2x, l2y, mx, my};
+  const int32_t right[6] = {r1x, r1y, r2x, r2y, c[4], c[5]};
+  return Flatten(x0, y0, left, t, depth + 1, out) && Flatten(mx, my, right, t, depth + 1, out);
+}
+
+double Distance(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+int64_t TruncDistance(int64_t dx, int64_t dy) {
+  return static_cast<int64_t>(Distance(double(dx), double(dy)));
+}
+
+int32_t Word(const int32_t* p) {
+  int32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+}  // namespace
+
+// --- Work buffers ------------------------------------------------------------------------
+
+bool DrawPathBuffer::Create(int32_t bytes) {
+  if (!Draw_AllocBuffer(&buffer_, bytes)) return false;
+  if (!Draw_LockBuffer(&buffer_)) {
+    Draw_FreeBuffer(&buffer_);
+    return false;
+  }
+  return true;
+}
+
+void DrawPathBuffer::Release() {
+  Draw_UnlockBuffer(&buffer_);
+  Draw_FreeBuffer(&buffer_);
+  buffer_ = DrawBuffer{};
+}
+
+bool DrawPathBuffer::Reserve(uint32_t words, int32_t step) {
+  if (!buffer_.handle) return false;
+  if (words > kDrawPathBufferLimit / 4) return false;
+  uint32_t need = words * 4;
+  uint32_t have = static_cast<uint32_t>(buffer_.size);
+  if (need <= have) return true;
+  uint32_t grow = std::max<uint32_t>(need - have, static_cast<uint32_t>(std::max(step, 4)));
+  if (have + grow > kDrawPathBufferLimit) grow = kDrawPathBufferLimit - have;
+  if (have + grow < need) return false;
+  return Draw_ExtendBuffer(&buffer_, static_cast<int32_t>(grow)) != FALSE;
+}
+
+DrawPathWork& DrawPathWorkBuffers() {
+  static DrawPathWork work;
+  return work;
+}
+
+extern "C" BOOL DrawPath_Init(void) {
+  DrawPathWork& w = DrawPathWorkBuffers();
+  if (w.ready) return TRUE;
+  bool ok = w.a.Create(131072);
+  ok = ok && w.b.Create(131072);
+  ok = ok && w.points.Create(65536);
+  ok = ok && w.counts.Create(32768);
+  if (!ok) {
+    w.a.Release();
+    w.b.Release();
+    w.points.Release();
+    w.counts.Release();
+    return FALSE;
+  }
+  w.ready = true;
+  return TRUE;
+}
+
+extern "C" void DrawPath_End(void) {
+  DrawPathWork& w = DrawPathWorkBuffers();
+  if (!w.ready) return;
+  w.a.Release();
+  w.b.Release();
+  w.points.Release();
+  w.counts.Release();
+  w.ready = false;
+}
+
+// --- Element lists -----------------------------------------------------------------------
+
+uint32_t DrawPathLength(const int32_t* words, uint32_t limit) {
+  uint32_t at = 0;
+  while (at < limit) {
+    int32_t tag = Word(words + at);
+    uint32_t n = ElementWords(tag);
+    if (n == 0 || tag == kDrawPathEnd) return at + 1;
+    if (n > limit - at) return limit;
+    at += n;
+  }
+  return limit;
+}
+
+uint32_t DrawTransformPathInto(PathWords source, const DrawTransform* m, PathWriter* out) {
+  uint32_t at = 0;
+  while (at < source.count) {
+    int32_t tag = Word(source.words + at);
+    uint32_t n = ElementWords(tag);
+    if (tag == kDrawPathEnd || n == 0 || n > source.count - at) break;
+    int32_t p[6];
+    for (uint32_t i = 1; i < n; ++i) p[i - 1] = Word(source.words + at + i);
+    for (uint32_t i = 0; i + 1 < n; i += 2) {
+      if (m) Draw_TransformPoint(p + i, p + i, m);
+    }
+    bool ok = tag == kDrawPathClose ? out->Close()
+              : tag == kDrawPathBezier ? out->Bezier(p)
+              : tag == kDrawPathMove ? out->Move(p[0], p[1])
+                                     : out->Line(p[0], p[1]);
+    if (!ok) return out->used();
+    at += n;
+  }
+  out->End();
+  return out->used();
+}
+
+bool DrawFlattenCurve(const int32_t p0[2], const int32_t c[6], int32_t tolerance, PathWriter* out) {
+  return Flatten(p0[0], p0[1], c, tolerance, 0, out);
+}
+
+FlattenResult DrawFlattenInto(PathWords source, int32_t tolerance, bool close_open,
+                              PathWriter* out) {
+  uint32_t at = 0;
+  int32_t current[2] = {0, 0}, start[2] = {0, 0};
+  bool open = false, first_move = true;
+  while (at < source.count) {
+    int32_t tag = Word(source.words + at);
+    uint32_t n = ElementWords(tag);
+    if (tag == kDrawPathEnd) break;
+    if (n == 0 || n > source.count - at) {
+      out->Reset();
+      out->End();
+      return out->ok() ? FlattenResult::kUnknownTag : FlattenResult::kNoMemory;
+    }
+    int32_t p[6];
+    for (uint32_t i = 1; i < n; ++i) p[i - 1] = Word(source.words + at + i);
+    switch (tag) {
+      case kDrawPathMove:
+        if (close_open && !first_move && open) out->Close();
+        first_move = false;
+        out->Move(p[0], p[1]);
+        current[0] = start[0] = p[0];
+        current[1] = start[1] = p[1];
+        open = false;
+        break;
+      case kDrawPathLine:
+        out->Line(p[0], p[1]);
+        current[0] = p[0];
+        current[1] = p[1];
+        open = true;
+        break;
+      case kDrawPathBezier:
+        DrawFlattenCurve(current, p, tolerance, out);
+        current[0] = p[4];
+        current[1] = p[5];
+        open = true;
+        break;
+      case kDrawPathClose:
+        out->Close();
+        current[0] = start[0];
+        current[1] = start[1];
+        open = false;
+        break;
+    }
+    if (!out->ok()) return FlattenResult::kNoMemory;
+    at += n;
+  }
+  if (close_open && open) out->Close();
+  out->End();
+  return out->ok() ? FlattenResult::kOk : FlattenResult::kNoMemory;
+}
+
+// --- Dashing -------------------------------------------------------------------------------
+
+double DrawDashScale(const DrawTransform& m) {
+  double a = m.a / 65536.0, b = m.b / 65536.0;
+  return b == 0 ? std::fabs(a) : std::sqrt(a * a + b * b);
+}
+
+bool DrawDashInto(PathWords source, const DashPattern& dash, double scale, PathWriter* out) {
+  if (dash.count <= 0 || !dash.lengths) return false;
+  std::vector<int64_t> length(static_cast<size_t>(dash.count));
+  int64_t period = 0;
+  for (int32_t i = 0; i < dash.count; ++i) {
+    // Negative lengths would walk backwards for ever; they count as 0.
+    double l = std::trunc(Word(dash.lengths + i) * scale);
+    length[size_t(i)] = l > 0 ? static_cast<int64_t>(std::min(l, 4e18)) : 0;
+    period += length[size_t(i)];
+  }
+  // A pattern that covers no distance cannot move along a line: draw the path solid.
+  if (period == 0) return false;
+  double o_real = std::trunc(dash.start * scale);
+  int64_t o = o_real > 0 ? static_cast<int64_t>(std::min(o_real, 4e18)) : 0;
+  int32_t n = dash.count;
+
+  int64_t travelled = 0, remaining = 0;
+  int32_t index = n - 1;
+  bool down = true;
+  int32_t px = 0, py = 0, sx = 0, sy = 0;
+  uint32_t at = 0;
+  auto emit = [&](bool line, int32_t x, int32_t y) { return line ? out->Line(x, y) : out->Move(x, y); };
+  while (at < source.count && out->ok()) {
+    int32_t tag = Word(source.words + at);
+    uint32_t words = ElementWords(tag);
+    if (tag == kDrawPathEnd || words == 0 || words > source.count - at) break;
+    if (tag == kDrawPathMove) {
+      px = sx = Word(source.words + at + 1);
+      py = sy = Word(source.words + at + 2);
+      out->Move(px, py);
+      travelled = 0;
+      index = n - 1;
+      down = true;
+      remaining = 0;
+    } else if (tag == kDrawPathClose) {
+      out->Close();
+      px = sx;
+      py = sy;
+    } else if (tag == kDrawPathLine) {
+      int32_t tx = Word(source.words + at + 1), ty = Word(source.words + at + 2);
+      int64_t d = TruncDistance(int64_t{tx} - px, int64_t{ty} - py);
+      bool done = false;
+      if (d == 0) {
+        // A line of no length only keeps the pen where it is.
+        emit(travelled < o || down, tx, ty);
+        done = true;
+      }
+      while (!done && travelled < o) {
+        int64_t left = o - travelled;
+        if (left >= d) {
+          out->Line(tx, ty);
+          travelled += d;
+          done = true;
+          break;
+        }
+        int32_t qx = static_cast<int32_t>(px + (int64_t{tx} - px) * left / d);
+        int32_t qy = static_cast<int32_t>(py + (int64_t{ty} - py) * left / d);
+        if (qx == px && qy == py) {
+          done = true;
+          break;
+        }
+        out->Line(qx, qy);
+        int64_t rest = TruncDistance(int64_t{tx} - qx, int64_t{ty} - qy);
+        travelled += d - rest;
+        px = qx;
+        py = qy;
+        d = rest;
+      }
+      while (!done && out->ok()) {
+        if (remaining != 0) {
+          if (remaining >= d) {
+            emit(down, tx, ty);
+            travelled += d;
+            remaining -= d;
+            break;
+          }
+          double f = double(remaining) / double(d);
+          int32_t qx = static_cast<int32_t>(px + std::llround((int64_t{tx} - px) * f));
+          int32_t qy = static_cast<int32_t>(py + std::llround((int64_t{ty} - py) * f));
+          emit(down, qx, qy);
+          int64_t rest = TruncDistance(int64_t{tx} - qx, int64_t{ty} - qy);
+          travelled += d - rest;
+          px = qx;
+          py = qy;
+          d = rest;
+        }
+        if (index == n - 1) {
+          index = 0;
+          down = true;
+        } else {
+          ++index;
+          down = !down;
+        }
+        remaining = length[size_t(index)];
+      }
+      px = tx;
+      py = ty;
+    } else {
+      // Beziers never reach here: the source is flattened.
+      out->Line(Word(source.words + at + 5), Word(source.words + at + 6));
+      px = Word(source.words + at + 5);
+      py = Word(source.words + at + 6);
+    }
+    at += words;
+  }
+  out->End();
+  return true;
+}
+
+// --- Boxes -------------------------------------------------------------------------------
+
+bool DrawPathBoxOf(PathWords source, DrawBox* box) {
+  auto add = [&](int32_t x, int32_t y) {
+    box->x0 = std::min(box->x0, x);
+    box->y0 = std::min(box->y0, y);
+    box->x1 = std::max(box->x1, x);
+    box->y1 = std::max(box->y1, y);
+  };
+  int32_t cx = 0, cy = 0, sx = 0, sy = 0;
+  uint32_t at = 0;
+  while (at < source.count) {
+    int32_t tag = Word(source.words + at);
+    uint32_t n = ElementWords(tag);
+    if (tag == kDrawPathEnd) return true;
+    if (n == 0 || n > source.count - at || tag == kDrawPathBezier) return false;
+    if (tag == kDrawPathMove) {
+      cx = sx = Word(source.words + at + 1);
+      cy = sy = Word(source.words + at + 2);
+    } else if (tag == kDrawPathLine) {
+      add(cx, cy);
+      cx = Word(source.words + at + 1);
+      cy = Word(source.words + at + 2);
+      add(cx, cy);
+    } else {
+      add(cx, cy);
+      add(sx, sy);
+      cx = sx;
+      cy = sy;
+    }
+    at += n;
+  }
+  return true;
+}
+
+// --- Exports -------------------------------------------------------------------------------
+
+extern "C" {
+
+int32_t Path_HeaderSize(const void* object) {
+  const auto* p = static_cast<const uint8_t*>(object);
+  if (!p) return 40;
+  if (!(p[36] & kDrawStyleDashed)) return 40;
+  int32_t n = DrawGetWord(p + 44);
+  return 48 + 4 * n;
+}
+
+int32_t Draw_TransformPath(const int32_t* source, int32_t* destination, const DrawTransform* m) {
+  if (!source) return 0;
+  int32_t* out = destination ? destination : const_cast<int32_t*>(source);
+  int32_t at = 0;
+  for (;;) {
+    int32_t tag = Word(source + at);
+    uint32_t n = ElementWords(tag);
+    if (tag == kDrawPathEnd || n == 0) {
+      out[at] = kDrawPathEnd;
+      return at;
+    }
+    out[at] = tag;
+    for (uint32_t i = 1; i + 1 < n; i += 2) {
+      int32_t p[2] = {Word(source + at + i), Word(source + at + i + 1)};
+      if (m) Draw_TransformPoint(p, p, m);
+      out[at + i] = p[0];
+      out[at + i + 1] = p[1];
+    }
+    at += static_cast<int32_t>(n);
+  }
+}
+
+int32_t Draw_FlattenPath(const int32_t* source, int32_t** destination, int32_t tolerance,
+                         uint32_t flags) {
+  if (!source) return 0;
+  DrawPathBuffer buffer;
+  if (!buffer.Create(8192)) return 0;
+  PathWriter out(&buffer, 8192);
+  int32_t t = tolerance == 0 ? 720 : 3 * tolerance;
+  // The caller's list runs to its end tag; nothing bounds it but that.
+  PathWords words{source, DrawPathLength(source, UINT32_MAX / 4)};
+  FlattenResult r = DrawFlattenInto(words, t, (flags & 0x08000000u) != 0, &out);
+  int32_t bytes = 0;
+  if (r != FlattenResult::kNoMemory) {
+    bytes = static_cast<int32_t>((out.used() + 1) * 4);
+    if (destination && *destination) std::memcpy(*destination, buffer.words(), size_t(bytes));
+  }
+  buffer.Release();
+  return bytes;
+}
+
+}  // extern "C"
