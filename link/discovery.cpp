@@ -110,7 +110,40 @@ std::u16string Lower(std::u16string s) {
   return s;
 }
 
+// The micro:bit's USB device folder above a node of the block or tty class; empty when the
+// node is not on a micro:bit's interface chip.
+fs::path BoardOfNode(const std::string& node) {
+  std::string base = fs::path(node).filename().string();
+  if (base.empty()) return {};
+  for (const char* cls : {"block", "tty"}) {
+    fs::path entry = fs::path(SysfsRoot()) / "class" / cls / base;
+    // The class entry links into the device tree; a partition has no device link of its own.
+    for (const fs::path& start : {entry, entry / "device"}) {
+      std::error_code ec;
+      fs::path dev = fs::canonical(start, ec);
+      if (ec) continue;
+      for (fs::path p = dev; !p.empty() && p != p.root_path(); p = p.parent_path()) {
+        uint16_t vendor, product;
+        if (ReadHex(p / "idVendor", vendor) && ReadHex(p / "idProduct", product))
+          return vendor == 0x0D28 && product == 0x0204 ? p : fs::path();
+      }
+    }
+  }
+  return {};
+}
+
 }  // namespace
+
+bool CmbDeviceV::SameBoard(const std::u16string& nodeName, const CmbDeviceVItem& item,
+                           bool& result) {
+  result = false;
+  if (nodeName.empty() || item.path.empty()) return false;
+  fs::path drive = BoardOfNode(PlatUtf16ToUtf8(nodeName));
+  fs::path port = item.pdoName.empty() ? BoardOfNode(PlatUtf16ToUtf8(item.path))
+                                       : fs::path(PlatUtf16ToUtf8(item.pdoName));
+  result = !drive.empty() && drive == port;
+  return result;
+}
 
 void CmbDeviceV::SetSysfsRoot(const std::string& root) {
   std::lock_guard guard(gRootLock);

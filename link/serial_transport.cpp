@@ -47,6 +47,8 @@ void CmbioCOM::JoinThread() {
 
 bool CmbioCOM::Open() {
   bool opened = false;
+  // A worker left from a failed connection may be waiting for the transport lock.
+  JoinThread();
   {
     std::lock_guard guard(lock_);
     std::u16string path;

@@ -93,4 +93,27 @@ TEST_F(Discovery, FindDevicesReplacesTheKnownBoards) {
   EXPECT_EQ(CmbioPort::Instance().KnownDevices()[1].path, u"/dev/ttyACM7");
 }
 
+TEST_F(Discovery, DriveAndPortOfOneBoardAreTheSameBoard) {
+  AddUsbTty("ttyACM0", "1-2", "0d28", "0204", "mbed Serial Port");
+  AddUsbTty("ttyACM1", "1-3", "0d28", "0204", "mbed Serial Port");
+  // The board's drive: a block device under the mass-storage interface of the same device.
+  fs::path disk = root / "devices/pci0000:00/usb1/1-2/1-2:1.0/host3/target3:0:0/3:0:0:0/block/sdb";
+  fs::create_directories(disk / "sdb1");
+  fs::create_directories(root / "class/block");
+  fs::create_directory_symlink(disk / "sdb1", root / "class/block/sdb1");
+  CmbDeviceV list;
+  ASSERT_TRUE(list.AddSerialDevicesById(0x0D28, 0x0204));
+  ASSERT_EQ(list.Count(), 2u);
+  bool same = false;
+  EXPECT_TRUE(CmbDeviceV::SameBoard(u"/dev/sdb1", list[0], same));
+  EXPECT_TRUE(same);
+  EXPECT_FALSE(CmbDeviceV::SameBoard(u"/dev/sdb1", list[1], same));
+  EXPECT_FALSE(same);
+  EXPECT_FALSE(CmbDeviceV::SameBoard(u"", list[0], same));
+  EXPECT_FALSE(CmbDeviceV::SameBoard(u"/dev/sdz", list[0], same));
+  CmbDeviceVItem byPath;
+  byPath.path = u"/dev/ttyACM0";
+  EXPECT_TRUE(CmbDeviceV::SameBoard(u"/dev/sdb1", byPath, same));
+}
+
 }  // namespace
