@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/routines/native_path.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 constexpr int kMaxColours = 256;
@@ -43,13 +46,26 @@ bool WriteExact(DibStream* stream, const void* buf, int bytes) {
   return bytes == 0 || StreamWrite(stream, buf, bytes) == bytes;
 }
 
-DibPaletteHandle ColourCube() {
-  auto pal = std::make_unique<DibPalette>();
-  pal->entries.resize(256);
+// A LOGPALETTE with room for `count` entries.
+struct PaletteRecord {
+  std::vector<uint8_t> bytes;
+  explicit PaletteRecord(int count)
+      : bytes(offsetof(LOGPALETTE, palPalEntry) + sizeof(PALETTEENTRY) * count) {
+    Log()->palVersion = 0x300;
+    Log()->palNumEntries = static_cast<WORD>(count);
+  }
+  LOGPALETTE* Log() { return reinterpret_cast<LOGPALETTE*>(bytes.data()); }
+  PALETTEENTRY* Entries() {
+    return reinterpret_cast<PALETTEENTRY*>(bytes.data() + offsetof(LOGPALETTE, palPalEntry));
+  }
+};
+
+HPALETTE ColourCube() {
+  PaletteRecord rec(256);
   for (int i = 0; i < 256; ++i)
-    pal->entries[i] = {static_cast<uint8_t>(32 * (i % 8)), static_cast<uint8_t>(32 * ((i / 8) % 8)),
-                       static_cast<uint8_t>(64 * (i / 64)), 0};
-  return pal;
+    rec.Entries()[i] = {static_cast<BYTE>(32 * (i % 8)), static_cast<BYTE>(32 * ((i / 8) % 8)),
+                        static_cast<BYTE>(64 * (i / 64)), 0};
+  return CreatePalette(rec.Log());
 }
 
 // Locked header of a block that holds at least the header and its colour table.
@@ -108,35 +124,36 @@ bool DibInfo(HGLOBAL dib, BITMAPINFOHEADER* out) {
   return true;
 }
 
-DibPaletteHandle DibCreatePaletteFromHeader(const BITMAPINFOHEADER* header) {
+HPALETTE DibCreatePaletteFromHeader(const BITMAPINFOHEADER* header) {
   if (!header || header->biSize != sizeof(BITMAPINFOHEADER)) return nullptr;
   const int colours = DibNumColors(header);
   if (colours > 0) {
-    auto pal = std::make_unique<DibPalette>();
-    pal->entries.resize(static_cast<size_t>(colours));
+    // A logical palette holds at most 65535 entries.
+    const int count = colours > 0xFFFF ? 0xFFFF : colours;
+    PaletteRecord rec(count);
     const auto* table = reinterpret_cast<const uint8_t*>(header) + sizeof(BITMAPINFOHEADER);
-    for (int i = 0; i < colours; ++i)
-      pal->entries[i] = {table[4 * i + 2], table[4 * i + 1], table[4 * i], 0};
-    return pal;
+    for (int i = 0; i < count; ++i)
+      rec.Entries()[i] = {table[4 * i + 2], table[4 * i + 1], table[4 * i], 0};
+    return CreatePalette(rec.Log());
   }
   if (header->biBitCount == 24) return ColourCube();
   return nullptr;
 }
 
-DibPaletteHandle DibCreatePalette(const BITMAPINFOHEADER* header) {
+HPALETTE DibCreatePalette(const BITMAPINFOHEADER* header) {
   return DibCreatePaletteFromHeader(header);
 }
 
-DibPaletteHandle DibBlockPalette(HGLOBAL dib) {
+HPALETTE DibBlockPalette(HGLOBAL dib) {
   const BITMAPINFOHEADER* h = LockWholeHeader(dib);
   if (!h) return nullptr;
-  DibPaletteHandle pal = DibCreatePaletteFromHeader(h);
+  HPALETTE pal = DibCreatePaletteFromHeader(h);
   GlobalUnlock(dib);
   return pal;
 }
 
-DibPaletteHandle DibBlockCreatePalette(HGLOBAL dib) { return DibBlockPalette(dib); }
-DibPaletteHandle DibPaletteFromBlock(HGLOBAL dib) { return DibBlockPalette(dib); }
+HPALETTE DibBlockCreatePalette(HGLOBAL dib) { return DibBlockPalette(dib); }
+HPALETTE DibPaletteFromBlock(HGLOBAL dib) { return DibBlockPalette(dib); }
 
 HGLOBAL ReadDibBitmapInfo(DibStream* stream) {
   uint8_t first[4];

@@ -14,6 +14,7 @@
 #include "base/routines/global_memory.h"
 #include "base/routines/native_path.h"
 #include "platform/folders.h"
+#include "platform/gdi/gdi.h"
 
 namespace {
 
@@ -388,34 +389,44 @@ TEST(RoutinesDibColours, InfoFillsImageSizeAndColourCount) {
   GlobalFree(tiny);
 }
 
+std::vector<PALETTEENTRY> Entries(HPALETTE pal) {
+  std::vector<PALETTEENTRY> e(GetPaletteEntries(pal, 0, 0, nullptr));
+  if (!e.empty()) GetPaletteEntries(pal, 0, static_cast<UINT>(e.size()), e.data());
+  return e;
+}
+
 TEST(RoutinesDibColours, PaletteComesFromTheTableOrTheColourCube) {
   HGLOBAL dib = Block(PackedDib8());
-  DibPaletteHandle pal = DibBlockPalette(dib);
+  HPALETTE pal = DibBlockPalette(dib);
   ASSERT_NE(pal, nullptr);
-  EXPECT_EQ(pal->version, 0x300);
-  ASSERT_EQ(pal->entries.size(), 256u);
-  EXPECT_EQ(pal->entries[10].red, 5);
-  EXPECT_EQ(pal->entries[10].green, 245);
-  EXPECT_EQ(pal->entries[10].blue, 10);
-  EXPECT_EQ(pal->entries[10].flags, 0);
-  EXPECT_NE(DibPaletteFromBlock(dib), nullptr);
-  EXPECT_NE(DibBlockCreatePalette(dib), nullptr);
+  const auto entries = Entries(pal);
+  ASSERT_EQ(entries.size(), 256u);
+  EXPECT_EQ(entries[10].peRed, 5);
+  EXPECT_EQ(entries[10].peGreen, 245);
+  EXPECT_EQ(entries[10].peBlue, 10);
+  EXPECT_EQ(entries[10].peFlags, 0);
+  DeleteObject(pal);
+  for (HPALETTE p : {DibPaletteFromBlock(dib), DibBlockCreatePalette(dib)}) {
+    EXPECT_EQ(Entries(p).size(), 256u);
+    DeleteObject(p);
+  }
   GlobalFree(dib);
 
   const Bytes truecolour = InfoHeader(2, 2, 24, 0);
-  DibPaletteHandle cube =
-      DibCreatePalette(reinterpret_cast<const BITMAPINFOHEADER*>(truecolour.data()));
+  HPALETTE cube = DibCreatePalette(reinterpret_cast<const BITMAPINFOHEADER*>(truecolour.data()));
   ASSERT_NE(cube, nullptr);
-  ASSERT_EQ(cube->entries.size(), 256u);
+  const auto cubeEntries = Entries(cube);
+  ASSERT_EQ(cubeEntries.size(), 256u);
   struct Entry {
     int i, r, g, b;
   };
   for (const Entry e : {Entry{0, 0, 0, 0}, Entry{9, 32, 32, 0}, Entry{255, 224, 224, 192},
                         Entry{64, 0, 0, 64}}) {
-    EXPECT_EQ(cube->entries[e.i].red, e.r) << e.i;
-    EXPECT_EQ(cube->entries[e.i].green, e.g) << e.i;
-    EXPECT_EQ(cube->entries[e.i].blue, e.b) << e.i;
+    EXPECT_EQ(cubeEntries[e.i].peRed, e.r) << e.i;
+    EXPECT_EQ(cubeEntries[e.i].peGreen, e.g) << e.i;
+    EXPECT_EQ(cubeEntries[e.i].peBlue, e.b) << e.i;
   }
+  DeleteObject(cube);
 
   const Bytes highcolour = InfoHeader(2, 2, 16, 0);
   EXPECT_EQ(DibCreatePaletteFromHeader(reinterpret_cast<const BITMAPINFOHEADER*>(highcolour.data())),
@@ -425,6 +436,90 @@ TEST(RoutinesDibColours, PaletteComesFromTheTableOrTheColourCube) {
   EXPECT_EQ(DibBlockPalette(shortTable), nullptr);
   EXPECT_EQ(DibBlockPalette(nullptr), nullptr);
   GlobalFree(shortTable);
+}
+
+// A 2 x 2 24-bit DIB, bottom-up: red, green on the bottom row; blue, white on the top.
+Bytes Dib24() {
+  const Bytes rows{0, 0, 255, 0, 255, 0, 0, 0,  // bottom row, padded to 8 bytes
+                   255, 0, 0, 255, 255, 255, 0, 0};
+  return Concat({InfoHeader(2, 2, 24, 0, 40, 16), rows});
+}
+
+class RoutinesDibDevice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    screen_ = GetDC(nullptr);
+    dc_ = CreateCompatibleDC(screen_);
+    target_ = CreateCompatibleBitmap(screen_, 4, 4);
+    old_ = SelectObject(dc_, target_);
+    PatBlt(dc_, 0, 0, 4, 4, BLACKNESS);
+  }
+  void TearDown() override {
+    SelectObject(dc_, old_);
+    DeleteObject(target_);
+    DeleteDC(dc_);
+    ReleaseDC(nullptr, screen_);
+  }
+  COLORREF Pixel(int x, int y) { return GdiGetDevicePixel(dc_, x, y); }
+  HDC screen_ = nullptr, dc_ = nullptr;
+  HBITMAP target_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
+TEST_F(RoutinesDibDevice, DibPaintsItsRowsTopRowFirst) {
+  HGLOBAL dib = Block(Dib24());
+  EXPECT_TRUE(DibBlt(dc_, 1, 1, 2, 2, dib, 0, 0, SRCCOPY));
+  EXPECT_EQ(Pixel(1, 1), RGB(0, 0, 255));
+  EXPECT_EQ(Pixel(2, 1), RGB(255, 255, 255));
+  EXPECT_EQ(Pixel(1, 2), RGB(255, 0, 0));
+  EXPECT_EQ(Pixel(2, 2), RGB(0, 255, 0));
+  EXPECT_EQ(Pixel(0, 0), RGB(0, 0, 0));
+  EXPECT_NE(StretchDibBlt(dc_, 0, 0, 4, 4, dib, 0, 0, 2, 2, SRCCOPY), 0);
+  EXPECT_EQ(Pixel(3, 3), RGB(0, 255, 0));
+  // Without a DIB the rectangle takes the raster operation alone.
+  EXPECT_TRUE(DibBlt(dc_, 0, 0, 4, 4, nullptr, 0, 0, WHITENESS));
+  EXPECT_EQ(Pixel(2, 2), RGB(255, 255, 255));
+  GlobalFree(dib);
+}
+
+TEST_F(RoutinesDibDevice, BlocksShorterThanTheirRowsAreNotPainted) {
+  Bytes cut = Dib24();
+  cut.resize(cut.size() - 4);
+  HGLOBAL dib = Block(cut);
+  EXPECT_EQ(StretchDibBlt(dc_, 0, 0, 2, 2, dib, 0, 0, 2, 2, SRCCOPY), 0);
+  EXPECT_EQ(Pixel(0, 0), RGB(0, 0, 0));
+  EXPECT_EQ(BitmapFromDib(nullptr, dib, nullptr), nullptr);
+  GlobalFree(dib);
+}
+
+TEST_F(RoutinesDibDevice, BitmapAndDibConvertBothWays) {
+  HGLOBAL dib = Block(Dib24());
+  HBITMAP bitmap = BitmapFromDib(nullptr, dib, nullptr);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_TRUE(DrawBitmap(dc_, bitmap, SRCCOPY));
+  EXPECT_EQ(Pixel(0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(Pixel(1, 1), RGB(0, 255, 0));
+  EXPECT_FALSE(DrawBitmap(nullptr, bitmap, SRCCOPY));
+  EXPECT_FALSE(DrawBitmap(dc_, nullptr, SRCCOPY));
+
+  HGLOBAL back = DibFromBitmap(bitmap, 0, 24, nullptr);
+  ASSERT_NE(back, nullptr);
+  const BITMAPINFOHEADER h = HeaderOf(back);
+  EXPECT_EQ(h.biWidth, 2);
+  EXPECT_EQ(h.biHeight, 2);
+  EXPECT_EQ(h.biBitCount, 24);
+  EXPECT_EQ(h.biSizeImage, 16u);
+  const Bytes b = BlockBytes(back);
+  ASSERT_EQ(b.size(), 56u);
+  const Bytes original = Dib24();
+  for (size_t row = 0; row < 2; ++row)
+    EXPECT_EQ(Bytes(b.begin() + 40 + 8 * row, b.begin() + 46 + 8 * row),
+              Bytes(original.begin() + 40 + 8 * row, original.begin() + 46 + 8 * row))
+        << row;
+  EXPECT_EQ(DibFromBitmap(nullptr, 0, 24, nullptr), nullptr);
+  DeleteObject(bitmap);
+  GlobalFree(dib);
+  GlobalFree(back);
 }
 
 }  // namespace
