@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "link/hid_layer.h"
+#include "link/serial_port.h"
 #include "link/usb_channel.h"
 
 namespace {
@@ -128,6 +130,26 @@ TEST(UsbChannel, OpenWithoutADeviceFailsAndStaysClosed) {
   EXPECT_FALSE(channel.IsOpen());
   uint8_t b[1];
   EXPECT_FALSE(channel.Read(b, 1));
+}
+
+TEST(HidLayer, SearchesMatchVendorAndProductRange) {
+  ASSERT_TRUE(AaCommsInit());
+  EXPECT_TRUE(AaHidIsLoaded());
+  int calls = 0;
+  // No device has vendor 0, however many the system holds.
+  EXPECT_NE(AaHidEnumDevices(0, 0, 0xFFFF, [](const AaHidDeviceInfo&, void* c) {
+              ++*static_cast<int*>(c);
+              return 1;
+            }, &calls),
+            0);
+  EXPECT_EQ(calls, 0);
+  AaHidDeviceInfo found;
+  EXPECT_NE(AaHidFindDevice(0, 0, 0xFFFF, found, nullptr), 0);
+  AaCommsTerm();
+  EXPECT_FALSE(AaHidIsLoaded());
+  AaHidHandle w = nullptr, r = nullptr;
+  bool same = false;
+  EXPECT_FALSE(AaHidOpenPair("/dev/null", w, r, same));  // the layer is not loaded
 }
 
 }  // namespace
