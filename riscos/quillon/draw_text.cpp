@@ -244,7 +244,7 @@ int32_t Draw_TextDescent(HWND window, const LOGFONTA* font, const DrawTransform*
 }  // extern "C"
 
 void DrawText_End(void) {
-  if (g_saved_on && GetObjectType(reinterpret_cast<HGDIOBJ>(g_saved_on))) {
+  if (g_saved_on) {
     SetTextAlign(g_saved_on, g_saved_align);
     SetBkMode(g_saved_on, g_saved_bk_mode);
   }

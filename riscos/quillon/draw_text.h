@@ -38,7 +38,8 @@ struct DrawWidthFit {
 template <typename Measure>
 DrawWidthFit DrawFitWidth(int32_t guess, int32_t target, Measure measure);
 
-inline constexpr int32_t kDrawWidestFont = 1 << 20;
+// Font widths beyond this are not asked for: Windows font records hold 16 bits.
+inline constexpr int32_t kDrawWidestFont = 32767;
 
 template <typename Measure>
 DrawWidthFit DrawFitWidth(int32_t guess, int32_t target, Measure measure) {
