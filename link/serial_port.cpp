@@ -13,6 +13,7 @@
 #include <shared_mutex>
 #include <thread>
 
+#include "base/routines/message_box.h"
 #include "link/hid_layer.h"
 #include "link/usb_channel.h"
 #include "platform/mmtime.h"
@@ -38,6 +39,18 @@ int32_t gDataBits = 8;
 int32_t gStopBits = 2;
 int32_t gHandshake = 6;
 AaSerialLines gLines;
+
+std::atomic<bool> gReport{false};
+
+void Report(const char16_t* format, const char16_t* detail = nullptr) {
+  if (!gReport) return;
+  if (detail)
+    AaReportError(format, detail);
+  else
+    AaReportError(format);
+}
+
+void ReportCannotOpen() { Report(u"Serial communications error: %s", u"Device not open"); }
 
 bool UsbMode() {
   std::lock_guard guard(gNameLock);
@@ -166,6 +179,7 @@ bool AaSerialOpen() {
   gError = kAaSerialOk;
   if (UsbMode()) {
     gError = kAaSerialSerialInUsbMode;
+    Report(u"Please choose a serial port");
     return false;
   }
   std::string path = PlatUtf16ToUtf8(AaSerialGetPortName().name);
@@ -173,22 +187,26 @@ bool AaSerialOpen() {
   struct stat st{};
   if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) {
     gError = kAaSerialCannotOpen;
+    ReportCannotOpen();
     return false;
   }
   int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     gError = kAaSerialCannotOpen;
+    ReportCannotOpen();
     return false;
   }
   // No sharing: a port that another program holds stays theirs.
   if (!isatty(fd) || flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);
     gError = kAaSerialCannotOpen;
+    ReportCannotOpen();
     return false;
   }
   if (tcgetattr(fd, &gSaved) != 0) {
     close(fd);
     gError = kAaSerialBadSettings;
+    Report(u"Serial communications error: %s", u"Device not open");
     return false;
   }
   gHaveSaved = true;
@@ -230,10 +248,23 @@ bool AaSerialSetup(int32_t baud, char parity, int32_t dataBits, int32_t stopBits
   if (!ConfigureLine()) {
     gError = kAaSerialBadSettings;
     CloseLocked();
+    Report(u"Unable to set serial communications port");
     return false;
   }
   return true;
 }
+
+bool AaSerialSetDcb(const termios& settings) {
+  std::shared_lock guard(gPortLock);
+  int fd = gFd;
+  if (fd < 0 || tcsetattr(fd, TCSANOW, &settings) != 0) {
+    gError = kAaSerialBadSettings;
+    return false;
+  }
+  return true;
+}
+
+void AaSerialSetReport(bool on) { gReport = on; }
 
 bool AaSerialSetupStandard(int32_t baud, char parity, int32_t dataBits, int32_t stopBits) {
   return AaSerialSetupMode(6, baud, parity, dataBits, stopBits);

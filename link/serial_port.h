@@ -53,6 +53,13 @@ struct AaSerialLines {
 bool AaSerialSetupHandshake(const AaSerialLines& lines, int32_t baud, char parity,
                             int32_t dataBits, int32_t stopBits);
 
+// Applies a caller's line settings; failure: error code 2.
+struct termios;
+bool AaSerialSetDcb(const termios& settings);
+
+// When on, failures are also shown as message boxes. The application leaves it off.
+void AaSerialSetReport(bool on);
+
 void AaSerialSetTimeout(uint32_t ms);
 uint32_t AaSerialGetTimeout();
 void AaSerialSetDefaultTimeout(uint32_t ms);

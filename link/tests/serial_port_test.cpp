@@ -4,8 +4,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include "base/app/ui_services.h"
 #include "platform/text_codec.h"
 #include "tools/simboard/sim_board.h"
 
@@ -86,6 +88,49 @@ TEST(SerialPort, ASecondOpenOfTheSamePortIsRefused) {
   ASSERT_GE(other, 0);
   EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);  // held without sharing
   close(other);
+  AaSerialClose();
+}
+
+class CountingUi final : public CxxUiServices {
+ public:
+  int32_t DoMessageBox(std::u16string_view text, std::u16string_view, uint32_t style,
+                       uint32_t) override {
+    last = std::u16string(text);
+    ++boxes;
+    return CxxUiDefaultAnswer(style);
+  }
+  int boxes = 0;
+  std::u16string last;
+};
+
+TEST(SerialPort, FailuresShowNoBoxUnlessReportsAreOn) {
+  CountingUi ui;
+  CxxUiServices* previous = CxxSetUiServices(&ui);
+  AaSerialSetPortName({u"/dev/korvane-missing", 0});
+  EXPECT_FALSE(AaSerialOpen());
+  AaSerialSetPortName({u"/dev/ttyS0", 1});
+  EXPECT_FALSE(AaSerialOpen());
+  EXPECT_EQ(ui.boxes, 0);
+  AaSerialSetReport(true);
+  AaSerialSetPortName({u"/dev/korvane-missing", 0});
+  EXPECT_FALSE(AaSerialOpen());
+  EXPECT_EQ(ui.boxes, 1);
+  EXPECT_EQ(ui.last, u"Serial communications error: Device not open");
+  AaSerialSetReport(false);
+  CxxSetUiServices(previous);
+}
+
+TEST(SerialPort, CallersLineSettingsApplyToAnOpenPort) {
+  termios t{};
+  cfmakeraw(&t);
+  EXPECT_FALSE(AaSerialSetDcb(t));  // closed
+  EXPECT_EQ(AaSerialLastError(), kAaSerialBadSettings);
+  SimBoard board;
+  ASSERT_TRUE(board.Open());
+  AaSerialSetPortName({PlatUtf8ToUtf16(board.PortPath()), 0});
+  ASSERT_TRUE(AaSerialOpen());
+  cfsetospeed(&t, B19200);
+  EXPECT_TRUE(AaSerialSetDcb(t));
   AaSerialClose();
 }
 
