@@ -15,6 +15,7 @@
 #include "base/persist/memory_archive.h"
 #include "scene/devices/device.h"
 #include "scene/objects/entity.h"
+#include "scene/objects/scene_archive.h"
 #include "scene/services/board_services.h"
 #include "scene/services/system_services.h"
 #include "scene/services/visual_root.h"
