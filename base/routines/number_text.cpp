@@ -13,12 +13,11 @@
 
 namespace {
 constexpr const char16_t* kFormats[3] = {u"%.*f", u"%.*e", u"%.*g"};
-// Long enough for any double in "%f" and the widest precision a field can use.
-constexpr size_t kFullText = 1100;
-
-std::u16string Format(const char16_t* format, int precision, double x) {
+// At most `capacity` units: one more than a destination of that capacity can keep, so a
+// text that does not fit is seen not to.
+std::u16string Format(int capacity, const char16_t* format, int precision, double x) {
   std::u16string out;
-  CxxFormatAppend(out, kFullText, format, precision, x);
+  if (capacity > 0) CxxFormatAppend(out, static_cast<size_t>(capacity), format, precision, x);
   return out;
 }
 
@@ -107,7 +106,7 @@ std::u16string WithDot(const char16_t* text) {
 void AaFormatNumber(char16_t* buf, int capacity, double x, int formatIndex, int precision) {
   // An index outside the table has no format: the text is empty.
   if (formatIndex < 0 || formatIndex > 2) return Store(buf, capacity, u"");
-  Store(buf, capacity, Format(kFormats[formatIndex], precision, x));
+  Store(buf, capacity, Format(capacity, kFormats[formatIndex], precision, x));
 }
 
 void AaFormatNumberLocal(char16_t* buf, int capacity, double x, int formatIndex, int precision) {
@@ -117,7 +116,7 @@ void AaFormatNumberLocal(char16_t* buf, int capacity, double x, int formatIndex,
 
 void AaFormatG(char16_t* buf, int capacity, double x) {
   std::u16string out;
-  CxxFormatAppend(out, kFullText, u"%g", x);
+  if (capacity > 0) CxxFormatAppend(out, static_cast<size_t>(capacity), u"%g", x);
   Store(buf, capacity, out);
 }
 
@@ -127,7 +126,7 @@ void AaFormatGLocal(char16_t* buf, int capacity, double x) {
 }
 
 void AaFormatPrecG(char16_t* buf, int capacity, double x, int precision) {
-  Store(buf, capacity, Format(u"%.*g", precision, x));
+  Store(buf, capacity, Format(capacity, u"%.*g", precision, x));
 }
 
 void AaFormatPrecGLocal(char16_t* buf, int capacity, double x, int precision) {
@@ -136,7 +135,7 @@ void AaFormatPrecGLocal(char16_t* buf, int capacity, double x, int precision) {
 }
 
 void AaFormatPrecE(char16_t* buf, int capacity, double x, int precision) {
-  Store(buf, capacity, Format(u"%.*e", precision, x));
+  Store(buf, capacity, Format(capacity, u"%.*e", precision, x));
 }
 
 void AaFormatPrecELocal(char16_t* buf, int capacity, double x, int precision) {
@@ -145,7 +144,7 @@ void AaFormatPrecELocal(char16_t* buf, int capacity, double x, int precision) {
 }
 
 void AaFormatFOrE(char16_t* buf, int capacity, double x, int precision, double limit) {
-  Store(buf, capacity, Format(std::fabs(x) < limit ? u"%.*f" : u"%.*e", precision, x));
+  Store(buf, capacity, Format(capacity, std::fabs(x) < limit ? u"%.*f" : u"%.*e", precision, x));
 }
 
 void AaFormatFOrELocal(char16_t* buf, int capacity, double x, int precision, double limit) {
@@ -162,12 +161,12 @@ void AaFormatFit(char16_t* buf, int capacity, double x, int decimals) {
     if (room < 308 && !(std::fabs(x) < PowerTable(room))) continue;
     // Rounding can carry into a new digit (9.999 → "10.00") and -0 prints its sign, so
     // the written text itself must fit too.
-    const std::u16string text = Format(u"%.*f", decimals, x);
+    const std::u16string text = Format(capacity, u"%.*f", decimals, x);
     if (Fits(text, capacity)) return Store(buf, capacity, text);
   }
   const int digits = capacity - 7 - sign;
   if (digits > 0) {
-    const std::u16string text = Format(u"%.*g", digits, x);
+    const std::u16string text = Format(capacity, u"%.*g", digits, x);
     if (Fits(text, capacity)) return Store(buf, capacity, text);
   }
   WriteOverflow(buf, capacity);
@@ -189,7 +188,7 @@ void AaFormatIntFit(char16_t* buf, int capacity, int value) {
   if (!tooWide) return Store(buf, capacity, text);
   const int digits = capacity - sign - 7;
   if (digits > 0) {
-    text = Format(u"%.*g", digits, static_cast<double>(value));
+    text = Format(capacity, u"%.*g", digits, static_cast<double>(value));
     ToLocal(text);
     if (Fits(text, capacity)) return Store(buf, capacity, text);
   }

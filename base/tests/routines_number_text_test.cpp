@@ -169,6 +169,12 @@ TEST(RoutinesNumberText, FieldsDropDecimalsUntilTheValueFits) {
   for (const auto& c : cases)
     EXPECT_EQ(Fit(c.capacity, c.x, c.decimals), c.expect) << c.capacity << " " << c.x;
   EXPECT_EQ(Fit(0, 1.0, 0), u"<nothing>");
+  // Wide fields keep every digit they have room for.
+  // (1e150 as a double has 150 integer digits, 99999999999999998...)
+  const std::u16string wide = Fit(1200, 1e150, 1000);
+  EXPECT_EQ(wide.size(), 150u + 1u + 1000u);
+  EXPECT_EQ(wide.substr(150, 3), u".00");
+  EXPECT_EQ(wide.back(), u'0');
 }
 
 TEST(RoutinesNumberText, FieldsNeverWritePastTheirCapacity) {
