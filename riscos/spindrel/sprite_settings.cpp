@@ -42,9 +42,7 @@ SpriteSettings& SpriteSettings::Instance() {
 }
 
 std::string SpriteSettings::DefaultPath() {
-  std::string dir = PlatProgramDir();
-  std::string name = PlatFindNoCase(dir, "RO.INI");
-  return name.empty() ? std::string() : dir + "/" + name;
+  return PlatFindNoCase(PlatProgramDir(), "RO.INI");
 }
 
 void SpriteSettings::Load(const std::string& ini) {
