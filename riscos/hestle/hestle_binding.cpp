@@ -43,9 +43,12 @@ BOOL LoadDLL(const char* file, HMODULE* module) {
   if (path.empty()) {
     HestleSetLastError(2, "The library name must be a file in the program folder.");
   } else {
-    *module = PlatLoadLibrary(path);
+    // Kept mapped once loaded: a library that failed to bind may still have handed out
+    // entry points, and its process-wide state must outlive the failure.
+    *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (*module) return TRUE;
-    HestleSetLastError(2, PlatLibraryError());
+    const char* why = dlerror();
+    HestleSetLastError(2, why ? why : "cannot load " + path);
   }
   ReportLastError("Error", text, file);
   return FALSE;

@@ -25,6 +25,9 @@ extern "C" {
 // them are bound. The host checks it right after loading and refuses to start on FALSE;
 // while it is FALSE every entry point that needs them does no work and fails.
 BOOL Quillon_IsBound(void);
+// When Quillon is unbound: the message the binding failure would have shown (caption and
+// text, cut to the buffers). FALSE when there is none.
+BOOL Quillon_LoadMessage(char* caption, int32_t caption_size, char* text, int32_t text_size);
 // Fonts that verification met without a mapping, oldest first, each once; the host asks
 // the user about them (Loomfen's FontMap_GetEquivalentLogFont) outside the load.
 // FALSE when the queue is empty; the name is cut to size - 1 bytes.
@@ -64,8 +67,9 @@ void Draw_TransformY(const int32_t src[2], int32_t dst[2], const DrawTransform* 
 void Draw_MatrixMultiply(const DrawTransform* first, const DrawTransform* second,
                          DrawTransform* result);
 void Draw_InverseTransform(const DrawTransform* m, DrawTransform* inverse);
-// Exported as `round` (with the library's own symbol version, so it never stands in for the
-// C library's round); called by this name inside the libraries.
+// Exported only as `round@RISCOS_1` (a non-default symbol version, so it never stands in for
+// the C library's round): outside Quillon bind it with dlvsym(handle, "round", "RISCOS_1") or
+// Hestle's LoadFN; inside Quillon call it by this name.
 int32_t Draw_Round(double x);
 double Draw_DoubleToFptyp(uint32_t high, uint32_t low);
 double Draw_FptypToDouble(uint32_t high, uint32_t low);

@@ -1,0 +1,15 @@
+# Draw diagram verification and rendering (Quillon, loading Hestle, Spindrel and Loomfen).
+if(TARGET Quillon)
+  korvane_fuzz(draw_verify SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/draw_verify.cpp
+               LIBS Quillon korvane_gdi SEEDS ${CMAKE_CURRENT_SOURCE_DIR}/seeds/draw_verify)
+  foreach(lib Hestle Spindrel Loomfen)
+    if(TARGET ${lib})
+      if(TARGET draw_verify)
+        add_dependencies(draw_verify ${lib})
+      endif()
+      if(TARGET draw_verify_replay)
+        add_dependencies(draw_verify_replay ${lib})
+      endif()
+    endif()
+  endforeach()
+endif()
