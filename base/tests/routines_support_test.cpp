@@ -692,8 +692,13 @@ TEST_F(RoutinesFileGlobals, PartsSavedInTurnLoadBackAsOneBlock) {
   EXPECT_EQ(std::memcmp(p, "headbody", 8), 0);
   AaGlobalUnlockFree(loaded);
 
-  // A part longer than its block is refused rather than read past the block.
+  // A part longer than its block is refused rather than read past the block, and the
+  // file saved before stays as it was.
   EXPECT_FALSE(AaSaveFileParts(spec, a, 5, nullptr, 0, nullptr, 0));
+  p = AaLoadFileGlobal(spec, &loaded, &length);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(length, 8u);
+  AaGlobalUnlockFree(loaded);
   GlobalFree(a);
   GlobalFree(b);
 }
