@@ -715,3 +715,17 @@ TEST_F(RoutinesFileGlobals, MissingOrEmptyFilesGiveNoBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RoutinesFileGlobals, ShortcutsResolveToTheirTargets) {
+  std::fclose(std::fopen((dir_ + "/target.txt").c_str(), "wb"));
+  ASSERT_EQ(::symlink("target.txt", (dir_ + "/link.txt").c_str()), 0);
+  char16_t out[1024];
+  ASSERT_TRUE(AaResolveShortcut(AaSystemPath(dir_ + "/link.txt").c_str(), out, 1024));
+  EXPECT_EQ(std::u16string(out), AaSystemPath(dir_ + "/target.txt"));
+  EXPECT_FALSE(AaResolveShortcut(AaSystemPath(dir_ + "/target.txt").c_str(), out, 1024));
+  EXPECT_EQ(std::u16string(out), AaSystemPath(dir_ + "/target.txt"));
+}
+
+}  // namespace
