@@ -256,7 +256,7 @@ TEST_F(DrawSpriteObjectsTest, TestDiagramsWithSpritesAndMalformedOnesAreSurvived
     int expected;  // 1 TRUE, 0 FALSE, -1 either
   };
   const Case cases[] = {
-      {"draw/TimothyEBaldwin_RISC_OS_Linux_Source_RiscOS__Sources__Apps__Draw__Test__Trfmsprite.aff", -1},
+      {"draw/TimothyEBaldwin_RISC_OS_Linux_Source_RiscOS__Sources__Apps__Draw__Test__Trfmsprite.aff", 1},
       {"draw/TimothyEBaldwin_RISC_OS_Linux_Source_RiscOS__Sources__Printing__PDumpers__Test__CompSpr.aff", 1},
       {"draw/TimothyEBaldwin_RISC_OS_Linux_Source_RiscOS__Sources__Video__Render__DrawFile__TestFiles__BadMode.aff", 0},
       {"malformed/BadFile.aff", -1},
@@ -275,6 +275,12 @@ TEST_F(DrawSpriteObjectsTest, TestDiagramsWithSpritesAndMalformedOnesAreSurvived
     DrawError error{};
     BOOL ok = Draw_RenderDiag(d.get(), s.dc(), clip, &view, &error);
     if (c.expected >= 0) EXPECT_EQ(ok, c.expected) << c.file;
+    if (c.expected == 1) {
+      int painted = 0;
+      for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) painted += s.At(x, y) != kBackground;
+      EXPECT_GT(painted, 20) << c.file;
+    }
   }
 }
 
