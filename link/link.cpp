@@ -477,9 +477,12 @@ void CmbLink::PushSnapshot(const CmbStateBody& body) {
     CmbStateBody& newest = snapshots_.back()->body;
     CmbStateData::ComputeChangeMasks(fresh->body, newest);
     const uint32_t buttons = kCmbChangedButtonA | kCmbChangedButtonB;
+    // A queued radio message is never overwritten: neither by another message nor by a
+    // later reading that carries none, or it would be lost before anyone read it.
+    bool sameRadio = fresh->body.radioFlag &&
+                     std::memcmp(newest.radioFrame, fresh->body.radioFrame, 20) == 0;
     bool keep = (newest.sensorMask & fresh->body.sensorMask & buttons) != 0 ||
-                (newest.radioFlag && fresh->body.radioFlag &&
-                 std::memcmp(newest.radioFrame, fresh->body.radioFrame, 20) != 0);
+                (newest.radioFlag && !sameRadio);
     if (keep) {
       snapshots_.push_back(std::move(fresh));
       // A reader that stopped reading must not make the queue grow without end. The

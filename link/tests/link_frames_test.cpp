@@ -571,6 +571,23 @@ TEST_F(LinkFrames, RadioMessageIsDeliveredOnce) {
   EXPECT_EQ(link.StateImage().radioFlag, 0);
 }
 
+TEST_F(LinkFrames, ReadingAfterARadioMessageDoesNotSwallowIt) {
+  OpenAndRun();
+  link.ClearSnapshots();
+  Receive(MakeFrame({kCmbRadioNumber, 2, 0, 42}));
+  CmbFrame reading(kCmbSensors);
+  CmbPutS16(&reading.b[16], 90);
+  Receive(reading);
+  ASSERT_EQ(link.SnapshotCount(), 2u);
+  CmbStateData radio, after;
+  link.GetState(radio);
+  link.GetState(after);
+  EXPECT_EQ(radio.body.radioFlag, 1);
+  EXPECT_EQ(radio.body.radioFrame[3], 42);
+  EXPECT_EQ(after.body.radioFlag, 0);
+  EXPECT_EQ(after.body.heading, 90);
+}
+
 TEST_F(LinkFrames, FaceFramesLeaveAsGiven) {
   OpenAndRun();
   CmbFrame radio = MakeFrame({kCmbRadioNumber, 1, 0, 0x78, 0x56, 0x34, 0x12});
