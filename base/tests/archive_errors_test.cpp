@@ -319,7 +319,8 @@ TEST_F(ArchiveErrors, SizesBeyondTheDataFailBeforeAllocating) {
 TEST_F(ArchiveErrors, NestingDepthIsBounded) {
   auto nested = [](int levels) {
     Bytes s = B({0xFF, 0xFF}) + Record(1, "ErrArrayOnly") + Dword(1);
-    for (int i = 1; i < levels; ++i) s = s + B({0x01, 0x80}) + Dword(1);
+    const Bytes level = B({0x01, 0x80}) + Dword(1);
+    for (int i = 1; i < levels; ++i) s.insert(s.end(), level.begin(), level.end());
     return s + B({0x00, 0x00});
   };
   {

@@ -280,7 +280,7 @@ TEST_F(ArchiveFormat, OlderDocumentsCountIn16Bits) {
   };
   for (const auto& c : cases) {
     Bytes stream = c.count;
-    for (uint32_t i = 0; i < c.elements; ++i) stream = stream + B({0, 0});
+    stream.resize(stream.size() + 2 * c.elements, 0);
     CxxMemoryArchive in(stream);
     in.SetContext(&g_document);
     CxObArray array;
