@@ -23,7 +23,9 @@ int Read(intptr_t context, void* buffer, int bytes) {
   return static_cast<int>(take);
 }
 
-int Discard(intptr_t, const void*, int bytes) { return bytes; }
+int Discard(intptr_t, const void*, int bytes) {
+  return bytes;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -27,10 +27,14 @@ uint32_t HeaderSize(const void* header) {
 
 int ColoursForBits(int bits) {
   switch (bits) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+      return 2;
+    case 4:
+      return 16;
+    case 8:
+      return 256;
+    default:
+      return 0;
   }
 }
 
@@ -115,8 +119,8 @@ bool DibInfo(HGLOBAL dib, BITMAPINFOHEADER* out) {
   GlobalUnlock(dib);
   if (out->biSize == sizeof(BITMAPINFOHEADER)) {
     if (out->biSizeImage == 0) {
-      const int64_t bytes = DibImageBytes(out->biWidth, std::abs(static_cast<int64_t>(out->biHeight)),
-                                          out->biBitCount);
+      const int64_t bytes = DibImageBytes(
+          out->biWidth, std::abs(static_cast<int64_t>(out->biHeight)), out->biBitCount);
       out->biSizeImage = bytes < 0 ? 0 : static_cast<uint32_t>(bytes);
     }
     if (out->biClrUsed == 0) out->biClrUsed = static_cast<uint32_t>(DibNumColors(out));
@@ -152,8 +156,12 @@ HPALETTE DibBlockPalette(HGLOBAL dib) {
   return pal;
 }
 
-HPALETTE DibBlockCreatePalette(HGLOBAL dib) { return DibBlockPalette(dib); }
-HPALETTE DibPaletteFromBlock(HGLOBAL dib) { return DibBlockPalette(dib); }
+HPALETTE DibBlockCreatePalette(HGLOBAL dib) {
+  return DibBlockPalette(dib);
+}
+HPALETTE DibPaletteFromBlock(HGLOBAL dib) {
+  return DibBlockPalette(dib);
+}
 
 HGLOBAL ReadDibBitmapInfo(DibStream* stream) {
   uint8_t first[4];
@@ -206,8 +214,7 @@ HGLOBAL ReadDibBitmapInfo(DibStream* stream) {
   if (info.biClrUsed > kMaxColours) return nullptr;
   const int colours = static_cast<int>(info.biClrUsed);
 
-  HGLOBAL dib = GlobalAlloc(GHND,
-                              sizeof(BITMAPINFOHEADER) + 4 * static_cast<size_t>(colours));
+  HGLOBAL dib = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + 4 * static_cast<size_t>(colours));
   auto* p = static_cast<uint8_t*>(GlobalLock(dib));
   if (!p) {
     GlobalFree(dib);
@@ -235,8 +242,9 @@ HGLOBAL ReadDibBitmapInfo(DibStream* stream) {
 
   for (int64_t skip = static_cast<int64_t>(pixelOffset) - bytesRead; skip > 0;) {
     uint8_t scratch[4096];
-    const int piece = skip < static_cast<int64_t>(sizeof scratch) ? static_cast<int>(skip)
-                                                                  : static_cast<int>(sizeof scratch);
+    const int piece = skip < static_cast<int64_t>(sizeof scratch)
+                          ? static_cast<int>(skip)
+                          : static_cast<int>(sizeof scratch);
     if (!ReadExact(stream, scratch, piece)) return GlobalFree(dib);
     skip -= piece;
   }
@@ -292,7 +300,7 @@ bool WriteDibStream(DibStream* stream, HGLOBAL dib) {
   bool ok = pixelOffset > 0 && pixelOffset <= size + static_cast<int64_t>(sizeof(BITMAPFILEHEADER));
   if (ok) {
     BITMAPFILEHEADER fh{kDibFileType, static_cast<uint32_t>(size + sizeof(BITMAPFILEHEADER)), 0, 0,
-                     static_cast<uint32_t>(pixelOffset)};
+                        static_cast<uint32_t>(pixelOffset)};
     ok = WriteExact(stream, &fh, sizeof fh) && WriteExact(stream, p, static_cast<int>(size));
   }
   GlobalUnlock(dib);

@@ -13,7 +13,6 @@ static_assert(sizeof(BITMAPFILEHEADER) == 14);
 
 inline constexpr uint16_t kDibFileType = 0x4D42;  // "BM"
 
-
 int DibNumColors(const void* header);
 int DibColorTableBytes(const void* header);
 bool DibInfo(HGLOBAL dib, BITMAPINFOHEADER* out);
@@ -39,6 +38,6 @@ bool SaveDibFile(const char16_t* name, HGLOBAL dib);
 HGLOBAL DibFromBitmap(HBITMAP bitmap, unsigned compression, unsigned bitCount, HPALETTE pal);
 HBITMAP BitmapFromDib(HDC dc, HGLOBAL dib, HPALETTE pal);
 bool DibBlt(HDC dc, int x, int y, int w, int h, HGLOBAL dib, int xSrc, int ySrc, unsigned rop);
-int StretchDibBlt(HDC dc, int x, int y, int w, int h, HGLOBAL dib, int xSrc, int ySrc,
-                  int wSrc, int hSrc, unsigned rop);
+int StretchDibBlt(HDC dc, int x, int y, int w, int h, HGLOBAL dib, int xSrc, int ySrc, int wSrc,
+                  int hSrc, unsigned rop);
 bool DrawBitmap(HDC dc, HBITMAP bitmap, unsigned rop);

@@ -56,8 +56,8 @@ HGLOBAL DibFromBitmap(HBITMAP bitmap, unsigned compression, unsigned bitCount, H
     GlobalUnlock(dib);
   }
   if (ok && info.biSizeImage == 0) {
-    const int64_t bytes = DibImageBytes(info.biWidth, std::abs(static_cast<int64_t>(info.biHeight)),
-                                        info.biBitCount);
+    const int64_t bytes =
+        DibImageBytes(info.biWidth, std::abs(static_cast<int64_t>(info.biHeight)), info.biBitCount);
     ok = bytes >= 0;
     info.biSizeImage = static_cast<uint32_t>(compression != 0 ? bytes * 3 / 2 : bytes);
   }
@@ -94,8 +94,8 @@ HBITMAP BitmapFromDib(HDC dc, HGLOBAL dib, HPALETTE pal) {
   }
   const int height = std::abs(info->bmiHeader.biHeight);
   HBITMAP bitmap = CreateCompatibleBitmap(dc, info->bmiHeader.biWidth, height);
-  if (bitmap && SetDIBits(dc, bitmap, 0, static_cast<UINT>(height), rows, info,
-                          DIB_RGB_COLORS) == 0) {
+  if (bitmap &&
+      SetDIBits(dc, bitmap, 0, static_cast<UINT>(height), rows, info, DIB_RGB_COLORS) == 0) {
     DeleteObject(bitmap);
     bitmap = nullptr;
   }
@@ -122,8 +122,8 @@ bool DibBlt(HDC dc, int x, int y, int w, int h, HGLOBAL dib, int xSrc, int ySrc,
   return true;
 }
 
-int StretchDibBlt(HDC dc, int x, int y, int w, int h, HGLOBAL dib, int xSrc, int ySrc,
-                  int wSrc, int hSrc, unsigned rop) {
+int StretchDibBlt(HDC dc, int x, int y, int w, int h, HGLOBAL dib, int xSrc, int ySrc, int wSrc,
+                  int hSrc, unsigned rop) {
   if (!dib) return PatBlt(dc, x, y, w, h, rop);
   const BITMAPINFO* info = nullptr;
   const uint8_t* rows = Rows(dib, &info);

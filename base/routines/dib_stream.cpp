@@ -39,21 +39,20 @@ int FileRead(intptr_t context, void* buffer, int bytes) {
 
 int FileWrite(intptr_t context, const void* buffer, int bytes) {
   if (bytes <= 0) return 0;
-  const long n =
-      WriteFully(*reinterpret_cast<int*>(context), buffer, static_cast<unsigned>(bytes));
+  const long n = WriteFully(*reinterpret_cast<int*>(context), buffer, static_cast<unsigned>(bytes));
   return n < 0 ? 0 : static_cast<int>(n);
 }
 
 int LegacyRead(intptr_t context, void* buffer, int bytes) {
   if (bytes <= 0) return 0;
-  return static_cast<int>(LegacyFileRead(static_cast<int>(context), buffer,
-                                         static_cast<unsigned>(bytes)));
+  return static_cast<int>(
+      LegacyFileRead(static_cast<int>(context), buffer, static_cast<unsigned>(bytes)));
 }
 
 int LegacyWrite(intptr_t context, const void* buffer, int bytes) {
   if (bytes <= 0) return 0;
-  return static_cast<int>(LegacyFileWrite(static_cast<int>(context), buffer,
-                                          static_cast<unsigned>(bytes)));
+  return static_cast<int>(
+      LegacyFileWrite(static_cast<int>(context), buffer, static_cast<unsigned>(bytes)));
 }
 }  // namespace
 

@@ -30,8 +30,8 @@ bool AaWriteGlobalToFile(FILE* file, HGLOBAL block, int n) {
   return ok;
 }
 
-bool AaSaveFileParts(const CxxFileSpec& spec, HGLOBAL part1, int bytes1, HGLOBAL part2,
-                     int bytes2, HGLOBAL part3, int bytes3) {
+bool AaSaveFileParts(const CxxFileSpec& spec, HGLOBAL part1, int bytes1, HGLOBAL part2, int bytes2,
+                     HGLOBAL part3, int bytes3) {
   // Written beside the target and renamed over it, so a failed save leaves the old file.
   const std::u16string path = Resolved(spec);
   const std::u16string temp = path + u".tmp~";

@@ -8,8 +8,8 @@ class CxxFileSpec;
 
 // Creates or truncates the file and writes the three parts in turn; a part with a null
 // block or 0 bytes counts as written.
-bool AaSaveFileParts(const CxxFileSpec& spec, HGLOBAL part1, int bytes1, HGLOBAL part2,
-                     int bytes2, HGLOBAL part3, int bytes3);
+bool AaSaveFileParts(const CxxFileSpec& spec, HGLOBAL part1, int bytes1, HGLOBAL part2, int bytes2,
+                     HGLOBAL part3, int bytes3);
 // n bytes of the block; false when the block is shorter or a write fails.
 bool AaWriteGlobalToFile(FILE* file, HGLOBAL block, int n);
 // The whole file in a new block, returned locked, with the block and the length.

@@ -13,9 +13,13 @@ FILE* FileOpen(const char16_t* name, const char16_t* mode) {
   return std::fopen(AaNativePath(name).c_str(), m.c_str());
 }
 
-FILE* FileOpenRead(const char16_t* name) { return FileOpen(name, u"rb"); }
+FILE* FileOpenRead(const char16_t* name) {
+  return FileOpen(name, u"rb");
+}
 
-bool FileClose(FILE* file) { return !file || std::fclose(file) == 0; }
+bool FileClose(FILE* file) {
+  return !file || std::fclose(file) == 0;
+}
 
 FILE* FileCreateNew(const char16_t* name) {
   if (FILE* existing = FileOpenRead(name)) {
@@ -116,8 +120,12 @@ bool FileReadLine(FILE* file, char* buf, int n) {
   return !std::ferror(file) && readAny;
 }
 
-bool FileAtEnd(FILE* file) { return file && std::feof(file); }
-bool FileHasError(FILE* file) { return file && std::ferror(file); }
+bool FileAtEnd(FILE* file) {
+  return file && std::feof(file);
+}
+bool FileHasError(FILE* file) {
+  return file && std::ferror(file);
+}
 void FileRewind(FILE* file) {
   if (file) std::rewind(file);
 }

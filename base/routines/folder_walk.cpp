@@ -10,7 +10,9 @@
 #include "platform/text_codec.h"
 
 namespace {
-char16_t Fold(char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; }
+char16_t Fold(char16_t c) {
+  return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c;
+}
 
 bool Match(const char16_t* n, const char16_t* p) {
   while (*p) {

@@ -22,7 +22,9 @@ void AaGlobalUnlockFree(HGLOBAL block) {
   GlobalFree(block);
 }
 
-unsigned AaGlobalSize(HGLOBAL block) { return static_cast<unsigned>(GlobalSize(block)); }
+unsigned AaGlobalSize(HGLOBAL block) {
+  return static_cast<unsigned>(GlobalSize(block));
+}
 
 HGLOBAL AaGlobalFromBytes(const void* src, int n) {
   if (n < 0 || (n > 0 && !src)) return nullptr;
@@ -57,4 +59,6 @@ bool AaGlobalEqual(HGLOBAL a, HGLOBAL b, int n) {
   return same;
 }
 
-bool AaGlobalCompare(HGLOBAL a, HGLOBAL b, int n) { return AaGlobalEqual(a, b, n); }
+bool AaGlobalCompare(HGLOBAL a, HGLOBAL b, int n) {
+  return AaGlobalEqual(a, b, n);
+}

@@ -33,7 +33,9 @@ void AaLibShutdown() {
   AaSetMainWindow(nullptr);
 }
 
-bool AaLibStarted() { return g_started; }
+bool AaLibStarted() {
+  return g_started;
+}
 
 int AaSerialReceiveBufferSize() {
   return g_comms.receiveBufferSize ? g_comms.receiveBufferSize() : 0;
@@ -44,4 +46,6 @@ int AaSerialTransmitBufferSize() {
   return g_comms.transmitBufferSize ? g_comms.transmitBufferSize() : 0;
 }
 
-void AaResetLibStartupForTesting() { g_started = false; }
+void AaResetLibStartupForTesting() {
+  g_started = false;
+}

@@ -3,8 +3,12 @@
 #include <cstdlib>
 
 namespace {
-void* HeapAllocate(int bytes) { return bytes < 0 ? nullptr : std::malloc(static_cast<size_t>(bytes)); }
-void HeapRelease(void* block) { std::free(block); }
+void* HeapAllocate(int bytes) {
+  return bytes < 0 ? nullptr : std::malloc(static_cast<size_t>(bytes));
+}
+void HeapRelease(void* block) {
+  std::free(block);
+}
 
 constexpr AaHeap kDefaultHeap{HeapAllocate, HeapRelease};
 AaHeap g_heap = kDefaultHeap;
@@ -14,7 +18,9 @@ void* g_reserve = nullptr;
 int g_reserveHeld = 0;
 }  // namespace
 
-void AaSetHeapForTesting(const AaHeap* heap) { g_heap = heap ? *heap : kDefaultHeap; }
+void AaSetHeapForTesting(const AaHeap* heap) {
+  g_heap = heap ? *heap : kDefaultHeap;
+}
 
 bool AaMemInit(int size) {
   // A reserve from an earlier start is given back, not forgotten.
@@ -41,9 +47,13 @@ void AaMemFreeReserve() {
   g_reserveHeld = 0;
 }
 
-void AaMemTerm() { AaMemFreeReserve(); }
+void AaMemTerm() {
+  AaMemFreeReserve();
+}
 
-int AaMemReserveHeld() { return g_reserveHeld; }
+int AaMemReserveHeld() {
+  return g_reserveHeld;
+}
 
 bool AaAlloc(void** out, int size) {
   if (!out) return false;

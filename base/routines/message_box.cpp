@@ -27,8 +27,12 @@ int FormattedBox(unsigned style, const char16_t* format, va_list args) {
 }
 }  // namespace
 
-void AaSetMainWindow(HWND window) { g_mainWindow = window; }
-HWND AaGetMainWindow() { return g_mainWindow; }
+void AaSetMainWindow(HWND window) {
+  g_mainWindow = window;
+}
+HWND AaGetMainWindow() {
+  return g_mainWindow;
+}
 
 void AaBringToTop() {
   if (!g_mainWindow) return;
@@ -43,18 +47,26 @@ void AaSetMessageCaption(const char16_t* text) {
   g_captionInForce = g_caption;
 }
 
-const char16_t* AaGetMessageCaption() { return g_captionInForce; }
+const char16_t* AaGetMessageCaption() {
+  return g_captionInForce;
+}
 
 void AaSetAppTitle(const char16_t* title) {
   AaStrCopyN(g_title, title, 255);
   g_titleInForce = g_title;
 }
 
-const char16_t* AaGetAppTitle() { return g_titleInForce; }
+const char16_t* AaGetAppTitle() {
+  return g_titleInForce;
+}
 
-void AaHookMessageBox() { g_hooked = true; }
+void AaHookMessageBox() {
+  g_hooked = true;
+}
 
-void AaUnhookMessageBox() { g_hooked = false; }
+void AaUnhookMessageBox() {
+  g_hooked = false;
+}
 
 void AaMessageBoxHook(int code, HWND window, bool dialogClass) {
   if (!g_hooked) return;
@@ -64,7 +76,9 @@ void AaMessageBoxHook(int code, HWND window, bool dialogClass) {
     g_activeBox = nullptr;
 }
 
-HWND AaGetActiveMessageBox() { return g_activeBox; }
+HWND AaGetActiveMessageBox() {
+  return g_activeBox;
+}
 
 int AaMessageBox(HWND owner, const char16_t* text, const char16_t* caption, unsigned style) {
   if (!caption) caption = g_captionInForce;
@@ -84,9 +98,13 @@ int AaShowMessageBox(HWND owner, const char16_t* text, const char16_t* caption, 
   return AaMessageBox(owner, text, caption, style);
 }
 
-void AaBeep() { AaWindows().Beep(0); }
+void AaBeep() {
+  AaWindows().Beep(0);
+}
 
-void AaExitProcess() { std::_Exit(1); }
+void AaExitProcess() {
+  std::_Exit(1);
+}
 
 int AaInfoBox(const char16_t* format, ...) {
   va_list args;

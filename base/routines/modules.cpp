@@ -128,10 +128,18 @@ bool AaSetResourceModule(HMODULE h) {
   return true;
 }
 
-void AaSetProgramInstance(HMODULE h) { g_programModule = h; }
-void AaSetResourceInstance(HMODULE h) { g_resourceModule = h; }
-HMODULE AaGetProgramInstance() { return g_programModule; }
-HMODULE AaGetResourceInstance() { return g_resourceModule; }
+void AaSetProgramInstance(HMODULE h) {
+  g_programModule = h;
+}
+void AaSetResourceInstance(HMODULE h) {
+  g_resourceModule = h;
+}
+HMODULE AaGetProgramInstance() {
+  return g_programModule;
+}
+HMODULE AaGetResourceInstance() {
+  return g_resourceModule;
+}
 
 bool AaLoadResourceDll(const char16_t* file) {
   AaFreeResourceModule();
@@ -142,8 +150,7 @@ bool AaLoadResourceDll(const char16_t* file) {
     name = AaModuleFileName(g_programModule).substr(0, 1024);
     const size_t dot = name.find_last_of(u'.');
     const size_t sep = name.find_last_of(u"\\/:");
-    if (dot != std::u16string::npos && (sep == std::u16string::npos || dot > sep))
-      name.resize(dot);
+    if (dot != std::u16string::npos && (sep == std::u16string::npos || dot > sep)) name.resize(dot);
     name += u"R";
     for (const char* p = kPlatLibraryExtension; *p; ++p) name += static_cast<char16_t>(*p);
   }
@@ -188,8 +195,8 @@ const char* AaLoadStringResA(HMODULE module, unsigned id) {
 }
 
 namespace {
-bool FindResource(HMODULE module, const char16_t* name, const char16_t* type,
-                  const void** data, size_t* size) {
+bool FindResource(HMODULE module, const char16_t* name, const char16_t* type, const void** data,
+                  size_t* size) {
   if (!module || !name || !type) return false;
   auto it = module->resources.find({Upper(name), Upper(type)});
   if (it != module->resources.end()) {
@@ -217,8 +224,7 @@ const void* AaLoadResourceData(HMODULE module, const char16_t* name, const char1
   if (!module) module = g_resourceModule;
   const void* data = nullptr;
   size_t bytes = 0;
-  if (!out || !FindResource(module, name, type, &data, &bytes) || bytes > INT_MAX)
-    return nullptr;
+  if (!out || !FindResource(module, name, type, &data, &bytes) || bytes > INT_MAX) return nullptr;
   HGLOBAL block = AaGlobalFromBytes(data, static_cast<int>(bytes));
   if (!block) return nullptr;
   const void* p = GlobalLock(block);
@@ -227,7 +233,9 @@ const void* AaLoadResourceData(HMODULE module, const char16_t* name, const char1
   return p;
 }
 
-void AaFreeResource(HGLOBAL resource) { GlobalFree(resource); }
+void AaFreeResource(HGLOBAL resource) {
+  GlobalFree(resource);
+}
 
 int AaResourceSize(HMODULE module, const char16_t* name, const char16_t* type) {
   const void* data = nullptr;

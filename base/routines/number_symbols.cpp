@@ -42,7 +42,9 @@ void Store(char16_t* dst, const std::u16string& text, int capacity) {
   AaStrCopyN(dst, text.c_str(), capacity - 1);
 }
 
-bool IsOneChar(const char16_t* symbol) { return symbol[0] != 0 && symbol[1] == 0; }
+bool IsOneChar(const char16_t* symbol) {
+  return symbol[0] != 0 && symbol[1] == 0;
+}
 }  // namespace
 
 bool AaLoadNumberSymbols() {
@@ -65,7 +67,9 @@ bool AaNumberSymbolsInit() {
 }
 
 void AaNumberSymbolsDone() {}
-bool AaNumberSymbolsInit2() { return AaNumberSymbolsInit(); }
+bool AaNumberSymbolsInit2() {
+  return AaNumberSymbolsInit();
+}
 void AaNumberSymbolsDone2() {}
 
 void AaResetNumberSymbolsForTesting() {
@@ -73,11 +77,21 @@ void AaResetNumberSymbolsForTesting() {
   g_codePage = -1;
 }
 
-const char16_t* AaGetDecimalPointText() { return g_pointText.c_str(); }
-char16_t AaGetDecimalPoint() { return g_point; }
-bool AaHasLocalPoint() { return g_localPoint; }
-const char16_t* AaGetUnitSymbol(int n) { return n >= 1 && n <= 3 ? g_units[n - 1] : u""; }
-const char16_t* AaGetUnitPlain(int n) { return n >= 1 && n <= 3 ? g_plain[n - 1] : u""; }
+const char16_t* AaGetDecimalPointText() {
+  return g_pointText.c_str();
+}
+char16_t AaGetDecimalPoint() {
+  return g_point;
+}
+bool AaHasLocalPoint() {
+  return g_localPoint;
+}
+const char16_t* AaGetUnitSymbol(int n) {
+  return n >= 1 && n <= 3 ? g_units[n - 1] : u"";
+}
+const char16_t* AaGetUnitPlain(int n) {
+  return n >= 1 && n <= 3 ? g_plain[n - 1] : u"";
+}
 
 int AaGetCodePage() {
   if (g_codePage < 0) {
@@ -150,8 +164,7 @@ void AaUnitSymbolsToPlainCopy(char16_t* dst, const char16_t* src, int capacity) 
   AaUnitSymbolsToPlain(dst, capacity);
 }
 
-void AaReplaceUnitSymbols(char16_t* text, char16_t c1, char16_t c2, char16_t c3,
-                          char16_t cPoint) {
+void AaReplaceUnitSymbols(char16_t* text, char16_t c1, char16_t c2, char16_t c3, char16_t cPoint) {
   if (!text) return;
   const char16_t replacements[3] = {c1, c2, c3};
   const bool onePoint = g_pointText.size() == 1;

@@ -29,8 +29,7 @@ int AaGetCodePage();
 void AaMarksToUnitSymbols(char16_t* dst, const char16_t* src, int capacity);
 void AaUnitSymbolsToMarks(char16_t* dst, const char16_t* src, int capacity);
 void AaUnitSymbolsToPlainCopy(char16_t* dst, const char16_t* src, int capacity);
-void AaReplaceUnitSymbols(char16_t* text, char16_t c1, char16_t c2, char16_t c3,
-                          char16_t cPoint);
+void AaReplaceUnitSymbols(char16_t* text, char16_t c1, char16_t c2, char16_t c3, char16_t cPoint);
 void AaExpandUnitMarks(char16_t* text, char16_t m1, char16_t m2, char16_t m3, char16_t mPoint,
                        int capacity);
 void AaUnitSymbolsToPlain(char16_t* text, int capacity);

@@ -3,7 +3,9 @@
 #include "base/routines/text_convert.h"
 
 namespace {
-bool IsNameSeparator(char16_t c) { return c == u'\\' || c == u'/' || c == u':'; }
+bool IsNameSeparator(char16_t c) {
+  return c == u'\\' || c == u'/' || c == u':';
+}
 
 const char16_t* FileNameStart(const char16_t* path) {
   const char16_t* start = path;

@@ -15,9 +15,13 @@ namespace {
 char16_t g_baseFolder[kAaMaxPath];
 bool g_baseFolderValid = false;
 
-bool IsSeparator(char16_t c) { return c == u'/' || c == u':' || c == u'\\'; }
+bool IsSeparator(char16_t c) {
+  return c == u'/' || c == u':' || c == u'\\';
+}
 
-char16_t FoldAscii(char16_t c) { return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c; }
+char16_t FoldAscii(char16_t c) {
+  return c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c;
+}
 
 std::u16string ProgramFolder() {
   char16_t buf[kAaMaxPath];
@@ -137,7 +141,9 @@ bool AaFullPath(char16_t* dst, const char16_t* path) {
   return true;
 }
 
-const char16_t* AaNextChar(const char16_t* p) { return p + 1; }
+const char16_t* AaNextChar(const char16_t* p) {
+  return p + 1;
+}
 
 bool AaInitBaseFolder() {
   if (!GetModuleRelativePath(AaGetProgramInstance(), nullptr, g_baseFolder)) return false;

@@ -37,9 +37,8 @@ double RoundMantissa(double m, int mode, bool positive, int e) {
     }
     case kRoundUp: {
       const double s = positive ? m : -m;
-      return static_cast<double>(Scale(s > std::floor(s) + kTolerance ? std::ceil(s)
-                                                                       : std::floor(s),
-                                       e));
+      return static_cast<double>(
+          Scale(s > std::floor(s) + kTolerance ? std::ceil(s) : std::floor(s), e));
     }
     case kRoundDown: {
       const double s = positive ? m : -m;
@@ -74,7 +73,9 @@ double RoundToDecimals(double x, int n, int mode) {
   return RoundMantissa(static_cast<double>(Scale(m, n)), mode, x >= 0, -n);
 }
 
-double RoundSignificantHalfUp(double x, int n) { return RoundToSignificant(x, n, kRoundNearest); }
+double RoundSignificantHalfUp(double x, int n) {
+  return RoundToSignificant(x, n, kRoundNearest);
+}
 
 int DecimalsForValue(double x, bool byMagnitude) {
   x = std::fabs(x);

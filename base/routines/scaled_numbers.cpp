@@ -46,7 +46,9 @@ int Convert(int a, int from, int to, bool* exact, bool* clamped) {
   return static_cast<int>(q);
 }
 
-int Sign(double d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); }
+int Sign(double d) {
+  return d > 0 ? 1 : (d < 0 ? -1 : 0);
+}
 }  // namespace
 
 double ApplyFactor(double x, int f) {
@@ -61,9 +63,13 @@ double RemoveFactor(double x, int f) {
   return x;
 }
 
-double ScaleByFactor(double x, int from, int to) { return RemoveFactor(ApplyFactor(x, from), to); }
+double ScaleByFactor(double x, int from, int to) {
+  return RemoveFactor(ApplyFactor(x, from), to);
+}
 
-int InverseFactor(int f) { return f == 1 ? 1 : -f; }
+int InverseFactor(int f) {
+  return f == 1 ? 1 : -f;
+}
 
 int ConvertScaledInt(int a, int from, int to) {
   if (from == to) return a;
@@ -126,12 +132,23 @@ int DecimalsForScaledInt(int a, int f, bool byMagnitude) {
   if (f > 0) return 0;
   int decimals;
   switch (f) {
-    case -10: decimals = 1; break;
-    case -100: decimals = 2; break;
-    case -1000: decimals = 3; break;
-    case -1000000: decimals = 6; break;
-    case -1000000000: decimals = 9; break;
-    default: return DecimalsForValue(ApplyFactor(a, f), byMagnitude);
+    case -10:
+      decimals = 1;
+      break;
+    case -100:
+      decimals = 2;
+      break;
+    case -1000:
+      decimals = 3;
+      break;
+    case -1000000:
+      decimals = 6;
+      break;
+    case -1000000000:
+      decimals = 9;
+      break;
+    default:
+      return DecimalsForValue(ApplyFactor(a, f), byMagnitude);
   }
   int64_t power = 10;
   const int start = decimals;

@@ -41,14 +41,18 @@ bool AaDetectOsVersion() {
   return true;
 }
 
-void AaClipCursor(const RECT* rect) { AaWindows().ClipCursor(rect); }
+void AaClipCursor(const RECT* rect) {
+  AaWindows().ClipCursor(rect);
+}
 
 void AaClipCursorToWindow(HWND window) {
   RECT r;
   if (window && AaWindows().GetClientScreenRect(window, &r)) AaWindows().ClipCursor(&r);
 }
 
-void AaKickIdle() { CxxUi().KickIdle(); }
+void AaKickIdle() {
+  CxxUi().KickIdle();
+}
 
 void AaWaitCursor::Begin(int quietFlag) {
   startTime = AaGetTime();
@@ -99,8 +103,7 @@ int AaMemoryCheck::Check() {
     return 1;
   }
   if (level < 2)
-    WarnOnce(25110,
-             u"Available memory is very low. Save your work and close other applications.");
+    WarnOnce(25110, u"Available memory is very low. Save your work and close other applications.");
   level = 2;
   return 2;
 }

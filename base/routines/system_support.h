@@ -17,7 +17,9 @@ void AaClipCursor(const RECT* rect);
 void AaClipCursorToWindow(HWND window);
 void AaKickIdle();
 
-inline int AaReturnZero(intptr_t) { return 0; }
+inline int AaReturnZero(intptr_t) {
+  return 0;
+}
 
 struct AaWaitCursor {
   int shown = 0;

@@ -21,7 +21,9 @@ void AaSetTimerRangeSource(AaTimerRangeSource source) {
   g_rangeSource = source ? source : DefaultRange;
 }
 
-void AaSetTimerResolution(unsigned ms) { g_wantedPeriod = ms; }
+void AaSetTimerResolution(unsigned ms) {
+  g_wantedPeriod = ms;
+}
 
 bool AaBeginTimerPeriod() {
   AaEndTimerPeriod();
@@ -34,19 +36,33 @@ bool AaBeginTimerPeriod() {
   return true;
 }
 
-void AaEndTimerPeriod() { g_periodInForce = 0; }
+void AaEndTimerPeriod() {
+  g_periodInForce = 0;
+}
 
-unsigned AaGetTimerPeriod() { return g_periodInForce; }
+unsigned AaGetTimerPeriod() {
+  return g_periodInForce;
+}
 
-unsigned AaGetTime() { return timeGetTime(); }
+unsigned AaGetTime() {
+  return timeGetTime();
+}
 
-unsigned AaTimeDiff(unsigned a, unsigned b) { return b - a; }
+unsigned AaTimeDiff(unsigned a, unsigned b) {
+  return b - a;
+}
 
-double AaTimeDiffSeconds(unsigned a, unsigned b) { return AaTimeDiff(a, b) / 1000.0; }
+double AaTimeDiffSeconds(unsigned a, unsigned b) {
+  return AaTimeDiff(a, b) / 1000.0;
+}
 
-int AaTimeDiffSigned(unsigned a, unsigned b) { return static_cast<int32_t>(b - a); }
+int AaTimeDiffSigned(unsigned a, unsigned b) {
+  return static_cast<int32_t>(b - a);
+}
 
-unsigned AaTimeAdd(unsigned tick, int ms) { return tick + static_cast<unsigned>(ms); }
+unsigned AaTimeAdd(unsigned tick, int ms) {
+  return tick + static_cast<unsigned>(ms);
+}
 
 unsigned AaWaitMs(unsigned n) {
   const unsigned start = AaGetTime();

@@ -5,7 +5,9 @@ AaWindowServices g_default;
 AaWindowServices* g_services = nullptr;
 }  // namespace
 
-AaWindowServices& AaWindows() { return g_services ? *g_services : g_default; }
+AaWindowServices& AaWindows() {
+  return g_services ? *g_services : g_default;
+}
 
 AaWindowServices* AaSetWindowServices(AaWindowServices* services) {
   AaWindowServices* previous = g_services;

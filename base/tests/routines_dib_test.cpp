@@ -91,13 +91,16 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 // A 5 x 3 8-bit image with 256 colours: the packed DIB bytes.
 Bytes PackedDib8() {
   Bytes table;
-  for (int i = 0; i < 256; ++i) table.insert(table.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 0});
+  for (int i = 0; i < 256; ++i)
+    table.insert(table.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 0});
   Bytes pixels(8 * 3);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 11);
   return Concat({InfoHeader(5, 3, 8, 0, 40, 24), table, pixels});
 }
 
-HGLOBAL Block(const Bytes& b) { return AaGlobalFromBytes(b.data(), static_cast<int>(b.size())); }
+HGLOBAL Block(const Bytes& b) {
+  return AaGlobalFromBytes(b.data(), static_cast<int>(b.size()));
+}
 
 Bytes BlockBytes(HGLOBAL h) {
   const auto* p = static_cast<const uint8_t*>(GlobalLock(h));
@@ -147,7 +150,8 @@ TEST(RoutinesDib, CoreHeaderBecomesAnInfoHeaderWithFourByteColours) {
   Put16(core, 1);
   Put16(core, 8);
   Bytes table;
-  for (int i = 0; i < 256; ++i) table.insert(table.end(), {uint8_t(i), uint8_t(i ^ 0x55), uint8_t(255 - i)});
+  for (int i = 0; i < 256; ++i)
+    table.insert(table.end(), {uint8_t(i), uint8_t(i ^ 0x55), uint8_t(255 - i)});
   const Bytes pixels{1, 2, 3, 4, 5, 6, 7, 8};
   MemoryStream in(Concat({FileHeader(14 + 12 + 768 + 8, 14 + 12 + 768), core, table, pixels}));
   HGLOBAL dib = ReadDibStream(&in.stream);
@@ -203,7 +207,8 @@ TEST(RoutinesDib, PixelOffsetDecidesWhatIsSkippedBeforeTheRows) {
 
 TEST(RoutinesDib, HeadersOtherThanCoreAndInfoAreRefused) {
   for (uint32_t size : {0u, 16u, 64u, 108u, 124u}) {
-    MemoryStream in(Concat({FileHeader(2000, 14 + size), InfoHeader(4, 4, 8, 0, size), Bytes(1500, 0)}));
+    MemoryStream in(
+        Concat({FileHeader(2000, 14 + size), InfoHeader(4, 4, 8, 0, size), Bytes(1500, 0)}));
     EXPECT_EQ(ReadDibStream(&in.stream), nullptr) << size;
   }
 }
@@ -339,10 +344,10 @@ TEST_F(RoutinesDibFiles, SuiteImagesDecodeAndRoundTrip) {
 }
 
 TEST_F(RoutinesDibFiles, DamagedAndUnsupportedSuiteFilesAreRefused) {
-  for (const char* file : {"bmpsuite/b/shortfile.bmp", "bmpsuite/b/reallybig.bmp",
-                           "bmpsuite/b/badbitcount.bmp", "image-rs/Bad_height.bmp",
-                           "bmpsuite/g/pal8v5.bmp", "bmpsuite/q/pal8os2v2.bmp",
-                           "image-rs/windows_dibv5_dump.bin"}) {
+  for (const char* file :
+       {"bmpsuite/b/shortfile.bmp", "bmpsuite/b/reallybig.bmp", "bmpsuite/b/badbitcount.bmp",
+        "image-rs/Bad_height.bmp", "bmpsuite/g/pal8v5.bmp", "bmpsuite/q/pal8os2v2.bmp",
+        "image-rs/windows_dibv5_dump.bin"}) {
     HGLOBAL dib = OpenDibFile(TestData(file).c_str());
     EXPECT_EQ(dib, nullptr) << file;
     GlobalFree(dib);
@@ -420,8 +425,8 @@ TEST(RoutinesDibColours, PaletteComesFromTheTableOrTheColourCube) {
   struct Entry {
     int i, r, g, b;
   };
-  for (const Entry e : {Entry{0, 0, 0, 0}, Entry{9, 32, 32, 0}, Entry{255, 224, 224, 192},
-                        Entry{64, 0, 0, 64}}) {
+  for (const Entry e :
+       {Entry{0, 0, 0, 0}, Entry{9, 32, 32, 0}, Entry{255, 224, 224, 192}, Entry{64, 0, 0, 64}}) {
     EXPECT_EQ(cubeEntries[e.i].peRed, e.r) << e.i;
     EXPECT_EQ(cubeEntries[e.i].peGreen, e.g) << e.i;
     EXPECT_EQ(cubeEntries[e.i].peBlue, e.b) << e.i;
@@ -429,8 +434,9 @@ TEST(RoutinesDibColours, PaletteComesFromTheTableOrTheColourCube) {
   DeleteObject(cube);
 
   const Bytes highcolour = InfoHeader(2, 2, 16, 0);
-  EXPECT_EQ(DibCreatePaletteFromHeader(reinterpret_cast<const BITMAPINFOHEADER*>(highcolour.data())),
-            nullptr);
+  EXPECT_EQ(
+      DibCreatePaletteFromHeader(reinterpret_cast<const BITMAPINFOHEADER*>(highcolour.data())),
+      nullptr);
   // A block too short for the colour table its header claims gives no palette.
   HGLOBAL shortTable = Block(Concat({InfoHeader(2, 2, 8, 0), Bytes(16, 0)}));
   EXPECT_EQ(DibBlockPalette(shortTable), nullptr);
@@ -440,8 +446,8 @@ TEST(RoutinesDibColours, PaletteComesFromTheTableOrTheColourCube) {
 
 // A 2 x 2 24-bit DIB, bottom-up: red, green on the bottom row; blue, white on the top.
 Bytes Dib24() {
-  const Bytes rows{0, 0, 255, 0, 255, 0, 0, 0,  // bottom row, padded to 8 bytes
-                   255, 0, 0, 255, 255, 255, 0, 0};
+  const Bytes rows{0,   0, 255, 0,   255, 0,   0, 0,  // bottom row, padded to 8 bytes
+                   255, 0, 0,   255, 255, 255, 0, 0};
   return Concat({InfoHeader(2, 2, 24, 0, 40, 16), rows});
 }
 

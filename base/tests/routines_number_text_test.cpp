@@ -36,7 +36,9 @@ class Symbols {
   HMODULE module_;
 };
 
-Symbols* Comma() { return new Symbols({{26110, u","}}); }
+Symbols* Comma() {
+  return new Symbols({{26110, u","}});
+}
 
 std::u16string Fit(int capacity, double x, int decimals, bool local = false) {
   std::vector<char16_t> buf(capacity + 8, u'~');
@@ -141,8 +143,10 @@ TEST(RoutinesNumberSymbols, DecimalPointTurnsBetweenDotAndLocal) {
     bool converts;
     const char16_t* c;
   };
-  const Case cases[] = {{u"1,5", true, u"1.5"},     {u"15", false, u""},
-                        {u"1.000,5", false, u""},   {u"1,000.5", true, u"1.000.5"},
+  const Case cases[] = {{u"1,5", true, u"1.5"},
+                        {u"15", false, u""},
+                        {u"1.000,5", false, u""},
+                        {u"1,000.5", true, u"1.000.5"},
                         {u"-0,25e3", true, u"-0.25e3"}};
   for (const auto& c : cases) {
     char16_t dst[20] = {};
@@ -160,11 +164,14 @@ TEST(RoutinesNumberText, FieldsDropDecimalsUntilTheValueFits) {
     const char16_t* expect;
   };
   const Case cases[] = {
-      {5, 3.14159, 2, u"3.14"},  {5, 31.4159, 2, u"31.4"},   {5, 314.159, 2, u"314"},
-      {5, 99999, 2, u"#"},       {5, -3.14159, 2, u"-3.1"},  {5, 9.999, 2, u"10.0"},
-      {5, 99.99, 2, u"100"},     {5, -0.0, 2, u"-0.0"},      {1, 3.0, 0, u""},
-      {2, 12.0, 0, u"#"},        {2, 7.0, 3, u"#"}, {2, 7.0, 0, u"7"},          {12, 1e20, 2, u"1e+020"},
-      {14, -1.5e300, 0, u"-1.5e+300"}, {8, 0.5, -1, u"0.5"}, {4, 0.0, 1, u"0.0"},
+      {5, 3.14159, 2, u"3.14"},  {5, 31.4159, 2, u"31.4"},
+      {5, 314.159, 2, u"314"},   {5, 99999, 2, u"#"},
+      {5, -3.14159, 2, u"-3.1"}, {5, 9.999, 2, u"10.0"},
+      {5, 99.99, 2, u"100"},     {5, -0.0, 2, u"-0.0"},
+      {1, 3.0, 0, u""},          {2, 12.0, 0, u"#"},
+      {2, 7.0, 3, u"#"},         {2, 7.0, 0, u"7"},
+      {12, 1e20, 2, u"1e+020"},  {14, -1.5e300, 0, u"-1.5e+300"},
+      {8, 0.5, -1, u"0.5"},      {4, 0.0, 1, u"0.0"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Fit(c.capacity, c.x, c.decimals), c.expect) << c.capacity << " " << c.x;
@@ -179,8 +186,18 @@ TEST(RoutinesNumberText, FieldsDropDecimalsUntilTheValueFits) {
 
 TEST(RoutinesNumberText, FieldsNeverWritePastTheirCapacity) {
   Symbols defaults;
-  const double values[] = {0.0,     -0.0,   9.9999,   -9.9999, 99.5,  999.95, 0.000123,
-                           1e15,    -1e-300, 123456789.0, 1e308, -1e308,
+  const double values[] = {0.0,
+                           -0.0,
+                           9.9999,
+                           -9.9999,
+                           99.5,
+                           999.95,
+                           0.000123,
+                           1e15,
+                           -1e-300,
+                           123456789.0,
+                           1e308,
+                           -1e308,
                            std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN()};
   for (int capacity = 0; capacity <= 24; ++capacity)
@@ -195,9 +212,15 @@ TEST(RoutinesNumberText, IntegerFieldsFallBackToExponentOrHash) {
     const char16_t* expect;
   };
   const Case cases[] = {
-      {4, 123, u"123"},  {4, 1234, u"#"},   {4, -12, u"-12"},         {4, -123, u"#"},
-      {1, 0, u""},       {2, 0, u"0"},      {10, 2147483647, u"2.15e+009"},
-      {12, -2147483647 - 1, u"-2147483648"}, {0, 5, nullptr},
+      {4, 123, u"123"},
+      {4, 1234, u"#"},
+      {4, -12, u"-12"},
+      {4, -123, u"#"},
+      {1, 0, u""},
+      {2, 0, u"0"},
+      {10, 2147483647, u"2.15e+009"},
+      {12, -2147483647 - 1, u"-2147483648"},
+      {0, 5, nullptr},
   };
   for (const auto& c : cases) {
     char16_t buf[32];
@@ -220,9 +243,12 @@ TEST(RoutinesNumberText, FormatsFollowTheTableAndStayInsideTheCapacity) {
     double x;
     const char16_t* expect;
   };
-  const Case cases[] = {{0, 2, 3.14159, u"3.14"}, {1, 2, 31415.9, u"3.14e+004"},
-                        {2, 3, 0.000031415, u"3.14e-005"}, {2, 3, 314.15, u"314"},
-                        {3, 2, 1.0, u""}, {-1, 2, 1.0, u""}};
+  const Case cases[] = {{0, 2, 3.14159, u"3.14"},
+                        {1, 2, 31415.9, u"3.14e+004"},
+                        {2, 3, 0.000031415, u"3.14e-005"},
+                        {2, 3, 314.15, u"314"},
+                        {3, 2, 1.0, u""},
+                        {-1, 2, 1.0, u""}};
   for (const auto& c : cases) {
     AaFormatNumber(buf, 64, c.x, c.index, c.precision);
     EXPECT_EQ(std::u16string(buf), c.expect) << c.index;
@@ -301,8 +327,11 @@ TEST(RoutinesNumberText, LocalPointIsAcceptedWhenParsing) {
     bool ok;
     double value;
   };
-  const Case cases[] = {{u"1,5", true, 1.5},  {u"1,5x", false, 0}, {u"", false, 0},
-                        {u"1.5", true, 1.5},  {u"-0,25", true, -0.25},
+  const Case cases[] = {{u"1,5", true, 1.5},
+                        {u"1,5x", false, 0},
+                        {u"", false, 0},
+                        {u"1.5", true, 1.5},
+                        {u"-0,25", true, -0.25},
                         // Characters past the 19 that the converted copy holds still count.
                         {u"1,00000000000000000000x", false, 0},
                         {u"1,000000000000000000001", true, 1.0}};

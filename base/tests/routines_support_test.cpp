@@ -119,8 +119,11 @@ TEST(RoutinesText, CopyKeepsAtMostNCharactersAndTerminates) {
     int n;
     const char16_t* expect;
   };
-  const Case cases[] = {
-      {u"abcdef", 3, u"abc"}, {u"ab", 5, u"ab"}, {u"abc", 0, u""}, {u"abc", -1, u""}, {nullptr, 4, u""}};
+  const Case cases[] = {{u"abcdef", 3, u"abc"},
+                        {u"ab", 5, u"ab"},
+                        {u"abc", 0, u""},
+                        {u"abc", -1, u""},
+                        {nullptr, 4, u""}};
   for (const auto& c : cases) {
     char16_t buf[8] = {u'x', u'x', u'x', u'x', u'x', u'x', u'x', u'x'};
     EXPECT_EQ(AaStrCopyN(buf, c.src, c.n), buf);
@@ -252,9 +255,12 @@ TEST_F(RoutinesModules, StringsAreSearchedInTheGivenThenResourceThenProgramModul
     const char16_t* expect;
   };
   const Case cases[] = {
-      {other, 1, u"other one"},         {other, 2, u"resource two"},
-      {nullptr, 1, u"resource one"},    {nullptr, 3, u"program three"},
-      {nullptr, 4, u"Missing string resource"}, {other, 0, u"Missing string resource"},
+      {other, 1, u"other one"},
+      {other, 2, u"resource two"},
+      {nullptr, 1, u"resource one"},
+      {nullptr, 3, u"program three"},
+      {nullptr, 4, u"Missing string resource"},
+      {other, 0, u"Missing string resource"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(std::u16string(AaLoadStringRes(c.module, c.id)), c.expect) << c.id;
@@ -369,9 +375,8 @@ TEST(RoutinesPaths, AppendPutsExactlyOneSeparatorBetweenTheParts) {
     const char16_t* expect;
   };
   const Case cases[] = {
-      {u"C:\\a", u"b", u"C:\\a\\b"},   {u"C:\\a\\", u"\\b", u"C:\\a\\b"},
-      {u"", u"\\b", u"b"},             {u"C:\\a\\", u"b", u"C:\\a\\b"},
-      {u"C:\\a", u"\\b", u"C:\\a\\b"}, {u"", u"b", u"b"},
+      {u"C:\\a", u"b", u"C:\\a\\b"},   {u"C:\\a\\", u"\\b", u"C:\\a\\b"}, {u"", u"\\b", u"b"},
+      {u"C:\\a\\", u"b", u"C:\\a\\b"}, {u"C:\\a", u"\\b", u"C:\\a\\b"},   {u"", u"b", u"b"},
   };
   for (const auto& c : cases) {
     char16_t buf[1024];
@@ -428,7 +433,7 @@ TEST(RoutinesGlobalMemory, BlocksCopyCompareAndReportTheirSize) {
     bool equal;
   };
   const Case cases[] = {
-      {a, b, 6, true},  {a, c, 3, true},        {a, c, 4, false}, {a, a, 100, true},
+      {a, b, 6, true},       {a, c, 3, true},        {a, c, 4, false}, {a, a, 100, true},
       {a, nullptr, 0, true}, {a, nullptr, 1, false}, {a, b, 7, false},
   };
   for (const auto& k : cases) {
@@ -531,11 +536,19 @@ bool CommsInit() {
   ++g_initCalls;
   return g_initWorks;
 }
-void CommsTerm() { ++g_termCalls; }
-int Receive() { return 4096; }
-int Transmit() { return 512; }
+void CommsTerm() {
+  ++g_termCalls;
+}
+int Receive() {
+  return 4096;
+}
+int Transmit() {
+  return 512;
+}
 bool g_usb = false;
-bool IsUsb() { return g_usb; }
+bool IsUsb() {
+  return g_usb;
+}
 
 TEST(RoutinesStartup, StartupRunsOnceAndStopsAtTheFirstFailure) {
   AaCommsServices comms;
@@ -581,7 +594,7 @@ TEST(RoutinesSystem, VersionIsComparedMajorFirst) {
     unsigned major, minor, sp;
     bool holds;
   };
-  const Case cases[] = {{6, 0, 0, true},  {6, 1, 0, true},   {10, 0, 0, true},
+  const Case cases[] = {{6, 0, 0, true},   {6, 1, 0, true},   {10, 0, 0, true},
                         {10, 0, 1, false}, {10, 1, 0, false}, {11, 0, 0, false}};
   for (const auto& c : cases)
     EXPECT_EQ(AaVerifyOsVersion(c.major, c.minor, c.sp), c.holds) << c.major << "." << c.minor;

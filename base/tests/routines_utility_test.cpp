@@ -61,8 +61,11 @@ TEST(RoutinesPathParts, FileNamePartFollowsTheLastSeparator) {
     const char16_t* path;
     const char16_t* name;
   };
-  const Case cases[] = {{u"C:\\a\\b.txt", u"b.txt"}, {u"a/b", u"b"}, {u"C:x", u"x"},
-                        {u"plain", u"plain"},        {u"C:\\a\\", u""}};
+  const Case cases[] = {{u"C:\\a\\b.txt", u"b.txt"},
+                        {u"a/b", u"b"},
+                        {u"C:x", u"x"},
+                        {u"plain", u"plain"},
+                        {u"C:\\a\\", u""}};
   for (const auto& c : cases) {
     char16_t buf[64];
     EXPECT_EQ(GetFileNamePart(c.path, nullptr, 0), AaStrLen(c.name) + 1);
@@ -155,8 +158,7 @@ TEST(RoutinesFolderWalk, RecursiveWalkFindsFilesInSubFolders) {
   int count = 0;
   EnumFiles(dir.path.c_str(), CollectFiles, reinterpret_cast<intptr_t>(&count));
   std::sort(g_seen.begin(), g_seen.end());
-  EXPECT_EQ(g_seen, (std::vector<std::u16string>{dir.path + u"\\a.txt",
-                                                 dir.path + u"\\sub\\b.wav",
+  EXPECT_EQ(g_seen, (std::vector<std::u16string>{dir.path + u"\\a.txt", dir.path + u"\\sub\\b.wav",
                                                  dir.path + u"\\sub\\deeper\\c"}));
   EXPECT_EQ(count, 3 + 2 * 3 + 2);  // entries of three folders, with their dot entries
 }
@@ -168,8 +170,8 @@ TEST(RoutinesFolderWalk, PatternsMatchLikeTheSystemsWildcards) {
     bool match;
   };
   const Case cases[] = {
-      {u"a.txt", u"*.*", true},  {u"noext", u"*.*", true},  {u"A.TXT", u"*.txt", true},
-      {u"a.wav", u"*.txt", false}, {u"ab", u"a?", true},    {u"abc", u"a?", false},
+      {u"a.txt", u"*.*", true},    {u"noext", u"*.*", true}, {u"A.TXT", u"*.txt", true},
+      {u"a.wav", u"*.txt", false}, {u"ab", u"a?", true},     {u"abc", u"a?", false},
       {u"new", u"new.*", true},
   };
   for (const auto& c : cases)
@@ -278,17 +280,28 @@ TEST(RoutinesRounding, DecimalsAndSignificantDigitsFollowTheMode) {
     bool significant;
   };
   const Case cases[] = {
-      {2.0000004, 0, 1, 2.0, false},  {2.1, 0, 1, 3.0, false},     {-2.1, 0, 3, -2.0, false},
-      {-2.5, 0, 0, -3.0, false},      {2.5, 0, 0, 3.0, false},     {-2.1, 0, 4, -3.0, false},
-      {2.9, 0, 2, 2.0, false},        {2.9999999, 0, 2, 3.0, false}, {1.2345, 2, 0, 1.23, false},
-      {-1.2355, 3, 1, -1.236, false}, {5e-11, 3, 0, 0.0, false},
-      {123456, 3, 0, 123000, true},   {0.00001234, 2, 0, 0.000012, true},
-      {-987.6, 2, 0, -990, true},     {1001, 2, 1, 1100, true},    {999.7, 3, 0, 1000, true},
-      {-0.0456, 1, 3, -0.04, true},   {-0.0456, 1, 4, -0.05, true},
+      {2.0000004, 0, 1, 2.0, false},
+      {2.1, 0, 1, 3.0, false},
+      {-2.1, 0, 3, -2.0, false},
+      {-2.5, 0, 0, -3.0, false},
+      {2.5, 0, 0, 3.0, false},
+      {-2.1, 0, 4, -3.0, false},
+      {2.9, 0, 2, 2.0, false},
+      {2.9999999, 0, 2, 3.0, false},
+      {1.2345, 2, 0, 1.23, false},
+      {-1.2355, 3, 1, -1.236, false},
+      {5e-11, 3, 0, 0.0, false},
+      {123456, 3, 0, 123000, true},
+      {0.00001234, 2, 0, 0.000012, true},
+      {-987.6, 2, 0, -990, true},
+      {1001, 2, 1, 1100, true},
+      {999.7, 3, 0, 1000, true},
+      {-0.0456, 1, 3, -0.04, true},
+      {-0.0456, 1, 4, -0.05, true},
   };
   for (const auto& c : cases) {
-    const double got = c.significant ? RoundToSignificant(c.x, c.n, c.mode)
-                                     : RoundToDecimals(c.x, c.n, c.mode);
+    const double got =
+        c.significant ? RoundToSignificant(c.x, c.n, c.mode) : RoundToDecimals(c.x, c.n, c.mode);
     EXPECT_DOUBLE_EQ(got, c.expect) << c.x << " n=" << c.n << " mode=" << c.mode;
   }
   EXPECT_DOUBLE_EQ(RoundSignificantHalfUp(0.0123456, 3), 0.0123);
@@ -312,9 +325,9 @@ TEST(RoutinesRounding, DecimalsForValueByMagnitudeOrByRemainder) {
     int decimals;
   };
   const Case cases[] = {
-      {5, true, 0},       {0.5, true, 1},      {0.012, true, 2}, {2e-8, true, 8},
-      {1e-12, true, 9},   {3, false, 0},       {0.5, false, 1},  {0.25, false, 2},
-      {1.125, false, 3},  {0.1 + 0.2, false, 1}, {1.0 / 3.0, false, 9},
+      {5, true, 0},      {0.5, true, 1},        {0.012, true, 2},      {2e-8, true, 8},
+      {1e-12, true, 9},  {3, false, 0},         {0.5, false, 1},       {0.25, false, 2},
+      {1.125, false, 3}, {0.1 + 0.2, false, 1}, {1.0 / 3.0, false, 9},
   };
   for (const auto& c : cases)
     EXPECT_EQ(DecimalsForValue(c.x, c.byMagnitude), c.decimals) << c.x << " " << c.byMagnitude;
@@ -326,10 +339,17 @@ TEST(RoutinesScaledNumbers, ConversionsBetweenFactors) {
     bool exact;
   };
   const Case cases[] = {
-      {1500, -1000, -10, 15, true},  {15, -10, -1000, 1500, true}, {1234, -1000, -10, 12, false},
-      {7, 1, 10, 0, false},          {7, 10, 1, 70, true},         {3, 10, -10, 300, true},
-      {250, -100, 5, 0, false},      {2000, -100, 5, 4, true},     {-1501, -1000, -10, -15, false},
-      {5, 1, 1, 5, true},            {2000000000, 1, -10, 2147483647, false},
+      {1500, -1000, -10, 15, true},
+      {15, -10, -1000, 1500, true},
+      {1234, -1000, -10, 12, false},
+      {7, 1, 10, 0, false},
+      {7, 10, 1, 70, true},
+      {3, 10, -10, 300, true},
+      {250, -100, 5, 0, false},
+      {2000, -100, 5, 4, true},
+      {-1501, -1000, -10, -15, false},
+      {5, 1, 1, 5, true},
+      {2000000000, 1, -10, 2147483647, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ConvertScaledInt(c.a, c.from, c.to), c.expect) << c.a << " " << c.from << " " << c.to;
@@ -381,9 +401,9 @@ TEST(RoutinesScaledNumbers, DecimalsOfScaledIntegers) {
   struct Case {
     int a, f, decimals;
   };
-  const Case cases[] = {{1500, -1000, 1}, {1000, -1000, 0}, {1234, -1000, 3}, {5, 10, 0},
-                        {120, -100, 1},   {7, -1000000, 6}, {3, -1000000000, 9}, {1, -4, 2},
-                        {50, -1000, 2}};
+  const Case cases[] = {{1500, -1000, 1},    {1000, -1000, 0}, {1234, -1000, 3},
+                        {5, 10, 0},          {120, -100, 1},   {7, -1000000, 6},
+                        {3, -1000000000, 9}, {1, -4, 2},       {50, -1000, 2}};
   for (const auto& c : cases) {
     EXPECT_EQ(DecimalsForScaledInt(c.a, c.f, false), c.decimals) << c.a << " " << c.f;
     EXPECT_EQ(DecimalsForScaledInt(c.a, c.f, true), c.f == -4 ? 1 : c.decimals);
