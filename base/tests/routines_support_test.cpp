@@ -305,6 +305,21 @@ TEST_F(RoutinesModules, MissingResourceLibraryLeavesTheResourceModuleInUse) {
   EXPECT_EQ(AaGetResourceInstance(), resources_);
 }
 
+TEST_F(RoutinesModules, LoadedResourceLibraryIsSearchedFirstUntilFreed) {
+  // Any shared library will do: one without the resource entry points has no strings.
+  const char* lib = "/lib/x86_64-linux-gnu/libm.so.6";
+  if (::access(lib, R_OK) != 0) GTEST_SKIP() << "no " << lib;
+  AaSetResourceModule(program_);
+  AaModuleSetString(program_, 7, u"program seven");
+  ASSERT_TRUE(AaLoadResourceDll(AaSystemPath(lib).c_str()));
+  HMODULE loaded = AaGetResourceInstance();
+  EXPECT_NE(loaded, program_);
+  EXPECT_EQ(AaModuleFileName(loaded), AaSystemPath(lib));
+  EXPECT_EQ(std::u16string(AaLoadStringRes(nullptr, 7)), u"program seven");
+  AaFreeResourceModule();
+  EXPECT_EQ(AaGetResourceInstance(), program_);
+}
+
 TEST_F(RoutinesModules, ResourceDataComesLockedInABlockUntilFreed) {
   AaModuleSetResource(resources_, u"Beep", u"WAV", {1, 2, 3, 4});
   AaSetResourceInstance(resources_);
