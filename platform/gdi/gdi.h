@@ -28,6 +28,11 @@ cairo_surface_t* GdiGetBitmapSurface(HBITMAP bitmap);
 // Device pixels of an image-backed DC, 0x00RRGGBB in a COLORREF's byte order; CLR_INVALID
 // outside. Same as GetPixel but in device coordinates, for tests and blits.
 COLORREF GdiGetDevicePixel(HDC dc, int x, int y);
+// Anti-aliased drawing straight in cairo (for what GDI+ drew on the original): the DC's
+// cairo context with its clip applied and user space in the DC's logical units. Pair with
+// GdiEndCairo; NULL when the DC has no context.
+cairo_t* GdiBeginCairo(HDC dc);
+void GdiEndCairo(HDC dc);
 // The resolution GetDC(NULL) reports (96 unless changed).
 void GdiSetScreenDpi(int dpi);
 
@@ -96,6 +101,8 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD count,
 HBRUSH CreateSolidBrush(COLORREF colour);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);  // the bitmap is copied; mono uses text/bk colours
+BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* old);  // device pixels
+BOOL UnrealizeObject(HGDIOBJ object);
 
 // --- Lines, shapes and fills -------------------------------------------------------------
 BOOL MoveToEx(HDC dc, int x, int y, POINT* old);
@@ -156,6 +163,9 @@ BOOL GetTextExtentPoint32W(HDC dc, const char16_t* text, int count, SIZE* size);
 BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size);
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 int GetTextFaceW(HDC dc, int count, char16_t* face);
+// Text in a rectangle: alignment, single line or word breaks, '&' prefixes, end and path
+// ellipses, DT_CALCRECT. count -1: up to the terminating zero. Returns the text's height.
+int DrawTextW(HDC dc, const char16_t* text, int count, RECT* rect, UINT format);
 // GGO_METRICS and GGO_NATIVE (TrueType quadratic contours, in device pixels, y up).
 DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, GLYPHMETRICS* metrics,
                        DWORD size, void* buffer, const MAT2* matrix);

@@ -53,8 +53,11 @@ struct Pattern {
   uint32_t solid = 0;
   const GdiBitmap* tile = nullptr;
   uint32_t fore = 0, back = 0xFFFFFF;
+  POINT origin{0, 0};
   uint32_t At(int x, int y) const {
     if (!tile) return solid;
+    x -= origin.x;
+    y -= origin.y;
     int tx = ((x % tile->width) + tile->width) % tile->width;
     int ty = ((y % tile->height) + tile->height) % tile->height;
     uint32_t v = tile->pixels[size_t(ty) * tile->width + tx] & 0xFFFFFF;
@@ -70,6 +73,7 @@ Pattern PatternOf(GdiDC* dc) {
   p.present = true;
   if (brush->style == BS_PATTERN && brush->pattern) {
     p.tile = brush->pattern.get();
+    p.origin = dc->state.brush_origin;
     p.fore = GdiColourToPixel(GdiResolveColour(dc, dc->state.text));
     p.back = GdiColourToPixel(GdiResolveColour(dc, dc->state.bk));
   } else {

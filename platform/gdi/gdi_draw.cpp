@@ -30,6 +30,13 @@ double DevicePenWidth(GdiDC* dc, GdiPen* pen) {
   return w < 1 ? 1 : w;
 }
 
+double InsideFrameInset(GdiDC* dc) {
+  GdiPen* pen = CurrentPen(dc);
+  if (!pen || (pen->style & PS_STYLE_MASK) != PS_INSIDEFRAME) return 0;
+  double w = DevicePenWidth(dc, pen);
+  return w > 1 ? (w - 1) / 2 : 0;
+}
+
 void Point(GdiDC* dc, double x, double y, double* dx, double* dy) {
   GdiToDeviceRounded(dc, x, y, dx, dy);
 }
@@ -137,6 +144,9 @@ bool GdiSetBrushSource(GdiDC* dc, GdiBrush* brush) {
   cairo_pattern_t* p = cairo_pattern_create_for_surface(tile);
   cairo_pattern_set_extend(p, CAIRO_EXTEND_REPEAT);
   cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+  cairo_matrix_t origin;
+  cairo_matrix_init_translate(&origin, -dc->state.brush_origin.x, -dc->state.brush_origin.y);
+  cairo_pattern_set_matrix(p, &origin);
   cairo_set_source(dc->cr, p);
   cairo_pattern_destroy(p);
   if (temporary) cairo_surface_destroy(tile);
@@ -177,8 +187,8 @@ void GdiStrokePath(GdiDC* dc, const GdiPath& path) {
   double width = DevicePenWidth(dc, pen);
   bool thin = width <= 1.0;
   cairo_new_path(cr);
-  // Thin lines run through pixel centres so that each covers exactly one pixel row.
-  GdiAppendToCairo(cr, path, thin ? 0.5 : 0);
+  // Pens are centred on pixel centres: a thin line covers exactly one pixel row.
+  GdiAppendToCairo(cr, path, 0.5);
   cairo_set_line_width(cr, width);
   if (thin) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
@@ -202,6 +212,7 @@ void GdiStrokePath(GdiDC* dc, const GdiPath& path) {
     case PS_DOT: dashes = {3, 3}; break;
     case PS_DASHDOT: dashes = {9, 6, 3, 6}; break;
     case PS_DASHDOTDOT: dashes = {9, 3, 3, 3, 3, 3}; break;
+    case PS_ALTERNATE: dashes = {1, 1}; break;
     default: break;
   }
   if ((pen->style & PS_STYLE_MASK) == PS_USERSTYLE) {
@@ -218,6 +229,20 @@ void GdiStrokePath(GdiDC* dc, const GdiPath& path) {
   GdiSetSourceColour(cr, GdiResolveColour(dc, pen->colour));
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+cairo_t* GdiBeginCairo(HDC handle) {
+  GdiDC* dc = GdiCheckDC(handle);
+  if (!dc || !GdiBeginDraw(dc)) return nullptr;
+  cairo_matrix_t m = GdiLogicalToDevice(dc);
+  cairo_transform(dc->cr, &m);
+  cairo_set_antialias(dc->cr, CAIRO_ANTIALIAS_DEFAULT);
+  return dc->cr;
+}
+
+void GdiEndCairo(HDC handle) {
+  GdiDC* dc = GdiCheckDC(handle);
+  if (dc && dc->cr) GdiEndDraw(dc);
 }
 
 // --- Lines ----------------------------------------------------------------------------
@@ -377,10 +402,12 @@ BOOL Rectangle(HDC h, int left, int top, int right, int bottom) {
   fill.LineTo(r - 1, b - 1);
   fill.LineTo(l, b - 1);
   fill.Close();
-  outline.MoveTo(l, t);
-  outline.LineTo(r - 1, t);
-  outline.LineTo(r - 1, b - 1);
-  outline.LineTo(l, b - 1);
+  // An inside-frame pen keeps its whole width inside the rectangle.
+  double inset = InsideFrameInset(dc);
+  outline.MoveTo(l + inset, t + inset);
+  outline.LineTo(r - 1 - inset, t + inset);
+  outline.LineTo(r - 1 - inset, b - 1 - inset);
+  outline.LineTo(l + inset, b - 1 - inset);
   outline.Close();
   if (!GdiBeginDraw(dc)) return FALSE;
   GdiFillPath(dc, fill, WINDING, CurrentBrush(dc));
@@ -398,7 +425,8 @@ BOOL Ellipse(HDC h, int left, int top, int right, int bottom) {
   if (l > r) std::swap(l, r);
   if (t > b) std::swap(t, b);
   GdiPath f;
-  EllipseFigure(&f, l, t, r - 1, b - 1);
+  double inset = InsideFrameInset(dc);
+  EllipseFigure(&f, l + inset, t + inset, r - 1 - inset, b - 1 - inset);
   return Emit(dc, f, true, true);
 }
 

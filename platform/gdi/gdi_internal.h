@@ -122,6 +122,7 @@ struct GdiState {
   XFORM world{1, 0, 0, 1, 0, 0};
   cairo_region_t* clip = nullptr;  // device pixels; nullptr: the whole surface
   POINT position{0, 0};
+  POINT brush_origin{0, 0};
 };
 
 struct GdiDC {

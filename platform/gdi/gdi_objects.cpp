@@ -187,6 +187,7 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD count,
                   const DWORD* styles) {
   if (!brush) return nullptr;
   UINT kind = style & PS_STYLE_MASK;
+  if (kind == PS_ALTERNATE && (style & PS_TYPE_MASK) != PS_COSMETIC) return nullptr;
   if (kind == PS_USERSTYLE) {
     if (count == 0 || count > 16 || !styles) return nullptr;
   } else if (count != 0) {
@@ -232,6 +233,16 @@ HBRUSH CreatePatternBrush(HBITMAP handle) {
   b->pattern = std::move(copy);
   return b;
 }
+
+BOOL SetBrushOrgEx(HDC handle, int x, int y, POINT* old) {
+  GdiDC* dc = GdiCheckDC(handle);
+  if (!dc) return FALSE;
+  if (old) *old = dc->state.brush_origin;
+  dc->state.brush_origin = {x, y};
+  return TRUE;
+}
+
+BOOL UnrealizeObject(HGDIOBJ handle) { return GdiCheck(handle, 0) ? TRUE : FALSE; }
 
 // --- Regions ---------------------------------------------------------------------------
 

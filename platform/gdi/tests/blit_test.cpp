@@ -235,3 +235,23 @@ TEST(GdiBlit, MetafileRecordsAndPlaysBack) {
   EXPECT_EQ(image.At(6, 6), kRed);
   EXPECT_TRUE(DeleteMetaFile(mf));
 }
+
+TEST(GdiBlit, BrushOriginShiftsThePattern) {
+  ImageDC image(8, 1);
+  uint16_t rows[1] = {0x0080};  // one white pixel, then seven black
+  HBITMAP pattern = CreateBitmap(8, 1, 1, 1, rows);
+  HBRUSH brush = CreatePatternBrush(pattern);
+  SelectObject(image.dc(), brush);
+  SetBrushOrgEx(image.dc(), 3, 0, nullptr);
+  PatBlt(image.dc(), 0, 0, 8, 1, PATCOPY);
+  EXPECT_EQ(image.At(3, 0), kWhite);
+  EXPECT_EQ(image.At(0, 0), kBlack);
+  RECT r{0, 0, 8, 1};
+  FillRect(image.dc(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  FillRect(image.dc(), &r, brush);
+  EXPECT_EQ(image.At(3, 0), kWhite);
+  EXPECT_EQ(image.At(4, 0), kBlack);
+  SelectObject(image.dc(), GetStockObject(WHITE_BRUSH));
+  DeleteObject(brush);
+  DeleteObject(pattern);
+}

@@ -251,3 +251,51 @@ TEST(GdiShapes, DeviceCapsDescribeTheSurface) {
   EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
   ReleaseDC(nullptr, screen);
 }
+
+TEST(GdiShapes, InsideFramePenStaysInsideTheRectangle) {
+  ImageDC image(40, 40);
+  HPEN pen = CreatePen(PS_INSIDEFRAME, 5, kRed);
+  SelectObject(image.dc(), pen);
+  SelectObject(image.dc(), GetStockObject(NULL_BRUSH));
+  Rectangle(image.dc(), 10, 10, 30, 30);
+  RECT box;
+  ASSERT_TRUE(image.InkBox(&box));
+  EXPECT_EQ(box.left, 10);
+  EXPECT_EQ(box.top, 10);
+  EXPECT_EQ(box.right, 30);
+  EXPECT_EQ(box.bottom, 30);
+  EXPECT_EQ(image.At(12, 20), kRed);
+  EXPECT_EQ(image.At(20, 20), kWhite);
+  SelectObject(image.dc(), GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+}
+
+TEST(GdiShapes, AlternatePenDotsEveryOtherPixel) {
+  ImageDC image(40, 10);
+  LOGBRUSH lb{BS_SOLID, kBlack, 0};
+  HPEN pen = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb, 0, nullptr);
+  ASSERT_TRUE(pen);
+  SelectObject(image.dc(), pen);
+  SetBkMode(image.dc(), TRANSPARENT);
+  MoveToEx(image.dc(), 0, 5, nullptr);
+  LineTo(image.dc(), 40, 5);
+  EXPECT_NEAR(image.Count(kBlack), 20, 1);
+  EXPECT_NE(image.At(10, 5), image.At(11, 5));
+  SelectObject(image.dc(), GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+}
+
+TEST(GdiShapes, CairoDrawingFollowsTheMappingAndClip) {
+  ImageDC image(40, 40);
+  HDC dc = image.dc();
+  SetViewportOrgEx(dc, 10, 10, nullptr);
+  IntersectClipRect(dc, 0, 0, 10, 10);
+  cairo_t* cr = GdiBeginCairo(dc);
+  ASSERT_TRUE(cr);
+  cairo_rectangle(cr, 0, 0, 20, 20);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_fill(cr);
+  GdiEndCairo(dc);
+  EXPECT_EQ(image.Count(kRed), 100);
+  EXPECT_EQ(image.Count(kRed, 10, 10, 20, 20), 100);
+}

@@ -204,3 +204,47 @@ TEST_F(GdiText, TextInAPathBecomesOutlines) {
 }
 
 }  // namespace
+
+namespace {
+
+class GdiTextBox : public GdiText {};
+
+TEST_F(GdiTextBox, CalcRectMeasuresAndCentringPlacesTheText) {
+  ImageDC image(300, 60);
+  HFONT font = Font(-20);
+  SelectObject(image.dc(), font);
+  SetBkMode(image.dc(), TRANSPARENT);
+  RECT calc{0, 0, 300, 60};
+  int h = DrawTextW(image.dc(), u"Middle", -1, &calc, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
+  SIZE s = Extent(image.dc(), u"Middle");
+  EXPECT_EQ(calc.right, s.cx);
+  EXPECT_EQ(h, s.cy);
+  RECT nothing;
+  EXPECT_FALSE(image.InkBox(&nothing)) << "measuring draws nothing";
+  RECT r{0, 0, 300, 60};
+  DrawTextW(image.dc(), u"Middle", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  RECT ink;
+  ASSERT_TRUE(image.InkBox(&ink));
+  EXPECT_NEAR((ink.left + ink.right) / 2.0, 150, 3);
+  EXPECT_NEAR((ink.top + ink.bottom) / 2.0, 30, 5);
+  SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+TEST_F(GdiTextBox, PathEllipsisKeepsTheLastPartInsideTheBox) {
+  ImageDC image(120, 30);
+  HFONT font = Font(-14);
+  SelectObject(image.dc(), font);
+  SetBkMode(image.dc(), TRANSPARENT);
+  RECT r{0, 0, 120, 30};
+  DrawTextW(image.dc(), u"C:\\a\\very\\long\\folder\\name\\file.txt", -1, &r,
+            DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS);
+  RECT ink;
+  ASSERT_TRUE(image.InkBox(&ink));
+  EXPECT_LE(ink.right, 120);
+  EXPECT_GT(ink.right, 60) << "the file name is drawn after the dots";
+  SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+}  // namespace
