@@ -8,7 +8,10 @@
 
 #include "base/app/global.h"
 #include "base/persist/archive_error.h"
+#include "base/files/file_classes.h"
+#include "base/files/mem_file.h"
 #include "base/persist/class_registry.h"
+#include "base/persist/class_startup.h"
 #include "base/persist/memory_archive.h"
 #include "base/tests/fake_ui_services.h"
 #include "base/tests/test_folder.h"
@@ -314,4 +317,26 @@ TEST(FileSpec, ArchivedPathIsCutAndAShortRecordFails) {
   CxxFileSpec broken = Spec(u"before");
   EXPECT_THROW(broken.Serialize(shortIn), CxxArchiveException);
   EXPECT_EQ(PathOf(broken), u"before");
+}
+
+TEST(FileClasses, RegisterUnderTheirNamesInTheFixedOrder) {
+  CxxRegisterPersistentClasses({&CxxOfferFileClasses});
+  for (const char* name : {"CxxFontSpec", "CxxTStringVector", "CxxFileSpec", "CxxMemFile"}) {
+    CxxDynamic* creator = CxxDynamic::FindByName(name);
+    ASSERT_NE(creator, nullptr) << name;
+    EXPECT_EQ(creator->GetSchema(), 1u);
+    void* made = creator->CreateObject();
+    EXPECT_NE(made, nullptr);
+    creator->DeleteObject(made);
+  }
+  // Made later in the order, so found first.
+  EXPECT_EQ(CxxDynamic::FindByTypeName(typeid(CxxMemFile).name()),
+            CxxDynamic::FindByName("CxxMemFile"));
+  CxxMemoryArchive out;
+  CxxFileSpec spec;
+  spec.SetPath(u"a.wav");
+  spec.Serialize(out);
+  EXPECT_EQ(out.GetBytes()[0], 1);
+  CxxUnregisterPersistentClasses();
+  EXPECT_EQ(CxxDynamic::FindByName("CxxFileSpec"), nullptr);
 }
