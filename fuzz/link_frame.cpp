@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   CmbLink& link = CmbLink::Instance();
   CmbStateData config;
-  for (int pin = 0; pin < kCmbPinCount; ++pin) config.SetPinMode(pin, static_cast<uint8_t>(pin % 13));
+  for (int pin = 0; pin < kCmbPinCount; ++pin)
+    config.SetPinMode(pin, static_cast<uint8_t>(pin % 13));
   link.SetFaceConfig(config);
 
   // A small image of its own for the transfer runs.

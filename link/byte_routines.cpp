@@ -1,12 +1,18 @@
 #include "link/byte_routines.h"
 
-uint16_t CmbGetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-int16_t CmbGetS16(const uint8_t* p) { return static_cast<int16_t>(CmbGetU16(p)); }
+uint16_t CmbGetU16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+int16_t CmbGetS16(const uint8_t* p) {
+  return static_cast<int16_t>(CmbGetU16(p));
+}
 void CmbPutU16(uint8_t* p, uint32_t value) {
   p[0] = static_cast<uint8_t>(value);
   p[1] = static_cast<uint8_t>(value >> 8);
 }
-void CmbPutS16(uint8_t* p, int32_t value) { CmbPutU16(p, static_cast<uint32_t>(value)); }
+void CmbPutS16(uint8_t* p, int32_t value) {
+  CmbPutU16(p, static_cast<uint32_t>(value));
+}
 uint32_t CmbGetU32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -14,8 +20,12 @@ uint32_t CmbGetU32(const uint8_t* p) {
 void CmbPutU32(uint8_t* p, uint32_t value) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
 }
-uint16_t CmbMakeU16(uint8_t low, uint8_t high) { return static_cast<uint16_t>(low | (high << 8)); }
-int16_t CmbMakeS16(uint8_t low, uint8_t high) { return static_cast<int16_t>(CmbMakeU16(low, high)); }
+uint16_t CmbMakeU16(uint8_t low, uint8_t high) {
+  return static_cast<uint16_t>(low | (high << 8));
+}
+int16_t CmbMakeS16(uint8_t low, uint8_t high) {
+  return static_cast<int16_t>(CmbMakeU16(low, high));
+}
 
 bool CmbDisplayGetPixel(const uint8_t* image, int x, int y) {
   int bit = x + 5 * y;
@@ -38,8 +48,12 @@ void CmbDisplayOr(uint8_t* into, const uint8_t* image) {
 uint8_t CmbTuneNoteMake(int pitch, int lengthCode) {
   return static_cast<uint8_t>(((pitch & 31) << 3) | (lengthCode & 7));
 }
-int CmbTuneNotePitch(uint8_t note) { return note >> 3; }
-int CmbTuneNoteLengthCode(uint8_t note) { return note & 7; }
+int CmbTuneNotePitch(uint8_t note) {
+  return note >> 3;
+}
+int CmbTuneNoteLengthCode(uint8_t note) {
+  return note & 7;
+}
 
 int CmbTuneLengthFromCode(int code) {
   static const int kLengths[8] = {1, 2, 3, 4, 6, 8, 12, 16};

@@ -38,8 +38,7 @@ class CmbDeviceV {
   // Whether the device behind a node name (a drive such as "/dev/sdb1", or a port) sits on
   // the same micro:bit as the item. `result` receives the answer, which is also returned;
   // false when either is empty or not found.
-  static bool SameBoard(const std::u16string& nodeName, const CmbDeviceVItem& item,
-                        bool& result);
+  static bool SameBoard(const std::u16string& nodeName, const CmbDeviceVItem& item, bool& result);
 
   // The sysfs root that discovery reads ("/sys"); tests point it at a fixture tree.
   static void SetSysfsRoot(const std::string& root);

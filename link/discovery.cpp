@@ -51,9 +51,9 @@ bool ReadHex(const fs::path& file, uint16_t& out) {
 }
 
 struct UsbTty {
-  std::string name;        // ttyACM0
-  fs::path usbDevice;      // the folder with idVendor and idProduct
-  fs::path usbInterface;   // the folder of the tty's interface
+  std::string name;       // ttyACM0
+  fs::path usbDevice;     // the folder with idVendor and idProduct
+  fs::path usbInterface;  // the folder of the tty's interface
   uint16_t vendor = 0, product = 0;
 };
 
@@ -87,7 +87,8 @@ std::vector<UsbTty> UsbTtys() {
 std::u16string Hex4(uint16_t v) {
   static const char* digits = "0123456789ABCDEF";
   std::u16string s;
-  for (int shift = 12; shift >= 0; shift -= 4) s += static_cast<char16_t>(digits[(v >> shift) & 15]);
+  for (int shift = 12; shift >= 0; shift -= 4)
+    s += static_cast<char16_t>(digits[(v >> shift) & 15]);
   return s;
 }
 

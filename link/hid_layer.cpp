@@ -23,10 +23,12 @@ void AaHidUnload() {
   gLoaded = false;
 }
 
-bool AaHidIsLoaded() { return gLoaded; }
+bool AaHidIsLoaded() {
+  return gLoaded;
+}
 
-int32_t AaHidEnumDevices(uint16_t vendor, uint16_t productMin, uint16_t productMax,
-                         AaHidEnumFn fn, void* context) {
+int32_t AaHidEnumDevices(uint16_t vendor, uint16_t productMin, uint16_t productMax, AaHidEnumFn fn,
+                         void* context) {
   if (!gLoaded) return ENODEV;
   hid_device_info* list = hid_enumerate(vendor, 0);
   bool any = false;
@@ -34,8 +36,7 @@ int32_t AaHidEnumDevices(uint16_t vendor, uint16_t productMin, uint16_t productM
     if (d->vendor_id != vendor || d->product_id < productMin || d->product_id > productMax)
       continue;
     any = true;
-    AaHidDeviceInfo info{d->path ? d->path : "", d->vendor_id, d->product_id,
-                         d->release_number};
+    AaHidDeviceInfo info{d->path ? d->path : "", d->vendor_id, d->product_id, d->release_number};
     if (fn && fn(info, context) == 0) break;
   }
   hid_free_enumeration(list);
@@ -65,8 +66,7 @@ int32_t AaHidFindDevice(uint16_t vendor, uint16_t productMin, uint16_t productMa
   return 0;
 }
 
-bool AaHidOpenPair(const std::string& path, AaHidHandle& write, AaHidHandle& read,
-                   bool& same) {
+bool AaHidOpenPair(const std::string& path, AaHidHandle& write, AaHidHandle& read, bool& same) {
   write = read = nullptr;
   same = true;
   if (!gLoaded) return false;

@@ -23,8 +23,8 @@ int32_t AaHidFindDevice(uint16_t vendor, uint16_t productMin, uint16_t productMa
                         AaHidDeviceInfo& found, AaHidHandle* handle);
 // Calls `fn` for each matching device until it answers 0; 0 when any device matched.
 using AaHidEnumFn = int (*)(const AaHidDeviceInfo& device, void* context);
-int32_t AaHidEnumDevices(uint16_t vendor, uint16_t productMin, uint16_t productMax,
-                         AaHidEnumFn fn, void* context);
+int32_t AaHidEnumDevices(uint16_t vendor, uint16_t productMin, uint16_t productMax, AaHidEnumFn fn,
+                         void* context);
 
 // hidapi gives one handle for both directions, so `same` always comes back true.
 bool AaHidOpenPair(const std::string& path, AaHidHandle& write, AaHidHandle& read, bool& same);

@@ -73,9 +73,13 @@ void CmbLink::SendBurst() {
   while (send_.PopWithinWindow(frame, window)) port.Send(frame);
 }
 
-bool CmbLink::SendFrame(const CmbFrame& frame) { return Queue(frame); }
+bool CmbLink::SendFrame(const CmbFrame& frame) {
+  return Queue(frame);
+}
 
-bool CmbLink::SendType(uint8_t type) { return Queue(CmbFrame(type)); }
+bool CmbLink::SendType(uint8_t type) {
+  return Queue(CmbFrame(type));
+}
 
 bool CmbLink::SendConnect() {
   send_.ResetUnacknowledged();
@@ -83,7 +87,9 @@ bool CmbLink::SendConnect() {
   return Queue(CmbFrame(kCmbConnect));
 }
 
-bool CmbLink::SendStop() { return Queue(CmbFrame(kCmbStop)); }
+bool CmbLink::SendStop() {
+  return Queue(CmbFrame(kCmbStop));
+}
 
 // The stop frame goes out at once, outside the burst window, so that a board never keeps
 // its motors running after the link lets go; the transport's close waits for it to leave.
@@ -159,7 +165,8 @@ bool CmbLink::SendPinOutputs(const CmbStateData& state) {
     const std::vector<uint8_t>& text = state.PinText();
     size_t length = std::min<size_t>(text.size(), s.pinTextLength);
     ok = SendTextFrames(kCmbPinText, kCmbPinTextMore, s.pinTextParameter,
-                        static_cast<uint8_t>(length), text.data(), length) && ok;
+                        static_cast<uint8_t>(length), text.data(), length) &&
+         ok;
   }
   {
     std::lock_guard guard(imageLock_);
@@ -326,7 +333,9 @@ float CmbLink::TransferPercent() {
   return std::clamp(percent, 0.0f, 100.0f);
 }
 
-void CmbLink::SetStatus(int32_t result) { CmbioPort::Instance().SetStatus(result); }
+void CmbLink::SetStatus(int32_t result) {
+  CmbioPort::Instance().SetStatus(result);
+}
 
 // ---- receiving ----
 
@@ -479,8 +488,8 @@ void CmbLink::PushSnapshot(const CmbStateBody& body) {
     const uint32_t buttons = kCmbChangedButtonA | kCmbChangedButtonB;
     // A queued radio message is never overwritten: neither by another message nor by a
     // later reading that carries none, or it would be lost before anyone read it.
-    bool sameRadio = fresh->body.radioFlag &&
-                     std::memcmp(newest.radioFrame, fresh->body.radioFrame, 20) == 0;
+    bool sameRadio =
+        fresh->body.radioFlag && std::memcmp(newest.radioFrame, fresh->body.radioFrame, 20) == 0;
     bool keep = (newest.sensorMask & fresh->body.sensorMask & buttons) != 0 ||
                 (newest.radioFlag && !sameRadio);
     if (keep) {
@@ -514,7 +523,9 @@ void CmbLink::PopSnapshot(CmbStateBody& out) {
   }
 }
 
-void CmbLink::GetState(CmbStateData& out) { PopSnapshot(out.body); }
+void CmbLink::GetState(CmbStateData& out) {
+  PopSnapshot(out.body);
+}
 
 void CmbLink::ClearSnapshots() {
   std::lock_guard guard(snapshotLock_);
@@ -571,12 +582,13 @@ bool CmbLink::OpenSequence(bool transfer, const uint8_t* image, size_t blockSize
   return port.Open();
 }
 
-bool CmbLink::Open() { return OpenSequence(false, nullptr, 0); }
+bool CmbLink::Open() {
+  return OpenSequence(false, nullptr, 0);
+}
 
 bool CmbLink::OpenForTransfer(const uint8_t* image, size_t blockSize) {
   // The length word comes with the image; it must describe the block we were given.
-  if (!image || blockSize < 4 || CmbGetU32(image) > blockSize || CmbGetU32(image) < 4)
-    return false;
+  if (!image || blockSize < 4 || CmbGetU32(image) > blockSize || CmbGetU32(image) < 4) return false;
   return OpenSequence(true, image, blockSize);
 }
 
@@ -602,5 +614,9 @@ void CmbLink::Reset() {
   send_.ResetUnacknowledged();
 }
 
-bool CmbLink::IsOpen() { return CmbioPort::Instance().IsOpen(); }
-bool CmbLink::IsBluetooth() { return CmbioPort::Instance().IsBluetooth(); }
+bool CmbLink::IsOpen() {
+  return CmbioPort::Instance().IsOpen();
+}
+bool CmbLink::IsBluetooth() {
+  return CmbioPort::Instance().IsBluetooth();
+}

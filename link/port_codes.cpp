@@ -3,11 +3,10 @@
 namespace {
 
 const char16_t* const kNames[kCmbCodeCount] = {
-    u"0",   u"1",    u"2",   u"3",   u"4",    u"5",   u"6",    u"7",    u"8",    u"9",
-    u"10",  u"11",   u"12",  u"13",  u"14",   u"15",  u"16",   u"19",   u"20",   u"17",
-    u"18",  u"21",   u"22",  u"A",   u"B",    u"AT",  u"AX",   u"AY",   u"AZ",   u"AP",
-    u"AR",  u"MX",   u"MY",  u"MZ",  u"C",    u"T",   u"L",    u"3V",   u"GND",  u"12+16",
-    u"0+8", u"1+12", u"8+12", u"0+16", u"G",  u"TX",  u"RX",   u"?"};
+    u"0",  u"1",  u"2",   u"3",     u"4",   u"5",    u"6",    u"7",    u"8",  u"9",  u"10", u"11",
+    u"12", u"13", u"14",  u"15",    u"16",  u"19",   u"20",   u"17",   u"18", u"21", u"22", u"A",
+    u"B",  u"AT", u"AX",  u"AY",    u"AZ",  u"AP",   u"AR",   u"MX",   u"MY", u"MZ", u"C",  u"T",
+    u"L",  u"3V", u"GND", u"12+16", u"0+8", u"1+12", u"8+12", u"0+16", u"G",  u"TX", u"RX", u"?"};
 
 const int32_t kMotorPins[5][2] = {{12, 16}, {0, 8}, {1, 12}, {8, 12}, {0, 16}};
 
@@ -55,7 +54,9 @@ int32_t CmbSlotOfPin(int32_t pin) {
 bool CmbIsInputModeValue(uint8_t mode) {
   return mode == 1 || mode == 2 || mode == 3 || (mode >= 9 && mode <= 12);
 }
-bool CmbIsOutputModeValue(uint8_t mode) { return mode >= 4 && mode <= 8; }
+bool CmbIsOutputModeValue(uint8_t mode) {
+  return mode >= 4 && mode <= 8;
+}
 
 bool CmbIsInputMode(const uint8_t* modes, int32_t pin) {
   return pin >= 0 && pin < kCmbPinCount && CmbIsInputModeValue(modes[pin]);

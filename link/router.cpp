@@ -100,7 +100,9 @@ CmbioTransport& CmbioPort::Transport() {
   return ble ? *ble : NoBluetooth();
 }
 
-void CmbioPort::SetBluetoothTransport(CmbioTransport* transport) { bluetooth_ = transport; }
+void CmbioPort::SetBluetoothTransport(CmbioTransport* transport) {
+  bluetooth_ = transport;
+}
 
 void CmbioPort::SetDevice(const CmbDeviceVItem& device) {
   {
@@ -116,7 +118,9 @@ void CmbioPort::GetDevice(CmbDeviceVItem& out) {
   out = current_;
 }
 
-bool CmbioPort::IsBluetooth() { return !serial_; }
+bool CmbioPort::IsBluetooth() {
+  return !serial_;
+}
 
 void CmbioPort::SetOwnerWindow(CmbStatusSink* owner) {
   CmbioCOM::Instance().SetOwnerWindow(owner);
@@ -152,16 +156,36 @@ void CmbioPort::KeepAliveTick() {
   }
 }
 
-bool CmbioPort::IsOpen() { return Transport().IsOpen(); }
-bool CmbioPort::IsRunning() { return Transport().IsRunning(); }
-int32_t CmbioPort::GetState() { return Transport().GetState(); }
-int32_t CmbioPort::GetResult() { return Transport().GetResult(); }
-int32_t CmbioPort::BurstSize() { return Transport().BurstSize(); }
-bool CmbioPort::Send(const CmbFrame& frame) { return Transport().Send(frame); }
-void CmbioPort::SetStatus(int32_t result) { Transport().SetStatus(result); }
-void CmbioPort::SetRunning() { Transport().SetRunning(); }
-void CmbioPort::SetTransferring() { Transport().SetTransferring(); }
-void CmbioPort::NotifyOwner() { Transport().NotifyOwner(); }
+bool CmbioPort::IsOpen() {
+  return Transport().IsOpen();
+}
+bool CmbioPort::IsRunning() {
+  return Transport().IsRunning();
+}
+int32_t CmbioPort::GetState() {
+  return Transport().GetState();
+}
+int32_t CmbioPort::GetResult() {
+  return Transport().GetResult();
+}
+int32_t CmbioPort::BurstSize() {
+  return Transport().BurstSize();
+}
+bool CmbioPort::Send(const CmbFrame& frame) {
+  return Transport().Send(frame);
+}
+void CmbioPort::SetStatus(int32_t result) {
+  Transport().SetStatus(result);
+}
+void CmbioPort::SetRunning() {
+  Transport().SetRunning();
+}
+void CmbioPort::SetTransferring() {
+  Transport().SetTransferring();
+}
+void CmbioPort::NotifyOwner() {
+  Transport().NotifyOwner();
+}
 
 void CmbioPort::FindDevices(CmbDeviceV& found) {
   found.Clear();

@@ -50,30 +50,46 @@ void Report(const char16_t* format, const char16_t* detail = nullptr) {
     AaReportError(format);
 }
 
-void ReportCannotOpen() { Report(u"Serial communications error: %s", u"Device not open"); }
+void ReportCannotOpen() {
+  Report(u"Serial communications error: %s", u"Device not open");
+}
 
 bool UsbMode() {
   std::lock_guard guard(gNameLock);
   return gName.usbMode == 1;
 }
 
-uint32_t Elapsed(uint32_t since) { return timeGetTime() - since; }
+uint32_t Elapsed(uint32_t since) {
+  return timeGetTime() - since;
+}
 
 speed_t SpeedOf(int32_t baud, bool& known) {
   known = true;
   switch (baud) {
-    case 110: return B110;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
+    case 110:
+      return B110;
+    case 300:
+      return B300;
+    case 600:
+      return B600;
+    case 1200:
+      return B1200;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    case 230400:
+      return B230400;
     default:
       known = false;
       return B9600;
@@ -104,17 +120,34 @@ bool ConfigureLine() {
   t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CMSPAR);
   t.c_cflag |= CLOCAL | CREAD;
   switch (gDataBits) {
-    case 5: t.c_cflag |= CS5; break;
-    case 6: t.c_cflag |= CS6; break;
-    case 7: t.c_cflag |= CS7; break;
-    default: t.c_cflag |= CS8; break;
+    case 5:
+      t.c_cflag |= CS5;
+      break;
+    case 6:
+      t.c_cflag |= CS6;
+      break;
+    case 7:
+      t.c_cflag |= CS7;
+      break;
+    default:
+      t.c_cflag |= CS8;
+      break;
   }
   switch (gParity) {
-    case 'E': t.c_cflag |= PARENB; break;
-    case 'O': t.c_cflag |= PARENB | PARODD; break;
-    case 'M': t.c_cflag |= PARENB | PARODD | CMSPAR; break;
-    case 'S': t.c_cflag |= PARENB | CMSPAR; break;
-    default: break;
+    case 'E':
+      t.c_cflag |= PARENB;
+      break;
+    case 'O':
+      t.c_cflag |= PARENB | PARODD;
+      break;
+    case 'M':
+      t.c_cflag |= PARENB | PARODD | CMSPAR;
+      break;
+    case 'S':
+      t.c_cflag |= PARENB | CMSPAR;
+      break;
+    default:
+      break;
   }
   if (gStopBits != 1) t.c_cflag |= CSTOPB;
   bool cts, rtsOn, dtrOn;
@@ -165,8 +198,12 @@ int32_t AaSerialSetPortNumber(int32_t number) {
   return static_cast<int32_t>(name.size());
 }
 
-bool AaSerialIsUsb() { return UsbMode(); }
-int32_t AaSerialLastError() { return gError; }
+bool AaSerialIsUsb() {
+  return UsbMode();
+}
+int32_t AaSerialLastError() {
+  return gError;
+}
 
 bool AaSerialIsOpen() {
   if (UsbMode()) return AaUsbGlobalChannel().IsOpen();
@@ -184,7 +221,7 @@ bool AaSerialOpen() {
   }
   std::string path = PlatUtf16ToUtf8(AaSerialGetPortName().name);
   // Only a terminal device is ever opened as a port, whatever the settings say.
-  struct stat st{};
+  struct stat st {};
   if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) {
     gError = kAaSerialCannotOpen;
     ReportCannotOpen();
@@ -264,7 +301,9 @@ bool AaSerialSetDcb(const termios& settings) {
   return true;
 }
 
-void AaSerialSetReport(bool on) { gReport = on; }
+void AaSerialSetReport(bool on) {
+  gReport = on;
+}
 
 bool AaSerialSetupStandard(int32_t baud, char parity, int32_t dataBits, int32_t stopBits) {
   return AaSerialSetupMode(6, baud, parity, dataBits, stopBits);
@@ -279,8 +318,8 @@ bool AaSerialSetupMode(int32_t mode, int32_t baud, char parity, int32_t dataBits
   return AaSerialSetup(baud, parity, dataBits, stopBits);
 }
 
-bool AaSerialSetupHandshake(const AaSerialLines& lines, int32_t baud, char parity,
-                            int32_t dataBits, int32_t stopBits) {
+bool AaSerialSetupHandshake(const AaSerialLines& lines, int32_t baud, char parity, int32_t dataBits,
+                            int32_t stopBits) {
   {
     std::unique_lock guard(gPortLock);
     gHandshake = 256;
@@ -289,10 +328,18 @@ bool AaSerialSetupHandshake(const AaSerialLines& lines, int32_t baud, char parit
   return AaSerialSetup(baud, parity, dataBits, stopBits);
 }
 
-void AaSerialSetTimeout(uint32_t ms) { gTimeout = ms; }
-uint32_t AaSerialGetTimeout() { return gTimeout; }
-void AaSerialSetDefaultTimeout(uint32_t ms) { gDefaultTimeout = ms; }
-void AaSerialUseDefaultTimeout() { gTimeout = gDefaultTimeout.load(); }
+void AaSerialSetTimeout(uint32_t ms) {
+  gTimeout = ms;
+}
+uint32_t AaSerialGetTimeout() {
+  return gTimeout;
+}
+void AaSerialSetDefaultTimeout(uint32_t ms) {
+  gDefaultTimeout = ms;
+}
+void AaSerialUseDefaultTimeout() {
+  gTimeout = gDefaultTimeout.load();
+}
 
 uint32_t AaSerialBytesWaiting() {
   if (UsbMode()) return static_cast<uint32_t>(AaUsbGlobalChannel().ReceivedCount());
@@ -366,7 +413,9 @@ bool AaSerialReadTimeout(uint8_t* data, size_t count) {
   return true;
 }
 
-bool AaSerialWriteByte(uint8_t byte) { return AaSerialWriteTimeout(&byte, 1); }
+bool AaSerialWriteByte(uint8_t byte) {
+  return AaSerialWriteTimeout(&byte, 1);
+}
 
 int32_t AaSerialReadByte() {
   uint8_t byte;
@@ -470,7 +519,9 @@ bool AaSerialSendBreak(uint32_t ms) {
   return true;
 }
 
-bool AaCommsInit() { return AaHidLoad(); }
+bool AaCommsInit() {
+  return AaHidLoad();
+}
 
 void AaCommsTerm() {
   AaSerialClose();

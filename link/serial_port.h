@@ -41,8 +41,7 @@ bool AaSerialClose();
 // which the line here carries as two).
 bool AaSerialSetup(int32_t baud, char parity, int32_t dataBits, int32_t stopBits);
 bool AaSerialSetupStandard(int32_t baud, char parity, int32_t dataBits, int32_t stopBits);
-bool AaSerialSetupMode(int32_t mode, int32_t baud, char parity, int32_t dataBits,
-                       int32_t stopBits);
+bool AaSerialSetupMode(int32_t mode, int32_t baud, char parity, int32_t dataBits, int32_t stopBits);
 struct AaSerialLines {
   int32_t rtsControl = 0;  // 0 off, 1 on, 2 handshake
   int32_t dtrControl = 0;  // 0 off, 1 on
@@ -50,8 +49,8 @@ struct AaSerialLines {
   bool dsrOutputFlow = false;
   bool dsrSensitivity = false;
 };
-bool AaSerialSetupHandshake(const AaSerialLines& lines, int32_t baud, char parity,
-                            int32_t dataBits, int32_t stopBits);
+bool AaSerialSetupHandshake(const AaSerialLines& lines, int32_t baud, char parity, int32_t dataBits,
+                            int32_t stopBits);
 
 // Applies a caller's line settings; failure: error code 2.
 struct termios;

@@ -14,13 +14,17 @@ void CmbioCOM::SetDevice(const CmbDeviceVItem& device) {
   device_ = device;
 }
 
-bool CmbioCOM::IsOpen() { return AaSerialIsOpen(); }
+bool CmbioCOM::IsOpen() {
+  return AaSerialIsOpen();
+}
 
 void CmbioCOM::NotifyOwner() {
   if (CmbStatusSink* owner = owner_.load()) owner->PostCommand(ID_CmbioBLE_NotifyConnect);
 }
 
-void CmbioCOM::StopWatchdog() { CmbTimers::Instance().KillTimer(watchdog_.exchange(0)); }
+void CmbioCOM::StopWatchdog() {
+  CmbTimers::Instance().KillTimer(watchdog_.exchange(0));
+}
 
 bool CmbioCOM::WatchdogRunning() {
   uint32_t id = watchdog_;

@@ -11,11 +11,19 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool IsPin(int32_t code) { return code >= 0 && code < kCmbPinCount; }
-double Round(double v) { return std::floor(v + 0.5); }
-double MilliG(int32_t raw) { return raw * 1000.0 / 1024.0; }
+bool IsPin(int32_t code) {
+  return code >= 0 && code < kCmbPinCount;
+}
+double Round(double v) {
+  return std::floor(v + 0.5);
+}
+double MilliG(int32_t raw) {
+  return raw * 1000.0 / 1024.0;
+}
 
-int32_t Duty(int32_t percent) { return static_cast<int32_t>(percent * 1023.0 / 100.0); }
+int32_t Duty(int32_t percent) {
+  return static_cast<int32_t>(percent * 1023.0 / 100.0);
+}
 
 }  // namespace
 
@@ -207,8 +215,8 @@ void CmbStateData::ClearDisplay() {
   std::memset(body.singleImage, 0, sizeof body.singleImage);
 }
 
-void CmbStateData::SetDisplay(int32_t code, bool on, const CmbLedContent& leds,
-                              bool takeSettings, bool secondForm) {
+void CmbStateData::SetDisplay(int32_t code, bool on, const CmbLedContent& leds, bool takeSettings,
+                              bool secondForm) {
   if (code != kCmbCodeDisplay || !on) return;
   uint8_t image[4];
   CmbPutU32(image, leds.image);
@@ -238,8 +246,8 @@ void CmbStateData::SetDisplay(int32_t code, bool on, const CmbLedContent& leds,
     body.brightness = (body.brightness & ~0xFFu) | leds.brightnessLevel;
     body.fade = leds.fade;
     body.speed = leds.speed;
-    body.displayKind = (leds.mode == 3 && secondForm) ? kCmbDisplayText2Kind
-                                                      : static_cast<uint32_t>(leds.mode);
+    body.displayKind =
+        (leds.mode == 3 && secondForm) ? kCmbDisplayText2Kind : static_cast<uint32_t>(leds.mode);
   }
   body.displayOn = 1;
 }
@@ -281,7 +289,9 @@ void CmbStateData::SetPinMode(int32_t pin, uint8_t mode) {
   body.pinModeMask |= 1u << pin;
 }
 
-void CmbStateData::ClearPinModes() { std::memset(body.pinModes, 0, sizeof body.pinModes); }
+void CmbStateData::ClearPinModes() {
+  std::memset(body.pinModes, 0, sizeof body.pinModes);
+}
 
 bool CmbStateData::UsesDisplayPins() const {
   for (int pin : {3, 4, 6, 7, 9, 10})

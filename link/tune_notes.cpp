@@ -6,7 +6,9 @@ namespace {
 std::atomic<CmbTuneParser> gParser{nullptr};
 }
 
-CmbTuneParser CmbSetTuneParser(CmbTuneParser parser) { return gParser.exchange(parser); }
+CmbTuneParser CmbSetTuneParser(CmbTuneParser parser) {
+  return gParser.exchange(parser);
+}
 
 std::vector<uint8_t> CmbTextToNoteBytes(std::u16string_view tuneText) {
   CmbTuneParser parser = gParser.load();

@@ -10,7 +10,9 @@ AaUsbChannel& AaUsbGlobalChannel() {
   return *channel;
 }
 
-AaUsbChannel::~AaUsbChannel() { Close(); }
+AaUsbChannel::~AaUsbChannel() {
+  Close();
+}
 
 void AaUsbChannel::Init(uint16_t vendor, uint16_t productMin, uint16_t productMax,
                         ReceiveFn receive, uintptr_t receiveContext, WriteFn write,
@@ -51,7 +53,9 @@ void AaUsbChannel::SetOptions(bool overlapped, bool shared, bool separate, bool 
   withReportId_ = withReportId;
 }
 
-void AaUsbChannel::SetDevicePath(const std::string& path) { path_ = path; }
+void AaUsbChannel::SetDevicePath(const std::string& path) {
+  path_ = path;
+}
 
 bool AaUsbChannel::IsOpen() {
   return initialised_ && writeHandle_ && readHandle_ && worker_.joinable();
@@ -111,8 +115,12 @@ bool AaUsbChannel::Close() {
   return true;
 }
 
-bool AaUsbChannel::PrepareSend() { return sendQueue_.Open() && sendQueue_.Reserve(1024); }
-void AaUsbChannel::ClearSend() { sendQueue_.Clear(); }
+bool AaUsbChannel::PrepareSend() {
+  return sendQueue_.Open() && sendQueue_.Reserve(1024);
+}
+void AaUsbChannel::ClearSend() {
+  sendQueue_.Clear();
+}
 
 bool AaUsbChannel::WaitSendBelow(size_t bytes, uint32_t ms) {
   uint32_t since = timeGetTime();
@@ -135,8 +143,8 @@ bool AaUsbChannel::WriteReportNoWait(uint8_t reportId, const uint8_t* data, size
   if (sendQueue_.IsReady()) return sendQueue_.Put(report.data(), report.size());
   bool wasConnected = connected_;
   if (same_) connected_ = false;
-  bool ok = AaHidWrite(writeHandle_, report.data(), report.size()) ==
-            static_cast<int32_t>(report.size());
+  bool ok =
+      AaHidWrite(writeHandle_, report.data(), report.size()) == static_cast<int32_t>(report.size());
   if (same_) connected_ = wasConnected;
   return ok;
 }
@@ -167,8 +175,12 @@ bool AaUsbChannel::Write(const uint8_t* data, size_t n) {
   return WriteRaw(data, n);
 }
 
-bool AaUsbChannel::Read(uint8_t* out, size_t n) { return receiveQueue_.Get(out, n); }
-size_t AaUsbChannel::ReceivedCount() { return receiveQueue_.Count(); }
+bool AaUsbChannel::Read(uint8_t* out, size_t n) {
+  return receiveQueue_.Get(out, n);
+}
+size_t AaUsbChannel::ReceivedCount() {
+  return receiveQueue_.Count();
+}
 
 void AaUsbChannel::Purge(uint32_t flags, uint32_t perByteMs, uint32_t totalMs) {
   if (!IsOpen()) return;

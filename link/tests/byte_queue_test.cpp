@@ -105,7 +105,9 @@ TEST(ByteQueue, WriteReportsWithoutAHandleEmptiesTheQueue) {
 }
 
 std::vector<std::vector<uint8_t>> gReports;
-void Collect(const uint8_t* r, size_t n, uintptr_t, uintptr_t) { gReports.emplace_back(r, r + n); }
+void Collect(const uint8_t* r, size_t n, uintptr_t, uintptr_t) {
+  gReports.emplace_back(r, r + n);
+}
 
 TEST(UsbChannel, ReportsReachTheReceiverWithoutTheirId) {
   AaUsbChannel channel;
@@ -137,10 +139,13 @@ TEST(HidLayer, SearchesMatchVendorAndProductRange) {
   EXPECT_TRUE(AaHidIsLoaded());
   int calls = 0;
   // No device has vendor 0, however many the system holds.
-  EXPECT_NE(AaHidEnumDevices(0, 0, 0xFFFF, [](const AaHidDeviceInfo&, void* c) {
-              ++*static_cast<int*>(c);
-              return 1;
-            }, &calls),
+  EXPECT_NE(AaHidEnumDevices(
+                0, 0, 0xFFFF,
+                [](const AaHidDeviceInfo&, void* c) {
+                  ++*static_cast<int*>(c);
+                  return 1;
+                },
+                &calls),
             0);
   EXPECT_EQ(calls, 0);
   AaHidDeviceInfo found;

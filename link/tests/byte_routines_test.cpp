@@ -41,7 +41,7 @@ TEST(ByteRoutines, TuneLengthCodes) {
   struct Case {
     int length, code;
   };
-  const Case cases[] = {{0, 0}, {1, 0}, {4, 3}, {5, 4}, {6, 4}, {7, 4},
+  const Case cases[] = {{0, 0}, {1, 0},  {4, 3},  {5, 4},  {6, 4},  {7, 4},
                         {8, 5}, {11, 5}, {12, 6}, {15, 6}, {16, 7}, {17, 7}};
   for (const auto& c : cases) EXPECT_EQ(CmbTuneCodeFromLength(c.length), c.code) << c.length;
   const int lengths[8] = {1, 2, 3, 4, 6, 8, 12, 16};

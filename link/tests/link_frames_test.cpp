@@ -82,9 +82,8 @@ TEST_F(LinkFrames, ConnectHelloSetupAndRunning) {
                                        0x60,  // pins 2 and 3
                                        0x05,  // pin 4
                                        0, 0, 0,
-                                       0x90,  // pin 13 in the high nibble of byte 15
-                                       0, 0,
-                                       0x0C});  // pin 18 alone
+                                       0x90,          // pin 13 in the high nibble of byte 15
+                                       0, 0, 0x0C});  // pin 18 alone
   EXPECT_EQ(setup[0], expected);
   Ack();
   Receive(CmbFrame(kCmbReadyForSetup));
@@ -452,8 +451,7 @@ TEST_F(LinkFrames, ProgramTransferInChunks) {
     EXPECT_EQ(std::memcmp(&start[0].b[2], image.data(), std::min<uint32_t>(c.size, 18)), 0);
     EXPECT_TRUE(fake.SentOfType(kCmbInputSetup).empty());
     // Ask for more than remain, a batch at a time; acknowledge as the board would.
-    for (int guard = 0; guard < 100 && fake.SentOfType(kCmbImageChunk).size() < c.chunks;
-         ++guard) {
+    for (int guard = 0; guard < 100 && fake.SentOfType(kCmbImageChunk).size() < c.chunks; ++guard) {
       Ack();
       Receive(MakeFrame({kCmbChunkRequest, 200}));
       for (int a = 0; a < 60; ++a) Ack();

@@ -144,8 +144,8 @@ TEST_F(SerialLink, ThirtyNineBytesGiveOneFrameAndLeaveNineteen) {
   board.Stop();  // the test speaks for the board now
   link.ClearSnapshots();
   CmbFrame first(kCmbSensors), second(kCmbSensors);
-  first.b[16] = 45;   // heading
-  second.b[1] = 1;    // button A
+  first.b[16] = 45;  // heading
+  second.b[1] = 1;   // button A
   uint8_t bytes[40];
   std::memcpy(bytes, first.data(), 20);
   std::memcpy(bytes + 20, second.data(), 20);

@@ -12,7 +12,8 @@ namespace {
 class RouterProfile : public ::testing::Test {
  protected:
   void SetUp() override {
-    file = fs::temp_directory_path() / ("korvane-link-profile-" + std::to_string(::getpid()) + ".ini");
+    file =
+        fs::temp_directory_path() / ("korvane-link-profile-" + std::to_string(::getpid()) + ".ini");
     fs::remove(file);
     PlatProfile::SetPath(file.string());
   }
@@ -49,9 +50,9 @@ TEST_F(RouterProfile, SavingTwoKnownBoardsWritesCountAndTwelveValues) {
   EXPECT_EQ(PlatProfile::GetInt(u"qvrInterface", u"Count", -1), 2);
   EXPECT_EQ(PlatProfile::GetString(u"qvrInterface", u"Path", u""), u"/dev/ttyACM9");
   EXPECT_EQ(PlatProfile::GetString(u"qvrInterface", u"Hardware", u""), u"hw-board");
-  for (const char16_t* key : {u"COM0", u"Path0", u"Name0", u"Hardware0", u"Instance0",
-                              u"Container0", u"COM1", u"Path1", u"Name1", u"Hardware1",
-                              u"Instance1", u"Container1"})
+  for (const char16_t* key :
+       {u"COM0", u"Path0", u"Name0", u"Hardware0", u"Instance0", u"Container0", u"COM1", u"Path1",
+        u"Name1", u"Hardware1", u"Instance1", u"Container1"})
     EXPECT_NE(PlatProfile::GetString(u"qvrInterface", key, u"<none>"), u"<none>") << "missing";
   EXPECT_EQ(PlatProfile::GetString(u"qvrInterface", u"Path1", u""), u"/dev/ttyACM1");
 }

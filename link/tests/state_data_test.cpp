@@ -38,10 +38,10 @@ TEST(StateData, MotorSettersDriveThePinsOfAPort) {
     int percent, a, b, pinA, pinB;
   };
   const Case cases[] = {
-      {0, 39, true, true, 100, 1023, 0, 12, 16},  {0, 39, true, false, 100, 0, 1023, 12, 16},
-      {1, 39, true, true, 100, 0, 1023, 12, 16},  {1, 39, true, false, 100, 1023, 0, 12, 16},
-      {2, 40, true, true, 25, 768, 1, 0, 8},      {2, 40, true, false, 25, 255, 0, 0, 8},
-      {0, 39, false, true, 100, 0, 0, 12, 16},    {2, 40, false, true, 25, 0, 0, 0, 8},
+      {0, 39, true, true, 100, 1023, 0, 12, 16}, {0, 39, true, false, 100, 0, 1023, 12, 16},
+      {1, 39, true, true, 100, 0, 1023, 12, 16}, {1, 39, true, false, 100, 1023, 0, 12, 16},
+      {2, 40, true, true, 25, 768, 1, 0, 8},     {2, 40, true, false, 25, 255, 0, 0, 8},
+      {0, 39, false, true, 100, 0, 0, 12, 16},   {2, 40, false, true, 25, 0, 0, 0, 8},
   };
   for (const auto& c : cases) {
     CmbStateData s;
@@ -126,9 +126,8 @@ TEST(StateData, AnimationCopiesTheWholeSequence) {
 }
 
 TEST(StateData, PinTextMarksThePinAndKeepsTheNotes) {
-  CmbSetTuneParser([](std::u16string_view text) {
-    return std::vector<uint8_t>(text.size(), 0x42);
-  });
+  CmbSetTuneParser(
+      [](std::u16string_view text) { return std::vector<uint8_t>(text.size(), 0x42); });
   CmbStateData s;
   s.SetPinText(2, true, u"CDE", 7);
   EXPECT_EQ(s.body.pinValues[2], 1024);
@@ -149,7 +148,7 @@ TEST(StateData, PinTextMarksThePinAndKeepsTheNotes) {
 
 TEST(StateData, MotionOfABoardLyingFlat) {
   CmbStateData s;
-  s.body.accelZ = -1024;  // -1000 milli-g
+  s.body.accelZ = -1024;      // -1000 milli-g
   EXPECT_EQ(s.Motion(5), 0);  // roll
   EXPECT_EQ(s.Motion(4), 0);  // pitch
   EXPECT_EQ(s.Motion(3), 1000);

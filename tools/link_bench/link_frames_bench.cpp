@@ -46,6 +46,10 @@ void FramesThroughThePty(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(FramesThroughThePty)->Arg(48)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(FramesThroughThePty)
+    ->Arg(48)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 BENCHMARK_MAIN();

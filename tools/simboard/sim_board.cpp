@@ -125,9 +125,15 @@ void SimBoard::SendBytes(const uint8_t* data, size_t n) {
   }
 }
 
-void SimBoard::SendAck() { SendFrame(CmbFrame(kCmbAck)); }
-void SimBoard::RequestRepeat() { SendFrame(CmbFrame(kCmbRepeatRequest)); }
-void SimBoard::ReportBoardError() { SendFrame(CmbFrame(kCmbBoardError)); }
+void SimBoard::SendAck() {
+  SendFrame(CmbFrame(kCmbAck));
+}
+void SimBoard::RequestRepeat() {
+  SendFrame(CmbFrame(kCmbRepeatRequest));
+}
+void SimBoard::ReportBoardError() {
+  SendFrame(CmbFrame(kCmbBoardError));
+}
 
 void SimBoard::SetButtons(uint8_t a, uint8_t b) {
   std::lock_guard guard(lock_);
@@ -346,7 +352,8 @@ void SimBoard::Answer(const CmbFrame& f) {
 
 void SimBoard::RequestChunks() {
   uint32_t total = (imageSize_ + 17) / 18;
-  uint32_t n = std::min<uint32_t>(total - nextChunk_, static_cast<uint32_t>(options_.chunksPerRequest));
+  uint32_t n =
+      std::min<uint32_t>(total - nextChunk_, static_cast<uint32_t>(options_.chunksPerRequest));
   chunksOwed_ = n;
   CmbFrame request(kCmbChunkRequest);
   request.b[1] = static_cast<uint8_t>(n);
