@@ -1,5 +1,7 @@
 #include "scene/services/media_services.h"
 
+#include "base/text/tstring.h"
+
 namespace {
 CsoMediaServices g_defaults;
 CsoMediaServices* g_installed = nullptr;
@@ -12,3 +14,5 @@ CsoMediaServices* CsoSetMediaServices(CsoMediaServices* services) {
   g_installed = services;
   return previous;
 }
+
+void CsoMediaServices::GetDisplayName(const CaaMedia* item, CxxTString& name) { name.Clear(); }

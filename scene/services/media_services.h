@@ -7,7 +7,9 @@
 
 class CaaMedia;
 class CaaSoundPlayer;
+class CscSystem;
 class CxObject;
+class CxxTString;
 
 class CsoMediaServices {
  public:
@@ -21,6 +23,11 @@ class CsoMediaServices {
   virtual void SetUseCount(CaaMedia* item, int32_t count) {}
   // CaaMediaManager::ReleaseMedia through the item's own manager: clears the pointer.
   virtual void ReleaseMedia(CaaMedia*& item) { item = nullptr; }
+
+  // CaaMedia::GetDisplayName: "ID%u" of the resource id without a file, else the file name.
+  virtual void GetDisplayName(const CaaMedia* item, CxxTString& name);
+  // CaaMediaManager::AddFromFile on the system's media list: the item, or null.
+  virtual CaaMedia* AddFromFile(CscSystem* system, const CxxTString& path) { return nullptr; }
 
   // CaaMediaFormat::GetSoundPlayer: a new player attached to the item, or null (no sound
   // format, or attaching failed). The caller owns it and deletes it with DeletePlayer.

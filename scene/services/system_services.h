@@ -32,6 +32,21 @@ class CsoSystemServices {
   virtual uint32_t GetDefaultOnDelay(const CscSystem* system) { return 0; }
   virtual int32_t GetDefaultDecimalPlaces(const CscSystem* system) { return -1; }
 
+  // CscSystem::UpdateAllViews: the views of the document, when the system is its
+  // document's active one; `sender` is the view that caused it, or none.
+  virtual void UpdateAllViews(CscSystem* system, const void* sender, int32_t hint,
+                              CsoObject* object) {}
+  // CscSystem::NotifyDocument (146 an object was added to a condition, 147 taken out).
+  virtual void NotifyDocument(CscSystem* system, int32_t code) {}
+  // CscSystem::NotifyViewsPair: two objects and a value to the system, scene and
+  // connection views.
+  virtual void NotifyViewsPair(CscSystem* system, CsoObject* first, CsoObject* second,
+                               int32_t value) {}
+  // CscSystem::CreateObjectByCode: a new registered and linked object, or null.
+  virtual CsoObject* CreateObjectByCode(CscSystem* system, int32_t code) { return nullptr; }
+  // CscSystem::RemoveObject: out of every view and the store, then reset.
+  virtual void RemoveObject(CscSystem* system, CsoObject* object) {}
+
   // CscSystem::RegisterObject / UnregisterObject.
   virtual void RegisterObject(CscSystem* system, CsoObject* object) {}
   virtual void UnregisterObject(CscSystem* system, CsoObject* object) {}
@@ -50,6 +65,13 @@ class CsoSystemServices {
   // CcdEntity::ForEachModule with CsmModule::RefreshTextsFor (flag 1): every module that
   // uses the object marks itself changed and rebuilds the texts that refer to it.
   virtual void RefreshModuleTexts(CscSystem* system, CsoObject* object) {}
+  // CcdEntity::IsUsedByOtherModule: another object of the store uses this one.
+  virtual bool IsUsedByOtherModule(CscSystem* system, const CsoObject* object) { return false; }
+  // CcdEntity::ReenableGateLinks, and the store's links-changed flag.
+  virtual void ReenableGateLinks(CscSystem* system) {}
+  virtual void SetLinksChanged(CscSystem* system, int32_t changed) {}
+  // CcdEntity::Refresh: the store's device table rebuilt or recomputed.
+  virtual void RefreshDeviceTable(CscSystem* system) {}
   // The store's list of objects in order; null when there is none.
   virtual const CsoObjectArray* GetObjects(const CscSystem* system) { return nullptr; }
 

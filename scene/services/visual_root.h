@@ -39,6 +39,15 @@ class CsvRoot : public CxObject {
   CsoObject* m_owner = nullptr;
 };
 
+// The visual of a device, with its face pictures for the owner's current kind.
+class CsvDevice : public CsvRoot {
+ public:
+  // The loaded face pictures are those of the owner's current kind.
+  virtual bool HasCurrentPictures() const { return true; }
+  // Reloads the face pictures after a change of kind or style.
+  virtual void ReloadPictures() {}
+};
+
 // Makes a visual of a registered visual class ("CsvInput", "CsvOutput", ...); without the
 // drawing layer no visual is made (null).
 class CsoVisualFactory {

@@ -360,6 +360,19 @@ TEST(DeviceArchive, Schema130LeavesPhrases19And20Empty) {
   EXPECT_EQ(d.StateSounds().Entry(7).GetTestKind(), 30);
 }
 
+TEST(DeviceArchive, Schema133ReadsPhrase19AndSeventeenSounds) {
+  SceneClasses classes;
+  FixedSchema schema(133);
+  RecordingDevice d;
+  d.SetPhrase(20, CxxTString(u"stale"));
+  // Sounds 0-6, 7, 8-15, 16; phrases: fallback, 1-9, 18, 10-17, 19.
+  LoadBytes(d, OldDevice(17, 20, true, false).b);
+  EXPECT_EQ(d.StoredPhrase(19).Std(), u"pt");
+  EXPECT_TRUE(d.StoredPhrase(20).IsEmpty());
+  EXPECT_EQ(d.StateSounds().Entry(16).GetTestKind(), 1);   // read from the file
+  EXPECT_EQ(d.StateSounds().Entry(17).GetTestKind(), 20);  // not in it
+}
+
 TEST(DeviceArchive, Schema120ReadsFifteenSoundEntries) {
   SceneClasses classes;
   FixedSchema schema(120);

@@ -293,6 +293,42 @@ TEST(LedPatternArchive, AFrameCountBeyondTheFileEndsTheLoad) {
   EXPECT_THROW(LoadBytes(p, NewestRecord(0xFFFFFFF0u, 2).b), CxxArchiveException);
 }
 
+TEST(LedPatternArchive, Version133HasNoBrightnessSource) {
+  SceneClasses classes;
+  FixedSchema schema(133);
+  Bytes b;
+  b.str(u"n").u16(2).u8(7).u8(4).u8(1).u8(9).u32(0).u32(2).u32(5).u32(6);
+  b.str(u"m").null();
+  for (int i = 0; i < 5; ++i) b.null().f64(1).f64(4).f64(3);
+  CsdDeviceValueLEDs p;
+  p.m_brightnessMaximum = 9;
+  LoadBytes(p, b.b);
+  EXPECT_EQ(p.m_graphType, 7);
+  EXPECT_EQ(p.m_brightness, 4);
+  EXPECT_EQ(p.m_speed, 9);
+  EXPECT_EQ(p.m_frameCount, 2);
+  EXPECT_EQ(p.m_frames[1], 6u);
+  EXPECT_EQ(p.m_traceMaximums[4], 4.0);
+  EXPECT_EQ(p.m_brightnessMaximum, 5.0);
+  EXPECT_EQ(p.m_brightnessSource, nullptr);
+}
+
+TEST(LedPatternArchive, Version131ReadsTenFramesWhateverTheCount) {
+  SceneClasses classes;
+  FixedSchema schema(131);
+  Bytes b;
+  b.str(u"n").u16(2).u8(0).u8(10).u8(0).u8(10).u32(0).u32(3);
+  for (int i = 0; i < 10; ++i) b.u32(100 + i);
+  b.str(u"m").null();
+  for (int i = 0; i < 5; ++i) b.null().f64(0).f64(5).f64(2);
+  CsdDeviceValueLEDs p;
+  LoadBytes(p, b.b);
+  EXPECT_EQ(p.m_frames[9], 109u);
+  EXPECT_EQ(p.m_frames[10], 0u);
+  EXPECT_EQ(p.m_frameCount, 3);
+  EXPECT_EQ(p.m_message.Std(), u"m");
+}
+
 TEST(LedPatternArchive, Version128MessageModeFollowsTraceZero) {
   SceneClasses classes;
   FixedSchema schema(128);
