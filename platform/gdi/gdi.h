@@ -21,6 +21,9 @@ extern "C" {
 HDC GdiCreateSurfaceDC(cairo_surface_t* surface, int dpi, int technology);
 // On a window's paint context; width and height are the client area in pixels.
 HDC GdiCreateCairoDC(cairo_t* cr, int width, int height, int dpi);
+// Marks what a DC stands for (DT_RASPRINTER for a print context, say); the libraries pick
+// their ways of drawing by GetDeviceCaps(TECHNOLOGY).
+void GdiSetTechnology(HDC dc, int technology);
 // The surface a DC draws on (a memory DC: its selected bitmap's); borrowed.
 cairo_surface_t* GdiGetSurface(HDC dc);
 // The ARGB32 image surface behind a bitmap (DIB section, compatible or monochrome); borrowed.

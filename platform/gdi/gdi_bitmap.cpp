@@ -10,9 +10,10 @@
 
 namespace {
 
+// Never destroyed: DIB sections may outlive static destruction.
 std::set<GdiBitmap*>& DibSections() {
-  static std::set<GdiBitmap*> sections;
-  return sections;
+  static auto* sections = new std::set<GdiBitmap*>;
+  return *sections;
 }
 
 uint32_t StrideFor(int width, int bpp) { return ((uint32_t(width) * bpp + 31) / 32) * 4; }

@@ -164,6 +164,11 @@ HDC GdiCreateCairoDC(cairo_t* cr, int width, int height, int dpi) {
   return dc;
 }
 
+void GdiSetTechnology(HDC handle, int technology) {
+  GdiDC* dc = GdiCheckDC(handle);
+  if (dc) dc->technology = technology;
+}
+
 cairo_surface_t* GdiGetSurface(HDC handle) {
   GdiDC* dc = GdiCheckDC(handle);
   if (!dc) return nullptr;
