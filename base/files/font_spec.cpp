@@ -146,7 +146,8 @@ void CxxFontSpecResetDefaults() {
 const char16_t* CxxFontSpec::DefaultFace() {
   if (!gFaceDecided) {
     gFaceDecided = true;
-    gFace = gProbe && gProbe(u"Tahoma") ? u"Tahoma" : u"Arial";
+    CxxFontFamilyProbe probe = gProbe ? gProbe : &CxxFontSpecFamilyInstalled;
+    gFace = probe(u"Tahoma") ? u"Tahoma" : u"Arial";
   }
   return gFace;
 }

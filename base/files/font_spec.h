@@ -60,9 +60,11 @@ void CxxFontSpecSetDefaultLogFont(LOGFONTW& font, int32_t* sizeOut, int32_t size
 // The height in tenths of a point of a font of `size` at `zoom`: 1 to 30000.
 int32_t CxxFontSpecScaledHeight(int32_t size, double zoom);
 
-// Asks whether a font family is installed. The drawing layer installs one at start-up;
-// without it no family counts as installed.
+// Asks whether a font family is installed; CxxFontSpecFamilyInstalled unless a test
+// installs another (null restores it).
 using CxxFontFamilyProbe = bool (*)(const char16_t* family);
+// True when the drawing layer's font for `family` is that family, not a substitute.
+bool CxxFontSpecFamilyInstalled(const char16_t* family);
 void CxxFontSpecSetFamilyProbe(CxxFontFamilyProbe probe);
 // Tests decide the default face afresh after changing the probe.
 void CxxFontSpecResetDefaults();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "base/app/global.h"
@@ -11,7 +12,10 @@
 #include "base/persist/memory_archive.h"
 #include "base/tests/test_folder.h"
 #include "base/tests/test_string_table.h"
+#include "platform/gdi/gdi.h"
 #include "platform/profile.h"
+
+#include <cairo.h>
 
 namespace {
 
@@ -173,4 +177,64 @@ TEST_F(FontSpecTest, ArchivedTextThatDoesNotParseLeavesTheSpec) {
   spec.ParseText(u"100,0,0,0,0,400,0,0,0,0,7,32,2,0,Arial");
   spec.Serialize(in);
   EXPECT_EQ(TextOf(spec), u"100,0,0,0,0,400,0,0,0,0,7,32,2,0,Arial");
+}
+
+namespace {
+
+// The drawing layer's fonts at 96 dpi, with the pinned test font known to it.
+class FontSpecDevice : public FontSpecTest {
+ protected:
+  static void SetUpTestSuite() {
+    const char* source = std::getenv("KORVANE_SOURCE_DIR");
+    std::string root =
+        source ? source : (std::filesystem::path(__FILE__).parent_path() / "../..").string();
+    std::string font = root + "/platform/gdi/tests/data/DejaVuSans.ttf";
+    ASSERT_EQ(AddFontResourceExA(font.c_str(), FR_PRIVATE, nullptr), 1);
+    GdiSetScreenDpi(96);
+  }
+  static LOGFONTW RecordOf(HFONT font) {
+    LOGFONTW record{};
+    EXPECT_EQ(GetObjectW(font, sizeof record, &record), static_cast<int>(sizeof record));
+    return record;
+  }
+};
+
+}  // namespace
+
+TEST_F(FontSpecDevice, InstalledFamiliesAreToldFromSubstitutes) {
+  EXPECT_TRUE(CxxFontSpecFamilyInstalled(u"DejaVu Sans"));
+  EXPECT_TRUE(CxxFontSpecFamilyInstalled(u"dejavu sans"));
+  EXPECT_FALSE(CxxFontSpecFamilyInstalled(u"No Such Family Korvane"));
+  EXPECT_FALSE(CxxFontSpecFamilyInstalled(u""));
+}
+
+TEST_F(FontSpecDevice, DeviceFontHeightFollowsSizeZoomAndResolution) {
+  struct Case {
+    int32_t size;
+    double zoom;
+    int dpi;
+    int32_t height;
+  };
+  const Case cases[] = {{120, 1.0, 96, -16}, {120, 2.0, 96, -32}, {80, 1.0, 96, -11},
+                        {120, 1.0, 192, -32}, {80, 1000, 96, -4000}};
+  for (const auto& c : cases) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    HDC dc = GdiCreateSurfaceDC(surface, c.dpi, 0);
+    cairo_surface_destroy(surface);
+    CxxFontSpec spec;
+    spec.Size = c.size;
+    HFONT font = nullptr;
+    ASSERT_TRUE(spec.CreateFontScaled(font, dc, c.zoom));
+    LOGFONTW record = RecordOf(font);
+    EXPECT_EQ(record.lfHeight, c.height) << c.size << " x " << c.zoom << " at " << c.dpi;
+    EXPECT_EQ(std::u16string(record.lfFaceName), std::u16string(spec.Font.lfFaceName));
+    DeleteObject(font);
+    DeleteDC(dc);
+  }
+  CxxFontSpec spec;
+  spec.Size = 120;
+  HFONT screen = nullptr;
+  ASSERT_TRUE(spec.CreateFontScaled(screen, nullptr, 1.0));
+  EXPECT_EQ(RecordOf(screen).lfHeight, -16);
+  DeleteObject(screen);
 }

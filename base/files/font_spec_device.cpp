@@ -1,0 +1,84 @@
+// Device fonts of a font specification, and the installed-family check behind the
+// default face, through the GDI-shaped drawing layer.
+#include <cstdlib>
+#include <cstring>
+
+#include "base/files/font_spec.h"
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  long long product = static_cast<long long>(a) * b;
+  long long half = (product < 0) != (c < 0) ? -std::llabs(c) / 2 : std::llabs(c) / 2;
+  return static_cast<int>((product + half) / c);
+}
+
+// A font of `tenths` of a point (the record's height) for the device, as the framework's
+// point-font creation makes it: points to device pixels, then to logical units.
+HFONT CreatePointFont(LOGFONTW font, HDC dc) {
+  HDC screen = dc ? nullptr : GetDC(nullptr);
+  HDC target = dc ? dc : screen;
+  if (!target) return nullptr;
+  POINT pt{0, MulDiv(GetDeviceCaps(target, LOGPIXELSY), font.lfHeight, 720)};
+  DPtoLP(target, &pt, 1);
+  POINT origin{0, 0};
+  DPtoLP(target, &origin, 1);
+  font.lfHeight = -std::abs(pt.y - origin.y);
+  if (screen) ReleaseDC(nullptr, screen);
+  return CreateFontIndirectW(&font);
+}
+
+}  // namespace
+
+bool CxxFontSpec::CreateFontScaled(HFONT& font, HDC dc, double zoom) const {
+  LOGFONTW record = Font;
+  record.lfHeight = -CxxFontSpecScaledHeight(Size, zoom);
+  if ((font = CreatePointFont(record, dc))) return true;
+
+  LOGFONTW gui{};
+  if (GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof gui, &gui) == sizeof gui) {
+    gui.lfHeight = -Size;
+    gui.lfWidth = 0;
+    if ((font = CreatePointFont(gui, nullptr))) return true;
+  }
+
+  LOGFONTW sans{};
+  sans.lfHeight = 80;
+  const char16_t face[] = u"MS Sans Serif";
+  std::memcpy(sans.lfFaceName, face, sizeof face);
+  HFONT eight = CreatePointFont(sans, nullptr);
+  if (!eight) return false;
+  LOGFONTW made{};
+  bool described = GetObjectW(eight, sizeof made, &made) == sizeof made;
+  DeleteObject(eight);
+  if (!described) return false;
+  made.lfHeight = -Size;
+  made.lfWidth = 0;
+  font = CreatePointFont(made, nullptr);
+  return font != nullptr;
+}
+
+bool CxxFontSpecFamilyInstalled(const char16_t* family) {
+  if (!family || !*family) return false;
+  LOGFONTW record{};
+  size_t n = 0;
+  for (; family[n] && n < LF_FACESIZE - 1; ++n) record.lfFaceName[n] = family[n];
+  HFONT font = CreateFontIndirectW(&record);
+  HDC screen = GetDC(nullptr);
+  if (!font || !screen) {
+    if (font) DeleteObject(font);
+    if (screen) ReleaseDC(nullptr, screen);
+    return false;
+  }
+  HGDIOBJ old = SelectObject(screen, font);
+  char16_t face[LF_FACESIZE] = {};
+  GetTextFaceW(screen, LF_FACESIZE, face);
+  SelectObject(screen, old);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(font);
+  // The family is there when the font found for it carries its name, not a substitute's.
+  CxxTString found(face);
+  return found.CompareNoCase(family) == 0;
+}
