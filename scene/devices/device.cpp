@@ -20,7 +20,9 @@ bool ReplaceFirst(std::u16string& s, const char16_t* pattern, const char16_t* wi
   return true;
 }
 
-bool IsNonEntityType(int32_t type) { return !CsoObject::IsEntityType(type); }
+bool IsNonEntityType(int32_t type) {
+  return !CsoObject::IsEntityType(type);
+}
 
 // The archive order of the phrases after the fallback and phrases 1-9.
 void SerializePhraseTail(CxxArchive& archive, CxxTString* phrases, uint32_t schema) {
@@ -92,7 +94,7 @@ void CsdDevice::Serialize(CxxArchive& archive) {
 
 void CsdDevice::InitDefaults(const CsoCreateInfo& info) {
   CsoEntity::Initialise(info);
-  static constexpr int32_t kOrder[] = {0, 1, 2,  3,  4,  5,  6,  7,  8,  9, 18,
+  static constexpr int32_t kOrder[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 18,
                                        10, 11, 12, 13, 14, 15, 16, 17, 19, 20};
   for (int32_t n : kOrder) ChangePhrase(n, nullptr);
   if (GetOwner()) {
@@ -188,7 +190,9 @@ CxxTString CsdDevice::GetPhraseText(int32_t n) const {
   return stored.IsEmpty() ? GetPhrase(n) : stored;
 }
 
-void CsdDevice::SetPhrase(int32_t n, const CxxTString& text) { m_phrases[Slot(n)] = text; }
+void CsdDevice::SetPhrase(int32_t n, const CxxTString& text) {
+  m_phrases[Slot(n)] = text;
+}
 
 void CsdDevice::ChangePhrase(int32_t n, const char16_t* text) {
   const CxxTString newText(text ? text : u"");
@@ -374,4 +378,6 @@ void CsdDevice::EditPhrases() {
     CsoSystem().NoteObjectEdited(GetOwner(), this);
 }
 
-bool CsdDevice::EditSounds() { return CsoSystem().EditObjectSound(this); }
+bool CsdDevice::EditSounds() {
+  return CsoSystem().EditObjectSound(this);
+}

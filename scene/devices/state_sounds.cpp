@@ -9,28 +9,48 @@ namespace {
 constexpr int32_t kEntryTests[CsdStateSounds::kEntries] = {1,  2,  3,  4,  7,  8,  9,  18, 10,
                                                            11, 12, 13, 14, 15, 16, 17, 19, 20};
 
-bool IsEdgeTest(int32_t test) { return test == 3 || test == 4 || test == 19; }
+bool IsEdgeTest(int32_t test) {
+  return test == 3 || test == 4 || test == 19;
+}
 
 bool TestHolds(const CsdDevice& d, int32_t test, const CsdDeviceValue& operand) {
   switch (test) {
-    case 1: return d.IsOn();
-    case 2: return d.IsOff();
-    case 3: return d.GoesOn();
-    case 4: return d.GoesOff();
-    case 7: return d.IsGreater(operand);
-    case 8: return d.IsLess(operand);
-    case 9: return d.IsEqual(operand);
-    case 18: return d.IsNotEqual(operand);
-    case 10: return d.RunsForwards();
-    case 11: return d.RunsBackwards();
-    case 12: return d.SpinsRight();
-    case 13: return d.SpinsLeft();
-    case 14: return d.SteersRight();
-    case 15: return d.SteersLeft();
-    case 16: return d.ReversesRight();
-    case 17: return d.ReversesLeft();
-    case 19: return d.IndicatesShake();
-    default: return false;
+    case 1:
+      return d.IsOn();
+    case 2:
+      return d.IsOff();
+    case 3:
+      return d.GoesOn();
+    case 4:
+      return d.GoesOff();
+    case 7:
+      return d.IsGreater(operand);
+    case 8:
+      return d.IsLess(operand);
+    case 9:
+      return d.IsEqual(operand);
+    case 18:
+      return d.IsNotEqual(operand);
+    case 10:
+      return d.RunsForwards();
+    case 11:
+      return d.RunsBackwards();
+    case 12:
+      return d.SpinsRight();
+    case 13:
+      return d.SpinsLeft();
+    case 14:
+      return d.SteersRight();
+    case 15:
+      return d.SteersLeft();
+    case 16:
+      return d.ReversesRight();
+    case 17:
+      return d.ReversesLeft();
+    case 19:
+      return d.IndicatesShake();
+    default:
+      return false;
   }
 }
 
@@ -183,15 +203,24 @@ bool CsdStateSounds::RemapObjects(const CsoObjectArray& oldObjects,
 
 int32_t CsdStateSounds::EntryForTest(int32_t testKind) {
   switch (testKind) {
-    case 2: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    case 7: return 4;
-    case 8: return 5;
-    case 9: return 6;
-    case 18: return 7;
-    case 19: return 16;
-    case 20: return 17;
+    case 2:
+      return 1;
+    case 3:
+      return 2;
+    case 4:
+      return 3;
+    case 7:
+      return 4;
+    case 8:
+      return 5;
+    case 9:
+      return 6;
+    case 18:
+      return 7;
+    case 19:
+      return 16;
+    case 20:
+      return 17;
     default:
       if (testKind >= 10 && testKind <= 17) return testKind - 2;
       return 0;

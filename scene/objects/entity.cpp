@@ -13,7 +13,9 @@ bool SameBaseName(const CxxTString& a, const CxxTString& b) {
 
 }  // namespace
 
-CsoEntity::~CsoEntity() { DeleteVisuals(); }
+CsoEntity::~CsoEntity() {
+  DeleteVisuals();
+}
 
 void CsoEntity::Serialize(CxxArchive& archive) {
   CsoObject::Serialize(archive);
@@ -63,7 +65,9 @@ void CsoEntity::ForgetMedia(CaaMedia* item) {
   CsoObject::ForgetMedia(item);
 }
 
-CxxTString CsoEntity::GetBaseName() const { return m_title.IsEmpty() ? m_name : m_title; }
+CxxTString CsoEntity::GetBaseName() const {
+  return m_title.IsEmpty() ? m_name : m_title;
+}
 
 bool CsoEntity::IsSameCategory(const CsoObject* other) const {
   if (!other) return false;
@@ -99,9 +103,13 @@ void CsoEntity::StoreNameOrTitle(CxxTString& field, const CxxTString& text) {
   if (GetOwner()) CsoSystem().ForEachEntity(GetOwner(), this, &oldBase, &newBase);
 }
 
-void CsoEntity::SetName(const CxxTString& name) { StoreNameOrTitle(m_name, name); }
+void CsoEntity::SetName(const CxxTString& name) {
+  StoreNameOrTitle(m_name, name);
+}
 
-void CsoEntity::SetTitle(const CxxTString& title) { StoreNameOrTitle(m_title, title); }
+void CsoEntity::SetTitle(const CxxTString& title) {
+  StoreNameOrTitle(m_title, title);
+}
 
 void CsoEntity::SetPin(int32_t number, const CxxTString& text, int32_t flag) {
   const CxxTString stored = number < 0 ? CxxTString() : text;
@@ -116,16 +124,29 @@ void CsoEntity::SetPin(int32_t number, const CxxTString& text, int32_t flag) {
 
 int32_t CsoEntity::PinStyle() const {
   switch (GetKind()) {
-    case CsdKindCompass: case CsdKindTemperature: return 0;
-    case CsdKindButton: return 1;
-    default: break;
+    case CsdKindCompass:
+    case CsdKindTemperature:
+      return 0;
+    case CsdKindButton:
+      return 1;
+    default:
+      break;
   }
   switch (GetObjectType()) {
-    case CsoTypeSwitch: case CsoTypeLevel: case CsoTypeFlag: case CsoTypeMotor:
-    case CsoTypeSign: case CsoTypePiezoTune: case CsoTypeServo:
+    case CsoTypeSwitch:
+    case CsoTypeLevel:
+    case CsoTypeFlag:
+    case CsoTypeMotor:
+    case CsoTypeSign:
+    case CsoTypePiezoTune:
+    case CsoTypeServo:
       return 2;
-    case CsoTypeAcceleration: case CsoTypeLEDs: case CsoTypeGesture: return 0;
-    default: return 1;
+    case CsoTypeAcceleration:
+    case CsoTypeLEDs:
+    case CsoTypeGesture:
+      return 0;
+    default:
+      return 1;
   }
 }
 

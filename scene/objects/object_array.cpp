@@ -14,7 +14,9 @@ CxxTString PickerText(const CsoObject* object) {
 
 }  // namespace
 
-int32_t CsoCommandIdOfIndex(int32_t index, int32_t base) { return index < 0 ? 0 : base + index; }
+int32_t CsoCommandIdOfIndex(int32_t index, int32_t base) {
+  return index < 0 ? 0 : base + index;
+}
 
 int32_t CsoIndexOfCommandId(int32_t id, int32_t base) {
   if (id < base) return -1;
@@ -34,7 +36,9 @@ void CsoObjectArray::CopyFrom(const CsoObjectArray& other) {
   for (int32_t i = 0; i < other.GetSize(); ++i) SetAt(i, other.GetAt(i));
 }
 
-int32_t CsoObjectArray::GetSize() const { return static_cast<int32_t>(Items().size()); }
+int32_t CsoObjectArray::GetSize() const {
+  return static_cast<int32_t>(Items().size());
+}
 
 CsoObject* CsoObjectArray::GetAt(int32_t index) const {
   if (index < 0 || index >= GetSize()) return nullptr;
@@ -54,11 +58,17 @@ void CsoObjectArray::RemoveAt(int32_t index) {
   if (index >= 0 && index < GetSize()) Items().erase(Items().begin() + index);
 }
 
-void CsoObjectArray::SetSize(int32_t size) { Items().resize(size < 0 ? 0 : size, nullptr); }
+void CsoObjectArray::SetSize(int32_t size) {
+  Items().resize(size < 0 ? 0 : size, nullptr);
+}
 
-void CsoObjectArray::Empty() { Items().clear(); }
+void CsoObjectArray::Empty() {
+  Items().clear();
+}
 
-int32_t CsoObjectArray::IndexOf(const CsoObject* object) const { return IndexOfFrom(object, 0); }
+int32_t CsoObjectArray::IndexOf(const CsoObject* object) const {
+  return IndexOfFrom(object, 0);
+}
 
 int32_t CsoObjectArray::IndexOfFrom(const CsoObject* object, int32_t start) const {
   for (int32_t i = start < 0 ? 0 : start; i < GetSize(); ++i)

@@ -25,7 +25,9 @@ T GetRaw(CxxArchive& archive) {
 
 }  // namespace
 
-uint32_t CsoArchiveSchema(CxxArchive& archive) { return AppGetArchiveSchema(archive); }
+uint32_t CsoArchiveSchema(CxxArchive& archive) {
+  return AppGetArchiveSchema(archive);
+}
 
 void CsoWriteObject(CxxArchive& archive, const CxObject* object) {
   // A record that cannot be written would be lost without a word.
@@ -48,7 +50,9 @@ CscSystem* CsoReadSystem(CxxArchive& archive) {
   return object ? CsoSystem().SystemFromObject(object) : nullptr;
 }
 
-void CsoPutU8(CxxArchive& archive, uint8_t value) { archive.PutByte(value); }
+void CsoPutU8(CxxArchive& archive, uint8_t value) {
+  archive.PutByte(value);
+}
 
 uint8_t CsoGetU8(CxxArchive& archive) {
   uint8_t value = 0;
@@ -56,10 +60,16 @@ uint8_t CsoGetU8(CxxArchive& archive) {
   return value;
 }
 
-void CsoPutU16(CxxArchive& archive, uint16_t value) { PutRaw(archive, value); }
-uint16_t CsoGetU16(CxxArchive& archive) { return GetRaw<uint16_t>(archive); }
+void CsoPutU16(CxxArchive& archive, uint16_t value) {
+  PutRaw(archive, value);
+}
+uint16_t CsoGetU16(CxxArchive& archive) {
+  return GetRaw<uint16_t>(archive);
+}
 
-void CsoPutI32(CxxArchive& archive, int32_t value) { archive.PutInt(value); }
+void CsoPutI32(CxxArchive& archive, int32_t value) {
+  archive.PutInt(value);
+}
 
 int32_t CsoGetI32(CxxArchive& archive) {
   int32_t value = 0;
@@ -67,7 +77,9 @@ int32_t CsoGetI32(CxxArchive& archive) {
   return value;
 }
 
-void CsoPutU32(CxxArchive& archive, uint32_t value) { archive.PutInt(value); }
+void CsoPutU32(CxxArchive& archive, uint32_t value) {
+  archive.PutInt(value);
+}
 
 uint32_t CsoGetU32(CxxArchive& archive) {
   uint32_t value = 0;
@@ -75,7 +87,9 @@ uint32_t CsoGetU32(CxxArchive& archive) {
   return value;
 }
 
-void CsoPutDouble(CxxArchive& archive, double value) { archive.PutDouble(value); }
+void CsoPutDouble(CxxArchive& archive, double value) {
+  archive.PutDouble(value);
+}
 
 double CsoGetDouble(CxxArchive& archive) {
   double value = 0.0;

@@ -116,9 +116,15 @@ void CsoObject::AbortVisual(CsvRoot*& field, CsvRoot*& visual) {
   throw;
 }
 
-void CsoObject::AbortSceneVisual(CsvRoot*& visual) { AbortVisual(m_sceneVisual, visual); }
-void CsoObject::AbortSystemVisual(CsvRoot*& visual) { AbortVisual(m_systemVisual, visual); }
-void CsoObject::AbortConnectVisual(CsvRoot*& visual) { AbortVisual(m_connectVisual, visual); }
+void CsoObject::AbortSceneVisual(CsvRoot*& visual) {
+  AbortVisual(m_sceneVisual, visual);
+}
+void CsoObject::AbortSystemVisual(CsvRoot*& visual) {
+  AbortVisual(m_systemVisual, visual);
+}
+void CsoObject::AbortConnectVisual(CsvRoot*& visual) {
+  AbortVisual(m_connectVisual, visual);
+}
 
 void CsoObject::Initialise(const CsoCreateInfo& info) {
   m_owner = info.system;
@@ -129,7 +135,9 @@ void CsoObject::Initialise(const CsoCreateInfo& info) {
   CreateVisuals();
 }
 
-void CsoObject::Detach() { ReleaseVisuals(); }
+void CsoObject::Detach() {
+  ReleaseVisuals();
+}
 
 void CsoObject::OnRunStart() {
   if (m_sceneVisual) m_sceneVisual->OnStart();
@@ -191,8 +199,8 @@ void CsoObject::CollectColours(CsvColourArray& colours) const {
 }
 
 bool CsoObject::IsEntityType(int32_t objectType) {
-  return objectType != CsoTypeObject && objectType != CsoTypePlain &&
-         objectType != CsoTypeImage && objectType != CsoTypeCaption;
+  return objectType != CsoTypeObject && objectType != CsoTypePlain && objectType != CsoTypeImage &&
+         objectType != CsoTypeCaption;
 }
 
 bool CsoObject::IsInputDevice() const {
@@ -207,9 +215,14 @@ bool CsoObject::IsLevelInput() const {
 bool CsoObject::IsOutputDevice() const {
   if (m_kind == CsdKindPiezoSounder) return true;
   switch (m_objectType) {
-    case CsoTypeFlag: case CsoTypeMotor: case CsoTypeSign: case CsoTypeLEDs: case CsoTypeServo:
+    case CsoTypeFlag:
+    case CsoTypeMotor:
+    case CsoTypeSign:
+    case CsoTypeLEDs:
+    case CsoTypeServo:
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -220,10 +233,17 @@ bool CsoObject::IsOnOffOutput() const {
 
 bool CsoObject::IsValueDevice() const {
   switch (m_objectType) {
-    case CsoTypeLogger: case CsoTypeTimer: case CsoTypeCounter: case CsoTypeMessage:
-    case CsoTypeMusic: case CsoTypeMemory: case CsoTypeResult: case CsoTypeSetter:
+    case CsoTypeLogger:
+    case CsoTypeTimer:
+    case CsoTypeCounter:
+    case CsoTypeMessage:
+    case CsoTypeMusic:
+    case CsoTypeMemory:
+    case CsoTypeResult:
+    case CsoTypeSetter:
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -233,21 +253,35 @@ bool CsoObject::IsScreenInput() const {
 
 bool CsoObject::IsDevice() const {
   switch (m_objectType) {
-    case CsoTypeGesture: case CsoTypeRadioTX: case CsoTypeRadioRX: case CsoTypeBuggy:
-    case CsoTypeGate: case CsoTypeOutPort: case CsoTypeInPort: case CsoTypeLEDs:
+    case CsoTypeGesture:
+    case CsoTypeRadioTX:
+    case CsoTypeRadioRX:
+    case CsoTypeBuggy:
+    case CsoTypeGate:
+    case CsoTypeOutPort:
+    case CsoTypeInPort:
+    case CsoTypeLEDs:
       return true;
-    default: break;
+    default:
+      break;
   }
   return IsScreenInput() || IsInputDevice() || IsOutputDevice() || IsValueDevice();
 }
 
 int32_t CsoObject::DisplayGroup() const {
   switch (m_objectType) {
-    case CsoTypeBuggy: return 3;
-    case CsoTypeOutPort: case CsoTypeInPort: return 2;
-    case CsoTypeGesture: return 4;
-    case CsoTypeRadioTX: case CsoTypeRadioRX: return 6;
-    default: break;
+    case CsoTypeBuggy:
+      return 3;
+    case CsoTypeOutPort:
+    case CsoTypeInPort:
+      return 2;
+    case CsoTypeGesture:
+      return 4;
+    case CsoTypeRadioTX:
+    case CsoTypeRadioRX:
+      return 6;
+    default:
+      break;
   }
   if (IsScreenInput()) return 4;
   if (!IsInputDevice() && m_objectType != CsoTypeGate) {
@@ -268,9 +302,13 @@ int32_t CsoObject::DisplayGroup() const {
 
 int32_t CsoObject::ConditionGroup() const {
   switch (m_objectType) {
-    case CsoTypeGesture: return 4;
-    case CsoTypeRadioTX: case CsoTypeRadioRX: return 6;
-    default: break;
+    case CsoTypeGesture:
+      return 4;
+    case CsoTypeRadioTX:
+    case CsoTypeRadioRX:
+      return 6;
+    default:
+      break;
   }
   if (IsScreenInput()) return 4;
   if (m_objectType == CsoTypeSwitch) return 4;

@@ -6,10 +6,14 @@ CsoBoardServices* g_installed = nullptr;
 
 constexpr int32_t kImageBytes = 4;  // 25 bits
 
-bool InImage(int32_t x, int32_t y) { return x >= 0 && x < 5 && y >= 0 && y < 5; }
+bool InImage(int32_t x, int32_t y) {
+  return x >= 0 && x < 5 && y >= 0 && y < 5;
+}
 }  // namespace
 
-CsoBoardServices& CsoBoard() { return g_installed ? *g_installed : g_defaults; }
+CsoBoardServices& CsoBoard() {
+  return g_installed ? *g_installed : g_defaults;
+}
 
 CsoBoardServices* CsoSetBoardServices(CsoBoardServices* services) {
   CsoBoardServices* previous = g_installed;

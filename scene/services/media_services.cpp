@@ -7,7 +7,9 @@ CsoMediaServices g_defaults;
 CsoMediaServices* g_installed = nullptr;
 }  // namespace
 
-CsoMediaServices& CsoMedia() { return g_installed ? *g_installed : g_defaults; }
+CsoMediaServices& CsoMedia() {
+  return g_installed ? *g_installed : g_defaults;
+}
 
 CsoMediaServices* CsoSetMediaServices(CsoMediaServices* services) {
   CsoMediaServices* previous = g_installed;
@@ -15,4 +17,6 @@ CsoMediaServices* CsoSetMediaServices(CsoMediaServices* services) {
   return previous;
 }
 
-void CsoMediaServices::GetDisplayName(const CaaMedia* item, CxxTString& name) { name.Clear(); }
+void CsoMediaServices::GetDisplayName(const CaaMedia* item, CxxTString& name) {
+  name.Clear();
+}

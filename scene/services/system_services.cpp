@@ -5,7 +5,9 @@ CsoSystemServices g_defaults;
 CsoSystemServices* g_installed = nullptr;
 }  // namespace
 
-CsoSystemServices& CsoSystem() { return g_installed ? *g_installed : g_defaults; }
+CsoSystemServices& CsoSystem() {
+  return g_installed ? *g_installed : g_defaults;
+}
 
 CsoSystemServices* CsoSetSystemServices(CsoSystemServices* services) {
   CsoSystemServices* previous = g_installed;

@@ -5,7 +5,9 @@ CsoVisualFactory g_defaults;
 CsoVisualFactory* g_installed = nullptr;
 }  // namespace
 
-CsoVisualFactory& CsoVisuals() { return g_installed ? *g_installed : g_defaults; }
+CsoVisualFactory& CsoVisuals() {
+  return g_installed ? *g_installed : g_defaults;
+}
 
 CsoVisualFactory* CsoSetVisualFactory(CsoVisualFactory* factory) {
   CsoVisualFactory* previous = g_installed;

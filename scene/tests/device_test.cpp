@@ -522,8 +522,8 @@ TEST(StateSounds, TestKindsShareEntries) {
   struct Case {
     int32_t test, entry;
   };
-  const Case cases[] = {{1, 0}, {5, 0}, {6, 0}, {2, 1}, {3, 2}, {4, 3}, {7, 4}, {9, 6},
-                        {18, 7}, {10, 8}, {17, 15}, {19, 16}, {20, 17}, {99, 0}};
+  const Case cases[] = {{1, 0}, {5, 0},  {6, 0},  {2, 1},   {3, 2},   {4, 3},   {7, 4},
+                        {9, 6}, {18, 7}, {10, 8}, {17, 15}, {19, 16}, {20, 17}, {99, 0}};
   for (const Case& c : cases) EXPECT_EQ(CsdStateSounds::EntryForTest(c.test), c.entry) << c.test;
 }
 

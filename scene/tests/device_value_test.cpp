@@ -7,7 +7,9 @@
 
 namespace {
 
-CsdDeviceValue Number(double x) { return CsdDeviceValue(x); }
+CsdDeviceValue Number(double x) {
+  return CsdDeviceValue(x);
+}
 CsdDeviceValue Text(const char16_t* t) {
   CsdDeviceValue v;
   v.SetText(t);
@@ -49,11 +51,16 @@ TEST(DeviceValue, NumbersByKinds) {
   CsdDeviceValue three;
   three.SetNumberAndText(1, 5, u"x");
   const Case cases[] = {
-      {Number(3.5), true, 3.5},         {Text(u"12.5"), true, 12.5},
-      {Text(u"12.5 kg"), false, 0},     {CsdDeviceValue::FromState(0), true, 0},
-      {second, true, 42},               {CsdDeviceValue(1, 2, 75), true, 75},
-      {bits, true, 200},                {boolean, true, 1},
-      {three, false, 0},                {CsdDeviceValue(), false, 0},
+      {Number(3.5), true, 3.5},
+      {Text(u"12.5"), true, 12.5},
+      {Text(u"12.5 kg"), false, 0},
+      {CsdDeviceValue::FromState(0), true, 0},
+      {second, true, 42},
+      {CsdDeviceValue(1, 2, 75), true, 75},
+      {bits, true, 200},
+      {boolean, true, 1},
+      {three, false, 0},
+      {CsdDeviceValue(), false, 0},
   };
   for (const Case& c : cases) {
     double x = 0;
@@ -117,11 +124,20 @@ TEST(DeviceValue, TheTenOperators) {
     double a, b, result;
   };
   const Case cases[] = {
-      {CsdOpAdd, 2, 3, 5},        {CsdOpSubtract, 2, 3, -1}, {CsdOpMultiply, 2, 3, 6},
-      {CsdOpDivide, 3, 2, 1.5},   {CsdOpDivide, 3, 0, CsdNoValue}, {CsdOpAbs, 9, -4, 4},
-      {CsdOpMin, 2, 3, 2},        {CsdOpMax, 2, 3, 3},       {CsdOpMod, 7, 3, 1},
-      {CsdOpMod, 7, 0, CsdNoValue}, {CsdOpFloor, 0, -2.5, -3}, {CsdOpRound, 0, 2.5, 3},
-      {CsdOpRound, 0, -2.5, -2},  {CsdOpAdd, CsdNoValue, 1, CsdNoValue},
+      {CsdOpAdd, 2, 3, 5},
+      {CsdOpSubtract, 2, 3, -1},
+      {CsdOpMultiply, 2, 3, 6},
+      {CsdOpDivide, 3, 2, 1.5},
+      {CsdOpDivide, 3, 0, CsdNoValue},
+      {CsdOpAbs, 9, -4, 4},
+      {CsdOpMin, 2, 3, 2},
+      {CsdOpMax, 2, 3, 3},
+      {CsdOpMod, 7, 3, 1},
+      {CsdOpMod, 7, 0, CsdNoValue},
+      {CsdOpFloor, 0, -2.5, -3},
+      {CsdOpRound, 0, 2.5, 3},
+      {CsdOpRound, 0, -2.5, -2},
+      {CsdOpAdd, CsdNoValue, 1, CsdNoValue},
       {CsdOpAbs, 1, CsdNoValue, CsdNoValue},
   };
   for (const Case& c : cases) {
@@ -144,7 +160,7 @@ TEST(DeviceValue, DifferenceLooksAtThePresentParts) {
   s0b.SetText(u"x");
   EXPECT_TRUE(s0.IsDifferent(s0b));  // different kinds
   CsdDeviceValue t1 = Text(u"A"), t2 = Text(u"a");
-  EXPECT_TRUE(t1.IsDifferent(t2));   // case-sensitive
+  EXPECT_TRUE(t1.IsDifferent(t2));  // case-sensitive
   CsdDeviceValue p = CsdDeviceValue::FromState(1), q = CsdDeviceValue::FromState(1);
   p.SetBits(3);  // not present in q's kinds
   q.SetBits(3);
@@ -202,8 +218,12 @@ TEST(DeviceValue, TextForms) {
     const char16_t* text;
   };
   const Case cases[] = {
-      {5, 2, 4, true, u"%0101"}, {5, 2, 2, true, u"%101"}, {0, 2, 0, true, u"%0"},
-      {255, 16, 0, true, u"&FF"}, {255, 16, 0, false, u"FF"}, {255, 10, 0, true, u"255"},
+      {5, 2, 4, true, u"%0101"},
+      {5, 2, 2, true, u"%101"},
+      {0, 2, 0, true, u"%0"},
+      {255, 16, 0, true, u"&FF"},
+      {255, 16, 0, false, u"FF"},
+      {255, 10, 0, true, u"255"},
       {0x80000000u, 2, 0, false, u"10000000000000000000000000000000"},
   };
   for (const Case& c : cases) {

@@ -7,7 +7,9 @@
 
 namespace {
 
-std::u16string Entry(int32_t kind, int32_t entry) { return CsdKindTable::Row(kind)[entry]; }
+std::u16string Entry(int32_t kind, int32_t entry) {
+  return CsdKindTable::Row(kind)[entry];
+}
 std::u16string Phrase(int32_t kind, int32_t test) {
   return CsdKindTable::Row(kind)[CsdKindTable::PhraseEntry(test)];
 }
@@ -32,12 +34,11 @@ TEST(DeviceKindTable, KindNames) {
     int32_t kind;
     const char16_t* name;
   };
-  const Case cases[] = {{0, u"object"},        {3, u"push button"},  {11, u"motor"},
-                        {28, u"sensor"},       {29, u"device"},      {35, u"value"},
-                        {43, u"NOT gate"},     {50, u"NIB gate"},    {59, u"OUT port"},
-                        {68, u"button"},       {72, u"piezo sounder"}, {77, u"servo"},
-                        {78, u"screen button"}, {87, u"3g motion"},  {92, u"radio signal"},
-                        {94, u"screen switch"}};
+  const Case cases[] = {
+      {0, u"object"},         {3, u"push button"}, {11, u"motor"},         {28, u"sensor"},
+      {29, u"device"},        {35, u"value"},      {43, u"NOT gate"},      {50, u"NIB gate"},
+      {59, u"OUT port"},      {68, u"button"},     {72, u"piezo sounder"}, {77, u"servo"},
+      {78, u"screen button"}, {87, u"3g motion"},  {92, u"radio signal"},  {94, u"screen switch"}};
   for (const Case& c : cases) EXPECT_EQ(std::u16string(CsdKindTable::KindName(c.kind)), c.name);
 }
 
@@ -46,14 +47,22 @@ TEST(DeviceKindTable, PinPhrases) {
     int32_t kind;
     const char16_t* pin;
   };
-  const Case cases[] = {{0, u"at %s"},          {1, u""},
-                        {2, u"at module %s"},   {3, u"at input %s"},
-                        {93, u"at input %s"},   {7, u"at output %s"},
-                        {77, u"at output %s"},  {12, u"at value %s"},
-                        {74, u"at value %s"},   {36, u"at image %s"},
-                        {41, u"at buggy %s"},   {48, u"at NOR gate %s"},
-                        {62, u"at IN port %s"}, {68, u"%s"},
-                        {85, u"%s"},            {94, u"%s"}};
+  const Case cases[] = {{0, u"at %s"},
+                        {1, u""},
+                        {2, u"at module %s"},
+                        {3, u"at input %s"},
+                        {93, u"at input %s"},
+                        {7, u"at output %s"},
+                        {77, u"at output %s"},
+                        {12, u"at value %s"},
+                        {74, u"at value %s"},
+                        {36, u"at image %s"},
+                        {41, u"at buggy %s"},
+                        {48, u"at NOR gate %s"},
+                        {62, u"at IN port %s"},
+                        {68, u"%s"},
+                        {85, u"%s"},
+                        {94, u"%s"}};
   for (const Case& c : cases) EXPECT_EQ(Entry(c.kind, CsdKindEntryPin), c.pin) << c.kind;
 }
 
@@ -102,7 +111,8 @@ TEST(DeviceKindTable, TellingRows) {
       {26, 3, u"the %u starts ringing"},
       {21, 7, u"the %u is greater than %v"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Phrase(c.kind, c.test), c.phrase) << c.kind << "/" << c.test;
+  for (const Case& c : cases)
+    EXPECT_EQ(Phrase(c.kind, c.test), c.phrase) << c.kind << "/" << c.test;
 }
 
 TEST(DeviceKindTable, RowsWithoutPhrasesLeaveEveryTestEmpty) {

@@ -6,7 +6,9 @@
 
 namespace {
 
-uint32_t Bit(int32_t x, int32_t y) { return 1u << (x + 5 * y); }
+uint32_t Bit(int32_t x, int32_t y) {
+  return 1u << (x + 5 * y);
+}
 
 TEST(LedPattern, NewRecordDefaults) {
   CsdDeviceValueLEDs p;

@@ -14,7 +14,9 @@ class RecordingMenu final : public CsoMenuSink {
   };
   int32_t GetItemCount() const override { return static_cast<int32_t>(items.size()); }
   void DeleteItemAt(int32_t position) override { items.erase(items.begin() + position); }
-  void AppendString(int32_t id, const CxxTString& text) override { items.push_back({id, text.Std()}); }
+  void AppendString(int32_t id, const CxxTString& text) override {
+    items.push_back({id, text.Std()});
+  }
   std::vector<Item> items;
 };
 
@@ -132,7 +134,8 @@ TEST(ObjectArray, SortsWithTheComparison) {
   for (NamedEntity* p : {&e1, &e2, &e3, &e4, &e5}) array.Add(p);
   int calls = 0;
   array.Sort(ByTitleLength, &calls);
-  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(array.GetAt(i)->GetBaseName().GetLength(), size_t(i + 1));
+  for (int32_t i = 0; i < 5; ++i)
+    EXPECT_EQ(array.GetAt(i)->GetBaseName().GetLength(), size_t(i + 1));
   CsoObjectArray single;
   single.Add(&e1);
   calls = 0;
@@ -140,7 +143,9 @@ TEST(ObjectArray, SortsWithTheComparison) {
   EXPECT_EQ(calls, 0);
 }
 
-bool AllEntities(CsoObject* o, void*) { return o->IsEntity(); }
+bool AllEntities(CsoObject* o, void*) {
+  return o->IsEntity();
+}
 
 TEST(ObjectArray, MenusAndComboBoxesOfferNamesWithACapital) {
   FakeSystemServices services;

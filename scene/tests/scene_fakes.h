@@ -43,9 +43,7 @@ class FakeSystemServices final : public CsoSystemServices {
   int32_t GetRunMode(const CscSystem* s) override { return s ? s->runMode : 0; }
   uint32_t GetRunClock(const CscSystem* s) override { return s ? s->runClock : 0; }
   uint32_t GetDefaultOnDelay(const CscSystem* s) override { return s ? s->defaultOnDelay : 0; }
-  int32_t GetDefaultDecimalPlaces(const CscSystem* s) override {
-    return s ? s->defaultPlaces : -1;
-  }
+  int32_t GetDefaultDecimalPlaces(const CscSystem* s) override { return s ? s->defaultPlaces : -1; }
 
   // As the store does: nothing while the word is set; a registered entity gets its count.
   void RegisterObject(CscSystem* s, CsoObject* object) override {
@@ -91,7 +89,9 @@ class FakeSystemServices final : public CsoSystemServices {
   void RefreshModuleTexts(CscSystem*, CsoObject* object) override {
     refreshedFor.push_back(object);
   }
-  const CsoObjectArray* GetObjects(const CscSystem* s) override { return s ? &s->objects : nullptr; }
+  const CsoObjectArray* GetObjects(const CscSystem* s) override {
+    return s ? &s->objects : nullptr;
+  }
   void ReleaseMedia(CscSystem*, CaaMedia*& item) override {
     ++mediaReleases;
     item = nullptr;

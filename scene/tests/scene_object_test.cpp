@@ -37,7 +37,7 @@ TEST(SceneObject, ClassificationByTypeAndKind) {
     bool entity, input, output, value, device;
   };
   const Case cases[] = {
-      {0, 0, false, false, false, false, false},  {12, 0, false, false, false, false, false},
+      {0, 0, false, false, false, false, false},   {12, 0, false, false, false, false, false},
       {15, 36, false, false, false, false, false}, {16, 37, false, false, false, false, false},
       {1, 3, true, true, false, false, true},      {2, 18, true, true, false, false, true},
       {23, 65, true, true, false, false, true},    {3, 7, true, false, true, false, true},
@@ -69,13 +69,11 @@ TEST(SceneObject, DisplayAndConditionGroups) {
     int32_t display, condition;
   };
   const Case cases[] = {
-      {17, 41, false, 3, 0},
-      {19, 59, false, 2, 0},  {21, 62, false, 2, 0},  {34, 79, false, 4, 4},
-      {36, 91, false, 6, 6},  {37, 92, false, 6, 6},  {33, 78, false, 4, 4},
-      {4, 73, false, 8, 10},  {32, 76, false, 9, 10}, {4, 11, false, 9, 10},
-      {3, 7, false, 10, 10},  {31, 74, false, 11, 11}, {7, 13, false, 12, 12},
-      {1, 3, false, 4, 4},    {23, 65, true, 5, 5},   {2, 18, false, 6, 6},
-      {18, 44, false, 7, 7},  {11, 2, false, 0, 0},   {23, 65, false, 6, 6},
+      {17, 41, false, 3, 0},  {19, 59, false, 2, 0}, {21, 62, false, 2, 0}, {34, 79, false, 4, 4},
+      {36, 91, false, 6, 6},  {37, 92, false, 6, 6}, {33, 78, false, 4, 4}, {4, 73, false, 8, 10},
+      {32, 76, false, 9, 10}, {4, 11, false, 9, 10}, {3, 7, false, 10, 10}, {31, 74, false, 11, 11},
+      {7, 13, false, 12, 12}, {1, 3, false, 4, 4},   {23, 65, true, 5, 5},  {2, 18, false, 6, 6},
+      {18, 44, false, 7, 7},  {11, 2, false, 0, 0},  {23, 65, false, 6, 6},
   };
   for (const Case& c : cases) {
     CodedObject o(c.type, c.kind, c.alternate);
@@ -170,10 +168,10 @@ TEST(SceneObject, VisualsGetTheRunHooksInOrder) {
   o.OnTick();
   o.OnRunStop();
   o.Detach();
-  const std::vector<std::string> expected = {
-      "scene:start", "system:start", "connect:start", "scene:tick",   "system:tick",
-      "connect:tick", "scene:stop",  "system:stop",   "connect:stop", "system:clear",
-      "scene:clear", "connect:clear"};
+  const std::vector<std::string> expected = {"scene:start",  "system:start", "connect:start",
+                                             "scene:tick",   "system:tick",  "connect:tick",
+                                             "scene:stop",   "system:stop",  "connect:stop",
+                                             "system:clear", "scene:clear",  "connect:clear"};
   EXPECT_EQ(log, expected);
   log.clear();
   o.DeleteVisuals();
@@ -248,13 +246,15 @@ TEST(SceneObjectArchive, LayoutOfTheFields) {
   CodedObject o(0x1234, 0x5678);
   const std::vector<uint8_t> bytes = StoreBytes(o);
   const std::vector<uint8_t> expected = Bytes()
-                                            .null()         // owner
-                                            .u16(0x1234)    // type
-                                            .u16(0x5678)    // kind
-                                            .u32(1)         // changed
-                                            .u32(0)         // unregistered
-                                            .null().null().null()  // visuals
-                                            .u32(0)         // references
+                                            .null()       // owner
+                                            .u16(0x1234)  // type
+                                            .u16(0x5678)  // kind
+                                            .u32(1)       // changed
+                                            .u32(0)       // unregistered
+                                            .null()
+                                            .null()
+                                            .null()  // visuals
+                                            .u32(0)  // references
                                             .b;
   EXPECT_EQ(bytes, expected);
 }

@@ -56,9 +56,9 @@ TEST(ValueTexts, RoundingModes) {
     double result;
   };
   const Case cases[] = {
-      {-1500, 0, 0, -2000}, {1500, 0, 2, 1000}, {1001, 0, 3, 2000}, {1499, 0, 0, 1000},
+      {-1500, 0, 0, -2000}, {1500, 0, 2, 1000},   {1001, 0, 3, 2000},   {1499, 0, 0, 1000},
       {1500, 0, 0, 2000},   {-1001, 0, 3, -1000}, {-1001, 0, 4, -2000}, {1001, 0, 1, 2000},
-      {-1001, 0, 1, -2000}, {1234, 2, 0, 1230},  {1235, 2, 0, 1240}, {0, 0, 1, 0},
+      {-1001, 0, 1, -2000}, {1234, 2, 0, 1230},   {1235, 2, 0, 1240},   {0, 0, 1, 0},
       {1234, 3, 0, 1234},   {1250, 1, 9, 1200},
   };
   for (const Case& c : cases)
@@ -76,10 +76,9 @@ TEST(ValueTexts, ParsingNumbers) {
     double number;
   };
   const Case cases[] = {
-      {u"0", true, 0.0},        {u" 0.5 ", true, 0.5},   {u".5", true, 0.5},
-      {u"\t12\t", true, 12.0},  {u"-3.25", true, -3.25}, {u"1e3", true, 1000.0},
-      {u"-0", false, 0},        {u"abc", false, 0},      {u"5 volts", false, 0},
-      {u"", false, 0},          {u"0x10", false, 0},     {u"inf", false, 0},
+      {u"0", true, 0.0},       {u" 0.5 ", true, 0.5},  {u".5", true, 0.5},  {u"\t12\t", true, 12.0},
+      {u"-3.25", true, -3.25}, {u"1e3", true, 1000.0}, {u"-0", false, 0},   {u"abc", false, 0},
+      {u"5 volts", false, 0},  {u"", false, 0},        {u"0x10", false, 0}, {u"inf", false, 0},
   };
   for (const Case& c : cases) {
     double x = 0;
@@ -98,9 +97,9 @@ TEST(ValueTexts, ParsingTimes) {
     const char16_t* text;
     double ms;
   };
-  const Case cases[] = {{u"1:30", 90000},   {u"1:-30", -90000}, {u"", 0},
-                        {u"2.5", 2500},     {u"1:0:0", 3600000}, {u"1:1:1:1", 90061000},
-                        {u":5", 5000},      {u"-1:00", -60000}};
+  const Case cases[] = {{u"1:30", 90000}, {u"1:-30", -90000},  {u"", 0},
+                        {u"2.5", 2500},   {u"1:0:0", 3600000}, {u"1:1:1:1", 90061000},
+                        {u":5", 5000},    {u"-1:00", -60000}};
   for (const Case& c : cases) {
     double ms = -1;
     EXPECT_TRUE(CsdParseTimeText(ms, CxxTString(c.text)));

@@ -18,11 +18,13 @@ const CsdDevice* AsDevice(const CsoObject* object) {
 }
 
 bool IsPort(const CsdDevice* device) {
-  return device && (device->GetObjectType() == CsoTypeOutPort ||
-                    device->GetObjectType() == CsoTypeInPort);
+  return device &&
+         (device->GetObjectType() == CsoTypeOutPort || device->GetObjectType() == CsoTypeInPort);
 }
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
 
 // A leading decimal integer after blanks, as "%d" reads it.
 bool ReadLeadingInt(const std::u16string& s, size_t& i, int64_t& value) {
@@ -82,7 +84,9 @@ CsdDeviceValue CsdDeviceValue::FromState(int32_t state) {
   return v;
 }
 
-CsdDeviceValue::~CsdDeviceValue() { ReleaseLEDs(); }
+CsdDeviceValue::~CsdDeviceValue() {
+  ReleaseLEDs();
+}
 
 void CsdDeviceValue::ReleaseLEDs() {
   delete m_leds;
@@ -231,12 +235,16 @@ void CsdDeviceValue::GetTextParts(CsoObject*& object, CxxTString& part1, CxxTStr
 
 bool CsdDeviceValue::GetNumber(double& number) const {
   switch (m_kinds) {
-    case CsdValueNumber: number = m_number; return true;
+    case CsdValueNumber:
+      number = m_number;
+      return true;
     case CsdValueText:
     case CsdValueText | CsdValueState:
       if (m_text.ToDouble(number)) return true;
       break;
-    case CsdValueState: number = m_state; return true;
+    case CsdValueState:
+      number = m_state;
+      return true;
     case CsdValueSecondInt:
     case CsdValueState | CsdValueSecondInt | CsdValueFirstInt:
       number = m_secondInt;
@@ -245,7 +253,9 @@ bool CsdDeviceValue::GetNumber(double& number) const {
     case CsdValueBits | CsdValueBase | CsdValueReference:
       number = static_cast<double>(m_bits);
       return true;
-    case CsdValueBool: number = m_boolean ? 1.0 : 0.0; return true;
+    case CsdValueBool:
+      number = m_boolean ? 1.0 : 0.0;
+      return true;
     case CsdValueReference:
       if (const CsdDevice* device = AsDevice(m_reference)) {
         CsdDeviceValue v;
@@ -254,7 +264,8 @@ bool CsdDeviceValue::GetNumber(double& number) const {
         if (!(v.m_kinds & CsdValueReference)) return v.GetNumber(number);
       }
       break;
-    default: break;
+    default:
+      break;
   }
   number = CsdNoValue;
   return false;
@@ -301,11 +312,16 @@ bool CsdDeviceValue::CompareWith(const CsdDeviceValue& other, Compare how) const
   if (!right->GetNumber(b)) return false;
   if (CsdIsNoValue(a) || CsdIsNoValue(b)) return false;
   switch (how) {
-    case Compare::GreaterOrEqual: return a >= b;
-    case Compare::Greater: return a > b;
-    case Compare::Less: return a < b;
-    case Compare::Equal: return a == b;
-    case Compare::NotEqual: return a != b;
+    case Compare::GreaterOrEqual:
+      return a >= b;
+    case Compare::Greater:
+      return a > b;
+    case Compare::Less:
+      return a < b;
+    case Compare::Equal:
+      return a == b;
+    case Compare::NotEqual:
+      return a != b;
   }
   return false;
 }
@@ -357,17 +373,39 @@ void Unary(const CsdDeviceValue& b, CsdDeviceValue& result, F f) {
 void CsdDeviceValue::ApplyOperator(CsdDeviceValue& result, const CsdDeviceValue& second,
                                    int32_t op) const {
   switch (op) {
-    case CsdOpAdd: Add(result, second); break;
-    case CsdOpSubtract: Subtract(result, second); break;
-    case CsdOpMultiply: Multiply(result, second); break;
-    case CsdOpDivide: Divide(result, second); break;
-    case CsdOpAbs: Abs(result, second); break;
-    case CsdOpMin: Min(result, second); break;
-    case CsdOpMax: Max(result, second); break;
-    case CsdOpMod: Mod(result, second); break;
-    case CsdOpFloor: Floor(result, second); break;
-    case CsdOpRound: Round(result, second); break;
-    default: result.Clear(); break;
+    case CsdOpAdd:
+      Add(result, second);
+      break;
+    case CsdOpSubtract:
+      Subtract(result, second);
+      break;
+    case CsdOpMultiply:
+      Multiply(result, second);
+      break;
+    case CsdOpDivide:
+      Divide(result, second);
+      break;
+    case CsdOpAbs:
+      Abs(result, second);
+      break;
+    case CsdOpMin:
+      Min(result, second);
+      break;
+    case CsdOpMax:
+      Max(result, second);
+      break;
+    case CsdOpMod:
+      Mod(result, second);
+      break;
+    case CsdOpFloor:
+      Floor(result, second);
+      break;
+    case CsdOpRound:
+      Round(result, second);
+      break;
+    default:
+      result.Clear();
+      break;
   }
 }
 
@@ -433,17 +471,31 @@ int32_t CsdValueScale::FromDisplay(int32_t kind, int32_t display) {
 
 void CsdDeviceValue::FormatText(CxxTString& out, const CsdDevice* device) const {
   switch (m_kinds) {
-    case CsdValueNumber: FormatNumberText(out, device); return;
+    case CsdValueNumber:
+      FormatNumberText(out, device);
+      return;
     case CsdValueText:
-    case CsdValueText | CsdValueState: out = m_text; return;
-    case CsdValueState: FormatState(out); return;
-    case CsdValueSecondInt: FormatSecondInt(out, device); return;
-    case CsdValueState | CsdValueSecondInt | CsdValueFirstInt: FormatStateTriple(out); return;
+    case CsdValueText | CsdValueState:
+      out = m_text;
+      return;
+    case CsdValueState:
+      FormatState(out);
+      return;
+    case CsdValueSecondInt:
+      FormatSecondInt(out, device);
+      return;
+    case CsdValueState | CsdValueSecondInt | CsdValueFirstInt:
+      FormatStateTriple(out);
+      return;
     case CsdValueBits | CsdValueBase | CsdValueReference:
       FormatPortText(out, device, true, true);
       return;
-    case CsdValueBool: FormatBool(out); return;
-    default: out.Clear(); return;
+    case CsdValueBool:
+      FormatBool(out);
+      return;
+    default:
+      out.Clear();
+      return;
   }
 }
 
@@ -470,8 +522,8 @@ void CsdDeviceValue::FormatSecondInt(CxxTString& out, const CsdDevice* device) c
 
 void CsdDeviceValue::FormatStateTriple(CxxTString& out) const {
   const char16_t* state = (m_state >= 0 && m_state <= 2) ? kStateWords[m_state] : u"?";
-  const char16_t* direction = (m_firstInt >= 0 && m_firstInt <= 3) ? kDirectionWords[m_firstInt]
-                                                                     : u"?";
+  const char16_t* direction =
+      (m_firstInt >= 0 && m_firstInt <= 3) ? kDirectionWords[m_firstInt] : u"?";
   const int32_t speed = (m_secondInt >= 0 && m_secondInt <= 100) ? m_secondInt : 100;
   out.Format(u"%s,%s,%d", state, direction, speed);
 }
@@ -503,7 +555,9 @@ void CsdDeviceValue::FormatPortText(CxxTString& out, const CsdDevice* device,
   out.Format(u"%u", m_bits);
 }
 
-void CsdDeviceValue::FormatBool(CxxTString& out) const { out = m_boolean ? u"true" : u"false"; }
+void CsdDeviceValue::FormatBool(CxxTString& out) const {
+  out = m_boolean ? u"true" : u"false";
+}
 
 bool CsdDeviceValue::SetNumberFromText(const CxxTString& text) {
   m_kinds |= CsdValueNumber;
@@ -569,10 +623,14 @@ bool CsdDeviceValue::SetBitsFromText(const CxxTString& text, const CsdDevice* de
     for (; i < s.size(); ++i, ++digits) {
       const char16_t c = s[i];
       uint32_t d;
-      if (c >= u'0' && c <= u'9') d = c - u'0';
-      else if (c >= u'a' && c <= u'f') d = c - u'a' + 10;
-      else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
-      else break;
+      if (c >= u'0' && c <= u'9')
+        d = c - u'0';
+      else if (c >= u'a' && c <= u'f')
+        d = c - u'a' + 10;
+      else if (c >= u'A' && c <= u'F')
+        d = c - u'A' + 10;
+      else
+        break;
       m_bits = (m_bits << 4) | d;
     }
     return digits > 0;
@@ -637,8 +695,8 @@ void CsdDeviceValue::Serialize(CxxArchive& archive) {
     if (m_kinds & CsdValueReference) m_reference = CsoReadObject<CsoObject>(archive);
   } else {
     m_base = 10;
-    m_bits = (schema == 115 && (m_kinds & CsdValueSecondInt)) ? static_cast<uint32_t>(m_secondInt)
-                                                              : 0;
+    m_bits =
+        (schema == 115 && (m_kinds & CsdValueSecondInt)) ? static_cast<uint32_t>(m_secondInt) : 0;
     m_reference = nullptr;
     if (m_kinds & CsdValueSecondInt) m_kinds |= CsdValueBase | CsdValueBits;
   }

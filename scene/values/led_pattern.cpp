@@ -13,7 +13,9 @@
 
 namespace {
 
-bool Lit(uint32_t pattern) { return (pattern & CsdDeviceValueLEDs::kPatternMask) != 0; }
+bool Lit(uint32_t pattern) {
+  return (pattern & CsdDeviceValueLEDs::kPatternMask) != 0;
+}
 
 // floor(|x| + 0.5), saturated so that no huge value overflows.
 int32_t RoundMagnitude(double x) {
@@ -21,7 +23,9 @@ int32_t RoundMagnitude(double x) {
   return r < 2147483647.0 ? static_cast<int32_t>(r) : INT32_MAX;
 }
 
-int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
 
 // The number of the reference value of a source; false for no device or no number.
 bool SourceValue(const CsoObject* source, double& value) {
@@ -190,9 +194,10 @@ int32_t CsdDeviceValueLEDs::TraceLevelFromOne(int32_t n) const {
   if (!m_traceSources[n]) return Clamp(RoundMagnitude(m_traceValues[n]), 1, 5);
   double v = 0.0;
   if (!SourceValue(m_traceSources[n], v)) return 1;
-  const double x = m_traceMaximums[n] == m_traceMinimums[n]
-                       ? v
-                       : (v - m_traceMinimums[n]) * 4.0 / (m_traceMaximums[n] - m_traceMinimums[n]) + 1.0;
+  const double x =
+      m_traceMaximums[n] == m_traceMinimums[n]
+          ? v
+          : (v - m_traceMinimums[n]) * 4.0 / (m_traceMaximums[n] - m_traceMinimums[n]) + 1.0;
   return Clamp(RoundMagnitude(x), 1, 5);
 }
 
@@ -259,7 +264,8 @@ bool CsdDeviceValueLEDs::ComputeGraphPattern(uint32_t& pattern, bool reset) cons
       if (b >= 1 && b <= 5) pattern |= 1u << (4 + 5 * (5 - b));
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return true;
 }
@@ -315,11 +321,12 @@ bool CsdDeviceValueLEDs::MessageSourceText(CxxTString& out) const {
 bool CsdDeviceValueLEDs::ContentDiffers(const CsdDeviceValueLEDs& o, bool useSourceText) const {
   if (m_mode != o.m_mode) return true;
   switch (m_mode) {
-    case CsdLedsImage: case CsdLedsGraph: case CsdLedsImageArray:
+    case CsdLedsImage:
+    case CsdLedsGraph:
+    case CsdLedsImageArray:
       return m_fade != o.m_fade || m_shownPattern != o.m_shownPattern;
     case CsdLedsAnimation: {
-      if (m_fade != o.m_fade || m_speed != o.m_speed || m_frameCount != o.m_frameCount)
-        return true;
+      if (m_fade != o.m_fade || m_speed != o.m_speed || m_frameCount != o.m_frameCount) return true;
       const int32_t used = Clamp(m_frameCount, 0, kMaxFrames);
       for (int32_t i = 0; i < used; ++i)
         if (m_frames[i] != o.m_frames[i]) return true;
@@ -328,7 +335,8 @@ bool CsdDeviceValueLEDs::ContentDiffers(const CsdDeviceValueLEDs& o, bool useSou
     case CsdLedsMessage:
       if (m_fade != o.m_fade || m_speed != o.m_speed) return true;
       return useSourceText ? !(m_sourceText == o.m_sourceText) : !(m_message == o.m_message);
-    default: return false;
+    default:
+      return false;
   }
 }
 

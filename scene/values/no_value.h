@@ -6,4 +6,6 @@
 
 inline constexpr double CsdNoValue = std::bit_cast<double>(uint64_t{0xFFEE42C58605AD0Eull});
 
-inline constexpr bool CsdIsNoValue(double x) { return x == CsdNoValue; }
+inline constexpr bool CsdIsNoValue(double x) {
+  return x == CsdNoValue;
+}

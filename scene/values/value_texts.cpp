@@ -11,8 +11,12 @@ namespace {
 
 constexpr size_t kReadLimit = 255;
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t';
+}
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
 
 // The length of the decimal number that starts at `from` (sign, digits, point, exponent),
 // 0 when none starts there. Hexadecimal, "inf" and "nan" are no numbers here.
@@ -58,7 +62,9 @@ bool ReadLeading(const std::u16string& s, double& value, size_t& start, size_t& 
   return true;
 }
 
-std::u16string Head(const CxxTString& text) { return text.Std().substr(0, kReadLimit); }
+std::u16string Head(const CxxTString& text) {
+  return text.Std().substr(0, kReadLimit);
+}
 
 CxxTString Formatted(const char16_t* format, auto... args) {
   CxxTString t;
@@ -118,10 +124,17 @@ double CsdRoundValue(double x, int32_t places, int32_t mode) {
   if (x == 0.0) return 0.0;
   double step;
   switch (places) {
-    case 0: step = 1000.0; break;
-    case 1: step = 100.0; break;
-    case 2: step = 10.0; break;
-    default: return x;
+    case 0:
+      step = 1000.0;
+      break;
+    case 1:
+      step = 100.0;
+      break;
+    case 2:
+      step = 10.0;
+      break;
+    default:
+      return x;
   }
   const double half = step / 2.0;
   const double r = std::fmod(x, step);
@@ -132,21 +145,33 @@ double CsdRoundValue(double x, int32_t places, int32_t mode) {
     case CsdRoundNearest:
       if (positive) return r >= half ? t + step : t;
       return -r >= half ? t - step : t;
-    case CsdRoundAway: return positive ? t + step : t - step;
-    case CsdRoundTowardsZero: return t;
-    case CsdRoundUp: return positive ? t + step : t;
-    case CsdRoundDown: return positive ? t : t - step;
-    default: return t;
+    case CsdRoundAway:
+      return positive ? t + step : t - step;
+    case CsdRoundTowardsZero:
+      return t;
+    case CsdRoundUp:
+      return positive ? t + step : t;
+    case CsdRoundDown:
+      return positive ? t : t - step;
+    default:
+      return t;
   }
 }
 
 uint32_t CsdRoundUnsigned(uint32_t ms, int32_t places) {
   uint64_t step;
   switch (places) {
-    case 0: step = 1000; break;
-    case 1: step = 100; break;
-    case 2: step = 10; break;
-    default: return ms;
+    case 0:
+      step = 1000;
+      break;
+    case 1:
+      step = 100;
+      break;
+    case 2:
+      step = 10;
+      break;
+    default:
+      return ms;
   }
   uint64_t rounded = (uint64_t{ms} + step / 2) / step * step;
   // Rounding up past the largest count would wrap; keep the multiple below instead.
@@ -259,7 +284,9 @@ int32_t CsdTakeTimeFieldInt(const CxxTString& field) {
   return static_cast<int32_t>(negative ? -value : value);
 }
 
-double CsdTakeTimeFieldReal(const CxxTString& field) { return CsdTextToDouble(field); }
+double CsdTakeTimeFieldReal(const CxxTString& field) {
+  return CsdTextToDouble(field);
+}
 
 bool CsdParseTimeText(double& ms, const CxxTString& text) {
   if (text == u"?") {
@@ -304,7 +331,9 @@ bool CsdTextToMilliseconds(uint32_t& ms, const CxxTString& text) {
   return x >= 0.0;
 }
 
-float CsdFloorFloat(float x) { return std::floor(x); }
+float CsdFloorFloat(float x) {
+  return std::floor(x);
+}
 
 double CsdTextToDouble(const CxxTString& text) {
   double value = 0.0;

@@ -41,8 +41,12 @@ int32_t CsdTakeTimeFieldInt(const CxxTString& field);
 double CsdTakeTimeFieldReal(const CxxTString& field);
 
 // Milliseconds from tick a to tick b, and tick a plus an interval, modulo 2^32.
-inline constexpr uint32_t AaTickDiff(uint32_t a, uint32_t b) { return b - a; }
-inline constexpr uint32_t AaTickAdd(uint32_t a, uint32_t b) { return a + b; }
+inline constexpr uint32_t AaTickDiff(uint32_t a, uint32_t b) {
+  return b - a;
+}
+inline constexpr uint32_t AaTickAdd(uint32_t a, uint32_t b) {
+  return a + b;
+}
 
 float CsdFloorFloat(float x);
 // The number at the start of the text (after blanks), ignoring what follows; 0 for none.
