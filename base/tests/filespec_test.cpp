@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -339,4 +340,84 @@ TEST(FileClasses, RegisterUnderTheirNamesInTheFixedOrder) {
   EXPECT_EQ(out.GetBytes()[0], 1);
   CxxUnregisterPersistentClasses();
   EXPECT_EQ(CxxDynamic::FindByName("CxxFileSpec"), nullptr);
+}
+
+TEST(FileSpec, ModuleFilesSitBesideTheModule) {
+  HMODULE module = AaModuleCreate(u"\\opt\\korvane\\Korvane");
+  struct Case {
+    const char16_t* folder;
+    const char16_t* file;
+    const char16_t* extension;
+    const char16_t* path;
+  };
+  const Case cases[] = {{u"Drivers", u"face", u"so", u"\\opt\\korvane\\Drivers\\face.so"},
+                        {nullptr, u"notes.txt", nullptr, u"\\opt\\korvane\\Korvane\\notes.txt"},
+                        {u"", u"new.wqs", nullptr, u"\\opt\\korvane\\new.wqs"},
+                        {u"", nullptr, u"ini", u"\\opt\\korvane\\.ini"}};
+  for (const auto& c : cases) {
+    CxxFileSpec spec;
+    spec.SetModuleFile(module, c.folder, c.file, c.extension);
+    EXPECT_EQ(PathOf(spec), c.path);
+  }
+  AaModuleDestroy(module);
+}
+
+TEST(FileSpec, MessageNamesResolveAgainstTheBaseAndTheDocumentsFolder) {
+  TestFolder folder;
+  TestStringTable table({{27400, u"Samples\\new.wqs"}});
+  CxxGlobal global;
+  CxxFileSpec spec;
+  spec.SetModuleFileFromMsg(27400);
+  EXPECT_EQ(PathOf(spec), folder.System() + u"\\Samples\\new.wqs");
+
+  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+  std::string savedConfig = oldConfig ? oldConfig : "";
+  folder.Write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + folder.Native("Docs").string() + "\"\n");
+  ::setenv("XDG_CONFIG_HOME", folder.Native("config").c_str(), 1);
+  CxxFileSpec documents;
+  EXPECT_TRUE(documents.SetInDocuments(27400));
+  EXPECT_EQ(PathOf(documents), folder.System("Docs") + u"\\Samples\\new.wqs");
+  if (oldConfig) ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  else ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(FileSpec, CurrentDirectoryRoundTrips) {
+  TestFolder folder;
+  CxxFileSpec before;
+  ASSERT_TRUE(before.SetToCurrentDirectory());
+  CxxFileSpec target = Spec(folder.System());
+  EXPECT_TRUE(target.SetAsCurrentDirectory());
+  CxxFileSpec now;
+  ASSERT_TRUE(now.SetToCurrentDirectory());
+  EXPECT_EQ(std::filesystem::canonical(AaNativePath(now.Path())),
+            std::filesystem::canonical(folder.Native("")));
+  EXPECT_FALSE(Spec(folder.System("missing")).SetAsCurrentDirectory());
+  EXPECT_FALSE(CxxFileSpec().SetAsCurrentDirectory());
+  EXPECT_TRUE(before.SetAsCurrentDirectory());
+}
+
+TEST(FileSpec, ProgramRelativeFormsComeAndGo) {
+  char16_t programFolder[CxxFileSpec::kPathSize];
+  AaGetModuleFolder(programFolder);
+  CxxFileSpec spec = Spec(std::u16string(programFolder) + u"Sounds\\bell.wav");
+  AaFileSpecMakeRelative(spec);
+  EXPECT_EQ(PathOf(spec), u"Sounds\\bell.wav");
+  AaFileSpecMakeAbsolute(spec);
+  EXPECT_EQ(PathOf(spec), std::u16string(programFolder) + u"Sounds\\bell.wav");
+}
+
+TEST(FileSpec, ComparatorsUseTheirKeysIgnoringCase) {
+  CxxFileSpec a = Spec(u"\\X\\apple.wav");
+  CxxFileSpec b = Spec(u"\\x\\Banana.wav");
+  a.Name = u"Zed";
+  b.Name = u"zed";
+  EXPECT_LT(CxxFileSpecComparePath(a, b), 0);
+  EXPECT_EQ(CxxFileSpecCompareName(a, b), 0);
+  EXPECT_LT(CxxFileSpecCompareDisplayName(a, b), 0);
+  EXPECT_GT(b.CompareDisplayName(a), 0);
+  CxxFileSpec copy(a);
+  EXPECT_EQ(PathOf(copy), PathOf(a));
+  EXPECT_EQ(copy.Name.Std(), u"Zed");
+  CxxTString path;
+  EXPECT_EQ(std::u16string(copy.GetPath(path)), u"\\X\\apple.wav");
 }
