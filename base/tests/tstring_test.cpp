@@ -214,6 +214,19 @@ TEST(TextNumbers, SetDoubleKeepsWithinNineteenCharacters) {
   EXPECT_EQ(U8(nan).find('.'), std::string::npos);  // a NaN never fits, so "%g"
 }
 
+TEST(TextNumbers, ExtremeDecimalsAndWidthsStayBounded) {
+  CxxTString s;
+  s.SetDoublePlain(1.0, 2147483647);
+  EXPECT_EQ(U8(s), "1.00000000000000000");
+  s.SetDoublePlain(0.0, 2147483647);
+  EXPECT_EQ(s.GetLength(), 343u);  // fits at 10^-323, the smallest power above 0
+  CxxTString unchanged(u"same");
+  unchanged.SetIntFitted(5, -2147483647 - 1);
+  EXPECT_EQ(U8(unchanged), "same");
+  unchanged.SetIntFitted(-5, 2147483647);
+  EXPECT_EQ(U8(unchanged), "-5");
+}
+
 TEST(TextNumbers, FixedOrExponent) {
   struct Case {
     double value;

@@ -458,7 +458,14 @@ void CxxTString::SetDoublePlain(double value, int32_t decimals) {
   if (decimals >= 0) {
     int p = decimals == 0 ? 19 : 18 - decimals;
     if (value < 0) --p;
-    for (;;) {
+    // Below 10^-400 every power is 0 and nothing fits: skip those steps at once, so that
+    // a huge count of decimals (from a damaged document) cannot keep the loop going.
+    if (p < -400) {
+      int64_t skip = -400 - static_cast<int64_t>(p);
+      if (skip > decimals) decimals = -1;
+      else decimals -= static_cast<int32_t>(skip), p = -400;
+    }
+    for (; decimals >= 0;) {
       if (p >= 308 || std::fabs(value) < Pow10(p)) {
         m_text = Formatted(u"%.*f", decimals, value);
         return;
@@ -486,15 +493,15 @@ void CxxTString::SetDoubleFixedOrExp(double value, int32_t decimals, double limi
 }
 
 void CxxTString::SetIntFitted(int32_t value, int32_t width) {
-  int p = value < 0 ? width - 2 : width - 1;
+  int64_t p = value < 0 ? int64_t{width} - 2 : int64_t{width} - 1;
   double magnitude = std::fabs(static_cast<double>(value));
-  if (p >= 308 || magnitude < Pow10(p)) {
+  if (p >= 308 || (p > -400 && magnitude < Pow10(static_cast<int>(p)))) {
     m_text = Formatted(u"%ld", value);
     return;
   }
-  int q = value < 0 ? width - 8 : width - 7;
+  int64_t q = value < 0 ? int64_t{width} - 8 : int64_t{width} - 7;
   if (q > 0) {
-    m_text = Formatted(u"%.*g", q, static_cast<double>(value));
+    m_text = Formatted(u"%.*g", static_cast<int>(q), static_cast<double>(value));
     ApplySeparator();
   } else if (width > 1) {
     m_text = u"#";
