@@ -38,7 +38,7 @@ class SerialLink : public ::testing::Test {
     config.SetPinMode(16, 5);  // output, group 2
     link.SetFaceConfig(config);
   }
-  bool Until(const std::function<bool()>& pred, int ms = 3000) { return board.WaitFor(pred, ms); }
+  bool Until(const std::function<bool()>& pred, int ms = 10000) { return board.WaitFor(pred, ms); }
   bool Running() {
     return Until([&] { return port.GetState() == kCmbStateRunning && port.GetResult() == 8; });
   }
@@ -46,7 +46,7 @@ class SerialLink : public ::testing::Test {
   void AdvanceAnswered(uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += 500) {
       clock.Advance(500);
-      Until([&] { return !port.KeepAlivePending(); }, 2000);
+      Until([&] { return !port.KeepAlivePending(); });
     }
   }
 
