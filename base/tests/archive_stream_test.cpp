@@ -1,0 +1,151 @@
+// The archive over standard streams, and the answering forms of the length prefix.
+#include "base/persist/stream_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "base/persist/class_registry.h"
+#include "base/persist/memory_archive.h"
+#include "base/persist/object_array.h"
+#include "base/text/tstring.h"
+
+namespace {
+
+class StreamItem : public CxObject {
+ public:
+  CxxTString text;
+  CxObArray links;
+  void Serialize(CxxArchive& ar) override {
+    if (ar.IsStoring()) ar << text;
+    else ar >> text;
+    links.Serialize(ar);
+  }
+};
+
+void FreeLoaded(const CxxArchive& ar) {
+  if (!ar.GetLoadTable()) return;
+  for (const auto& e : *ar.GetLoadTable())
+    if (e.object && !e.isClass) e.creator->DeleteObject(e.object);
+}
+
+// Hands out its bytes without seeking, as a pipe would.
+class PipeBuffer : public std::streambuf {
+ public:
+  explicit PipeBuffer(std::string bytes) : m_bytes(std::move(bytes)) {
+    setg(m_bytes.data(), m_bytes.data(), m_bytes.data() + m_bytes.size());
+  }
+
+ private:
+  std::string m_bytes;
+};
+
+class StreamArchive : public ::testing::Test {
+ protected:
+  CxxDynamicCreator<StreamItem> creator{"StreamItem", 1, 1};
+};
+
+TEST_F(StreamArchive, RoundTripThroughAStringStream) {
+  StreamItem a, b;
+  a.text = u"first";
+  b.text = u"second";
+  a.links.Add(&b);
+  b.links.Add(&a);
+  std::stringstream stream;
+  {
+    CxxStreamArchive out(static_cast<std::ostream&>(stream));
+    EXPECT_TRUE(out.IsStoring());
+    EXPECT_TRUE(out.WriteCxObject(&a));
+  }
+  const std::string bytes = stream.str();
+  CxxMemoryArchive same;
+  same.WriteCxObject(&a);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end()), same.GetBytes());
+
+  CxxStreamArchive in(static_cast<std::istream&>(stream));
+  EXPECT_FALSE(in.IsStoring());
+  EXPECT_EQ(in.BytesLeft(), bytes.size());
+  StreamItem* back = nullptr;
+  ASSERT_TRUE(in.ReadObjectAs(back));
+  EXPECT_EQ(back->text.Std(), u"first");
+  auto* second = static_cast<StreamItem*>(back->links[0]);
+  EXPECT_EQ(second->text.Std(), u"second");
+  EXPECT_EQ(second->links[0], back);
+  EXPECT_EQ(in.BytesLeft(), 0u);
+  FreeLoaded(in);
+}
+
+TEST_F(StreamArchive, ShortStreamRaisesTheFileException) {
+  std::istringstream stream(std::string("\x01\x00", 2));
+  CxxStreamArchive in(stream);
+  in.SetFileName(u"short.wqs");
+  int32_t v = 0;
+  try {
+    in.GetInt(v);
+    ADD_FAILURE();
+  } catch (const CxxArchiveException& e) {
+    EXPECT_EQ(e.GetKind(), CxxArchiveException::kFile);
+    EXPECT_EQ(e.GetFileName(), u"short.wqs");
+  }
+}
+
+TEST_F(StreamArchive, RefusedWritesFailTheSave) {
+  std::ostream broken(nullptr);  // no buffer: every write fails
+  CxxStreamArchive out(broken);
+  EXPECT_EQ(out.TryWrite("ab", 1, 2), 0u);
+  EXPECT_THROW(out.PutInt(int32_t{1}), CxxArchiveException);
+}
+
+TEST_F(StreamArchive, UnseekableStreamsStillRead) {
+  CxxMemoryArchive source;
+  source << CxxTString(u"piped");
+  const auto& b = source.GetBytes();
+  PipeBuffer pipe(std::string(b.begin(), b.end()));
+  std::istream stream(&pipe);
+  CxxStreamArchive in(stream);
+  EXPECT_EQ(in.BytesLeft(), CxxArchive::kUnknownSize);
+  CxxTString text;
+  in >> text;
+  EXPECT_EQ(text.Std(), u"piped");
+}
+
+TEST(StringLengthPrefix, AnsweringFormsMatchTheFailingOnes) {
+  struct Case {
+    uint32_t length;
+    bool wide;
+  };
+  const Case cases[] = {{3, true}, {300, true}, {70000, true}, {5, false}, {0xFFFE, false}};
+  for (const auto& c : cases) {
+    CxxMemoryArchive failing, answering;
+    failing.WriteStringLength(c.length, c.wide);
+    EXPECT_TRUE(answering.TryWriteStringLength(c.length, c.wide));
+    EXPECT_EQ(failing.GetBytes(), answering.GetBytes()) << c.length;
+    CxxMemoryArchive in(answering.GetBytes());
+    uint32_t length = 0;
+    bool wide = !c.wide;
+    EXPECT_TRUE(in.TryReadStringLength(length, wide));
+    EXPECT_EQ(length, c.length);
+    EXPECT_EQ(wide, c.wide);
+    // Cut short, the answering reader says so and raises nothing.
+    std::vector<uint8_t> cut(answering.GetBytes().begin(), answering.GetBytes().end() - 1);
+    CxxMemoryArchive shortIn(cut);
+    EXPECT_FALSE(shortIn.TryReadStringLength(length, wide)) << c.length;
+  }
+}
+
+TEST(SwappedTransfers, StopAtTheFirstShortElement) {
+  CxxMemoryArchive out;
+  const uint32_t values[2] = {0x01020304u, 0x0A0B0C0Du};
+  EXPECT_EQ(out.WriteSwappedTry(values, 4, 2), 2u);
+  EXPECT_EQ(out.GetBytes(), (std::vector<uint8_t>{1, 2, 3, 4, 0x0A, 0x0B, 0x0C, 0x0D}));
+  std::vector<uint8_t> cut(out.GetBytes().begin(), out.GetBytes().begin() + 6);
+  CxxMemoryArchive in(cut);
+  uint32_t back[2] = {0, 0};
+  EXPECT_EQ(in.ReadSwappedTry(back, 4, 2), 1u);
+  EXPECT_EQ(back[0], 0x01020304u);
+}
+
+}  // namespace
