@@ -8,7 +8,7 @@
 
 TEST(UdevRule, ShipsBesideTheProgramAndHandsThePortToTheUser) {
   const char* dir = std::getenv("KORVANE_PROGRAM_DIR");
-  ASSERT_NE(dir, nullptr);
+  if (!dir) GTEST_SKIP() << "run through ctest, which names the program folder";
   std::ifstream in(std::string(dir) + "/udev/60-korvane-microbit.rules");
   ASSERT_TRUE(in.good());
   std::stringstream text;
