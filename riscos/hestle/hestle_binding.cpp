@@ -1,4 +1,5 @@
 #include <dlfcn.h>
+#include <link.h>
 
 #include <string>
 
@@ -24,11 +25,10 @@ std::string ResolveLibrary(const char* file) {
 }
 
 std::string ModuleFileName(HMODULE module) {
-  if (!module) return std::string();
-  void* any = dlsym(module, "LoadFNs");
-  Dl_info info{};
-  if (any && dladdr(any, &info) && info.dli_fname) return info.dli_fname;
-  return std::string();
+  struct link_map* map = nullptr;
+  if (!module || dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_name)
+    return std::string();
+  return map->l_name;
 }
 }  // namespace
 

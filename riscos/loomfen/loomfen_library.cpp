@@ -30,7 +30,7 @@ std::string OwnFolder() {
 
 // $KORVANE_LOOMFEN_INI names the one file to use; otherwise the user's copy in the config
 // folder, read from the program folder's default until the first addition makes the copy.
-__attribute__((constructor)) void LoomfenAttach() {
+void Load() {
   const char* override_path = std::getenv("KORVANE_LOOMFEN_INI");
   if (override_path && *override_path) {
     Map().Load(override_path, override_path);
@@ -44,6 +44,15 @@ __attribute__((constructor)) void LoomfenAttach() {
     if (!shipped.empty()) read = folder + "/" + shipped;
   }
   Map().Load(read, user);
+}
+
+// A map that cannot be read or allocated stays empty: every lookup then finds nothing.
+__attribute__((constructor)) void LoomfenAttach() {
+  try {
+    Load();
+  } catch (...) {
+    Map() = FontMap();
+  }
 }
 }  // namespace
 
@@ -77,7 +86,11 @@ BOOL FontMap_GetEquivalentLogFont(HWND owner, const char* riscos_name, LOGFONTA*
 
 int32_t FontMap_Add(const char* riscos_name, LOGFONTA* font) {
   if (!riscos_name || !font) return 0;
-  return Map().Add(riscos_name, *font, font);
+  try {
+    return Map().Add(riscos_name, *font, font);
+  } catch (...) {
+    return 0;  // no room for the entry: nothing changes
+  }
 }
 
 void FontMap_SetChooser(FontMapChooser chooser) { g_chooser = chooser; }

@@ -157,12 +157,8 @@ bool InsertIntoDiagram(DrawDiag* diagram, uint32_t offset, const std::vector<uin
   diagram->size = static_cast<int32_t>(new_size);
   return true;
 }
-}  // namespace
 
-extern "C" {
-
-BOOL Draw_VerifyDiag(HWND owner, DrawDiag* diagram, int32_t reserved1, BOOL build_font_table,
-                     BOOL ask_for_fonts, int32_t reserved2) {
+BOOL Verify(DrawDiag* diagram, BOOL build_font_table, BOOL ask_for_fonts) {
   if (!QuillonBound().bound || !diagram || !diagram->handle || diagram->size < 0) return FALSE;
   if (static_cast<size_t>(diagram->size) > GlobalSize(diagram->handle)) return FALSE;
   DrawLockedDiag locked(diagram);
@@ -192,6 +188,18 @@ BOOL Draw_VerifyDiag(HWND owner, DrawDiag* diagram, int32_t reserved1, BOOL buil
     }
   }
   return TRUE;
+}
+}  // namespace
+
+extern "C" {
+
+BOOL Draw_VerifyDiag(HWND owner, DrawDiag* diagram, int32_t reserved1, BOOL build_font_table,
+                     BOOL ask_for_fonts, int32_t reserved2) {
+  try {
+    return Verify(diagram, build_font_table, ask_for_fonts);
+  } catch (...) {
+    return FALSE;  // no memory for the table: nothing was inserted
+  }
 }
 
 BOOL Draw_TakeUnknownFont(char* name, int32_t size) {

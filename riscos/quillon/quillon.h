@@ -28,9 +28,11 @@ BOOL Quillon_IsBound(void);
 // When Quillon is unbound: the message the binding failure would have shown (caption and
 // text, cut to the buffers). FALSE when there is none.
 BOOL Quillon_LoadMessage(char* caption, int32_t caption_size, char* text, int32_t text_size);
-// Fonts that verification met without a mapping, oldest first, each once; the host asks
-// the user about them (Loomfen's FontMap_GetEquivalentLogFont) outside the load.
-// FALSE when the queue is empty; the name is cut to size - 1 bytes.
+// Fonts that verification (asking for fonts) met without a mapping, oldest first, each once;
+// verification itself never asks the user. A host that wants the user's choices in the
+// Windows font table verifies with ask_for_fonts only, takes the names, asks with Loomfen's
+// FontMap_GetEquivalentLogFont and adds the answers with FontMap_Add, then verifies with
+// build_font_table. FALSE when the queue is empty; the name is cut to size - 1 bytes.
 BOOL Draw_TakeUnknownFont(char* name, int32_t size);
 
 BOOL LoadFNs(void* quillon, void** table);

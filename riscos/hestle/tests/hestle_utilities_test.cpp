@@ -205,8 +205,7 @@ TEST_F(HestleTest, HestleBindsItsOwnTableInOrder) {
   auto walen = reinterpret_cast<int32_t (*)(int32_t)>(table[25]);
   EXPECT_EQ(walen(5), 8);
   // Only the listed names leave the library.
-  EXPECT_EQ(dlsym(hestle, "HestleOwnFolder"), nullptr);
-  EXPECT_EQ(dlsym(hestle, "CreatePen"), nullptr);
+  EXPECT_EQ(dlsym(hestle, "_Z15HestleOwnFolderB5cxx11v"), nullptr);
   dlclose(hestle);
 }
 

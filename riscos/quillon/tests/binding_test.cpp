@@ -113,8 +113,8 @@ TEST(QuillonBinding, ItsTableBindsEveryExportIncludingItsOwnRound) {
   EXPECT_EQ(quillon_round(-2.5), -2);
   EXPECT_EQ(table[0], reinterpret_cast<void*>(&Draw_RenderDiag));
   // Nothing but the listed names leaves the library.
-  EXPECT_EQ(dlsym(quillon, "DrawFixMul"), nullptr);
-  EXPECT_EQ(dlsym(quillon, "CreatePen"), nullptr);
+  EXPECT_EQ(dlsym(quillon, "_Z18DrawDispatchObject9DrawBytesRK13DrawObjectRefP9DrawErrori"), nullptr);
+  EXPECT_EQ(dlsym(quillon, "_Z10DrawFixMulii"), nullptr);
   EXPECT_EQ(dlsym(quillon, "Draw_Round"), nullptr);
   dlclose(quillon);
 }

@@ -52,6 +52,20 @@ TEST_F(DrawRender, AClipBoxOutsideTheDiagramDrawsNothingAndSucceeds) {
   EXPECT_EQ(s.Pixel(30, 30), kWhiteRef);
 }
 
+TEST_F(DrawRender, ASingularViewClipsWithTheIdentityAsItsInverse) {
+  TestDiagram t = Rectangle(kRed);
+  HeldDiagram d(t.bytes());
+  RenderSurface s(100, 100);
+  const DrawTransform singular{0, 0, 0, 0, 0, 0};
+  DrawError error{};
+  // The clip box in pixels times 256 meets the rectangle's draw units, so it is drawn (to a
+  // point) and the render succeeds; a clip box beyond it draws nothing, also successfully.
+  EXPECT_TRUE(Draw_RenderDiag(d.get(), s.dc(), s.Clip(), &singular, &error));
+  const int32_t far[4] = {1000, 1000, 2000, 2000};
+  EXPECT_TRUE(Draw_RenderDiag(d.get(), s.dc(), far, &singular, &error));
+  EXPECT_EQ(s.Pixel(30, 30), kWhiteRef);
+}
+
 TEST_F(DrawRender, ColourMappingChangesFillsAsTheFlagsSay) {
   struct Case { const char* what; uint32_t fill; int32_t flags; COLORREF colour, expected; };
   const Case cases[] = {
