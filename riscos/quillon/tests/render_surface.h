@@ -2,6 +2,8 @@
 // An image surface with a device context on it, white to start with, for render tests.
 #include <cairo.h>
 
+#include <cstdint>
+
 #include "platform/gdi/gdi.h"
 
 class RenderSurface {
@@ -29,6 +31,18 @@ class RenderSurface {
     clip_[2] = width_;
     clip_[3] = height_;
     return clip_;
+  }
+  // Whether anything but white was drawn.
+  bool AnyInk() const {
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    int stride = cairo_image_surface_get_stride(surface_);
+    for (int y = 0; y < height_; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(data + y * stride);
+      for (int x = 0; x < width_; ++x)
+        if ((row[x] & 0xFFFFFF) != 0xFFFFFF) return true;
+    }
+    return false;
   }
   int width() const { return width_; }
   int height() const { return height_; }

@@ -58,6 +58,21 @@ bool HasUndrawableSprite(DrawBytes d, uint32_t first, uint32_t end, SpriteBPPFn 
   return false;
 }
 
+// Whether the list holds a path with a fill or an outline, which must leave ink.
+bool HasVisiblePath(DrawBytes d, uint32_t first, uint32_t end, int depth = 0) {
+  DrawObjectWalk walk(d, first, end);
+  DrawObjectRef o;
+  while (walk.Next(&o)) {
+    int32_t fill = -1, outline = -1;
+    if (o.type == kDrawPath && d.Word(o.offset + 24, &fill) && d.Word(o.offset + 28, &outline) &&
+        (fill != -1 || outline != -1))
+      return true;
+    if (o.type == kDrawGroup && depth < 64 && HasVisiblePath(d, o.offset + 36, o.offset + o.size, depth + 1))
+      return true;
+  }
+  return false;
+}
+
 // A view that fits the box into a surface of about 400 pixels, y down.
 DrawTransform FitView(const DrawBox& box, int* width, int* height) {
   double w = static_cast<double>(box.x1) - box.x0, h = static_cast<double>(box.y1) - box.y0;
@@ -113,10 +128,14 @@ TEST(DrawTestData, EveryDrawFileVerifiesAndRenders) {
     RenderSurface s(width, height);
     DrawError error{};
     BOOL rendered = Draw_RenderDiag(d.get(), s.dc(), s.Clip(), &fit, &error);
-    if (HasUndrawableSprite(view, 40, view.size, bpp))
+    if (HasUndrawableSprite(view, 40, view.size, bpp)) {
       EXPECT_FALSE(rendered);
-    else
+    } else {
       EXPECT_TRUE(rendered) << error.message;
+      if (HasVisiblePath(view, 40, view.size)) {
+        EXPECT_TRUE(s.AnyInk());
+      }
+    }
   }
 }
 
