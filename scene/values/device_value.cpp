@@ -95,6 +95,7 @@ void CsdDeviceValue::ReleaseLEDs() {
 }
 
 void CsdDeviceValue::Copy(const CsdDeviceValue& other) {
+  if (&other == this) return;
   m_kinds = other.m_kinds;
   m_number = other.m_number;
   m_text = other.m_text;
