@@ -159,9 +159,11 @@ BOOL DrawSprite_RenderTransformedObject(DrawBytes object, DrawError* error) {
 BOOL DrawDib_RenderObject(DrawBytes object, DrawError* error) {
   const DrawRenderPass& pass = DrawCurrentPass();
   const DrawTransform& render = pass.transform;
-  if (object.size < kDrawObjectHeaderSize) return FALSE;
+  // A bitmap that does not fit its object is not drawn; the render goes on, as it does
+  // past any object it cannot read.
+  if (object.size < kDrawObjectHeaderSize) return TRUE;
   DibView dib;
-  if (!DibReadPacked(object.data + 24, object.size - 24, &dib)) return FALSE;
+  if (!DibReadPacked(object.data + 24, object.size - 24, &dib)) return TRUE;
   // The device gets a plain info header with its colour table (RGBQUADs), whatever header
   // the object carries.
   std::vector<uint8_t> info(40);

@@ -10,9 +10,9 @@
 // a whole sprite header and the sprite's size fits inside the object; nullptr otherwise.
 const uint8_t* DrawSprite_Find(DrawBytes object, int32_t type);
 
-// Object renderers of the render pass (its DC and current transform). FALSE when the
-// object cannot be drawn (its mode is unknown or it is malformed), which ends the render;
-// no message is written.
+// Object renderers of the render pass (its DC and current transform). A sprite whose mode
+// is unknown or that does not fit its object gives FALSE, which ends the render; a DIB that
+// does not fit is skipped. No message is written.
 BOOL DrawSprite_RenderObject(DrawBytes object, DrawError* error);             // type 5
 BOOL DrawSprite_RenderTransformedObject(DrawBytes object, DrawError* error);  // type 13
 BOOL DrawDib_RenderObject(DrawBytes object, DrawError* error);                // type 785

@@ -198,7 +198,7 @@ TEST_F(DrawSpriteObjectsTest, UnknownModeEndsTheRenderAfterWhatCameBefore) {
   EXPECT_EQ(s.At(46, 46), kBackground);  // the sprite after it was not
 }
 
-TEST_F(DrawSpriteObjectsTest, SpriteLongerThanItsObjectIsRefused) {
+TEST_F(DrawSpriteObjectsTest, SpriteLongerThanItsObjectIsRefusedAndAnOverlongDibSkipped) {
   std::vector<uint8_t> sprite = Masked4bpp().Build();
   std::vector<uint8_t> object = SpriteObject(sprite, {DX(10), DY(18), DX(22), DY(10)});
   int32_t longer = static_cast<int32_t>(sprite.size()) + 64;
@@ -209,8 +209,11 @@ TEST_F(DrawSpriteObjectsTest, SpriteLongerThanItsObjectIsRefused) {
   EXPECT_EQ(s.At(12, 12), kBackground);
   std::vector<uint8_t> dib = DibObject({DX(20), DY(40), DX(40), DY(20)});
   std::memcpy(dib.data() + 24 + 8, "\x40\0\0\0", 4);  // 64 rows in a 2-row object
-  Diagram bad_dib({dib});
-  EXPECT_FALSE(Render(bad_dib, s));
+  // A bitmap that does not fit is passed over; the sprite after it is still drawn.
+  Diagram bad_dib({dib, SpriteObject(sprite, {DX(10), DY(18), DX(22), DY(10)})});
+  EXPECT_TRUE(Render(bad_dib, s));
+  EXPECT_EQ(s.At(25, 25), kBackground);
+  EXPECT_EQ(s.At(12, 12), 0xDDDDDDu);
 }
 
 std::string TestData(const std::string& folder) {
