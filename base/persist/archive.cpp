@@ -13,8 +13,12 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-uint16_t Swap16(uint16_t v) { return static_cast<uint16_t>((v >> 8) | (v << 8)); }
-uint32_t Swap32(uint32_t v) { return __builtin_bswap32(v); }
+uint16_t Swap16(uint16_t v) {
+  return static_cast<uint16_t>((v >> 8) | (v << 8));
+}
+uint32_t Swap32(uint32_t v) {
+  return __builtin_bswap32(v);
+}
 
 constexpr uint16_t kNullTag = 0x0000;
 constexpr uint16_t kBigObjectTag = 0x7FFF;
@@ -38,13 +42,21 @@ void CxxArchive::Reset() {
   m_depth = 0;
 }
 
-int32_t CxxArchive::GetStatus() const { return 0; }
-size_t CxxArchive::TryRead(void*, size_t, size_t count) { return count; }
-size_t CxxArchive::TryWrite(const void*, size_t, size_t count) { return count; }
+int32_t CxxArchive::GetStatus() const {
+  return 0;
+}
+size_t CxxArchive::TryRead(void*, size_t, size_t count) {
+  return count;
+}
+size_t CxxArchive::TryWrite(const void*, size_t, size_t count) {
+  return count;
+}
 void CxxArchive::Read(void*, size_t, size_t) {}
 void CxxArchive::Write(const void*, size_t, size_t) {}
 void CxxArchive::Fail(int32_t) {}
-uint64_t CxxArchive::BytesLeft() const { return kUnknownSize; }
+uint64_t CxxArchive::BytesLeft() const {
+  return kUnknownSize;
+}
 
 // Transfer primitives
 
@@ -136,26 +148,44 @@ bool GetStringLength(uint32_t& length, bool& wide, GetByteFn getByte, GetWordFn 
 
 void CxxArchive::WriteStringLength(uint32_t length, bool wide) {
   PutStringLength(
-      length, wide, [this](uint8_t b) { PutByte(b); return true; },
-      [this](uint16_t w) {
-        if (m_swapping) WriteSwapped(&w, 2, 1);
-        else Write(&w, 2, 1);
+      length, wide,
+      [this](uint8_t b) {
+        PutByte(b);
         return true;
       },
-      [this](uint32_t d) { PutInt(d); return true; });
+      [this](uint16_t w) {
+        if (m_swapping)
+          WriteSwapped(&w, 2, 1);
+        else
+          Write(&w, 2, 1);
+        return true;
+      },
+      [this](uint32_t d) {
+        PutInt(d);
+        return true;
+      });
 }
 
 void CxxArchive::ReadStringLength(uint32_t& length, bool& wide) {
   length = 0;
   GetStringLength(
-      length, wide, [this](uint8_t& b) { GetByte(b); return true; },
-      [this](uint16_t& w) {
-        w = 0;
-        if (m_swapping) ReadSwapped(&w, 2, 1);
-        else Read(&w, 2, 1);
+      length, wide,
+      [this](uint8_t& b) {
+        GetByte(b);
         return true;
       },
-      [this](uint32_t& d) { GetInt(d); return true; });
+      [this](uint16_t& w) {
+        w = 0;
+        if (m_swapping)
+          ReadSwapped(&w, 2, 1);
+        else
+          Read(&w, 2, 1);
+        return true;
+      },
+      [this](uint32_t& d) {
+        GetInt(d);
+        return true;
+      });
 }
 
 bool CxxArchive::TryWriteStringLength(uint32_t length, bool wide) {
@@ -217,18 +247,26 @@ size_t CxxArchive::WriteSwappedTry(const void* p, size_t size, size_t count) {
   return count;
 }
 
-size_t CxxArchive::TryPutByte(uint8_t value) { return TryWrite(&value, 1, 1); }
-size_t CxxArchive::TryGetByte(uint8_t* value) { return TryRead(value, 1, 1); }
+size_t CxxArchive::TryPutByte(uint8_t value) {
+  return TryWrite(&value, 1, 1);
+}
+size_t CxxArchive::TryGetByte(uint8_t* value) {
+  return TryRead(value, 1, 1);
+}
 
 // Value operators
 
-void CxxArchive::PutByte(uint8_t value) { Write(&value, 1, 1); }
+void CxxArchive::PutByte(uint8_t value) {
+  Write(&value, 1, 1);
+}
 void CxxArchive::GetByte(uint8_t& value) {
   uint8_t b = 0;
   Read(&b, 1, 1);
   value = b;
 }
-void CxxArchive::PutBool(bool value) { PutByte(value ? 1 : 0); }
+void CxxArchive::PutBool(bool value) {
+  PutByte(value ? 1 : 0);
+}
 void CxxArchive::GetBool(bool& value) {
   uint8_t b = 0;
   GetByte(b);
@@ -244,14 +282,20 @@ CxxArchive& CxxArchive::ReadBool(bool& value) {
 }
 
 void CxxArchive::PutInt(uint32_t value) {
-  if (m_swapping) WriteSwapped(&value, 4, 1);
-  else Write(&value, 4, 1);
+  if (m_swapping)
+    WriteSwapped(&value, 4, 1);
+  else
+    Write(&value, 4, 1);
 }
-void CxxArchive::PutInt(int32_t value) { PutInt(static_cast<uint32_t>(value)); }
+void CxxArchive::PutInt(int32_t value) {
+  PutInt(static_cast<uint32_t>(value));
+}
 void CxxArchive::GetInt(uint32_t& value) {
   uint32_t v = 0;
-  if (m_swapping) ReadSwapped(&v, 4, 1);
-  else Read(&v, 4, 1);
+  if (m_swapping)
+    ReadSwapped(&v, 4, 1);
+  else
+    Read(&v, 4, 1);
   value = v;
 }
 void CxxArchive::GetInt(int32_t& value) {
@@ -277,13 +321,17 @@ CxxArchive& CxxArchive::ReadInt(uint32_t& value) {
 }
 
 void CxxArchive::PutDouble(double value) {
-  if (m_swapping) WriteSwapped(&value, 8, 1);
-  else Write(&value, 8, 1);
+  if (m_swapping)
+    WriteSwapped(&value, 8, 1);
+  else
+    Write(&value, 8, 1);
 }
 void CxxArchive::GetDouble(double& value) {
   double v = 0;
-  if (m_swapping) ReadSwapped(&v, 8, 1);
-  else Read(&v, 8, 1);
+  if (m_swapping)
+    ReadSwapped(&v, 8, 1);
+  else
+    Read(&v, 8, 1);
   value = v;
 }
 CxxArchive& CxxArchive::WriteDouble(double value) {
@@ -295,8 +343,12 @@ CxxArchive& CxxArchive::ReadDouble(double& value) {
   return *this;
 }
 
-CxxArchive& CxxArchiveWriteInt(CxxArchive& archive, int32_t value) { return archive.WriteInt(value); }
-CxxArchive& CxxArchiveReadInt(CxxArchive& archive, int32_t& value) { return archive.ReadInt(value); }
+CxxArchive& CxxArchiveWriteInt(CxxArchive& archive, int32_t value) {
+  return archive.WriteInt(value);
+}
+CxxArchive& CxxArchiveReadInt(CxxArchive& archive, int32_t& value) {
+  return archive.ReadInt(value);
+}
 
 // Tables
 
@@ -474,9 +526,8 @@ bool CxxArchive::ReadTag(uint32_t& index, bool& isClass, bool& newClass) {
 }
 
 bool CxxArchive::WriteObjectTag(uint32_t index) {
-  bool ok = index < kBigObjectTag
-                ? WriteWord(static_cast<uint16_t>(index)) == 1
-                : WriteWord(kBigObjectTag) == 1 && WriteDword(index) == 1;
+  bool ok = index < kBigObjectTag ? WriteWord(static_cast<uint16_t>(index)) == 1
+                                  : WriteWord(kBigObjectTag) == 1 && WriteDword(index) == 1;
   if (!ok) m_error = kArchiveTransfer;
   return ok;
 }
@@ -503,8 +554,7 @@ bool CxxArchive::WriteClassName(const CxxDynamic& creator) {
     return false;
   }
   bool ok = WriteWord(static_cast<uint16_t>(creator.GetSchema())) == 1 &&
-            WriteWord(static_cast<uint16_t>(length)) == 1 &&
-            TryWrite(name, 1, length) == length;
+            WriteWord(static_cast<uint16_t>(length)) == 1 && TryWrite(name, 1, length) == length;
   if (!ok) m_error = kArchiveTransfer;
   return ok;
 }
@@ -749,8 +799,8 @@ bool CxxArchive::ReadNamedRecord(const char* name) {
     return false;
   }
   auto word = [this](const std::string& w, size_t at) {
-    uint16_t v = static_cast<uint16_t>(static_cast<uint8_t>(w[at]) |
-                                       (static_cast<uint8_t>(w[at + 1]) << 8));
+    uint16_t v =
+        static_cast<uint16_t>(static_cast<uint8_t>(w[at]) | (static_cast<uint8_t>(w[at + 1]) << 8));
     return m_swapping ? Swap16(v) : v;
   };
   while (!(word(window, 2) == nameLength && window.compare(4, nameLength, name) == 0)) {

@@ -6,8 +6,12 @@ namespace {
 AppArchiveSchemaService* g_service = nullptr;
 }  // namespace
 
-void AppSetArchiveSchemaService(AppArchiveSchemaService* service) { g_service = service; }
-AppArchiveSchemaService* AppGetArchiveSchemaService() { return g_service; }
+void AppSetArchiveSchemaService(AppArchiveSchemaService* service) {
+  g_service = service;
+}
+AppArchiveSchemaService* AppGetArchiveSchemaService() {
+  return g_service;
+}
 
 uint32_t AppGetArchiveSchema(const CxxArchive& archive) {
   // No document: read and write the newest layout. Answering 0 here made undo copies

@@ -6,9 +6,13 @@ namespace {
 CxxDynamic* g_head = nullptr;
 }  // namespace
 
-CxxDynamic::CxxDynamic() : m_next(g_head) { g_head = this; }
+CxxDynamic::CxxDynamic() : m_next(g_head) {
+  g_head = this;
+}
 
-CxxDynamic::~CxxDynamic() { Unlink(); }
+CxxDynamic::~CxxDynamic() {
+  Unlink();
+}
 
 void CxxDynamic::Unlink() {
   for (CxxDynamic** link = &g_head; *link; link = &(*link)->m_next) {
@@ -20,7 +24,9 @@ void CxxDynamic::Unlink() {
   }
 }
 
-CxxDynamic* CxxDynamic::GetHead() { return g_head; }
+CxxDynamic* CxxDynamic::GetHead() {
+  return g_head;
+}
 
 CxxDynamic* CxxDynamic::FindByName(const char* name) {
   if (!name) return nullptr;

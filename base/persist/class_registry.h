@@ -67,8 +67,10 @@ class CxxDynamicCreator final : public CxxDynamic {
     CxxArchiveOperation<T>::Run(archive, *static_cast<T*>(object));
   }
   CxObject* ToCxObject(void* object) const override {
-    if constexpr (std::is_base_of_v<CxObject, T>) return static_cast<T*>(object);
-    else return nullptr;
+    if constexpr (std::is_base_of_v<CxObject, T>)
+      return static_cast<T*>(object);
+    else
+      return nullptr;
   }
   void DeleteObject(void* object) const override { delete static_cast<T*>(object); }
 
@@ -79,4 +81,6 @@ class CxxDynamicCreator final : public CxxDynamic {
 };
 
 // The run-time type name of an object's dynamic class, as creators answer it.
-inline const char* CxxTypeNameOf(const CxObject& object) { return typeid(object).name(); }
+inline const char* CxxTypeNameOf(const CxObject& object) {
+  return typeid(object).name();
+}

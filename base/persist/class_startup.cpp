@@ -207,7 +207,9 @@ Creators& TheCreators() {
 
 }  // namespace
 
-std::span<const CxxClassRegistration> CxxClassRegistrationOrder() { return kOrder; }
+std::span<const CxxClassRegistration> CxxClassRegistrationOrder() {
+  return kOrder;
+}
 
 void CxxClassOffers::OfferMaker(const char* name, CxxCreatorMaker maker) {
   bool known = false;
@@ -245,4 +247,6 @@ void CxxRegisterPersistentClasses(std::initializer_list<CxxClassOfferHook> hooks
     if (CxxCreatorMaker maker = offers.Find(r.name)) TheCreators().Add(maker(r));
 }
 
-void CxxUnregisterPersistentClasses() { TheCreators().Clear(); }
+void CxxUnregisterPersistentClasses() {
+  TheCreators().Clear();
+}

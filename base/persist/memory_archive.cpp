@@ -2,10 +2,11 @@
 
 #include <cstring>
 
-CxxMemoryArchive::CxxMemoryArchive() { SetStoring(true); }
+CxxMemoryArchive::CxxMemoryArchive() {
+  SetStoring(true);
+}
 
-CxxMemoryArchive::CxxMemoryArchive(const uint8_t* data, size_t size)
-    : m_bytes(data, data + size) {}
+CxxMemoryArchive::CxxMemoryArchive(const uint8_t* data, size_t size) : m_bytes(data, data + size) {}
 
 CxxMemoryArchive::CxxMemoryArchive(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
 

@@ -15,7 +15,9 @@ CxxStreamArchive::CxxStreamArchive(std::istream& in) : m_in(&in) {
   in.clear(in.rdstate() & ~std::ios::failbit);
 }
 
-CxxStreamArchive::CxxStreamArchive(std::ostream& out) : m_out(&out) { SetStoring(true); }
+CxxStreamArchive::CxxStreamArchive(std::ostream& out) : m_out(&out) {
+  SetStoring(true);
+}
 
 size_t CxxStreamArchive::TryRead(void* p, size_t size, size_t count) {
   if (!m_in || size == 0) return 0;
@@ -54,4 +56,6 @@ void CxxStreamArchive::Fail(int32_t code) {
   throw CxxArchiveException(code, GetFileName());
 }
 
-uint64_t CxxStreamArchive::BytesLeft() const { return m_in ? m_left : kUnknownSize; }
+uint64_t CxxStreamArchive::BytesLeft() const {
+  return m_in ? m_left : kUnknownSize;
+}

@@ -26,7 +26,9 @@ Bytes operator+(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
-Bytes Dword(uint32_t v) { return B({int(v & 0xFF), int(v >> 8 & 0xFF), int(v >> 16 & 0xFF), int(v >> 24)}); }
+Bytes Dword(uint32_t v) {
+  return B({int(v & 0xFF), int(v >> 8 & 0xFF), int(v >> 16 & 0xFF), int(v >> 24)});
+}
 Bytes Record(uint16_t schema, const std::string& name) {
   uint16_t n = static_cast<uint16_t>(name.size());
   return B({schema & 0xFF, schema >> 8, n & 0xFF, n >> 8}) + Bytes(name.begin(), name.end());
@@ -36,8 +38,10 @@ class ErrItem : public CxObject {
  public:
   int32_t value = 0;
   void Serialize(CxxArchive& ar) override {
-    if (ar.IsStoring()) ar.PutInt(value);
-    else ar.GetInt(value);
+    if (ar.IsStoring())
+      ar.PutInt(value);
+    else
+      ar.GetInt(value);
   }
 };
 
@@ -47,8 +51,10 @@ class ErrHolder : public CxObject {
   CxObArray items;
   CxObList more;
   void Serialize(CxxArchive& ar) override {
-    if (ar.IsStoring()) ar << name;
-    else ar >> name;
+    if (ar.IsStoring())
+      ar << name;
+    else
+      ar >> name;
     items.Serialize(ar);
     more.Serialize(ar);
   }
@@ -111,10 +117,12 @@ const BadRecord kBadRecords[] = {
     {"short tag", B({0x00}), 0, kArchiveTransfer},
     {"short 32-bit tag", B({0xFF, 0x7F, 0x01, 0x00}), 0, kArchiveTransfer},
     {"short class record", B({0xFF, 0xFF, 0x01, 0x00}), 0, kArchiveTransfer},
-    {"class record longer than the stream", B({0xFF, 0xFF}) + Record(1, "ErrItem") + Dword(9) +
-     B({0xFF, 0xFF, 0x01, 0x00, 0xFF, 0x7F}), 1, kArchiveTransfer},
+    {"class record longer than the stream",
+     B({0xFF, 0xFF}) + Record(1, "ErrItem") + Dword(9) + B({0xFF, 0xFF, 0x01, 0x00, 0xFF, 0x7F}), 1,
+     kArchiveTransfer},
     {"object index beyond the table", B({0x05, 0x00}), 0, kArchiveBadObjectIndex},
-    {"big object index beyond the table", B({0xFF, 0x7F}) + Dword(0x12345), 0, kArchiveBadObjectIndex},
+    {"big object index beyond the table", B({0xFF, 0x7F}) + Dword(0x12345), 0,
+     kArchiveBadObjectIndex},
     {"back-reference to a class", kItem + B({0x01, 0x00}), 1, kArchiveEmptyObject},
     {"class tag 0", B({0x00, 0x80}), 0, kArchiveBadClassTag},
     {"class tag beyond the table", kItem + B({0x05, 0x80}), 1, kArchiveBadClassTag},
@@ -295,8 +303,10 @@ TEST_F(ArchiveErrors, SizesBeyondTheDataFailBeforeAllocating) {
     CxObArray array;
     CxObList list;
     try {
-      if (c.list) list.Serialize(in);
-      else array.Serialize(in);
+      if (c.list)
+        list.Serialize(in);
+      else
+        array.Serialize(in);
       ADD_FAILURE() << c.what;
     } catch (const CxxArchiveException& e) {
       EXPECT_EQ(e.GetError(), kArchiveTransfer) << c.what;

@@ -20,8 +20,10 @@ class StreamItem : public CxObject {
   CxxTString text;
   CxObArray links;
   void Serialize(CxxArchive& ar) override {
-    if (ar.IsStoring()) ar << text;
-    else ar >> text;
+    if (ar.IsStoring())
+      ar << text;
+    else
+      ar >> text;
     links.Serialize(ar);
   }
 };

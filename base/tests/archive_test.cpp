@@ -29,9 +29,13 @@ Bytes operator+(Bytes a, const Bytes& b) {
   return a;
 }
 
-Bytes Text(const char* s) { return Bytes(s, s + std::strlen(s)); }
+Bytes Text(const char* s) {
+  return Bytes(s, s + std::strlen(s));
+}
 
-Bytes Dword(uint32_t v) { return B({int(v & 0xFF), int(v >> 8 & 0xFF), int(v >> 16 & 0xFF), int(v >> 24)}); }
+Bytes Dword(uint32_t v) {
+  return B({int(v & 0xFF), int(v >> 8 & 0xFF), int(v >> 16 & 0xFF), int(v >> 24)});
+}
 
 // A class record: schema, name length, name.
 Bytes Record(uint16_t schema, const char* name) {
@@ -43,8 +47,10 @@ class FormatItem : public CxObject {
  public:
   int32_t value = 0;
   void Serialize(CxxArchive& ar) override {
-    if (ar.IsStoring()) ar.PutInt(value);
-    else ar.GetInt(value);
+    if (ar.IsStoring())
+      ar.PutInt(value);
+    else
+      ar.GetInt(value);
   }
 };
 
@@ -56,8 +62,10 @@ class FormatHolder : public CxObject {
   CxxTString name;
   CxObArray items;
   void Serialize(CxxArchive& ar) override {
-    if (ar.IsStoring()) ar << name;
-    else ar >> name;
+    if (ar.IsStoring())
+      ar << name;
+    else
+      ar >> name;
     items.Serialize(ar);
   }
 };
@@ -108,8 +116,8 @@ TEST_F(ArchiveFormat, NewClassThenClassTagThenBackReference) {
   out.WriteCxObject(&b);
   out.WriteCxObject(&a);
   const Bytes want = B({0xFF, 0xFF}) + Record(1, "FormatItem") + Dword(0x11) +  // class 1, A 2
-                     B({0x01, 0x80}) + Dword(0x22) +                              // B 3
-                     B({0x02, 0x00});                                             // A again
+                     B({0x01, 0x80}) + Dword(0x22) +                            // B 3
+                     B({0x02, 0x00});                                           // A again
   EXPECT_EQ(out.GetBytes(), want);
 
   CxxMemoryArchive in(want);
@@ -147,8 +155,8 @@ TEST_F(ArchiveFormat, IndexesFrom0x7FFFUseTheEscape) {
   const Bytes& bytes = out.GetBytes();
   Bytes tail(bytes.begin() + mark, bytes.end());
   const Bytes want = B({0xFF, 0x7F}) + Dword(0x7FFF) + B({0xFF, 0xFF}) + Record(1, "FormatItem") +
-                     Dword(0) + B({0xFF, 0x7F}) + Dword(0x80008000u) + Dword(0) +
-                     B({0xFF, 0x7F}) + Dword(0x8001);
+                     Dword(0) + B({0xFF, 0x7F}) + Dword(0x80008000u) + Dword(0) + B({0xFF, 0x7F}) +
+                     Dword(0x8001);
   EXPECT_EQ(tail, want);
 
   CxxMemoryArchive in(bytes);
@@ -217,8 +225,8 @@ TEST_F(ArchiveFormat, ContainersStoreA32BitCountAndRecords) {
   array.Add(&a);
   CxxMemoryArchive out;
   array.Serialize(out);
-  const Bytes want = Dword(3) + B({0xFF, 0xFF}) + Record(1, "FormatItem") + Dword(7) +
-                     B({0x00, 0x00, 0x02, 0x00});
+  const Bytes want =
+      Dword(3) + B({0xFF, 0xFF}) + Record(1, "FormatItem") + Dword(7) + B({0x00, 0x00, 0x02, 0x00});
   EXPECT_EQ(out.GetBytes(), want);
 
   FormatItem previous;
@@ -370,8 +378,8 @@ TEST_F(ArchiveFormat, VersionRecordIsWrittenOncePerClass) {
   EXPECT_EQ(out.SerializeVersion(holder), 1u);
   FormatHolder h;
   out.WriteCxObject(&h);  // the class is known: a class tag, no record
-  EXPECT_EQ(out.GetBytes(), Record(1, "FormatHolder") + B({0x01, 0x80}) + B({0xFF, 0xFE, 0xFF, 0x00}) +
-                                Dword(0));
+  EXPECT_EQ(out.GetBytes(),
+            Record(1, "FormatHolder") + B({0x01, 0x80}) + B({0xFF, 0xFE, 0xFF, 0x00}) + Dword(0));
   CxxMemoryArchive in(out.GetBytes());
   EXPECT_EQ(in.SerializeVersion(holder), 1u);
   EXPECT_EQ(in.SerializeVersion(holder), 1u);
@@ -466,8 +474,8 @@ TEST_F(ArchiveFormat, ValuesAreLittleEndian) {
   out.PutBool(true);
   out.WriteInt(int32_t{-2}).WriteBool(false);
   out.PutDouble(1.0);
-  EXPECT_EQ(out.GetBytes(), B({0xAB, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}) +
-                                B({0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
+  EXPECT_EQ(out.GetBytes(),
+            B({0xAB, 0x01, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}) + B({0, 0, 0, 0, 0, 0, 0xF0, 0x3F}));
   CxxMemoryArchive in(B({0x07}));
   bool b = false;
   in.GetBool(b);

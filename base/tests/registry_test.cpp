@@ -22,7 +22,7 @@ class FakeDocument {
   void SerializeContents(CxxArchive&) { ++ran; }
 };
 
-const char* const kMediaNames[] = {"CaaMedia",  "CxiAFF",    "CxiDIB",    "CxiJPG",   "CxiWMF",
+const char* const kMediaNames[] = {"CaaMedia",  "CxiAFF",    "CxiDIB",    "CxiJPG",    "CxiWMF",
                                    "CxiEMF",    "CaaPicAFF", "CaaPicDIB", "CaaPicJPG", "CaaPicWMF",
                                    "CaaPicEMF", "CaaPicSVG", "CxsWAV"};
 
@@ -40,7 +40,9 @@ struct CxxArchiveOperation<FakeDocument> {
 
 namespace {
 
-void OfferFakeDocument(CxxClassOffers& offers) { offers.Offer<FakeDocument>("CWrenDoc"); }
+void OfferFakeDocument(CxxClassOffers& offers) {
+  offers.Offer<FakeDocument>("CWrenDoc");
+}
 
 class Registry : public ::testing::Test {
  protected:
@@ -64,7 +66,8 @@ TEST_F(Registry, MediaItemIsWrittenUnderTheLastRegisteredName) {
   FakeMedia m;
   CxxMemoryArchive out;
   out.WriteCxObject(&m);
-  const std::vector<uint8_t> want = {0xFF, 0xFF, 0x01, 0x00, 0x06, 0x00, 'C', 'x', 's', 'W', 'A', 'V'};
+  const std::vector<uint8_t> want = {0xFF, 0xFF, 0x01, 0x00, 0x06, 0x00,
+                                     'C',  'x',  's',  'W',  'A',  'V'};
   EXPECT_EQ(out.GetBytes(), want);
 }
 
@@ -134,10 +137,10 @@ TEST(RegistrationOrder, TheFullTable) {
     const char* name;
     uint32_t schema;
   };
-  const Case schemas[] = {{"CaaToneSGFunction", 3}, {"CcdEntity", 2}, {"CsdAcceleration", 2},
-                          {"CaaPicIcon", 3},        {"CaaMedia", 5},  {"CxiAFF", 1},
-                          {"CxsWAV", 1},            {"CaaThumb", 2},  {"CaaWins", 3},
-                          {"CqtaFaceSpec", 2},      {"CscSystem", 1}, {"CxObject", 1}};
+  const Case schemas[] = {
+      {"CaaToneSGFunction", 3}, {"CcdEntity", 2},    {"CsdAcceleration", 2}, {"CaaPicIcon", 3},
+      {"CaaMedia", 5},          {"CxiAFF", 1},       {"CxsWAV", 1},          {"CaaThumb", 2},
+      {"CaaWins", 3},           {"CqtaFaceSpec", 2}, {"CscSystem", 1},       {"CxObject", 1}};
   for (const auto& c : schemas) {
     bool found = false;
     for (const auto& r : order)

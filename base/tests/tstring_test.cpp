@@ -10,8 +10,12 @@
 
 namespace {
 
-std::string U8(const CxxTString& s) { return PlatUtf16ToUtf8(s.Std()); }
-std::string U8(const char16_t* s) { return PlatUtf16ToUtf8(s ? s : u""); }
+std::string U8(const CxxTString& s) {
+  return PlatUtf16ToUtf8(s.Std());
+}
+std::string U8(const char16_t* s) {
+  return PlatUtf16ToUtf8(s ? s : u"");
+}
 
 // Restores the process-wide separator whatever a test did to it.
 class SeparatorGuard {
@@ -96,12 +100,9 @@ TEST(TextFields, UnquoteRemovesFirstAndLastQuoteAtDepthOne) {
     const char16_t* after;
   };
   const Case cases[] = {
-      {u"plain", true, u"plain"},
-      {u"\"quoted\"", true, u"quoted"},
-      {u"a\"b\"c", true, u"abc"},
-      {u"single\"", false, u"single\""},
-      {u"\"\"", true, u""},
-      {u"\"say \"\"hi\"\"\"", true, u"say hi"},
+      {u"plain", true, u"plain"}, {u"\"quoted\"", true, u"quoted"},
+      {u"a\"b\"c", true, u"abc"}, {u"single\"", false, u"single\""},
+      {u"\"\"", true, u""},       {u"\"say \"\"hi\"\"\"", true, u"say hi"},
   };
   for (const auto& c : cases) {
     CxxTString s(c.text);
@@ -147,7 +148,9 @@ TEST(TextTrim, TrimsAndKeepsLineEnds) {
 }
 
 TEST(TextTrim, ControlCharactersBecomeSpaces) {
-  CxxTString s(u"a\tb\x01" u"c\u0085d");
+  CxxTString s(
+      u"a\tb\x01"
+      u"c\u0085d");
   s.ReplaceControlChars();
   EXPECT_EQ(U8(s), "a b c d");
 }
@@ -278,13 +281,8 @@ TEST(TextNumbers, ParsingIsStrict) {
     double value;
   };
   const Case cases[] = {
-      {u"  2.5", true, 2.5},
-      {u"2.5 ", false, 0},
-      {u"", false, 0},
-      {u"-1e3", true, -1000},
-      {u"2,5", false, 0},
-      {u"abc", false, 0},
-      {u"\u00A02", true, 2},
+      {u"  2.5", true, 2.5}, {u"2.5 ", false, 0}, {u"", false, 0},       {u"-1e3", true, -1000},
+      {u"2,5", false, 0},    {u"abc", false, 0},  {u"\u00A02", true, 2},
   };
   for (const auto& c : cases) {
     double out = -99;

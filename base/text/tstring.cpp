@@ -1,13 +1,13 @@
 #include "base/text/tstring.h"
 
+#include <iconv.h>
+#include <locale.h>
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iconv.h>
-#include <locale.h>
 
 #include "base/text/tstring_format.h"
 #include "platform/text_codec.h"
@@ -28,15 +28,21 @@ size_t Length16(const char16_t* s) {
 // The wide white-space class of the original platform.
 bool IsSpace(char16_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
-bool IsControl(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+bool IsControl(char16_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
 
-bool IsEol(char16_t c) { return c == u'\r' || c == u'\n'; }
+bool IsEol(char16_t c) {
+  return c == u'\r' || c == u'\n';
+}
 
-char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
+char16_t FoldAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+}
 
 std::u16string Folded(std::u16string s) {
   for (auto& c : s) c = FoldAscii(c);
@@ -58,11 +64,11 @@ std::string NumberChars(const std::u16string& s) {
 
 // Exact powers where a table holds them, the power function beyond.
 double Pow10(int p) {
-  static const double table[50] = {
-      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12,
-      1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
-      1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38,
-      1e39, 1e40, 1e41, 1e42, 1e43, 1e44, 1e45, 1e46, 1e47, 1e48, 1e49};
+  static const double table[50] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                   1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
+                                   1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29,
+                                   1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38, 1e39,
+                                   1e40, 1e41, 1e42, 1e43, 1e44, 1e45, 1e46, 1e47, 1e48, 1e49};
   if (p >= 0 && p < 50) return table[p];
   return std::pow(10.0, p);
 }
@@ -105,7 +111,9 @@ CxxTString::CxxTString(const CxxTString& other) = default;
 CxxTString::CxxTString(CxxTString&& other) noexcept = default;
 CxxTString::CxxTString(const std::u16string& text) : m_text(text) {}
 CxxTString::CxxTString(std::u16string&& text) noexcept : m_text(std::move(text)) {}
-CxxTString::CxxTString(const char* text) { AssignMultiByte(text); }
+CxxTString::CxxTString(const char* text) {
+  AssignMultiByte(text);
+}
 CxxTString::~CxxTString() = default;
 
 CxxTString& CxxTString::operator=(const char16_t* text) {
@@ -114,7 +122,9 @@ CxxTString& CxxTString::operator=(const char16_t* text) {
 }
 CxxTString& CxxTString::operator=(const CxxTString& other) = default;
 CxxTString& CxxTString::operator=(CxxTString&& other) noexcept = default;
-void CxxTString::AssignStd(const std::u16string& text) { m_text = text; }
+void CxxTString::AssignStd(const std::u16string& text) {
+  m_text = text;
+}
 
 void CxxTString::AssignMultiByte(const char* text) {
   // Legacy 8-bit texts are Windows-1252 here.
@@ -143,7 +153,9 @@ void CxxTString::AssignCodePage(const char* text, int32_t codePage) {
   }
 }
 
-void CxxTString::Clear() { m_text.clear(); }
+void CxxTString::Clear() {
+  m_text.clear();
+}
 
 CxxTString& CxxTString::operator+=(const CxxTString& other) {
   m_text += other.m_text;
@@ -157,8 +169,12 @@ CxxTString& CxxTString::operator+=(char16_t unit) {
   m_text.push_back(unit);
   return *this;
 }
-CxxTString operator+(const CxxTString& a, const CxxTString& b) { return CxxTString(a.m_text + b.m_text); }
-bool operator==(const CxxTString& a, const char16_t* b) { return a.m_text == (b ? b : u""); }
+CxxTString operator+(const CxxTString& a, const CxxTString& b) {
+  return CxxTString(a.m_text + b.m_text);
+}
+bool operator==(const CxxTString& a, const char16_t* b) {
+  return a.m_text == (b ? b : u"");
+}
 
 // Conversions out
 
@@ -183,10 +199,14 @@ char* CxxTString::ToUtf8(char* buffer, size_t size) const {
   return CopyOut(buffer, size, PlatUtf16ToUtf8(m_text));
 }
 
-std::string CxxTString::ToStdString() const { return PlatUtf16ToCp1252(m_text); }
+std::string CxxTString::ToStdString() const {
+  return PlatUtf16ToCp1252(m_text);
+}
 
 // Converted whole: a fixed buffer of two bytes a unit would drop most non-Latin texts.
-std::string CxxTString::ToStdStringUtf8() const { return PlatUtf16ToUtf8(m_text); }
+std::string CxxTString::ToStdStringUtf8() const {
+  return PlatUtf16ToUtf8(m_text);
+}
 
 // Comparison and search
 
@@ -452,7 +472,9 @@ double CxxTString::GetDoubleLocale() const {
   return copy.GetDouble();
 }
 
-void CxxTString::ApplySeparator() { LocaliseDecimal(); }
+void CxxTString::ApplySeparator() {
+  LocaliseDecimal();
+}
 
 void CxxTString::SetDoublePlain(double value, int32_t decimals) {
   if (decimals >= 0) {
@@ -462,8 +484,10 @@ void CxxTString::SetDoublePlain(double value, int32_t decimals) {
     // a huge count of decimals (from a damaged document) cannot keep the loop going.
     if (p < -400) {
       int64_t skip = -400 - static_cast<int64_t>(p);
-      if (skip > decimals) decimals = -1;
-      else decimals -= static_cast<int32_t>(skip), p = -400;
+      if (skip > decimals)
+        decimals = -1;
+      else
+        decimals -= static_cast<int32_t>(skip), p = -400;
     }
     for (; decimals >= 0;) {
       if (p >= 308 || std::fabs(value) < Pow10(p)) {
@@ -483,8 +507,10 @@ void CxxTString::SetDouble(double value, int32_t decimals) {
 }
 
 void CxxTString::SetDoubleFixedOrExpPlain(double value, int32_t decimals, double limit) {
-  if (std::fabs(value) < limit) m_text = Formatted(u"%.*f", decimals, value);
-  else m_text = Formatted(u"%.*e", decimals, value);
+  if (std::fabs(value) < limit)
+    m_text = Formatted(u"%.*f", decimals, value);
+  else
+    m_text = Formatted(u"%.*e", decimals, value);
 }
 
 void CxxTString::SetDoubleFixedOrExp(double value, int32_t decimals, double limit) {
@@ -573,9 +599,15 @@ void CxxTString::SetUnitSymbol(int32_t which, const char16_t* text) {
   g_units[which][n] = 0;
 }
 
-const char16_t* CxxTString::GetDecimalSeparator() { return g_decimal; }
-char16_t CxxTString::GetDecimalChar() { return g_decimal[0]; }
-bool CxxTString::HasLocalDecimal() { return g_decimal[0] != u'.'; }
+const char16_t* CxxTString::GetDecimalSeparator() {
+  return g_decimal;
+}
+char16_t CxxTString::GetDecimalChar() {
+  return g_decimal[0];
+}
+bool CxxTString::HasLocalDecimal() {
+  return g_decimal[0] != u'.';
+}
 
 const char16_t* CxxTString::GetUnitSymbol(int32_t which) {
   if (which < 0 || which >= kUnitSymbolCount) return u"";

@@ -17,19 +17,19 @@ class CxxTString {
   static constexpr size_t kFormatLimit = 1023;
   // Six unit symbols beside the decimal separator.
   enum UnitSymbol : int32_t {
-    kUnitDegree = 0,      // "°"
-    kUnitSquared = 1,     // "²"
-    kUnitCubed = 2,       // "³"
-    kUnitDegreeWord = 3,  // "degrees "
+    kUnitDegree = 0,        // "°"
+    kUnitSquared = 1,       // "²"
+    kUnitCubed = 2,         // "³"
+    kUnitDegreeWord = 3,    // "degrees "
     kUnitSquaredPlain = 4,  // "2"
-    kUnitCubedPlain = 5,  // "3"
+    kUnitCubedPlain = 5,    // "3"
     kUnitSymbolCount = 6
   };
   static constexpr size_t kUnitSymbolMax = 11;
 
   // Construction and assignment
-  CxxTString();                          // empty
-  CxxTString(const char16_t* text);      // null gives the empty text
+  CxxTString();                      // empty
+  CxxTString(const char16_t* text);  // null gives the empty text
   CxxTString(const CxxTString& other);
   CxxTString(CxxTString&& other) noexcept;
   CxxTString(const std::u16string& text);

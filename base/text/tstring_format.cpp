@@ -1,10 +1,10 @@
 #include "base/text/tstring_format.h"
 
+#include <locale.h>
 #include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
-#include <locale.h>
 #include <vector>
 
 #include "platform/text_codec.h"
@@ -82,9 +82,12 @@ void EmitInteger(Sink& sink, const Spec& spec, char conv, uint64_t magnitude, bo
   std::reverse(body.begin(), body.end());
   std::u16string prefix;
   if (conv == 'd' || conv == 'i') {
-    if (negative) prefix = u"-";
-    else if (spec.plus) prefix = u"+";
-    else if (spec.space) prefix = u" ";
+    if (negative)
+      prefix = u"-";
+    else if (spec.plus)
+      prefix = u"+";
+    else if (spec.space)
+      prefix = u" ";
   }
   if ((conv == 'x' || conv == 'X') && spec.alt && magnitude != 0)
     prefix = conv == 'x' ? u"0x" : u"0X";
@@ -112,14 +115,16 @@ void EmitFloat(Sink& sink, const Spec& spec, char conv, double value, size_t pre
   int n = 0;
   fmt[n++] = '%';
   if (spec.alt) fmt[n++] = '#';
-  if (spec.plus) fmt[n++] = '+';
-  else if (spec.space) fmt[n++] = ' ';
+  if (spec.plus)
+    fmt[n++] = '+';
+  else if (spec.space)
+    fmt[n++] = ' ';
   fmt[n++] = '.';
   fmt[n++] = '*';
   fmt[n++] = conv;
   fmt[n] = 0;
-  int precision = spec.precision < 0 ? 6 : static_cast<int>(std::min<size_t>(spec.precision,
-                                                                               precisionCap));
+  int precision =
+      spec.precision < 0 ? 6 : static_cast<int>(std::min<size_t>(spec.precision, precisionCap));
   if (spec.precision < 0 && (conv == 'a' || conv == 'A')) precision = -1;
   locale_t previous = uselocale(CLocale());
   int needed = std::snprintf(nullptr, 0, fmt, precision, value);
@@ -135,8 +140,8 @@ void EmitFloat(Sink& sink, const Spec& spec, char conv, double value, size_t pre
     prefix.push_back(static_cast<char16_t>(text[0]));
     start = 1;
   }
-  if (text.size() > start + 1 && text[start] == '0' && (text[start + 1] == 'x' ||
-                                                        text[start + 1] == 'X')) {
+  if (text.size() > start + 1 && text[start] == '0' &&
+      (text[start + 1] == 'x' || text[start + 1] == 'X')) {
     prefix.push_back(u'0');
     prefix.push_back(static_cast<char16_t>(text[start + 1]));
     start += 2;
@@ -176,12 +181,18 @@ size_t CxxFormatAppendV(std::u16string& out, size_t limit, const char16_t* forma
     }
     Spec spec;
     for (;; ++p) {
-      if (*p == u'-') spec.left = true;
-      else if (*p == u'+') spec.plus = true;
-      else if (*p == u' ') spec.space = true;
-      else if (*p == u'0') spec.zero = true;
-      else if (*p == u'#') spec.alt = true;
-      else break;
+      if (*p == u'-')
+        spec.left = true;
+      else if (*p == u'+')
+        spec.plus = true;
+      else if (*p == u' ')
+        spec.space = true;
+      else if (*p == u'0')
+        spec.zero = true;
+      else if (*p == u'#')
+        spec.alt = true;
+      else
+        break;
     }
     if (*p == u'*') {
       int w = va_arg(ap, int);
@@ -256,11 +267,16 @@ size_t CxxFormatAppendV(std::u16string& out, size_t limit, const char16_t* forma
       case u'd':
       case u'i': {
         int64_t v;
-        if (spec.size == Spec::kLong64) v = va_arg(ap, long long);
-        else if (spec.size == Spec::kSizeT) v = va_arg(ap, ptrdiff_t);
-        else if (spec.size == Spec::kShort) v = static_cast<short>(va_arg(ap, int));
-        else if (spec.size == Spec::kChar) v = static_cast<signed char>(va_arg(ap, int));
-        else v = va_arg(ap, int);
+        if (spec.size == Spec::kLong64)
+          v = va_arg(ap, long long);
+        else if (spec.size == Spec::kSizeT)
+          v = va_arg(ap, ptrdiff_t);
+        else if (spec.size == Spec::kShort)
+          v = static_cast<short>(va_arg(ap, int));
+        else if (spec.size == Spec::kChar)
+          v = static_cast<signed char>(va_arg(ap, int));
+        else
+          v = va_arg(ap, int);
         uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
         EmitInteger(sink, spec, static_cast<char>(conv), magnitude, v < 0, precisionCap);
         break;
@@ -270,11 +286,16 @@ size_t CxxFormatAppendV(std::u16string& out, size_t limit, const char16_t* forma
       case u'x':
       case u'X': {
         uint64_t v;
-        if (spec.size == Spec::kLong64) v = va_arg(ap, unsigned long long);
-        else if (spec.size == Spec::kSizeT) v = va_arg(ap, size_t);
-        else if (spec.size == Spec::kShort) v = static_cast<unsigned short>(va_arg(ap, unsigned));
-        else if (spec.size == Spec::kChar) v = static_cast<unsigned char>(va_arg(ap, unsigned));
-        else v = va_arg(ap, unsigned);
+        if (spec.size == Spec::kLong64)
+          v = va_arg(ap, unsigned long long);
+        else if (spec.size == Spec::kSizeT)
+          v = va_arg(ap, size_t);
+        else if (spec.size == Spec::kShort)
+          v = static_cast<unsigned short>(va_arg(ap, unsigned));
+        else if (spec.size == Spec::kChar)
+          v = static_cast<unsigned char>(va_arg(ap, unsigned));
+        else
+          v = va_arg(ap, unsigned);
         EmitInteger(sink, spec, static_cast<char>(conv), v, false, precisionCap);
         break;
       }
