@@ -288,3 +288,89 @@ TEST_F(MarrowickTest, AddDibWrapsThePackedBitmapSizedAtScreenResolution) {
   GlobalFree(dib);
 }
 }  // namespace
+
+namespace {
+// A 4 x 2 sprite of mode 12 (4 bits per pixel) in a sprite object over the box.
+std::vector<uint8_t> SpriteObject(DrawBox box) {
+  std::vector<uint8_t> o(24 + 44 + 8, 0);
+  Put(o, 0, kDrawSprite);
+  Put(o, 4, static_cast<int32_t>(o.size()));
+  Put(o, 8, box.x0);
+  Put(o, 12, box.y0);
+  Put(o, 16, box.x1);
+  Put(o, 20, box.y1);
+  Put(o, 24, 44 + 8);
+  Put(o, 24 + 16, 0);   // one word a row
+  Put(o, 24 + 20, 1);   // two rows
+  Put(o, 24 + 28, 15);  // last bit: 4 pixels
+  Put(o, 24 + 32, 44);
+  Put(o, 24 + 36, 44);
+  Put(o, 24 + 40, 12);
+  return o;
+}
+
+TEST_F(MarrowickTest, RotatedSpriteBecomesATransformedSpriteBoundByItsOutline) {
+  TestDiag d;
+  // Mode 12 pixels are 2 x 4 OS units: the sprite is 8 x 8 OS units, 2048 draw units square.
+  int32_t at = d.Add(SpriteObject({1000, 1000, 3048, 3048}));
+  const DrawTransform turn{0, 0x10000, -0x10000, 0, 0, 0};
+  int32_t growth = 0;
+  ASSERT_TRUE(DrawObj_Transform(d.get(), at, &turn, &growth));
+  EXPECT_EQ(growth, 24);
+  EXPECT_EQ(d.Word(at), kDrawTransformedSprite);
+  EXPECT_EQ(d.Word(at + 4), 24 + 44 + 8 + 24);
+  EXPECT_EQ(d.Word(at + 24), 0);  // the rotation
+  EXPECT_EQ(d.Word(at + 28), 0x10000);
+  EXPECT_EQ(d.Word(at + 40), -1000);  // the box's corner, turned
+  EXPECT_EQ(d.Word(at + 44), 1000);
+  int32_t box[4];
+  ASSERT_TRUE(DrawObj_GetBbox(d.get(), at, box));
+  EXPECT_EQ(box[0], -1000 - 2048);
+  EXPECT_EQ(box[2], -1000);
+  EXPECT_EQ(box[1], 1000);
+  EXPECT_EQ(box[3], 1000 + 2048);
+
+  TestDiag s;
+  int32_t plain = s.Add(SpriteObject({1000, 1000, 3048, 3048}));
+  const DrawTransform twice{0x20000, 0, 0, 0x20000, 0, 0};
+  ASSERT_TRUE(DrawObj_Transform(s.get(), plain, &twice, &growth));
+  EXPECT_EQ(growth, 0);
+  EXPECT_EQ(s.Word(plain), kDrawSprite);
+  EXPECT_EQ(s.Word(plain + 16), 6096);
+}
+
+TEST_F(MarrowickTest, TransformDiagMovesEveryObjectAndRebindsTheHeader) {
+  TestDiag d;
+  d.Add(TextObject("A", 0, 6400, 6400, 0, 0));
+  d.Add(SquarePath(1000, 1000, 1000));
+  const DrawTransform turn{0, 0x10000, -0x10000, 0, 0, 0};
+  ASSERT_TRUE(DrawObj_TransformDiag(d.get(), &turn));
+  EXPECT_EQ(d.Word(40), kDrawTransformedText);
+  int32_t path = 40 + d.Word(44);
+  EXPECT_EQ(d.Word(path), kDrawPath);
+  EXPECT_EQ(d.Word(path + 44), -1000);  // the square's first point, turned
+  EXPECT_EQ(d.Word(path + 48), 1000);
+  EXPECT_LE(d.Word(24), -2000);
+}
+
+TEST_F(MarrowickTest, SetFontRegistersTheFontAndMovesTheListPastTheNewTables) {
+  TestDiag d;
+  int32_t text = d.Add(TextObject("Hi", 0, 6400, 6400, 0, 0));
+  LOGFONTA font = SansFont();
+  int32_t list[] = {text, 0};
+  ASSERT_TRUE(DrawObj_SetFont(d.get(), list, &font, 0, 0, 0));
+  EXPECT_GT(list[0], text);
+  EXPECT_EQ(d.Word(list[0]), kDrawText);
+  EXPECT_EQ(d.Word(list[0] + 32) & 0xFF, 1);
+  EXPECT_EQ(d.Word(40), kDrawFontTable);
+  // A second face goes into the existing tables under number 2.
+  LOGFONTA mono = font;
+  std::strcpy(mono.lfFaceName, "Liberation Mono");
+  mono.lfPitchAndFamily = 49;
+  int32_t before = list[0], t0_before = d.Word(44);
+  ASSERT_TRUE(DrawObj_SetFont(d.get(), list, &mono, 0, 0, 0));
+  EXPECT_EQ(list[0], before + 52 + d.Word(44) - t0_before);
+  EXPECT_EQ(d.Word(list[0]), kDrawText);
+  EXPECT_EQ(d.Word(list[0] + 32) & 0xFF, 2);
+}
+}  // namespace
