@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/files/file_classes.h"
 #include "base/persist/object.h"
 #include "base/persist/object_array.h"
 #include "base/persist/object_list.h"
@@ -216,8 +217,11 @@ void CxxClassOffers::OfferMaker(const char* name, CxxCreatorMaker maker) {
   for (const auto& r : kOrder)
     if (std::string(r.name) == name) known = true;
   if (!known) throw std::logic_error(std::string("class not in the registration order: ") + name);
-  if (!m_makers.emplace(name, maker).second)
-    throw std::logic_error(std::string("class offered twice: ") + name);
+  auto [it, added] = m_makers.emplace(name, maker);
+  // The same class offered again (a hook listed twice) changes nothing; another class
+  // under a name already taken is a mistake.
+  if (!added && it->second != maker)
+    throw std::logic_error(std::string("two classes offered under one name: ") + name);
 }
 
 CxxCreatorMaker CxxClassOffers::Find(const char* name) const {
@@ -229,8 +233,8 @@ void CxxOfferBaseClasses(CxxClassOffers& offers) {
   offers.Offer<CxObject>("CxObject");
   offers.Offer<CxObList>("CxObList");
   offers.Offer<CxObArray>("CxObArray");
-  // "CxxFontSpec", "CxxTStringVector", "CxxFileSpec" and "CxxMemFile" are offered here
-  // beside them, by the files and text libraries of base.
+  // "CxxFontSpec", "CxxTStringVector", "CxxFileSpec", "CxxMemFile"
+  CxxOfferFileClasses(offers);
 }
 
 void CxxRegisterPersistentClasses(std::initializer_list<CxxClassOfferHook> hooks) {

@@ -27,7 +27,7 @@ using CxxCreatorMaker = std::unique_ptr<CxxDynamic> (*)(const CxxClassRegistrati
 class CxxClassOffers {
  public:
   // `name` is a registered name that creates a T. Raises std::logic_error for a name
-  // that is not in the order or that was offered already.
+  // that is not in the order or that another class was offered under already.
   template <class T>
   void Offer(const char* name) {
     OfferMaker(name, &Make<T>);
@@ -47,7 +47,7 @@ class CxxClassOffers {
 // Each library defines one of these for its own classes, e.g. SceneOfferClasses.
 using CxxClassOfferHook = void (*)(CxxClassOffers&);
 
-// The base library's own persistent classes.
+// The base library's own persistent classes, all of them.
 void CxxOfferBaseClasses(CxxClassOffers& offers);
 
 // Builds the registry: the base's offers and every hook's, then one creator for each

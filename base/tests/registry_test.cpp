@@ -82,7 +82,9 @@ TEST_F(Registry, LookupsAreExactAndFindTheLastFirst) {
   std::vector<std::string> expected;
   for (const auto& r : CxxClassRegistrationOrder()) {
     std::string n = r.name;
-    bool offered = n == "CWrenDoc" || n == "CxObject" || n == "CxObList" || n == "CxObArray";
+    bool offered = n == "CWrenDoc" || n == "CxObject" || n == "CxObList" || n == "CxObArray" ||
+                   n == "CxxFontSpec" || n == "CxxTStringVector" || n == "CxxFileSpec" ||
+                   n == "CxxMemFile";
     for (const char* m : kMediaNames) offered = offered || n == m;
     if (offered) expected.insert(expected.begin(), n);
   }
@@ -155,11 +157,12 @@ TEST(RegistrationOrder, TheFullTable) {
   EXPECT_EQ(nonOne, 8u);
 }
 
-TEST(RegistrationOrder, OffersOutsideTheTableOrTwiceAreRefused) {
+TEST(RegistrationOrder, OffersOutsideTheTableOrOfTwoClassesAreRefused) {
   CxxClassOffers offers;
   EXPECT_THROW(offers.Offer<FakeMedia>("CxxSomethingNew"), std::logic_error);
   offers.Offer<FakeMedia>("CaaMedia");
-  EXPECT_THROW(offers.Offer<FakeMedia>("CaaMedia"), std::logic_error);
+  offers.Offer<FakeMedia>("CaaMedia");  // the same class again: nothing changes
+  EXPECT_THROW(offers.Offer<FakeDocument>("CaaMedia"), std::logic_error);
   EXPECT_EQ(offers.GetCount(), 1u);
 }
 
