@@ -182,7 +182,11 @@ void CxxMemFile::Serialize(CxxArchive& archive) {
   if (archive.GetError() != kArchiveOk) return;
   if (archive.IsStoring()) {
     archive.PutInt(static_cast<int32_t>(length_));
-    if (length_) archive.TryWrite(data_, 1, length_);
+    // A body that did not go out whole would leave a document that cannot be read back.
+    if (length_ && archive.TryWrite(data_, 1, length_) != length_) {
+      archive.SetError(kArchiveTransfer);
+      archive.Fail(kArchiveTransfer);
+    }
     return;
   }
   int32_t length = 0;

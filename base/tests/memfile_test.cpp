@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -304,4 +305,37 @@ TEST(FileLink, CallbacksAndGlobalBlocksGoThroughTheLink) {
   HGLOBAL shortRead = nullptr;
   EXPECT_FALSE(AaGlobalReadFromLink(link, &shortRead, 10));  // two bytes are left
   EXPECT_EQ(shortRead, nullptr);
+}
+
+namespace {
+
+// Takes the first `room` bytes and refuses the rest, as a full disk does.
+class FullArchive final : public CxxArchive {
+ public:
+  explicit FullArchive(size_t room) : room_(room) { SetStoring(true); }
+  size_t TryWrite(const void* p, size_t size, size_t count) override {
+    size_t fits = std::min(count, room_ / size);
+    room_ -= fits * size;
+    return fits;
+  }
+  void Write(const void* p, size_t size, size_t count) override {
+    if (TryWrite(p, size, count) != count) SetError(kArchiveTransfer);
+  }
+  void Fail(int32_t code) override { failures.push_back(code); }
+  std::vector<int32_t> failures;
+
+ private:
+  size_t room_;
+};
+
+}  // namespace
+
+TEST(MemFile, BodyThatDoesNotGoOutWholeFailsTheStore) {
+  CxxDynamicCreator<CxxMemFile> creator("CxxMemFile", 1, 1);
+  CxxMemFile file;
+  file.Write("0123456789", 10);
+  FullArchive archive(14 + 4 + 5);  // the class record, the length and half the bytes
+  file.Serialize(archive);
+  EXPECT_EQ(archive.GetError(), kArchiveTransfer);
+  EXPECT_EQ(archive.failures, (std::vector<int32_t>{kArchiveTransfer}));
 }
