@@ -46,15 +46,15 @@ T* CsdCloneDevice(const T& source, CscSystem* owner, int32_t unregistered) {
 }
 
 // The three create operations of a device class whose visuals are all of one class.
-#define CSD_DEVICE_VISUAL(Class, Role, VisualClass)   \
-  void Class::Create##Role##Visual() {                \
-    CsvRoot* visual = nullptr;                        \
-    try {                                             \
-      visual = CsoCreateVisual(VisualClass, this);    \
-      Set##Role##Visual(visual);                      \
-    } catch (...) {                                   \
-      Abort##Role##Visual(visual);                    \
-    }                                                 \
+#define CSD_DEVICE_VISUAL(Class, Role, VisualClass) \
+  void Class::Create##Role##Visual() {              \
+    CsvRoot* visual = nullptr;                      \
+    try {                                           \
+      visual = CsoCreateVisual(VisualClass, this);  \
+      Set##Role##Visual(visual);                    \
+    } catch (...) {                                 \
+      Abort##Role##Visual(visual);                  \
+    }                                               \
   }
 #define CSD_DEVICE_VISUALS(Class, VisualClass)  \
   CSD_DEVICE_VISUAL(Class, Scene, VisualClass)  \

@@ -31,8 +31,8 @@ void StoreIfDifferent(CsoObject& object, int32_t& field, int32_t value) {
 }
 
 // The number of a drive value compared with the speed (0 when not on).
-bool NumberCompare(double figure, const CsdDeviceValue& operand, bool (CsdDeviceValue::*how)(
-                                                                    const CsdDeviceValue&) const) {
+bool NumberCompare(double figure, const CsdDeviceValue& operand,
+                   bool (CsdDeviceValue::*how)(const CsdDeviceValue&) const) {
   double number = 0.0;
   if (!operand.GetNumber(number) || CsdIsNoValue(number)) return false;
   return (CsdDeviceValue(figure).*how)(CsdDeviceValue(number));

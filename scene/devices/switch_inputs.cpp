@@ -33,7 +33,8 @@ void ChangeFace(CsoObject& object, Change change) {
   auto* scene = dynamic_cast<CsvDevice*>(object.GetSceneVisual());
   const bool current = scene && scene->HasCurrentPictures();
   change();
-  if (auto* connect = dynamic_cast<CsvDevice*>(object.GetConnectVisual())) connect->ReloadPictures();
+  if (auto* connect = dynamic_cast<CsvDevice*>(object.GetConnectVisual()))
+    connect->ReloadPictures();
   if (auto* system = dynamic_cast<CsvDevice*>(object.GetSystemVisual())) system->ReloadPictures();
   if (scene && current) scene->ReloadPictures();
 }

@@ -64,13 +64,28 @@ void CsoObject::Serialize(CxxArchive& archive) {
   m_unregistered = CsoGetI32(archive);
   // A freshly constructed object holds none; replacing keeps an object read twice tidy.
   DeleteVisuals();
-  m_systemVisual = CsoReadObject<CsvRoot>(archive);
-  m_connectVisual = CsoReadObject<CsvRoot>(archive);
-  m_sceneVisual = CsoReadObject<CsvRoot>(archive);
+  m_systemVisual = ReadOwnVisual(archive);
+  m_connectVisual = ReadOwnVisual(archive);
+  m_sceneVisual = ReadOwnVisual(archive);
   if (schema >= 109)
     m_references.Serialize(archive);
   else
     m_references.Empty();
+}
+
+CsvRoot* CsoObject::ReadOwnVisual(CxxArchive& archive) {
+  CsvRoot* visual = CsoReadObject<CsvRoot>(archive);
+  if (!visual) return nullptr;
+  // A visual belongs to one object; a damaged file that hands one visual to two owners
+  // would have it deleted twice.
+  const bool taken = visual == m_systemVisual || visual == m_connectVisual ||
+                     visual == m_sceneVisual || (visual->GetOwner() && visual->GetOwner() != this);
+  if (taken) {
+    archive.Fail(kArchiveEmptyObject);
+    return nullptr;
+  }
+  visual->SetOwner(this);
+  return visual;
 }
 
 void CsoObject::Assign(const CsoObject& other) {

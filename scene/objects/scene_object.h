@@ -191,6 +191,7 @@ class CsoObject : public CxObject {
 
  private:
   [[noreturn]] void AbortVisual(CsvRoot*& field, CsvRoot*& visual);
+  CsvRoot* ReadOwnVisual(CxxArchive& archive);
 
   CscSystem* m_owner = nullptr;
   CsvRoot* m_systemVisual = nullptr;

@@ -375,6 +375,24 @@ TEST(DeviceValueArchive, RoundTripsEveryField) {
   EXPECT_EQ(copy.GetLEDs()->m_image, 0x155u);
 }
 
+TEST(DeviceValueArchive, AnLEDContentHandedToTwoValuesEndsTheLoad) {
+  SceneClasses classes;
+  CsdDeviceValue first;
+  first.SetLEDsState(1, nullptr);
+  first.SetLEDs(new CsdDeviceValueLEDs);
+  CxxMemoryArchive out;
+  first.Serialize(out);
+  CsoPutU16(out, 0);
+  CsoWriteObject(out, first.GetLEDs());  // a back-reference to the first value's content
+  CsoPutU8(out, 0);
+  CsdDeviceValue a, b;
+  CxxMemoryArchive in(out.GetBytes());
+  a.Serialize(in);
+  ASSERT_NE(a.GetLEDs(), nullptr);
+  EXPECT_THROW(b.Serialize(in), CxxArchiveException);
+  EXPECT_EQ(b.GetLEDs(), nullptr);  // the sanitizer catches a second delete at the end
+}
+
 TEST(DeviceValueArchive, AStateWithoutItsBitIsNotStored) {
   SceneClasses classes;
   CsdDeviceValue v;

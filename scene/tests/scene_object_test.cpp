@@ -259,6 +259,26 @@ TEST(SceneObjectArchive, LayoutOfTheFields) {
   EXPECT_EQ(bytes, expected);
 }
 
+TEST(SceneObjectArchive, AVisualHandedToTwoObjectsEndsTheLoad) {
+  SceneClasses classes;
+  VisualObject first;
+  first.Initialise(CsoCreateInfo{});
+  CxxMemoryArchive out;
+  first.Serialize(out);
+  CsoWriteSystem(out, nullptr);
+  CsoPutU16(out, 1);
+  CsoPutU16(out, 3);
+  CsoPutI32(out, 1);
+  CsoPutI32(out, 0);
+  CsoWriteObject(out, first.GetSystemVisual());  // the first object's visual again
+  CsoObject a, b;
+  CxxMemoryArchive in(out.GetBytes());
+  a.Serialize(in);
+  EXPECT_EQ(a.GetSystemVisual()->GetOwner(), &a);
+  EXPECT_THROW(b.Serialize(in), CxxArchiveException);
+  EXPECT_EQ(b.GetSystemVisual(), nullptr);
+}
+
 TEST(SceneObjectArchive, Schema108HasNoReferenceArray) {
   SceneClasses classes;
   FixedSchema schema(108);

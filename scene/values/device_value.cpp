@@ -107,6 +107,7 @@ void CsdDeviceValue::Copy(const CsdDeviceValue& other) {
   m_reference = other.m_reference;
   delete m_leds;
   m_leds = other.m_leds ? new CsdDeviceValueLEDs(*other.m_leds) : nullptr;
+  if (m_leds) m_leds->Claim();
   m_boolean = other.m_boolean;
 }
 
@@ -187,8 +188,13 @@ void CsdDeviceValue::SetReference(CsoObject* object) {
 }
 
 void CsdDeviceValue::SetLEDs(CsdDeviceValueLEDs* content) {
-  if (content != m_leds) delete m_leds;
+  if (content == m_leds) {
+    m_kinds = content ? (m_kinds | CsdValueLEDs) : (m_kinds & ~uint32_t{CsdValueLEDs});
+    return;
+  }
+  delete m_leds;
   m_leds = content;
+  if (content) content->Claim();
   if (content)
     m_kinds |= CsdValueLEDs;
   else
@@ -701,7 +707,16 @@ void CsdDeviceValue::Serialize(CxxArchive& archive) {
     m_reference = nullptr;
     if (m_kinds & CsdValueSecondInt) m_kinds |= CsdValueBase | CsdValueBits;
   }
-  if (schema >= 124) SetLEDs(CsoReadObject<CsdDeviceValueLEDs>(archive));
+  if (schema >= 124) {
+    CsdDeviceValueLEDs* content = CsoReadObject<CsdDeviceValueLEDs>(archive);
+    // A content held by another value already (a back-reference in a damaged file)
+    // would be deleted twice.
+    if (content && !content->Claim()) {
+      archive.Fail(kArchiveEmptyObject);
+      content = nullptr;
+    }
+    m_leds = content;
+  }
   m_kinds = m_leds ? (m_kinds | CsdValueLEDs) : (m_kinds & ~uint32_t{CsdValueLEDs});
   m_boolean = schema >= 129 ? CsoGetU8(archive) != 0 : false;
 }

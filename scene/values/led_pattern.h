@@ -81,6 +81,15 @@ class CsdDeviceValueLEDs : public CxObject {
   int32_t IndexValue(int32_t n) const;
   bool ComputeGraphPattern(uint32_t& pattern, bool reset) const;
   bool ComputeArrayImagePattern(uint32_t& pattern) const;
+  // A content belongs to one value (or display) at a time: Claim answers false when it
+  // is held already, as when a damaged file hands one record to two values.
+  bool Claim() {
+    if (m_claimed) return false;
+    m_claimed = true;
+    return true;
+  }
+  void Unclaim() { m_claimed = false; }
+
   // The text that the message mode shows: the source text with a source, else the message.
   const CxxTString& ShownText() const { return m_messageSource ? m_sourceText : m_message; }
 
@@ -110,6 +119,8 @@ class CsdDeviceValueLEDs : public CxObject {
   // dropped, so no count from a file writes past the frames.
   void ReadFrames(CxxArchive& archive);
   void ReadTenFrames(CxxArchive& archive);
+
+  bool m_claimed = false;  // not copied: each copy has its own holder
 };
 
 // The pattern of a scrolling text at step s: each character takes 6 columns (5 font
