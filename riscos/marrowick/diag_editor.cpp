@@ -70,8 +70,9 @@ uint32_t DiagEditor::Moved(uint32_t offset, size_t first) const {
     if (c.bytes >= 0)
       offset += static_cast<uint32_t>(c.bytes);
     else
-      offset = offset - c.at < static_cast<uint32_t>(-c.bytes) ? c.at
-                                                                : offset - static_cast<uint32_t>(-c.bytes);
+      offset = offset - c.at < static_cast<uint32_t>(-c.bytes)
+                   ? c.at
+                   : offset - static_cast<uint32_t>(-c.bytes);
   }
   return offset;
 }

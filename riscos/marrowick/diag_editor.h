@@ -59,8 +59,12 @@ inline DrawBox ObjectBox(const uint8_t* object) {
   std::memcpy(&b, object + 8, sizeof b);
   return b;
 }
-inline void SetObjectBox(uint8_t* object, const DrawBox& b) { std::memcpy(object + 8, &b, sizeof b); }
-inline DrawBox EmptyBox() { return {kDrawEmptyLow, kDrawEmptyLow, kDrawEmptyHigh, kDrawEmptyHigh}; }
+inline void SetObjectBox(uint8_t* object, const DrawBox& b) {
+  std::memcpy(object + 8, &b, sizeof b);
+}
+inline DrawBox EmptyBox() {
+  return {kDrawEmptyLow, kDrawEmptyLow, kDrawEmptyHigh, kDrawEmptyHigh};
+}
 inline void BoxWiden(DrawBox* box, const DrawBox& other) {
   if (other.x0 < box->x0) box->x0 = other.x0;
   if (other.y0 < box->y0) box->y0 = other.y0;

@@ -94,7 +94,8 @@ BOOL DrawObj_Add(DrawDiag* diagram, int32_t offset, const void* object, BOOL wid
   if (offset < -2 || at < kDrawHeaderSize || at > ed.size()) return FALSE;
   if (!ed.Insert(at, object, static_cast<uint32_t>(bytes))) return FALSE;
   int32_t type = DrawGetWord(object);
-  if (widen && DrawTypeHasBbox(type) && bytes >= kDrawObjectHeaderSize) WidenHeader(ed, ed.data() + at);
+  if (widen && DrawTypeHasBbox(type) && bytes >= kDrawObjectHeaderSize)
+    WidenHeader(ed, ed.data() + at);
   return TRUE;
 }
 

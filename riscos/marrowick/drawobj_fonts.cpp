@@ -113,7 +113,8 @@ void ForEachInside(DiagEditor& ed, uint32_t offset, F f, int depth = 0) {
   }
   uint32_t end = o.offset + o.size;
   DrawObjectRef child;
-  for (uint32_t at = o.offset + kDrawGroupChildrenAt; ed.ObjectAt(at, end, &child); at += child.size)
+  for (uint32_t at = o.offset + kDrawGroupChildrenAt; ed.ObjectAt(at, end, &child);
+       at += child.size)
     ForEachInside(ed, at, f, depth + 1);
 }
 }  // namespace

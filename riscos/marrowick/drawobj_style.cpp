@@ -31,7 +31,8 @@ void ForEach(DiagEditor& ed, uint32_t offset, const Visit& visit, int depth = 0)
   }
   uint32_t end = o.offset + o.size;
   DrawObjectRef child;
-  for (uint32_t at = o.offset + kDrawGroupChildrenAt; ed.ObjectAt(at, end, &child); at += child.size)
+  for (uint32_t at = o.offset + kDrawGroupChildrenAt; ed.ObjectAt(at, end, &child);
+       at += child.size)
     ForEach(ed, at, visit, depth + 1);
 }
 
@@ -43,7 +44,9 @@ BOOL ForList(DrawDiag* diagram, const int32_t* list, const Visit& visit) {
   return TRUE;
 }
 
-bool IsPath(const DrawObjectRef& o) { return o.type == kDrawPath && o.size >= 40; }
+bool IsPath(const DrawObjectRef& o) {
+  return o.type == kDrawPath && o.size >= 40;
+}
 
 BOOL ForPaths(DrawDiag* diagram, const int32_t* list, bool rebox,
               const std::function<void(uint8_t*)>& change) {
@@ -69,7 +72,8 @@ void SetCap(uint8_t* object, int shift, int32_t cap, int32_t width, int32_t leng
   SetStyle(object, 3u << shift, static_cast<uint32_t>(cap & 3) << shift);
   if ((cap & 3) == 3)
     SetStyle(object, 0xFFFF0000u,
-             static_cast<uint32_t>(width & 0xFF) << 16 | static_cast<uint32_t>(length & 0xFF) << 24);
+             static_cast<uint32_t>(width & 0xFF) << 16 | static_cast<uint32_t>(length & 0xFF)
+                                                             << 24);
 }
 
 // Changes the dash pattern of the path at `path` (whose enclosing groups are `groups`);
@@ -137,13 +141,17 @@ void MarrowickSetPathBox(uint8_t* object, uint32_t size) {
   int32_t* elements = MarrowickPathElements(object, size);
   if (!elements || !b.path_bbox) return;
   uint32_t style = static_cast<uint32_t>(DrawGetWord(object + 36));
-  JoinCap jc{static_cast<uint8_t>(style & 3), static_cast<uint8_t>(style >> 4 & 3),
-             static_cast<uint8_t>(style >> 2 & 3), 0, 46080,
-             static_cast<int32_t>(style >> 16 & 0xFF), static_cast<int32_t>(style >> 24 & 0xFF)};
+  JoinCap jc{static_cast<uint8_t>(style & 3),
+             static_cast<uint8_t>(style >> 4 & 3),
+             static_cast<uint8_t>(style >> 2 & 3),
+             0,
+             46080,
+             static_cast<int32_t>(style >> 16 & 0xFF),
+             static_cast<int32_t>(style >> 24 & 0xFF)};
   uint32_t flags = (static_cast<uint32_t>(DrawGetWord(object + 24)) != kDrawNone ? 0x20u : 0u) |
                    (static_cast<uint32_t>(DrawGetWord(object + 28)) != kDrawNone ? 0x08u : 0u);
-  const int32_t* dash = (style & kDrawStyleDashed) ? reinterpret_cast<const int32_t*>(object + 40)
-                                                   : nullptr;
+  const int32_t* dash =
+      (style & kDrawStyleDashed) ? reinterpret_cast<const int32_t*>(object + 40) : nullptr;
   int32_t box[4];
   DrawError error{};
   if (b.path_bbox(elements, flags, DrawGetWord(object + 32), dash,
@@ -153,12 +161,14 @@ void MarrowickSetPathBox(uint8_t* object, uint32_t size) {
 
 BOOL DrawObj_SetOutlineColour(DrawDiag* d, const int32_t* list, COLORREF colour, BOOL none) {
   uint32_t c = Colour(colour, none);
-  return ForPaths(d, list, false, [&](uint8_t* o) { DrawPutWord(o + 28, static_cast<int32_t>(c)); });
+  return ForPaths(d, list, false,
+                  [&](uint8_t* o) { DrawPutWord(o + 28, static_cast<int32_t>(c)); });
 }
 
 BOOL DrawObj_SetFillColour(DrawDiag* d, const int32_t* list, COLORREF colour, BOOL none) {
   uint32_t c = Colour(colour, none);
-  return ForPaths(d, list, false, [&](uint8_t* o) { DrawPutWord(o + 24, static_cast<int32_t>(c)); });
+  return ForPaths(d, list, false,
+                  [&](uint8_t* o) { DrawPutWord(o + 24, static_cast<int32_t>(c)); });
 }
 
 BOOL DrawObj_SetPathWidth(DrawDiag* d, const int32_t* list, int32_t width) {
@@ -177,16 +187,14 @@ BOOL DrawObj_SetPathWindingRule(DrawDiag* d, const int32_t* list, BOOL even_odd)
 
 BOOL DrawObj_SetStartCap(DrawDiag* d, const int32_t* list, int32_t cap, int32_t width,
                          int32_t length) {
-  return ForPaths(d, list, true, [&](uint8_t* o) {
-    SetCap(o, kDrawStyleStartCapShift, cap, width, length);
-  });
+  return ForPaths(d, list, true,
+                  [&](uint8_t* o) { SetCap(o, kDrawStyleStartCapShift, cap, width, length); });
 }
 
 BOOL DrawObj_SetEndCap(DrawDiag* d, const int32_t* list, int32_t cap, int32_t width,
                        int32_t length) {
-  return ForPaths(d, list, true, [&](uint8_t* o) {
-    SetCap(o, kDrawStyleEndCapShift, cap, width, length);
-  });
+  return ForPaths(d, list, true,
+                  [&](uint8_t* o) { SetCap(o, kDrawStyleEndCapShift, cap, width, length); });
 }
 
 BOOL DrawObj_SetPathPattern(DrawDiag* diagram, int32_t* list, const int32_t* pattern) {
@@ -224,6 +232,7 @@ BOOL DrawObj_SetFontSize(DrawDiag* d, const int32_t* list, int32_t xsize, int32_
     if (!at) return;
     DrawPutWord(o + at, xsize);
     DrawPutWord(o + at + 4, ysize);
-    if (MarrowickBound().set_text_bbox) MarrowickBound().set_text_bbox(d, static_cast<int32_t>(ref.offset));
+    if (MarrowickBound().set_text_bbox)
+      MarrowickBound().set_text_bbox(d, static_cast<int32_t>(ref.offset));
   });
 }

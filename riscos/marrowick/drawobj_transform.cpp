@@ -14,7 +14,9 @@
 namespace {
 constexpr int kMaxDepth = 256;
 
-bool Pure(const DrawTransform& m) { return m.b == 0 && m.c == 0; }
+bool Pure(const DrawTransform& m) {
+  return m.b == 0 && m.c == 0;
+}
 
 void Point(const DrawTransform& m, int32_t* xy) {
   int32_t out[2];
@@ -23,7 +25,9 @@ void Point(const DrawTransform& m, int32_t* xy) {
   xy[1] = out[1];
 }
 
-DrawTransform Linear(const DrawTransform& m) { return {m.a, m.b, m.c, m.d, 0, 0}; }
+DrawTransform Linear(const DrawTransform& m) {
+  return {m.a, m.b, m.c, m.d, 0, 0};
+}
 
 // The box through m, normalised.
 DrawBox TransformBox(const DrawBox& b, const DrawTransform& m) {
@@ -34,14 +38,18 @@ DrawBox TransformBox(const DrawBox& b, const DrawTransform& m) {
           std::max(p0[1], p1[1])};
 }
 
-int32_t KeepSign(int32_t magnitude, int32_t like) { return like < 0 ? -magnitude : magnitude; }
+int32_t KeepSign(int32_t magnitude, int32_t like) {
+  return like < 0 ? -magnitude : magnitude;
+}
 
 DrawTransform ObjectMatrix(const uint8_t* object) {
   DrawTransform m;
   std::memcpy(&m, object + 24, sizeof m);
   return m;
 }
-void SetObjectMatrix(uint8_t* object, const DrawTransform& m) { std::memcpy(object + 24, &m, sizeof m); }
+void SetObjectMatrix(uint8_t* object, const DrawTransform& m) {
+  std::memcpy(object + 24, &m, sizeof m);
+}
 
 bool Transform(DiagEditor& ed, uint32_t offset, uint32_t end, const DrawTransform& m,
                int32_t* growth, int depth);
@@ -209,8 +217,7 @@ struct FontRenumbering {
 };
 }  // namespace
 
-BOOL DrawObj_Transform(DrawDiag* diagram, int32_t offset, const DrawTransform* m,
-                       int32_t* growth) {
+BOOL DrawObj_Transform(DrawDiag* diagram, int32_t offset, const DrawTransform* m, int32_t* growth) {
   if (growth) *growth = 0;
   if (!m || !Marrowick_IsBound()) return FALSE;
   offset = DrawObj_Offset(diagram, offset);

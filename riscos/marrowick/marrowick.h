@@ -18,7 +18,8 @@ MARROWICK_EXPORT BOOL Marrowick_IsBound(void);
 // Diagram and objects.
 MARROWICK_EXPORT BOOL DrawObj_NewDiag(DrawDiag* diagram, const char* creator, const int32_t* box);
 MARROWICK_EXPORT int32_t DrawObj_Offset(DrawDiag* diagram, int32_t offset);
-MARROWICK_EXPORT BOOL DrawObj_Add(DrawDiag* diagram, int32_t offset, const void* object, BOOL widen);
+MARROWICK_EXPORT BOOL DrawObj_Add(DrawDiag* diagram, int32_t offset, const void* object,
+                                  BOOL widen);
 MARROWICK_EXPORT BOOL DrawObj_Delete(DrawDiag* diagram, int32_t offset, int32_t bytes, BOOL rebind);
 MARROWICK_EXPORT BOOL DrawObj_UpdateDiagBbox(DrawDiag* diagram, const void* object);
 MARROWICK_EXPORT BOOL DrawObj_RebindDiag(DrawDiag* diagram);
@@ -43,8 +44,8 @@ MARROWICK_EXPORT BOOL DrawObj_AppendDiag(DrawDiag* destination, DrawDiag* source
 // Style setters over 0-terminated object lists (groups apply to everything inside them).
 MARROWICK_EXPORT BOOL DrawObj_SetOutlineColour(DrawDiag* diagram, const int32_t* list,
                                                COLORREF colour, BOOL none);
-MARROWICK_EXPORT BOOL DrawObj_SetFillColour(DrawDiag* diagram, const int32_t* list,
-                                            COLORREF colour, BOOL none);
+MARROWICK_EXPORT BOOL DrawObj_SetFillColour(DrawDiag* diagram, const int32_t* list, COLORREF colour,
+                                            BOOL none);
 MARROWICK_EXPORT BOOL DrawObj_SetPathWidth(DrawDiag* diagram, const int32_t* list, int32_t width);
 MARROWICK_EXPORT BOOL DrawObj_SetPathJoin(DrawDiag* diagram, const int32_t* list, int32_t join);
 MARROWICK_EXPORT BOOL DrawObj_SetPathWindingRule(DrawDiag* diagram, const int32_t* list,
@@ -56,8 +57,8 @@ MARROWICK_EXPORT BOOL DrawObj_SetEndCap(DrawDiag* diagram, const int32_t* list, 
 // The list must be ascending; later offsets in it move with the objects before them.
 MARROWICK_EXPORT BOOL DrawObj_SetPathPattern(DrawDiag* diagram, int32_t* list,
                                              const int32_t* pattern);
-MARROWICK_EXPORT BOOL DrawObj_SetFontColour(DrawDiag* diagram, const int32_t* list,
-                                            COLORREF colour, BOOL none);
+MARROWICK_EXPORT BOOL DrawObj_SetFontColour(DrawDiag* diagram, const int32_t* list, COLORREF colour,
+                                            BOOL none);
 MARROWICK_EXPORT BOOL DrawObj_SetFontSize(DrawDiag* diagram, const int32_t* list, int32_t xsize,
                                           int32_t ysize, int32_t reserved1, int32_t reserved2,
                                           int32_t reserved3);

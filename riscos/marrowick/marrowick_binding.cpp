@@ -27,18 +27,17 @@ void Release() {
 
 __attribute__((constructor)) void MarrowickAttach() {
   MarrowickBindings& b = g_bound;
-  bool ok = LoadDLL("Quillon.so", &b.quillon) &&
-            Bind("Draw_ObjectHasBbox", b.quillon, &b.object_has_bbox) &&
-            Bind("Draw_SetSpriteBbox", b.quillon, &b.set_sprite_bbox) &&
-            Bind("Draw_MatrixMultiply", b.quillon, &b.matrix_multiply) &&
-            Bind("Draw_TransformPath", b.quillon, &b.transform_path) &&
-            Bind("round", b.quillon, &b.round) &&
-            Bind("Draw_SetTextBbox", b.quillon, &b.set_text_bbox) &&
-            Bind("Draw_TransformPoint", b.quillon, &b.transform_point) &&
-            Bind("Draw_PathBbox", b.quillon, &b.path_bbox) &&
-            Bind("ColorRefToDraw", b.quillon, &b.colorref_to_draw) &&
-            LoadDLL("Loomfen.so", &b.loomfen) &&
-            Bind("FontMap_LogFontToRiscOS", b.loomfen, &b.logfont_to_riscos);
+  bool ok =
+      LoadDLL("Quillon.so", &b.quillon) &&
+      Bind("Draw_ObjectHasBbox", b.quillon, &b.object_has_bbox) &&
+      Bind("Draw_SetSpriteBbox", b.quillon, &b.set_sprite_bbox) &&
+      Bind("Draw_MatrixMultiply", b.quillon, &b.matrix_multiply) &&
+      Bind("Draw_TransformPath", b.quillon, &b.transform_path) &&
+      Bind("round", b.quillon, &b.round) && Bind("Draw_SetTextBbox", b.quillon, &b.set_text_bbox) &&
+      Bind("Draw_TransformPoint", b.quillon, &b.transform_point) &&
+      Bind("Draw_PathBbox", b.quillon, &b.path_bbox) &&
+      Bind("ColorRefToDraw", b.quillon, &b.colorref_to_draw) && LoadDLL("Loomfen.so", &b.loomfen) &&
+      Bind("FontMap_LogFontToRiscOS", b.loomfen, &b.logfont_to_riscos);
   if (!ok) {
     Release();
     return;
@@ -46,9 +45,15 @@ __attribute__((constructor)) void MarrowickAttach() {
   b.bound = true;
 }
 
-__attribute__((destructor)) void MarrowickDetach() { Release(); }
+__attribute__((destructor)) void MarrowickDetach() {
+  Release();
+}
 }  // namespace
 
-const MarrowickBindings& MarrowickBound() { return g_bound; }
+const MarrowickBindings& MarrowickBound() {
+  return g_bound;
+}
 
-BOOL Marrowick_IsBound(void) { return g_bound.bound ? TRUE : FALSE; }
+BOOL Marrowick_IsBound(void) {
+  return g_bound.bound ? TRUE : FALSE;
+}

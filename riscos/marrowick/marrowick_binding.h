@@ -19,8 +19,9 @@ struct MarrowickBindings {
   int32_t (*round)(double) = nullptr;
   BOOL (*set_text_bbox)(DrawDiag*, int32_t) = nullptr;
   void (*transform_point)(const int32_t*, int32_t*, const DrawTransform*) = nullptr;
-  BOOL (*path_bbox)(const int32_t*, uint32_t, int32_t, const int32_t*, const DrawJoinCap*,
-                    int32_t*, DrawError*) = nullptr;
+  BOOL (*path_bbox)
+  (const int32_t*, uint32_t, int32_t, const int32_t*, const DrawJoinCap*, int32_t*,
+   DrawError*) = nullptr;
   uint32_t (*colorref_to_draw)(COLORREF) = nullptr;
   void (*logfont_to_riscos)(const LOGFONTA*, char*) = nullptr;
 };

@@ -52,8 +52,7 @@ BITMAPINFO Info32(int32_t width, int32_t height) {
   return info;
 }
 
-void BlitWithAlpha(HDC dc, const BitmapPixels& px, int32_t x, int32_t y, int32_t sx,
-                   int32_t sy) {
+void BlitWithAlpha(HDC dc, const BitmapPixels& px, int32_t x, int32_t y, int32_t sx, int32_t sy) {
   int32_t dw = Scaled(px.width, sx), dh = Scaled(px.height, sy);
   if (dw == 0 || dh == 0) return;
   bool flip_x = dw < 0, flip_y = dh < 0;
@@ -81,12 +80,12 @@ void BlitWithAlpha(HDC dc, const BitmapPixels& px, int32_t x, int32_t y, int32_t
   GdiFlush();
   HGDIOBJ old = SelectObject(mem, bitmap);
   if (px.all_visible) {
-    StretchBlt(dc, left, top, flip_x ? -dw : dw, flip_y ? -dh : dh, mem, 0, 0, px.width,
-               px.height, SRCCOPY);
+    StretchBlt(dc, left, top, flip_x ? -dw : dw, flip_y ? -dh : dh, mem, 0, 0, px.width, px.height,
+               SRCCOPY);
   } else {
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, left, top, flip_x ? -dw : dw, flip_y ? -dh : dh, mem, 0, 0, px.width,
-               px.height, blend);
+    AlphaBlend(dc, left, top, flip_x ? -dw : dw, flip_y ? -dh : dh, mem, 0, 0, px.width, px.height,
+               blend);
   }
   SelectObject(mem, old);
   DeleteObject(bitmap);
@@ -112,8 +111,7 @@ bool BitmapFromDibs(const DibView& image, const DibView* mask, BitmapPixels* out
   return true;
 }
 
-void BitmapBlit(HDC dc, const BitmapPixels& pixels, int32_t x, int32_t y, int32_t sx,
-                int32_t sy) {
+void BitmapBlit(HDC dc, const BitmapPixels& pixels, int32_t x, int32_t y, int32_t sx, int32_t sy) {
   if (!dc || pixels.width <= 0 || pixels.height <= 0) return;
   if (CanBlit(dc))
     BlitWithAlpha(dc, pixels, x, y, sx, sy);
@@ -129,9 +127,9 @@ void BitmapBlitDibs(HDC dc, const DibView& image, const DibView* mask, int32_t x
     size_t bytes = 40 + size_t{image.colour_count} * 4;
     std::vector<uint32_t> info((bytes + 3) / 4);
     std::memcpy(info.data(), image.header, bytes);
-    StretchDIBits(dc, x, y, Scaled(image.width, sx), Scaled(image.Rows(), sy), 0, 0,
-                  image.width, image.Rows(), image.bits,
-                  reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, x, y, Scaled(image.width, sx), Scaled(image.Rows(), sy), 0, 0, image.width,
+                  image.Rows(), image.bits, reinterpret_cast<const BITMAPINFO*>(info.data()),
+                  DIB_RGB_COLORS, SRCCOPY);
     return;
   }
   BitmapPixels px;

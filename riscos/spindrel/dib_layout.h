@@ -164,9 +164,15 @@ inline COLORREF DibView::Colour(int32_t x, int32_t y) const {
   const uint8_t* r = bits + uint64_t{row_bytes} * static_cast<uint32_t>(row);
   uint32_t index = 0;
   switch (depth) {
-    case 1: index = (r[x >> 3] >> (7 - (x & 7))) & 1; break;
-    case 4: index = (r[x >> 1] >> ((x & 1) ? 0 : 4)) & 15; break;
-    case 8: index = r[x]; break;
+    case 1:
+      index = (r[x >> 3] >> (7 - (x & 7))) & 1;
+      break;
+    case 4:
+      index = (r[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+      break;
+    case 8:
+      index = r[x];
+      break;
     case 16: {
       uint32_t v = U16(r + 2 * x);
       if (compression == BI_BITFIELDS) {
@@ -175,7 +181,8 @@ inline COLORREF DibView::Colour(int32_t x, int32_t y) const {
       }
       return RGB(Channel(v, 0x7C00), Channel(v, 0x03E0), Channel(v, 0x001F));
     }
-    case 24: return RGB(r[3 * x + 2], r[3 * x + 1], r[3 * x]);
+    case 24:
+      return RGB(r[3 * x + 2], r[3 * x + 1], r[3 * x]);
     case 32: {
       uint32_t v = U32(r + 4 * x);
       if (compression == BI_BITFIELDS) {
@@ -184,7 +191,8 @@ inline COLORREF DibView::Colour(int32_t x, int32_t y) const {
       }
       return RGB(r[4 * x + 2], r[4 * x + 1], r[4 * x]);
     }
-    default: return 0;
+    default:
+      return 0;
   }
   if (index >= colour_count) return 0;
   const uint8_t* c = colours + index * colour_bytes;

@@ -7,8 +7,7 @@
 bool DibCreate(int32_t width, int32_t rows, int32_t depth, const std::vector<COLORREF>& table,
                DibWriter* out) {
   if (width <= 0 || rows <= 0 || int64_t{width} * rows > kDibMaxPixels) return false;
-  if ((depth != 1 && depth != 4 && depth != 8) || table.size() > (size_t{1} << depth))
-    return false;
+  if ((depth != 1 && depth != 4 && depth != 8) || table.size() > (size_t{1} << depth)) return false;
   uint32_t row_bytes = DibRowBytes(width, depth);
   uint32_t image_bytes = row_bytes * static_cast<uint32_t>(rows);
   uint32_t offset = 54 + 4 * static_cast<uint32_t>(table.size());

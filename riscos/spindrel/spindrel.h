@@ -28,8 +28,8 @@ SPINDREL_EXPORT int32_t SpriteGetBits(const void* sprite, int32_t x, int32_t y, 
                                       int32_t row_words, BOOL mask);
 SPINDREL_EXPORT void SpriteSetBits(void* sprite, int32_t x, int32_t y, int32_t bpp,
                                    int32_t row_words, BOOL mask, int32_t value);
-SPINDREL_EXPORT COLORREF SpriteGetPixel(const void* sprite, int32_t x, int32_t y,
-                                        HGLOBAL palette, int32_t* count, int32_t bpp);
+SPINDREL_EXPORT COLORREF SpriteGetPixel(const void* sprite, int32_t x, int32_t y, HGLOBAL palette,
+                                        int32_t* count, int32_t bpp);
 SPINDREL_EXPORT void SpritePut(HDC dc, const void* sprite, int32_t x, int32_t y);
 
 SPINDREL_EXPORT HGLOBAL SpriteToDIB(const void* sprite, HDC dc, BOOL mask);

@@ -6,21 +6,21 @@
 #include <cstdint>
 
 struct SpriteGeometry {
-  int32_t size = 0;          // bytes of the sprite
-  int32_t width_words = 0;   // row length in words
+  int32_t size = 0;         // bytes of the sprite
+  int32_t width_words = 0;  // row length in words
   int32_t rows = 0;
   int32_t first_bit = 0;
   int32_t last_bit = 0;
-  int32_t image = 0;         // offset of the image
-  int32_t mask = 0;          // offset of the mask (== image when there is none)
+  int32_t image = 0;  // offset of the image
+  int32_t mask = 0;   // offset of the mask (== image when there is none)
   int32_t mode = 0;
   int32_t palette_entries = 0;  // pairs of colour words after the header
-  int32_t bits_width = 0;    // pixel width in bits: (width words - 1) * 32 + last - first + 1
+  int32_t bits_width = 0;       // pixel width in bits: (width words - 1) * 32 + last - first + 1
   // From the mode table; 0 when the mode is not listed.
   int32_t bpp = 0;
   int32_t xeig = 0;
   int32_t yeig = 0;
-  int32_t pixel_width = 0;   // bits_width / bpp, 0 when the mode is unknown
+  int32_t pixel_width = 0;  // bits_width / bpp, 0 when the mode is unknown
 
   bool HasMask() const { return mask != image; }
   // The mode is listed with a depth whose pixels can be read.

@@ -63,8 +63,8 @@ void SpriteSetBits(void* sprite, int32_t x, int32_t y, int32_t bpp, int32_t row_
   for (int i = 0; i < s.bytes; ++i) p[s.at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-COLORREF SpriteGetPixel(const void* sprite, int32_t x, int32_t y, HGLOBAL palette,
-                        int32_t* count, int32_t bpp) {
+COLORREF SpriteGetPixel(const void* sprite, int32_t x, int32_t y, HGLOBAL palette, int32_t* count,
+                        int32_t bpp) {
   SpriteGeometry g;
   if (!SpriteReadGeometry(sprite, &g)) return 0;
   if (bpp == 0) bpp = g.bpp;

@@ -72,10 +72,15 @@ const SpriteModeRow* SpriteSettings::Find(int32_t mode) const {
 
 const COLORREF* SpriteSettings::DefaultPalette(int32_t bpp) const {
   switch (bpp) {
-    case 1: return pal2_;
-    case 2: return pal4_;
-    case 4: return pal16_;
-    case 8: return pal256_;
-    default: return nullptr;
+    case 1:
+      return pal2_;
+    case 2:
+      return pal4_;
+    case 4:
+      return pal16_;
+    case 8:
+      return pal256_;
+    default:
+      return nullptr;
   }
 }

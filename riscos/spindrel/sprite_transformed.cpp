@@ -14,7 +14,9 @@
 #include "riscos/spindrel/sprite_palette_table.h"
 
 namespace {
-bool Pure(const DrawTransform& m) { return m.b == 0 && m.c == 0; }
+bool Pure(const DrawTransform& m) {
+  return m.b == 0 && m.c == 0;
+}
 
 // Where a width x height source lands under the linear part of m: the least corner
 // relative to the matrix position and the size of the bitmap that holds it.
@@ -158,8 +160,8 @@ BOOL SpriteRenderTransformed(const void* sprite, HDC dc, const DrawTransform* m)
     {
       LockedDib image(pair[0]), mask(pair[1]);
       if (image.ok())
-        BitmapBlitDibs(dc, image.view, mask.ok() ? &mask.view : nullptr, m->e >> 8, m->f >> 8,
-                       m->a, m->d);
+        BitmapBlitDibs(dc, image.view, mask.ok() ? &mask.view : nullptr, m->e >> 8, m->f >> 8, m->a,
+                       m->d);
     }
     GlobalFree(pair[0]);
     GlobalFree(pair[1]);
@@ -200,8 +202,7 @@ BOOL IconRenderTransformed(const HGLOBAL pair[2], HDC dc, const DrawTransform* m
   return TRUE;
 }
 
-BOOL SpriteToTransformedIcon(const void* sprite, HDC dc, const DrawTransform* m,
-                             HGLOBAL pair[2]) {
+BOOL SpriteToTransformedIcon(const void* sprite, HDC dc, const DrawTransform* m, HGLOBAL pair[2]) {
   if (!sprite || !m || !pair) return FALSE;
   pair[0] = pair[1] = nullptr;
   SpriteGeometry g;

@@ -95,12 +95,18 @@ __attribute__((constructor)) void TarvickAttach() {
   b.bound = true;
 }
 
-__attribute__((destructor)) void TarvickDetach() { Release(); }
+__attribute__((destructor)) void TarvickDetach() {
+  Release();
+}
 }  // namespace
 
-const TarvickBindings& TarvickBound() { return g_bound; }
+const TarvickBindings& TarvickBound() {
+  return g_bound;
+}
 
-BOOL Tarvick_IsBound(void) { return g_bound.bound ? TRUE : FALSE; }
+BOOL Tarvick_IsBound(void) {
+  return g_bound.bound ? TRUE : FALSE;
+}
 
 BOOL Tarvick_LoadMessage(char* caption, int32_t caption_size, char* text, int32_t text_size) {
   if (g_bound.bound || g_message.empty()) return FALSE;

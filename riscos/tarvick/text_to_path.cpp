@@ -15,7 +15,9 @@ constexpr int kMaxDepth = 256;
 // A glyph outline larger than this is no glyph.
 constexpr DWORD kMaxOutlineBytes = 1 << 20;
 
-int32_t Word(const uint8_t* p) { return DrawGetWord(p); }
+int32_t Word(const uint8_t* p) {
+  return DrawGetWord(p);
+}
 
 // A diagram's block held locked for a moment, with its record checked.
 struct Locked {
@@ -35,7 +37,8 @@ struct Locked {
 bool ObjectAt(const DrawBytes& b, uint32_t offset, uint32_t end, DrawObjectRef* o) {
   if (end > b.size || offset >= end || end - offset < 8 || (offset & 3)) return false;
   int32_t type = Word(b.data + offset), size = Word(b.data + offset + 4);
-  if (size < DrawMinimumObjectSize(type) || (size & 3) || static_cast<uint32_t>(size) > end - offset)
+  if (size < DrawMinimumObjectSize(type) || (size & 3) ||
+      static_cast<uint32_t>(size) > end - offset)
     return false;
   *o = {offset, type, static_cast<uint32_t>(size)};
   return true;
@@ -45,13 +48,21 @@ bool ObjectAt(const DrawBytes& b, uint32_t offset, uint32_t end, DrawObjectRef* 
 class Output {
  public:
   Output() {
-    words_ = {kDrawGroup, 36, kDrawEmptyLow, kDrawEmptyLow, kDrawEmptyHigh, kDrawEmptyHigh, 0, 0, 0};
+    words_ = {kDrawGroup, 36, kDrawEmptyLow, kDrawEmptyLow, kDrawEmptyHigh, kDrawEmptyHigh, 0,
+              0,          0};
   }
   void BeginPath(uint32_t fill) {
     start_ = words_.size();
-    const int32_t header[] = {kDrawPath, 40, kDrawEmptyLow, kDrawEmptyLow, kDrawEmptyHigh,
-                              kDrawEmptyHigh, static_cast<int32_t>(fill),
-                              static_cast<int32_t>(kDrawNone), 0, 0};
+    const int32_t header[] = {kDrawPath,
+                              40,
+                              kDrawEmptyLow,
+                              kDrawEmptyLow,
+                              kDrawEmptyHigh,
+                              kDrawEmptyHigh,
+                              static_cast<int32_t>(fill),
+                              static_cast<int32_t>(kDrawNone),
+                              0,
+                              0};
     words_.insert(words_.end(), header, header + 10);
   }
   void Tag(int32_t tag) { words_.push_back(tag); }
@@ -88,7 +99,9 @@ class Output {
 };
 
 // A FIXED glyph coordinate as a real number, and back to the integer part used as output.
-double Real(const FIXED& f) { return f.value + f.fract / 65535.0; }
+double Real(const FIXED& f) {
+  return f.value + f.fract / 65535.0;
+}
 
 struct Glyphs {
   DrawTransform inverse_linear;
@@ -167,9 +180,9 @@ DrawTransform ConversionTransform(HDC screen, const DrawTransform* m) {
   int height = screen ? GetDeviceCaps(screen, VERTRES) : 0;
   if (xdpi <= 0) xdpi = 96;
   if (ydpi <= 0) ydpi = 96;
-  DrawTransform s{static_cast<int32_t>(int64_t{xdpi} * (1 << 24) / kDrawUnitsPerInch), 0, 0,
-                  static_cast<int32_t>(-int64_t{ydpi} * (1 << 24) / kDrawUnitsPerInch), 0,
-                  height * 256};
+  DrawTransform s{
+      static_cast<int32_t>(int64_t{xdpi} * (1 << 24) / kDrawUnitsPerInch),  0, 0,
+      static_cast<int32_t>(-int64_t{ydpi} * (1 << 24) / kDrawUnitsPerInch), 0, height * 256};
   DrawTransform conv = s;
   if (m) TarvickBound().matrix_multiply(&s, m, &conv);
   return conv;

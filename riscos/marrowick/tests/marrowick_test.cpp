@@ -95,7 +95,8 @@ TEST_F(MarrowickTest, RegisterFontCreatesBothTablesFontTableFirstOnce) {
   std::string second = reinterpret_cast<const char*>(b.data() + 49 + name.size() + 2);
   EXPECT_EQ(b[49 + name.size() + 1], 2);
   EXPECT_FALSE(second.empty());
-  EXPECT_EQ(d.Word(44), static_cast<int32_t>((8 + 2 * 2 + name.size() + second.size() + 3) & ~size_t{3}));
+  EXPECT_EQ(d.Word(44),
+            static_cast<int32_t>((8 + 2 * 2 + name.size() + second.size() + 3) & ~size_t{3}));
   EXPECT_EQ(growth, 52 + d.Word(44) - t0);
 }
 

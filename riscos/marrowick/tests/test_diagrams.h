@@ -54,7 +54,7 @@ inline std::vector<uint8_t> TextObject(const std::string& text, int32_t font, in
   Put(o, 12, y);
   Put(o, 16, x + xsize * static_cast<int32_t>(text.size()));
   Put(o, 20, y + ysize);
-  Put(o, 24, 0);            // black
+  Put(o, 24, 0);                                  // black
   Put(o, 28, static_cast<int32_t>(0xFFFFFF00u));  // on white
   Put(o, 32, font);
   Put(o, 36, xsize);
@@ -77,8 +77,9 @@ inline std::vector<uint8_t> SquarePath(int32_t x, int32_t y, int32_t s, int32_t 
   Put(o, 28, static_cast<int32_t>(kDrawNone));
   Put(o, 32, width);
   Put(o, 36, 0);
-  const int32_t elements[] = {kDrawPathMove, x, y, kDrawPathLine, x + s, y, kDrawPathLine, x + s,
-                              y + s, kDrawPathLine, x, y + s, kDrawPathClose, kDrawPathEnd};
+  const int32_t elements[] = {kDrawPathMove,  x,           y,     kDrawPathLine, x + s, y,
+                              kDrawPathLine,  x + s,       y + s, kDrawPathLine, x,     y + s,
+                              kDrawPathClose, kDrawPathEnd};
   for (int32_t e : elements) Put(o, o.size(), e);
   Put(o, 4, static_cast<int32_t>(o.size()));
   return o;

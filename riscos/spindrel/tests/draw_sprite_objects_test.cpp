@@ -18,7 +18,9 @@
 namespace {
 constexpr COLORREF kBackground = 0xFF00FF;
 
-void Append(std::vector<uint8_t>& v, int32_t w) { PutWord(v, w); }
+void Append(std::vector<uint8_t>& v, int32_t w) {
+  PutWord(v, w);
+}
 
 // A diagram of the given objects, with a header box that holds them all.
 class Diagram {
@@ -42,8 +44,10 @@ class Diagram {
  private:
   void Load(const std::vector<uint8_t>& bytes) {
     d_.handle = GlobalAlloc(GMEM_MOVEABLE, bytes.size() ? bytes.size() : 1);
-    if (!bytes.empty()) std::memcpy(GlobalLock(d_.handle), bytes.data(), bytes.size());
-    else GlobalLock(d_.handle);
+    if (!bytes.empty())
+      std::memcpy(GlobalLock(d_.handle), bytes.data(), bytes.size());
+    else
+      GlobalLock(d_.handle);
     GlobalUnlock(d_.handle);
     d_.size = static_cast<int32_t>(bytes.size());
   }
@@ -90,8 +94,12 @@ const DrawTransform kView{0x10000, 0, 0, -0x10000, 0, 64 << 8};
 const int32_t kClip[4] = {0, 0, 64, 64};
 
 // Draw units of the device pixel (x, y) corner.
-int32_t DX(int32_t x) { return x * 256; }
-int32_t DY(int32_t y) { return (64 - y) * 256; }
+int32_t DX(int32_t x) {
+  return x * 256;
+}
+int32_t DY(int32_t y) {
+  return (64 - y) * 256;
+}
 
 class DrawSpriteObjectsTest : public ::testing::Test {
  protected:
@@ -105,9 +113,11 @@ class DrawSpriteObjectsTest : public ::testing::Test {
   }
 };
 
-TestSprite Masked4bpp() { return {12, 4, 3, 2, 0, {1, 8, 15, 0, 7, 11}, {15, 15, 0, 0, 15, 0}, {}}; }
-const COLORREF kMasked4bpp[6] = {0xDDDDDD, 0x994400, kBackground, kBackground, 0x000000,
-                                 kBackground};
+TestSprite Masked4bpp() {
+  return {12, 4, 3, 2, 0, {1, 8, 15, 0, 7, 11}, {15, 15, 0, 0, 15, 0}, {}};
+}
+const COLORREF kMasked4bpp[6] = {0xDDDDDD,    0x994400, kBackground,
+                                 kBackground, 0x000000, kBackground};
 
 TEST_F(DrawSpriteObjectsTest, SpritesOfEachDepthFillTheirBoxesAndKeepTheirMasks) {
   struct Case {
@@ -116,13 +126,25 @@ TEST_F(DrawSpriteObjectsTest, SpritesOfEachDepthFillTheirBoxesAndKeepTheirMasks)
     COLORREF colours[6];
   };
   const Case cases[] = {
-      {"1bpp", {0, 1, 3, 2, 0, {1, 0, 1, 0, 1, 1}, {1, 1, 0, 0, 1, 1}, {}},
+      {"1bpp",
+       {0, 1, 3, 2, 0, {1, 0, 1, 0, 1, 1}, {1, 1, 0, 0, 1, 1}, {}},
        {0x000000, 0xFFFFFF, kBackground, kBackground, 0x000000, 0x000000}},
-      {"2bpp", {8, 2, 3, 2, 0, {0, 1, 2, 3, 2, 1}, {3, 0, 3, 0, 3, 3}, {0x0000FF, 0x00FF00, 0xFF0000, 0x123456}},
+      {"2bpp",
+       {8,
+        2,
+        3,
+        2,
+        0,
+        {0, 1, 2, 3, 2, 1},
+        {3, 0, 3, 0, 3, 3},
+        {0x0000FF, 0x00FF00, 0xFF0000, 0x123456}},
        {0x0000FF, kBackground, 0xFF0000, kBackground, 0xFF0000, 0x00FF00}},
-      {"4bpp", Masked4bpp(),
-       {kMasked4bpp[0], kMasked4bpp[1], kMasked4bpp[2], kMasked4bpp[3], kMasked4bpp[4], kMasked4bpp[5]}},
-      {"8bpp", {28, 8, 3, 2, 0, {0, 0x10, 0xFF, 3, 4, 5}, {0xFF, 0, 0xFF, 0, 0xFF, 0}, {}},
+      {"4bpp",
+       Masked4bpp(),
+       {kMasked4bpp[0], kMasked4bpp[1], kMasked4bpp[2], kMasked4bpp[3], kMasked4bpp[4],
+        kMasked4bpp[5]}},
+      {"8bpp",
+       {28, 8, 3, 2, 0, {0, 0x10, 0xFF, 3, 4, 5}, {0xFF, 0, 0xFF, 0, 0xFF, 0}, {}},
        {0x000000, kBackground, 0xFFFFFF, kBackground, 0x000044, kBackground}},
   };
   for (const Case& c : cases) {
@@ -132,7 +154,8 @@ TEST_F(DrawSpriteObjectsTest, SpritesOfEachDepthFillTheirBoxesAndKeepTheirMasks)
     ASSERT_TRUE(Render(d, s)) << c.name;
     for (int32_t y = 0; y < 2; ++y)
       for (int32_t x = 0; x < 3; ++x)
-        EXPECT_EQ(s.At(12 + 4 * x, 12 + 4 * y), c.colours[3 * y + x]) << c.name << " " << x << "," << y;
+        EXPECT_EQ(s.At(12 + 4 * x, 12 + 4 * y), c.colours[3 * y + x])
+            << c.name << " " << x << "," << y;
     EXPECT_EQ(s.At(9, 12), kBackground) << c.name;
     EXPECT_EQ(s.At(22, 12), kBackground) << c.name;
   }
@@ -194,7 +217,7 @@ TEST_F(DrawSpriteObjectsTest, UnknownModeEndsTheRenderAfterWhatCameBefore) {
              SpriteObject(Masked4bpp().Build(), {DX(44), DY(52), DX(56), DY(44)})});
   TestSurface s(64, 64, kBackground);
   EXPECT_FALSE(Render(d, s));
-  EXPECT_EQ(s.At(25, 25), 0x0000FFu);     // the DIB before it was drawn
+  EXPECT_EQ(s.At(25, 25), 0x0000FFu);    // the DIB before it was drawn
   EXPECT_EQ(s.At(46, 46), kBackground);  // the sprite after it was not
 }
 
@@ -259,9 +282,17 @@ TEST_F(DrawSpriteObjectsTest, TestDiagramsWithSpritesAndMalformedOnesAreSurvived
     int expected;  // 1 TRUE, 0 FALSE, -1 either
   };
   const Case cases[] = {
-      {"draw/TimothyEBaldwin_RISC_OS_Linux_Source_RiscOS__Sources__Apps__Draw__Test__Trfmsprite.aff", 1},
-      {"draw/TimothyEBaldwin_RISC_OS_Linux_Source_RiscOS__Sources__Printing__PDumpers__Test__CompSpr.aff", 1},
-      {"draw/TimothyEBaldwin_RISC_OS_Linux_Source_RiscOS__Sources__Video__Render__DrawFile__TestFiles__BadMode.aff", 0},
+      {"draw/"
+       "TimothyEBaldwin_RISC_OS_Linux_Source_RiscOS__Sources__Apps__Draw__Test__Trfmsprite.aff",
+       1},
+      {"draw/"
+       "TimothyEBaldwin_RISC_OS_Linux_Source_RiscOS__Sources__Printing__PDumpers__Test__CompSpr."
+       "aff",
+       1},
+      {"draw/"
+       "TimothyEBaldwin_RISC_OS_Linux_Source_RiscOS__Sources__Video__Render__DrawFile__TestFiles__"
+       "BadMode.aff",
+       0},
       {"malformed/BadFile.aff", -1},
       {"malformed/BadFontNo.aff", -1},
       {"malformed/Illegal.aff", -1},

@@ -18,7 +18,9 @@ int32_t Word(const std::vector<uint8_t>& v, size_t at) {
   std::memcpy(&w, v.data() + at, 4);
   return w;
 }
-void SetWord(std::vector<uint8_t>& v, size_t at, int32_t w) { std::memcpy(v.data() + at, &w, 4); }
+void SetWord(std::vector<uint8_t>& v, size_t at, int32_t w) {
+  std::memcpy(v.data() + at, &w, 4);
+}
 
 std::string SpriteFolder() {
   const char* data = std::getenv("KORVANE_TESTDATA");
@@ -100,20 +102,13 @@ TEST_F(SpriteFilesTest, MalformedHeadersAreRefusedWithoutReadingOutside) {
     int32_t value;
   };
   const Case cases[] = {
-      {"size below the header", 0, 40},
-      {"negative width", 16, -1},
-      {"huge width", 16, 0x7FFFFFFF},
-      {"negative height", 20, -5},
-      {"height past the sprite", 20, 2},
-      {"huge height", 20, 0x7FFFFFFE},
-      {"first bit past the word", 24, 32},
-      {"negative last bit", 28, -1},
-      {"last bit before first bit", 24, 20},
-      {"image offset inside the header", 32, 40},
-      {"image offset past the end", 32, 1000},
-      {"image offset near overflow", 32, 0x7FFFFFF0},
-      {"mask offset past the end", 36, 64},
-      {"negative mask offset", 36, -8},
+      {"size below the header", 0, 40},        {"negative width", 16, -1},
+      {"huge width", 16, 0x7FFFFFFF},          {"negative height", 20, -5},
+      {"height past the sprite", 20, 2},       {"huge height", 20, 0x7FFFFFFE},
+      {"first bit past the word", 24, 32},     {"negative last bit", 28, -1},
+      {"last bit before first bit", 24, 20},   {"image offset inside the header", 32, 40},
+      {"image offset past the end", 32, 1000}, {"image offset near overflow", 32, 0x7FFFFFF0},
+      {"mask offset past the end", 36, 64},    {"negative mask offset", 36, -8},
   };
   TestSurface s(16, 16);
   const DrawTransform m{0x10000, 0, 0, 0x10000, 0, 0};

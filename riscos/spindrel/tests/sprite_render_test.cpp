@@ -25,15 +25,20 @@ struct RenderCase {
 std::vector<RenderCase> DepthCases() {
   std::vector<uint32_t> own4 = {0x0000FF, 0x00FF00, 0xFF0000, 0x123456};
   return {
-      {"1bpp", {0, 1, 3, 2, 0, {1, 0, 1, 0, 1, 1}, {1, 1, 0, 0, 1, 1}, {}},
+      {"1bpp",
+       {0, 1, 3, 2, 0, {1, 0, 1, 0, 1, 1}, {1, 1, 0, 0, 1, 1}, {}},
        {0x000000, 0xFFFFFF, kBackground, kBackground, 0x000000, 0x000000}},
-      {"2bpp", {8, 2, 3, 2, 0, {0, 1, 2, 3, 2, 1}, {3, 0, 3, 0, 3, 3}, own4},
+      {"2bpp",
+       {8, 2, 3, 2, 0, {0, 1, 2, 3, 2, 1}, {3, 0, 3, 0, 3, 3}, own4},
        {0x0000FF, kBackground, 0xFF0000, kBackground, 0xFF0000, 0x00FF00}},
-      {"4bpp", {12, 4, 3, 2, 0, {1, 8, 15, 0, 7, 11}, {15, 15, 0, 0, 15, 0}, {}},
+      {"4bpp",
+       {12, 4, 3, 2, 0, {1, 8, 15, 0, 7, 11}, {15, 15, 0, 0, 15, 0}, {}},
        {0xDDDDDD, 0x994400, kBackground, kBackground, 0x000000, kBackground}},
-      {"8bpp", {28, 8, 3, 2, 0, {0, 0x10, 0xFF, 3, 4, 5}, {0xFF, 0, 0xFF, 0, 0xFF, 0}, {}},
+      {"8bpp",
+       {28, 8, 3, 2, 0, {0, 0x10, 0xFF, 3, 4, 5}, {0xFF, 0, 0xFF, 0, 0xFF, 0}, {}},
        {0x000000, kBackground, 0xFFFFFF, kBackground, 0x000044, kBackground}},
-      {"4bpp no mask", {12, 4, 3, 2, 0, {1, 8, 15, 0, 7, 11}, {}, {}},
+      {"4bpp no mask",
+       {12, 4, 3, 2, 0, {1, 8, 15, 0, 7, 11}, {}, {}},
        {0xDDDDDD, 0x994400, 0xFFBB00, 0xFFFFFF, 0x000000, 0x0000DD}},
   };
 }
@@ -95,8 +100,8 @@ TEST_F(SpriteRenderTest, HugeRotatedScaleDrawsOnlyWhatTheDeviceShows) {
   TestSurface s(16, 16, kBackground);
   // 45 degrees at a scale of 23000: the whole bitmap would be 65536 pixels square. Its
   // centre, (32768, 32768) from its least corner, goes to (8, 8).
-  const DrawTransform m{0x3FFFFFFF, 0x3FFFFFFF, -0x3FFFFFFF, 0x3FFFFFFF, (8 - 32768) * 256,
-                        (8 - 32768) * 256};
+  const DrawTransform m{0x3FFFFFFF, 0x3FFFFFFF,        -0x3FFFFFFF,
+                        0x3FFFFFFF, (8 - 32768) * 256, (8 - 32768) * 256};
   EXPECT_TRUE(SpriteRenderTransformed(sprite.data(), s.dc(), &m));
   EXPECT_EQ(s.At(8, 8), 0x000000u);
 }

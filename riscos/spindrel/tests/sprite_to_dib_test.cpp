@@ -67,23 +67,28 @@ std::vector<DibCase> Cases() {
   std::vector<uint32_t> sixteen(16, 0x010203);
   return {
       // mode 0: 1 bpp, the default 2-colour palette
-      {"1bpp", {0, 1, 3, 2, 0, {1, 0, 1, 0, 1, 1}, {1, 1, 0, 0, 1, 1}, {}},
+      {"1bpp",
+       {0, 1, 3, 2, 0, {1, 0, 1, 0, 1, 1}, {1, 1, 0, 0, 1, 1}, {}},
        Concat(DibHead(3, 2, 1, kPal2, 8), {0x60, 0, 0, 0, 0xA0, 0, 0, 0}),
        Concat(DibHead(3, 2, 1, MaskTable(2), 8), {0x60, 0, 0, 0, 0xC0, 0, 0, 0})},
       // mode 8: 2 bpp with its own 4 colours widens to 4 bpp with 12 black entries
-      {"2bpp", {8, 2, 3, 2, 0, {0, 1, 2, 3, 2, 1}, {3, 0, 3, 0, 3, 3}, own4},
+      {"2bpp",
+       {8, 2, 3, 2, 0, {0, 1, 2, 3, 2, 1}, {3, 0, 3, 0, 3, 3}, own4},
        Concat(DibHead(3, 2, 4, pal4, 8), {0x32, 0x10, 0, 0, 0x01, 0x20, 0, 0}),
        Concat(DibHead(3, 2, 4, MaskTable(16), 8), {0x0F, 0xF0, 0, 0, 0xF0, 0xF0, 0, 0})},
       // mode 12: 4 bpp, the Wimp's 16 colours
-      {"4bpp", {12, 4, 3, 2, 0, {1, 8, 15, 0, 7, 11}, {15, 15, 0, 0, 15, 0}, {}},
+      {"4bpp",
+       {12, 4, 3, 2, 0, {1, 8, 15, 0, 7, 11}, {15, 15, 0, 0, 15, 0}, {}},
        Concat(DibHead(3, 2, 4, kWimp16, 8), {0x07, 0xB0, 0, 0, 0x18, 0xF0, 0, 0}),
        Concat(DibHead(3, 2, 4, MaskTable(16), 8), {0x0F, 0x00, 0, 0, 0xFF, 0x00, 0, 0})},
       // the same pixels with rows starting 8 bits into their first word
-      {"4bpp first bit 8", {12, 4, 3, 2, 8, {1, 8, 15, 0, 7, 11}, {15, 15, 0, 0, 15, 0}, {}},
+      {"4bpp first bit 8",
+       {12, 4, 3, 2, 8, {1, 8, 15, 0, 7, 11}, {15, 15, 0, 0, 15, 0}, {}},
        Concat(DibHead(3, 2, 4, kWimp16, 8), {0x07, 0xB0, 0, 0, 0x18, 0xF0, 0, 0}),
        Concat(DibHead(3, 2, 4, MaskTable(16), 8), {0x0F, 0x00, 0, 0, 0xFF, 0x00, 0, 0})},
       // mode 15: 8 bpp whose 16-entry palette gives way to the default 256 colours
-      {"8bpp", {15, 8, 3, 2, 0, {0, 0x10, 0xFF, 3, 4, 5}, {0xFF, 0, 0xFF, 0, 0xFF, 0}, sixteen},
+      {"8bpp",
+       {15, 8, 3, 2, 0, {0, 0x10, 0xFF, 3, 4, 5}, {0xFF, 0, 0xFF, 0, 0xFF, 0}, sixteen},
        Concat(DibHead(3, 2, 8, Default256(), 8), {3, 4, 5, 0, 0, 0x10, 0xFF, 0}),
        Concat(DibHead(3, 2, 8, MaskTable(256), 8), {0, 0xFF, 0, 0, 0xFF, 0, 0xFF, 0})},
   };

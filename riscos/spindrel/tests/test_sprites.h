@@ -11,9 +11,9 @@ struct TestSprite {
   int32_t width = 1;
   int32_t rows = 1;
   int32_t first_bit = 0;
-  std::vector<uint32_t> pixels;    // rows x width, top row first
-  std::vector<uint32_t> mask;      // empty: no mask
-  std::vector<uint32_t> palette;   // COLORREFs; each becomes a pair of colour words
+  std::vector<uint32_t> pixels;   // rows x width, top row first
+  std::vector<uint32_t> mask;     // empty: no mask
+  std::vector<uint32_t> palette;  // COLORREFs; each becomes a pair of colour words
 
   std::vector<uint8_t> Build() const {
     int32_t bits = first_bit + width * bpp;
@@ -57,7 +57,8 @@ struct TestSprite {
 };
 
 inline void PutWord(std::vector<uint8_t>& v, int32_t w) {
-  for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(static_cast<uint32_t>(w) >> (8 * i)));
+  for (int i = 0; i < 4; ++i)
+    v.push_back(static_cast<uint8_t>(static_cast<uint32_t>(w) >> (8 * i)));
 }
 
 // The file header and info header SpriteToDIB writes, then the colour table as RGBQUADs.

@@ -126,7 +126,8 @@ TEST_F(TarvickTest, RotatedTextGivesPathsRotatedAboutItsBaseLineStart) {
 
 TEST_F(TarvickTest, TextInAGroupInAGroupResizesBothGroups) {
   TestDiag d;
-  int32_t outer = d.Add(Group({SquarePath(0, 0, 100), Group({TextObject("AB", 0, 12800, 12800, 0, 0)})}));
+  int32_t outer =
+      d.Add(Group({SquarePath(0, 0, 100), Group({TextObject("AB", 0, 12800, 12800, 0, 0)})}));
   int32_t inner = outer + 36 + 96;
   int32_t outer_size = d.Word(outer + 4), inner_size = d.Word(inner + 4);
   int32_t growth = 0;
