@@ -215,6 +215,28 @@ struct FontRenumbering {
   bool on = false;
   uint8_t map[256];
 };
+
+// Every text of an appended object, plain or transformed and inside groups too, takes the
+// destination's number for its font; a text left with the source's number would be drawn
+// in whatever font the destination lists under it.
+void Renumber(DiagEditor& ed, uint32_t offset, uint32_t end, const FontRenumbering& r, int depth) {
+  DrawObjectRef o;
+  if (depth > kMaxDepth || !ed.ObjectAt(offset, end, &o)) return;
+  uint32_t style_at = 0;
+  if (o.type == kDrawText && o.size >= sizeof(DrawTextObject)) style_at = 32;
+  if (o.type == kDrawTransformedText && o.size >= sizeof(DrawTransformedTextObject)) style_at = 60;
+  if (style_at) {
+    int32_t style = ed.Word(offset + style_at);
+    ed.SetWord(offset + style_at, (style & ~0xFF) | r.map[style & 0xFF]);
+  } else if (o.type == kDrawGroup) {
+    DrawObjectRef child;
+    for (uint32_t at = offset + kDrawGroupChildrenAt; ed.ObjectAt(at, offset + o.size, &child);
+         at += child.size)
+      Renumber(ed, at, offset + o.size, r, depth + 1);
+  } else if (o.type == kDrawTagged && o.size >= kDrawTaggedInnerAt + 8) {
+    Renumber(ed, offset + kDrawTaggedInnerAt, offset + o.size, r, depth + 1);
+  }
+}
 }  // namespace
 
 BOOL DrawObj_Transform(DrawDiag* diagram, int32_t offset, const DrawTransform* m, int32_t* growth) {
@@ -313,10 +335,7 @@ BOOL DrawObj_AppendDiag(DrawDiag* destination, DrawDiag* source, const DrawTrans
       MarrowickRebindDiag(ed);
       return FALSE;
     }
-    if (renumber.on && r.type == kDrawText && r.size >= sizeof(DrawTextObject)) {
-      int32_t style = ed.Word(at + 32);
-      ed.SetWord(at + 32, (style & ~0xFF) | renumber.map[style & 0xFF]);
-    }
+    if (renumber.on) Renumber(ed, at, ed.size(), renumber, 0);
     if (m) {
       int32_t g = 0;
       Transform(ed, at, ed.size(), *m, &g, 0);

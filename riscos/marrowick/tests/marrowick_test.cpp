@@ -187,11 +187,15 @@ TEST_F(MarrowickTest, AppendedTextsTakeTheDestinationsFontNumbers) {
   ASSERT_EQ(DrawObj_RegisterFont(dest.get(), &b, nullptr), 2);
   ASSERT_EQ(DrawObj_RegisterFont(dest.get(), &font, nullptr), 3);
   ASSERT_EQ(DrawObj_RegisterFont(src.get(), &font, nullptr), 1);
+  src.Add(Group({TextObject("y", 1, 6400, 6400, 0, 0)}));
   src.Add(TextObject("x", 1, 6400, 6400, 0, 0));
   int32_t first = 0;
   ASSERT_TRUE(DrawObj_AppendDiag(dest.get(), src.get(), nullptr, &first));
-  EXPECT_EQ(dest.Word(first), kDrawText);
-  EXPECT_EQ(dest.Word(first + 32) & 0xFF, 3);
+  EXPECT_EQ(dest.Word(first), kDrawGroup);
+  EXPECT_EQ(dest.Word(first + 36 + 32) & 0xFF, 3);  // texts inside groups too
+  int32_t plain = first + dest.Word(first + 4);
+  EXPECT_EQ(dest.Word(plain), kDrawText);
+  EXPECT_EQ(dest.Word(plain + 32) & 0xFF, 3);
   EXPECT_EQ(src.Word(src.get()->size - 56 + 32) & 0xFF, 1);  // the source is unchanged
   TestDiag empty;
   EXPECT_FALSE(DrawObj_AppendDiag(dest.get(), empty.get(), nullptr, nullptr));
