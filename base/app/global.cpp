@@ -13,7 +13,9 @@ const char16_t* FormatOf(uint32_t id) {
 
 }  // namespace
 
-CxxGlobal::CxxGlobal() { gInstance = this; }
+CxxGlobal::CxxGlobal() {
+  gInstance = this;
+}
 
 CxxGlobal::~CxxGlobal() {
   AaPollTimerStop();
@@ -27,7 +29,9 @@ bool CxxGlobal::Start() {
   return true;
 }
 
-void CxxGlobal::ClearMessages() { msg_.Clear(); }
+void CxxGlobal::ClearMessages() {
+  msg_.Clear();
+}
 
 void CxxGlobal::OnPoll() {}
 
@@ -45,11 +49,17 @@ void CxxGlobal::CallOnPoll() {
   if (gInstance) gInstance->OnPoll();
 }
 
-void CxxGlobal::SetInstance(CxxGlobal* instance) { gInstance = instance; }
+void CxxGlobal::SetInstance(CxxGlobal* instance) {
+  gInstance = instance;
+}
 
-CxxGlobal* CxxGlobal::GetInstance() { return gInstance; }
+CxxGlobal* CxxGlobal::GetInstance() {
+  return gInstance;
+}
 
-bool CxxGlobal::NotImplemented() { return ErrorBox(u"%s", u"Sorry, not implemented yet."); }
+bool CxxGlobal::NotImplemented() {
+  return ErrorBox(u"%s", u"Sorry, not implemented yet.");
+}
 
 int32_t CxxGlobal::ShowMessage(const char16_t* text, uint32_t style, uint32_t helpId) {
   return CxxUi().DoMessageBox(text ? text : u"", u"", style, helpId);

@@ -19,11 +19,17 @@ bool AaPollTimerInit() {
   return true;
 }
 
-void AaPollTimerTerm() { AaPollTimerStop(); }
+void AaPollTimerTerm() {
+  AaPollTimerStop();
+}
 
-void AaPollTimerSetCallback(AaPollCallback callback) { gCallback = callback; }
+void AaPollTimerSetCallback(AaPollCallback callback) {
+  gCallback = callback;
+}
 
-AaPollCallback AaPollTimerGetCallback() { return gCallback; }
+AaPollCallback AaPollTimerGetCallback() {
+  return gCallback;
+}
 
 bool AaPollTimerStart(uint32_t intervalMs) {
   AaPollTimerStop();
@@ -37,4 +43,6 @@ void AaPollTimerStop() {
   gRunning = false;
 }
 
-bool AaPollTimerIsRunning() { return gRunning; }
+bool AaPollTimerIsRunning() {
+  return gRunning;
+}

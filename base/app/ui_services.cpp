@@ -35,7 +35,9 @@ int32_t CxxUiServices::DoMessageBox(std::u16string_view text, std::u16string_vie
   return CxxUiDefaultAnswer(style);
 }
 
-CxxUiServices& CxxUi() { return gServices ? *gServices : gDefaultServices; }
+CxxUiServices& CxxUi() {
+  return gServices ? *gServices : gDefaultServices;
+}
 
 CxxUiServices* CxxSetUiServices(CxxUiServices* services) {
   CxxUiServices* previous = gServices;

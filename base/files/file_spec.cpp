@@ -49,10 +49,13 @@ std::u16string_view LastComponent(std::u16string_view path) {
 
 // ---- construction
 
-CxxFileSpec::CxxFileSpec() { path_[0] = 0; }
+CxxFileSpec::CxxFileSpec() {
+  path_[0] = 0;
+}
 
 CxxFileSpec::CxxFileSpec(const CxxFileSpec& other)
-    : Name(other.Name), displayName_(other.displayName_),
+    : Name(other.Name),
+      displayName_(other.displayName_),
       displayNameValid_(other.displayNameValid_) {
   std::copy(std::begin(other.path_), std::end(other.path_), path_);
 }
@@ -76,7 +79,9 @@ void CxxFileSpec::SetPathRaw(const char16_t* text) {
   path_[kMaxChars] = 0;
 }
 
-void CxxFileSpec::Clear() { path_[0] = 0; }
+void CxxFileSpec::Clear() {
+  path_[0] = 0;
+}
 
 void CxxFileSpec::SetPath(const char16_t* text) {
   SetPathRaw(text);
@@ -160,8 +165,7 @@ bool CxxFileSpec::SetExtension(const char16_t* extension) {
   return true;
 }
 
-bool CxxFileSpec::SetTempFile(const char16_t* prefix, const char16_t* extension,
-                              uint32_t unique) {
+bool CxxFileSpec::SetTempFile(const char16_t* prefix, const char16_t* extension, uint32_t unique) {
   std::string folder = PlatTempDir();
   if (folder.empty()) return false;
   // The name may not leave the temporary folder.
@@ -310,7 +314,9 @@ int CxxFileSpecComparePath(const CxxFileSpec& a, const CxxFileSpec& b) {
   return CxxTString(a.Path()).CompareNoCase(b.Path());
 }
 
-int CxxFileSpecCompareName(const CxxFileSpec& a, const CxxFileSpec& b) { return a.CompareName(b); }
+int CxxFileSpecCompareName(const CxxFileSpec& a, const CxxFileSpec& b) {
+  return a.CompareName(b);
+}
 
 int CxxFileSpecCompareDisplayName(CxxFileSpec& a, CxxFileSpec& b) {
   return a.CompareDisplayName(b);

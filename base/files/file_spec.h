@@ -113,7 +113,7 @@ class CxxFileSpecVector : public std::vector<CxxFileSpec> {
   int32_t FindRelative(const CxxFileSpec& base, const CxxTString& name) const;
 
  private:
-  void Walk(const std::u16string& folder, const char16_t* pattern, bool addFolders,
-            bool addFiles, bool descend);
+  void Walk(const std::u16string& folder, const char16_t* pattern, bool addFolders, bool addFiles,
+            bool descend);
   void AddFilesMatching(const CxxFileSpec& folder, const char16_t* pattern);
 };

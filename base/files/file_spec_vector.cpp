@@ -42,8 +42,8 @@ void ShellSort(std::vector<CxxFileSpec>& items, Greater greater) {
 
 }  // namespace
 
-void CxxFileSpecVector::Walk(const std::u16string& folder, const char16_t* pattern,
-                             bool addFolders, bool addFiles, bool descend) {
+void CxxFileSpecVector::Walk(const std::u16string& folder, const char16_t* pattern, bool addFolders,
+                             bool addFiles, bool descend) {
   std::string native = AaNativePath(folder);
   DIR* dir = ::opendir(native.empty() ? "." : native.c_str());
   if (!dir) return;

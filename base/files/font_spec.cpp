@@ -47,7 +47,8 @@ class Scanner {
     }
     if (Digit(*q, base) < 0) return false;
     uint64_t value = 0;
-    for (int d; (d = Digit(*q, base)) >= 0; ++q) value = std::min<uint64_t>(value * base + d, 1ull << 40);
+    for (int d; (d = Digit(*q, base)) >= 0; ++q)
+      value = std::min<uint64_t>(value * base + d, 1ull << 40);
     int64_t v = static_cast<int64_t>(value);
     out = negative ? -v : v;
     p_ = q;
@@ -61,7 +62,8 @@ class Scanner {
     if (*q == u'+' || *q == u'-') negative = *q++ == u'-';
     if (Digit(*q, 10) < 0) return false;
     uint64_t value = 0;
-    for (int d; (d = Digit(*q, 10)) >= 0; ++q) value = std::min<uint64_t>(value * 10 + d, 1ull << 40);
+    for (int d; (d = Digit(*q, 10)) >= 0; ++q)
+      value = std::min<uint64_t>(value * 10 + d, 1ull << 40);
     int64_t v = static_cast<int64_t>(value);
     out = negative ? -v : v;
     p_ = q;
@@ -77,9 +79,12 @@ class Scanner {
  private:
   static int Digit(char16_t c, int base) {
     int d = -1;
-    if (c >= u'0' && c <= u'9') d = c - u'0';
-    else if (c >= u'a' && c <= u'f') d = c - u'a' + 10;
-    else if (c >= u'A' && c <= u'F') d = c - u'A' + 10;
+    if (c >= u'0' && c <= u'9')
+      d = c - u'0';
+    else if (c >= u'a' && c <= u'f')
+      d = c - u'a' + 10;
+    else if (c >= u'A' && c <= u'F')
+      d = c - u'A' + 10;
     return d >= 0 && d < base ? d : -1;
   }
   void SkipSpace() {
@@ -134,7 +139,9 @@ void BuildDefault() {
 
 // ---- process-wide defaults
 
-void CxxFontSpecSetFamilyProbe(CxxFontFamilyProbe probe) { gProbe = probe; }
+void CxxFontSpecSetFamilyProbe(CxxFontFamilyProbe probe) {
+  gProbe = probe;
+}
 
 void CxxFontSpecResetDefaults() {
   gFaceDecided = false;
@@ -178,11 +185,15 @@ void CxxFontSpecSetDefaultLogFont(LOGFONTW& font, int32_t* sizeOut, int32_t size
 
 // ---- the spec
 
-CxxFontSpec::CxxFontSpec() { SetDefaultCopy(); }
+CxxFontSpec::CxxFontSpec() {
+  SetDefaultCopy();
+}
 
 CxxFontSpec::~CxxFontSpec() = default;
 
-void CxxFontSpec::SetDefault() { SetDefaultCopy(); }
+void CxxFontSpec::SetDefault() {
+  SetDefaultCopy();
+}
 
 void CxxFontSpec::SetDefaultCopy() {
   BuildDefault();
@@ -190,9 +201,13 @@ void CxxFontSpec::SetDefaultCopy() {
   Font = gDefaultFont;
 }
 
-void CxxFontSpec::FormatText(CxxTString& out) const { CxxFontSpecFormat(out, Size, Font); }
+void CxxFontSpec::FormatText(CxxTString& out) const {
+  CxxFontSpecFormat(out, Size, Font);
+}
 
-int32_t CxxFontSpec::ParseText(const char16_t* text) { return CxxFontSpecParse(text, Font, Size); }
+int32_t CxxFontSpec::ParseText(const char16_t* text) {
+  return CxxFontSpecParse(text, Font, Size);
+}
 
 void CxxFontSpecFormat(CxxTString& out, int32_t size, const LOGFONTW& font) {
   CxxTString rest;
@@ -234,7 +249,9 @@ void CxxFontSpec::ReadProfileSplit(const char16_t* section, const char16_t* size
   if (ScanValues(scanner, values, 13, 5) == 13) ApplyFields(Font, values, scanner.Rest());
 }
 
-void CxxFontSpec::GetDescription(CxxTString& out) const { CxxFontSpecDescribe(out, Font, Size); }
+void CxxFontSpec::GetDescription(CxxTString& out) const {
+  CxxFontSpecDescribe(out, Font, Size);
+}
 
 void CxxFontSpecDescribe(CxxTString& out, const LOGFONTW& font, int32_t size) {
   try {

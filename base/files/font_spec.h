@@ -34,8 +34,7 @@ class CxxFontSpec {
   // The number of values converted; 14 on success, and only then is the spec changed.
   int32_t ParseText(const char16_t* text);
   // The older profile form: the size under its own key, the rest without the size.
-  void ReadProfileSplit(const char16_t* section, const char16_t* sizeKey,
-                        const char16_t* textKey);
+  void ReadProfileSplit(const char16_t* section, const char16_t* sizeKey, const char16_t* textKey);
   // Face, " Bold", " Italic", " <points> pt" as the user reads it.
   void GetDescription(CxxTString& out) const;
   // The device font for `dc` (the screen when null) at size x zoom, with two fall-backs.

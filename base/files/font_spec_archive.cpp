@@ -30,9 +30,9 @@ void CxxFontSpec::SerializeFields(CxxArchive& archive) {
     archive.PutInt(Font.lfEscapement);
     archive.PutInt(Font.lfOrientation);
     archive.PutInt(Font.lfWeight);
-    for (uint8_t b : {Font.lfItalic, Font.lfUnderline, Font.lfStrikeOut, Font.lfCharSet,
-                      Font.lfOutPrecision, Font.lfClipPrecision, Font.lfQuality,
-                      Font.lfPitchAndFamily})
+    for (uint8_t b :
+         {Font.lfItalic, Font.lfUnderline, Font.lfStrikeOut, Font.lfCharSet, Font.lfOutPrecision,
+          Font.lfClipPrecision, Font.lfQuality, Font.lfPitchAndFamily})
       archive.PutByte(b);
     CxxTString(Font.lfFaceName).Write(archive);
     return;

@@ -47,7 +47,9 @@ bool WriteAll(int fd, const uint8_t* bytes, uint32_t count) {
 
 }  // namespace
 
-CxxMemFile::~CxxMemFile() { Free(); }
+CxxMemFile::~CxxMemFile() {
+  Free();
+}
 
 void CxxMemFile::Free() {
   void* block = data_;
@@ -56,7 +58,9 @@ void CxxMemFile::Free() {
   capacity_ = length_ = position_ = 0;
 }
 
-void CxxMemFile::Clear() { Free(); }
+void CxxMemFile::Clear() {
+  Free();
+}
 
 void CxxMemFile::Swap(CxxMemFile& other) {
   std::swap(data_, other.data_);
@@ -85,9 +89,13 @@ bool CxxMemFile::Reserve(uint32_t size) {
   return true;
 }
 
-bool CxxMemFile::EnsureCapacity(uint32_t size) { return capacity_ >= size || Reserve(size); }
+bool CxxMemFile::EnsureCapacity(uint32_t size) {
+  return capacity_ >= size || Reserve(size);
+}
 
-void CxxMemFile::Seek(uint32_t position) { position_ = std::min(position, length_); }
+void CxxMemFile::Seek(uint32_t position) {
+  position_ = std::min(position, length_);
+}
 
 bool CxxMemFile::SetLength(uint32_t size) {
   if (size == 0) {
@@ -120,8 +128,8 @@ uint32_t CxxMemFile::Read(void* buffer, uint32_t count) {
 
 bool CxxMemFile::SaveToFile(const CxxFileSpec& spec) const {
   if (spec.IsEmpty()) return false;
-  int fd = ::open(AaNativePath(spec.Path()).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                  0644);
+  int fd =
+      ::open(AaNativePath(spec.Path()).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, data_, length_);
   // Data still in the system's buffers can fail on close too.
@@ -171,7 +179,9 @@ bool CxxMemFile::LoadFromUrl(const char16_t* url, const volatile bool* cancel) {
   return gFetcher(url, *this, cancel);
 }
 
-void CxxMemFileSetUrlFetcher(CxxUrlFetcher fetcher) { gFetcher = fetcher; }
+void CxxMemFileSetUrlFetcher(CxxUrlFetcher fetcher) {
+  gFetcher = fetcher;
+}
 
 uint32_t CxxMemFile::VersionRecord(CxxArchive& archive) {
   return CxxSerializeClassVersion(archive, "CxxMemFile");
@@ -228,8 +238,8 @@ void CxxMemFile::Serialize(CxxArchive& archive) {
   position_ = 0;
 }
 
-const void* CxxMemFileLoadResourceData(HMODULE module, const char16_t* name,
-                                       const char16_t* type, HGLOBAL* handle, int32_t* size) {
+const void* CxxMemFileLoadResourceData(HMODULE module, const char16_t* name, const char16_t* type,
+                                       HGLOBAL* handle, int32_t* size) {
   HGLOBAL h = nullptr;
   int n = 0;
   const void* data = AaLoadResourceData(module, name, type, &h, &n);

@@ -56,8 +56,8 @@ class CxxMemFile {
 
 // The resource's data, or null with `handle` and `size` cleared; free with
 // CxxMemFileFreeResource.
-const void* CxxMemFileLoadResourceData(HMODULE module, const char16_t* name,
-                                       const char16_t* type, HGLOBAL* handle, int32_t* size);
+const void* CxxMemFileLoadResourceData(HMODULE module, const char16_t* name, const char16_t* type,
+                                       HGLOBAL* handle, int32_t* size);
 void CxxMemFileFreeResource(HGLOBAL handle);
 int32_t CxxMemFileSizeofResource(HMODULE module, const char16_t* name, const char16_t* type);
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "base/app/global.h"
-#include "base/persist/archive_error.h"
 #include "base/files/file_classes.h"
 #include "base/files/mem_file.h"
+#include "base/persist/archive_error.h"
 #include "base/persist/class_registry.h"
 #include "base/persist/class_startup.h"
 #include "base/persist/memory_archive.h"
@@ -26,7 +26,9 @@ CxxFileSpec Spec(const std::u16string& path) {
   return spec;
 }
 
-std::u16string PathOf(const CxxFileSpec& spec) { return spec.Path(); }
+std::u16string PathOf(const CxxFileSpec& spec) {
+  return spec.Path();
+}
 
 }  // namespace
 
@@ -158,7 +160,8 @@ TEST(FileSpec, RelativeToCutsThroughTheBaseAndOneBackslash) {
 
 TEST(FileSpec, ErrorBoxesNameTheTailOfTheFile) {
   FakeUiServices ui;
-  TestStringTable table({{27110, u"Could not read file '%s'"}, {27111, u"Could not write to file '%s'"}});
+  TestStringTable table(
+      {{27110, u"Could not read file '%s'"}, {27111, u"Could not write to file '%s'"}});
   CxxGlobal global;
   std::u16string longPath = u"\\" + std::u16string(299, u'd');
   EXPECT_FALSE(Spec(longPath).ReportReadError());
@@ -185,8 +188,10 @@ TEST(FileSpec, LegacyNamesAreMended) {
   };
   for (const auto& c : cases) {
     CxxFileSpec spec = Spec(c.path);
-    if (c.lights) spec.FixLegacyLightNames();
-    else spec.FixLegacyNotesFolder();
+    if (c.lights)
+      spec.FixLegacyLightNames();
+    else
+      spec.FixLegacyNotesFolder();
     EXPECT_EQ(PathOf(spec), c.result);
   }
 }
@@ -208,7 +213,7 @@ TEST(FileSpecVector, SortsKeepEqualKeysInOrderAndOrderTheRest) {
   EXPECT_EQ(PathOf(two[1]), u"\\2");
 
   CxxFileSpecVector many;
-  const char16_t* paths[] = {u"\\m\\Kiwi", u"\\a\\banana", u"\\z\\Apple", u"\\b\\cherry",
+  const char16_t* paths[] = {u"\\m\\Kiwi",  u"\\a\\banana", u"\\z\\Apple", u"\\b\\cherry",
                              u"\\c\\date",  u"\\d\\Fig",    u"\\e\\grape", u"\\f\\elder",
                              u"\\g\\Hops",  u"\\h\\ice",    u"\\i\\jam",   u"\\j\\lime",
                              u"\\k\\mango", u"\\l\\nut"};
@@ -217,7 +222,8 @@ TEST(FileSpecVector, SortsKeepEqualKeysInOrderAndOrderTheRest) {
   CxxTString a;
   CxxTString b;
   for (size_t i = 1; i < many.size(); ++i)
-    EXPECT_LE(CxxTString(many[i - 1].GetDisplayName(a)).CompareNoCase(many[i].GetDisplayName(b)), 0);
+    EXPECT_LE(CxxTString(many[i - 1].GetDisplayName(a)).CompareNoCase(many[i].GetDisplayName(b)),
+              0);
   EXPECT_EQ(std::u16string(many[0].GetDisplayName(a)), u"Apple");
   many.SortByPath();
   EXPECT_EQ(PathOf(many[0]), u"\\a\\banana");
@@ -236,7 +242,8 @@ TEST(FileSpecVector, FolderWalksListWhatTheyAreAskedFor) {
 
   auto names = [&](const CxxFileSpecVector& list) {
     std::vector<std::u16string> out;
-    for (const auto& s : list) out.push_back(std::u16string(s.Path()).substr(folder.System().size()));
+    for (const auto& s : list)
+      out.push_back(std::u16string(s.Path()).substr(folder.System().size()));
     std::sort(out.begin(), out.end());
     return out;
   };
@@ -244,8 +251,8 @@ TEST(FileSpecVector, FolderWalksListWhatTheyAreAskedFor) {
   all.AddFolder(root);
   EXPECT_EQ(names(all), (std::vector<std::u16string>{
                             u"\\Drivers\\inner\\three.dll", u"\\Drivers\\more.dll\\four.dll",
-                            u"\\Drivers\\one.dll", u"\\Drivers\\readme.txt",
-                            u"\\Drivers\\two.DLL", u"\\top.txt"}));
+                            u"\\Drivers\\one.dll", u"\\Drivers\\readme.txt", u"\\Drivers\\two.DLL",
+                            u"\\top.txt"}));
   CxxFileSpecVector folders;
   folders.AddFolderEx(root, true, false, true);
   EXPECT_EQ(names(folders), (std::vector<std::u16string>{u"\\Drivers", u"\\Drivers\\inner",
@@ -269,8 +276,8 @@ TEST(FileSpecVector, FolderWalksListWhatTheyAreAskedFor) {
   std::vector<std::u16string> got;
   for (const auto& s : dlls) got.push_back(std::u16string(s.Path()).substr(folder.System().size()));
   std::sort(got.begin(), got.end());
-  EXPECT_EQ(got, (std::vector<std::u16string>{u"\\Drivers\\more.dll\\four.dll", u"\\Drivers\\one.dll",
-                                               u"\\Drivers\\two.DLL"}));
+  EXPECT_EQ(got, (std::vector<std::u16string>{u"\\Drivers\\more.dll\\four.dll",
+                                              u"\\Drivers\\one.dll", u"\\Drivers\\two.DLL"}));
 }
 
 TEST(FileSpec, ArchiveStoresThePathAlone) {
@@ -283,8 +290,8 @@ TEST(FileSpec, ArchiveStoresThePathAlone) {
   second.Serialize(out);  // the class record comes once
   const std::vector<uint8_t>& bytes = out.GetBytes();
   // Class record: schema 1, name length 11, "CxxFileSpec"; then the Unicode string record.
-  std::vector<uint8_t> expected = {1, 0, 11, 0, 'C', 'x', 'x', 'F', 'i', 'l', 'e', 'S', 'p', 'e', 'c',
-                                   0xFF, 0xFE, 0xFF, 15};
+  std::vector<uint8_t> expected = {1,   0,   11,  0,   'C', 'x',  'x',  'F',  'i', 'l',
+                                   'e', 'S', 'p', 'e', 'c', 0xFF, 0xFE, 0xFF, 15};
   for (char16_t c : std::u16string(u"Sounds\\bell.wav")) {
     expected.push_back(static_cast<uint8_t>(c));
     expected.push_back(0);
@@ -372,13 +379,16 @@ TEST(FileSpec, MessageNamesResolveAgainstTheBaseAndTheDocumentsFolder) {
 
   const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
   std::string savedConfig = oldConfig ? oldConfig : "";
-  folder.Write("config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + folder.Native("Docs").string() + "\"\n");
+  folder.Write("config/user-dirs.dirs",
+               "XDG_DOCUMENTS_DIR=\"" + folder.Native("Docs").string() + "\"\n");
   ::setenv("XDG_CONFIG_HOME", folder.Native("config").c_str(), 1);
   CxxFileSpec documents;
   EXPECT_TRUE(documents.SetInDocuments(27400));
   EXPECT_EQ(PathOf(documents), folder.System("Docs") + u"\\Samples\\new.wqs");
-  if (oldConfig) ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-  else ::unsetenv("XDG_CONFIG_HOME");
+  if (oldConfig)
+    ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST(FileSpec, CurrentDirectoryRoundTrips) {

@@ -28,8 +28,9 @@ class FontSpecTest : public ::testing::Test {
     CxxFontSpecResetDefaults();
   }
   static void UseFamilies(bool tahoma) {
-    CxxFontSpecSetFamilyProbe(tahoma ? +[](const char16_t* f) { return std::u16string(f) == u"Tahoma"; }
-                                     : +[](const char16_t*) { return false; });
+    CxxFontSpecSetFamilyProbe(
+        tahoma ? +[](const char16_t* f) { return std::u16string(f) == u"Tahoma"; }
+               : +[](const char16_t*) { return false; });
     CxxFontSpecResetDefaults();
   }
 };
@@ -55,7 +56,8 @@ TEST_F(FontSpecTest, ParsingTakesFourteenValuesAndTheFace) {
     const char16_t* result;  // the text form afterwards
   };
   const Case cases[] = {
-      {u"120,-16,0,0,0,700,1,0,0,0,7,32,2,0,Arial", 14, u"120,-16,0,0,0,700,1,0,0,0,7,32,2,0,Arial"},
+      {u"120,-16,0,0,0,700,1,0,0,0,7,32,2,0,Arial", 14,
+       u"120,-16,0,0,0,700,1,0,0,0,7,32,2,0,Arial"},
       {u"100,0,0,0,0,400,0,0,0,0,7,32,2,0,", 14, u"100,0,0,0,0,400,0,0,0,0,7,32,2,0,"},
       {u"100,0,0,0,0,400,0,0,0,0,7,32,2,0,ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 14,
        u"100,0,0,0,0,400,0,0,0,0,7,32,2,0,ABCDEFGHIJKLMNOPQRSTUVWXYZ01234"},
@@ -100,7 +102,7 @@ TEST_F(FontSpecTest, ZoomedHeightStaysBetweenOneAnd30000) {
     double zoom;
     int32_t height;
   };
-  const Case cases[] = {{80, 0.01, 1}, {80, 1000, 30000}, {80, 1.0, 80},   {85, 0.5, 43},
+  const Case cases[] = {{80, 0.01, 1}, {80, 1000, 30000}, {80, 1.0, 80},    {85, 0.5, 43},
                         {80, 0.0, 1},  {-5, 1.0, 1},      {120, 1.25, 150}, {80, 1e300, 30000}};
   for (const auto& c : cases)
     EXPECT_EQ(CxxFontSpecScaledHeight(c.size, c.zoom), c.height) << c.size << " x " << c.zoom;
@@ -215,8 +217,11 @@ TEST_F(FontSpecDevice, DeviceFontHeightFollowsSizeZoomAndResolution) {
     int dpi;
     int32_t height;
   };
-  const Case cases[] = {{120, 1.0, 96, -16}, {120, 2.0, 96, -32}, {80, 1.0, 96, -11},
-                        {120, 1.0, 192, -32}, {80, 1000, 96, -4000}};
+  const Case cases[] = {{120, 1.0, 96, -16},
+                        {120, 2.0, 96, -32},
+                        {80, 1.0, 96, -11},
+                        {120, 1.0, 192, -32},
+                        {80, 1000, 96, -4000}};
   for (const auto& c : cases) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
     HDC dc = GdiCreateSurfaceDC(surface, c.dpi, 0);

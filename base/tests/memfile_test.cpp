@@ -35,7 +35,9 @@ int gRefuseAbove = -1;
 void* RefusingAllocate(int bytes) {
   return gRefuseAbove >= 0 && bytes > gRefuseAbove ? nullptr : std::malloc(bytes);
 }
-void Release(void* p) { std::free(p); }
+void Release(void* p) {
+  std::free(p);
+}
 const AaHeap kRefusingHeap = {RefusingAllocate, Release};
 
 }  // namespace
@@ -180,8 +182,8 @@ TEST(MemFile, ArchiveFormIsLengthAndBytes) {
   CxxMemoryArchive out;
   empty.Serialize(out);
   full.Serialize(out);
-  std::vector<uint8_t> expected = {1, 0, 10, 0, 'C', 'x', 'x', 'M', 'e', 'm', 'F', 'i', 'l', 'e',
-                                   0, 0, 0, 0, 3, 0, 0, 0, 'a', 'b', 'c'};
+  std::vector<uint8_t> expected = {1,   0, 10, 0, 'C', 'x', 'x', 'M', 'e', 'm', 'F', 'i', 'l',
+                                   'e', 0, 0,  0, 0,   3,   0,   0,   0,   'a', 'b', 'c'};
   EXPECT_EQ(out.GetBytes(), expected);
   CxxMemoryArchive in(out.GetBytes());
   CxxMemFile a;

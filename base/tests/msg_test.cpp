@@ -98,10 +98,10 @@ TEST(MessageMaps, IdTextLinesLoadAsTheFileSays) {
   const Case cases[] = {
       {u"12,\"a, b\"\r\n12,c\r\n", true, 1, 2, 12, u"a, b"},
       {u"", true, 0, 0, 1, nullptr},
-      {u"1,one\n\n2,two\n", false, 1, 1, 1, u"one"},           // empty line stops the load
-      {u"1,one\n2\n3,three\n", false, 1, 1, 2, nullptr},       // a line without a comma too
-      {u"  7 , seven ,ignored\n", true, 1, 1, 7, u"seven"},    // trimmed; rest ignored
-      {u"x,none\n", true, 1, 1, 0, u"none"},                   // no number gives 0
+      {u"1,one\n\n2,two\n", false, 1, 1, 1, u"one"},             // empty line stops the load
+      {u"1,one\n2\n3,three\n", false, 1, 1, 2, nullptr},         // a line without a comma too
+      {u"  7 , seven ,ignored\n", true, 1, 1, 7, u"seven"},      // trimmed; rest ignored
+      {u"x,none\n", true, 1, 1, 0, u"none"},                     // no number gives 0
       {u"99999999999,big\n", true, 1, 1, 0xFFFFFFFFu, nullptr},  // found never
       {u"5,last line without end", true, 1, 1, 5, u"last line without end"},
   };
@@ -140,9 +140,14 @@ TEST(MessageIds, ParseAsTheCLibraryDoes) {
     const char16_t* text;
     uint32_t id;
   };
-  const Case cases[] = {{u"27110", 27110},       {u"  42", 42},         {u"", 0},
-                        {u"abc", 0},             {u"4294967295", 0xFFFFFFFFu},
-                        {u"4294967296", 0xFFFFFFFFu}, {u"12x", 12},     {u"+3", 3}};
+  const Case cases[] = {{u"27110", 27110},
+                        {u"  42", 42},
+                        {u"", 0},
+                        {u"abc", 0},
+                        {u"4294967295", 0xFFFFFFFFu},
+                        {u"4294967296", 0xFFFFFFFFu},
+                        {u"12x", 12},
+                        {u"+3", 3}};
   for (const auto& c : cases) EXPECT_EQ(CxxParseMessageId(CxxTString(c.text)), c.id) << c.id;
 }
 
@@ -205,8 +210,8 @@ TEST(GlobalObject, BoxesFormatShowAndAnswerByTheButton) {
        MB_OKCANCEL | MB_ICONQUESTION | MB_SETFOREGROUND, u"Retry 2?"},
       {[](CxxGlobal& g) { return g.YesNoBoxId(27300, 1); }, IDYES, true,
        MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND, u"Retry 1?"},
-      {[](CxxGlobal& g) { return g.NotImplemented(); }, IDOK, false,
-       MB_ICONHAND | MB_SETFOREGROUND, u"Sorry, not implemented yet."},
+      {[](CxxGlobal& g) { return g.NotImplemented(); }, IDOK, false, MB_ICONHAND | MB_SETFOREGROUND,
+       u"Sorry, not implemented yet."},
   };
   for (const auto& c : cases) {
     ui.boxes.clear();

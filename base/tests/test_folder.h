@@ -39,7 +39,9 @@ class TestFolder {
     std::ifstream in(Native(name), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
-  void MakeFolder(const std::string& name) const { std::filesystem::create_directories(Native(name)); }
+  void MakeFolder(const std::string& name) const {
+    std::filesystem::create_directories(Native(name));
+  }
 
  private:
   std::filesystem::path root_;

@@ -59,7 +59,9 @@ TEST(TextLoader, CodePageConversionsEndWithOneTerminator) {
   CxxTStringStream wide(u"\u20ac5 \U0001F600");
   CxxStringStream narrow;
   EXPECT_TRUE(CxxStreamWideToNarrow(wide, narrow, 65001));
-  EXPECT_EQ(narrow.str(), std::string("\xe2\x82\xac" "5 \xf0\x9f\x98\x80\0", 10));
+  EXPECT_EQ(narrow.str(), std::string("\xe2\x82\xac"
+                                      "5 \xf0\x9f\x98\x80\0",
+                                      10));
   CxxStringStream bogus("x");
   CxxTStringStream none;
   EXPECT_FALSE(CxxStreamNarrowToWide(none, bogus, 12345));  // an unknown code page
@@ -131,9 +133,13 @@ TEST(TextLoader, FilesLoadAndSaveInEachEncoding) {
 
   CxxTStringStream text(u"\u20ac1");
   EXPECT_TRUE(CxxStreamSaveFileUtf8(text, SpecOf(folder.System("out8.txt"))));
-  EXPECT_EQ(folder.ReadBytes("out8.txt"), std::string("\xe2\x82\xac" "1\0", 5));
+  EXPECT_EQ(folder.ReadBytes("out8.txt"), std::string("\xe2\x82\xac"
+                                                      "1\0",
+                                                      5));
   EXPECT_TRUE(CxxStreamSaveFileAnsi(text, SpecOf(folder.System("outa.txt"))));
-  EXPECT_EQ(folder.ReadBytes("outa.txt"), std::string("\x80" "1\0", 3));
+  EXPECT_EQ(folder.ReadBytes("outa.txt"), std::string("\x80"
+                                                      "1\0",
+                                                      3));
   CxxTStringStream latin(u"\u00e9t\u00e9");
   EXPECT_TRUE(CxxStreamSaveFileBytes(latin, SpecOf(folder.System("outb.bin"))));
   EXPECT_EQ(folder.ReadBytes("outb.bin"), "\xe9t\xe9");
@@ -181,8 +187,8 @@ TEST(TextLoader, LastLineWithoutALineEndIsRead) {
   std::vector<std::u16string> got;
   CxxTString line;
   while (CxxStreamReadLineWhole(lines, line)) got.push_back(line.Std());
-  EXPECT_EQ(got, (std::vector<std::u16string>{u"27001,first", u"27002,\"with, comma\"",
-                                               u"27003,last"}));
+  EXPECT_EQ(got,
+            (std::vector<std::u16string>{u"27001,first", u"27002,\"with, comma\"", u"27003,last"}));
 }
 
 TEST(TextLoader, DownloadsGoThroughTheFetcher) {

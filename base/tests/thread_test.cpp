@@ -185,7 +185,9 @@ TEST(FrameworkThread, ThreadThatOverrunsTheWaitIsKeptAndWaitedForAtDestruction) 
   EXPECT_TRUE(thread->returned);
 }
 
-TEST(FrameworkThread, ProcWithoutAnObjectAnswersOne) { EXPECT_EQ(CxxThreadMFCProc(nullptr), 1u); }
+TEST(FrameworkThread, ProcWithoutAnObjectAnswersOne) {
+  EXPECT_EQ(CxxThreadMFCProc(nullptr), 1u);
+}
 
 TEST(FrameworkThread, TimerCollapsesMissedTicksIntoOne) {
   CxxThreadTimer timer(1ms, 1ms);

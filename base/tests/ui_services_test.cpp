@@ -9,12 +9,10 @@ TEST(UiServices, ClosedBoxAnswerDependsOnTheButtons) {
     uint32_t style;
     int32_t answer;
   };
-  const Case cases[] = {{MB_OK | MB_ICONHAND, IDOK},
-                        {MB_OKCANCEL | MB_ICONQUESTION, IDCANCEL},
-                        {MB_YESNO | MB_SETFOREGROUND, IDNO},
-                        {MB_YESNOCANCEL, IDCANCEL},
-                        {MB_RETRYCANCEL, IDCANCEL},
-                        {MB_ABORTRETRYIGNORE, IDABORT}};
+  const Case cases[] = {
+      {MB_OK | MB_ICONHAND, IDOK},         {MB_OKCANCEL | MB_ICONQUESTION, IDCANCEL},
+      {MB_YESNO | MB_SETFOREGROUND, IDNO}, {MB_YESNOCANCEL, IDCANCEL},
+      {MB_RETRYCANCEL, IDCANCEL},          {MB_ABORTRETRYIGNORE, IDABORT}};
   for (const auto& c : cases) EXPECT_EQ(CxxUiDefaultAnswer(c.style), c.answer) << c.style;
 }
 

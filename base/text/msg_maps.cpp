@@ -91,14 +91,20 @@ bool CxxMapUnsText::Add(uint32_t id, const CxxTString& text) {
   }
 }
 
-int32_t CxxMapUnsText::FindIdByChars(const char16_t* text) const { return FindByChars(map_, text); }
-int32_t CxxMapUnsText::FindIdByText(const CxxTString& text) const { return FindByText(map_, text); }
+int32_t CxxMapUnsText::FindIdByChars(const char16_t* text) const {
+  return FindByChars(map_, text);
+}
+int32_t CxxMapUnsText::FindIdByText(const CxxTString& text) const {
+  return FindByText(map_, text);
+}
 
 bool CxxMapUnsText::Load(std::basic_istream<char16_t>& stream) {
   return LoadLines(stream, [this](uint32_t id, const CxxTString& text) { return Add(id, text); });
 }
 
-bool CxxMapUnsText::LoadFile(uint32_t id) { return LoadFromMessageFile(*this, id); }
+bool CxxMapUnsText::LoadFile(uint32_t id) {
+  return LoadFromMessageFile(*this, id);
+}
 
 // ---- CxxMultiMapUnsText
 
@@ -130,4 +136,6 @@ bool CxxMultiMapUnsText::Load(std::basic_istream<char16_t>& stream) {
                    [this](uint32_t id, const CxxTString& text) { return Insert(id, text); });
 }
 
-bool CxxMultiMapUnsText::LoadFile(uint32_t id) { return LoadFromMessageFile(*this, id); }
+bool CxxMultiMapUnsText::LoadFile(uint32_t id) {
+  return LoadFromMessageFile(*this, id);
+}

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "base/persist/archive.h"
 #include "base/files/class_version.h"
+#include "base/persist/archive.h"
 
 namespace {
 

@@ -30,7 +30,9 @@ void CxxThreadFailNextStarts(int count, uint32_t error) {
 
 // ---- CxxThread
 
-CxxThread::~CxxThread() { Join(); }
+CxxThread::~CxxThread() {
+  Join();
+}
 
 void CxxThread::Join() {
   RunFlag = 0;
@@ -74,7 +76,9 @@ void* CxxThreadProc(void* object) {
 
 // ---- CxxThreadCRT
 
-CxxThreadCRT::~CxxThreadCRT() { Join(); }
+CxxThreadCRT::~CxxThreadCRT() {
+  Join();
+}
 
 void CxxThreadCRT::Join() {
   RunFlag = 0;
@@ -88,8 +92,8 @@ bool CxxThreadCRT::Start() {
   RunFlag = 1;
   uint32_t error = 0;
   try {
-    if (InjectedFailure(error)) throw std::system_error(static_cast<int>(error),
-                                                        std::generic_category());
+    if (InjectedFailure(error))
+      throw std::system_error(static_cast<int>(error), std::generic_category());
     handle_ = std::thread(CxxThreadCRTProc, this);
   } catch (const std::system_error& e) {
     RunFlag = 0;

@@ -17,7 +17,9 @@ bool InjectedFailure() {
 
 }  // namespace
 
-void CxxThreadMFCFailNextStarts(int count) { gFailingStarts = count; }
+void CxxThreadMFCFailNextStarts(int count) {
+  gFailingStarts = count;
+}
 
 void CxxThreadEvent::Set() {
   {
@@ -34,8 +36,7 @@ bool CxxThreadEvent::Wait(std::chrono::milliseconds timeout) {
   return true;
 }
 
-CxxThreadTimer::CxxThreadTimer(std::chrono::milliseconds firstDue,
-                               std::chrono::milliseconds period)
+CxxThreadTimer::CxxThreadTimer(std::chrono::milliseconds firstDue, std::chrono::milliseconds period)
     : due_(std::chrono::steady_clock::now() + firstDue), period_(period) {}
 
 bool CxxThreadTimer::Wait(std::chrono::milliseconds timeout) {
@@ -86,8 +87,7 @@ bool CxxThreadMFC::Start() {
 bool CxxThreadMFC::Stop() {
   StopRequest = kStopRequested;
   if (!state_) return false;
-  if (!state_->ended && !state_->done.Wait(std::chrono::milliseconds(kStopWaitMs)))
-    return false;
+  if (!state_->ended && !state_->done.Wait(std::chrono::milliseconds(kStopWaitMs))) return false;
   state_.reset();
   return true;
 }
@@ -97,7 +97,9 @@ void CxxThreadMFC::Reset() {
   StopRequest = 0;
 }
 
-uint32_t CxxThreadMFC::Run() { return 0; }
+uint32_t CxxThreadMFC::Run() {
+  return 0;
+}
 
 bool CxxThreadMFC::WaitTimer(std::chrono::milliseconds timeout) {
   return state_ ? state_->timer.Wait(timeout) : false;
