@@ -528,3 +528,23 @@ TEST(StateSounds, TestKindsShareEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cut of a stored device either loads or ends with an archive error; none reads
+// past the bytes (the sanitizers would tell).
+TEST(DeviceArchive, ATruncatedRecordEndsWithAnArchiveError) {
+  SceneClasses classes;
+  FakeSystemServices services;
+  auto d = MakeDevice(nullptr, CsoTypeSwitch, 4);
+  d->SetTitle(CxxTString(u"door"));
+  d->StateSounds().Entry(3).Operand().SetText(u"operand");
+  const std::vector<uint8_t> bytes = StoreBytes(*d);
+  for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    RecordingDevice copy;
+    const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + cut);
+    EXPECT_THROW(LoadBytes(copy, part), CxxArchiveException) << cut;
+  }
+}
+
+}  // namespace
