@@ -13,7 +13,9 @@
 
 namespace {
 TarvickBindings g_bound;
-std::string g_message;
+// Plain storage: the load-time constructor runs before any dynamic initialiser of this file
+// would, so a std::string here could be reset after the message was written.
+char g_message[512];
 
 // The Windows error numbers the texts carry: module not found, procedure not found.
 constexpr int kErrorModNotFound = 126;
@@ -27,17 +29,15 @@ std::string OwnFolder() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-std::string Format(const char* text, const char* file, int code) {
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer, text, file, code);
-  return buffer;
+// Keeps the first failure's message only.
+void Keep(const char* text, const char* file, int code) {
+  if (!g_message[0]) std::snprintf(g_message, sizeof g_message, text, file, code);
 }
 
 bool Load(const std::string& folder, const char* file, void** module) {
   *module = folder.empty() ? nullptr : PlatLoadLibrary(folder + "/" + file);
   if (*module) return true;
-  if (g_message.empty())
-    g_message = Format("Error loading library \"%s\", error code %d", file, kErrorModNotFound);
+  Keep("Error loading library \"%s\", error code %d", file, kErrorModNotFound);
   return false;
 }
 
@@ -47,9 +47,7 @@ bool Bind(void* module, const char* file, const char* name, Fn* out) {
   void* entry = dlvsym(module, name, "RISCOS_1");
   if (!entry) entry = PlatGetProc(module, name);
   if (!entry) {
-    if (g_message.empty())
-      g_message = Format("Error loading function from library \"%s\", error code %d", file,
-                         kErrorProcNotFound);
+    Keep("Error loading function from library \"%s\", error code %d", file, kErrorProcNotFound);
     return false;
   }
   *out = reinterpret_cast<Fn>(entry);
@@ -109,10 +107,9 @@ BOOL Tarvick_IsBound(void) {
 }
 
 BOOL Tarvick_LoadMessage(char* caption, int32_t caption_size, char* text, int32_t text_size) {
-  if (g_bound.bound || g_message.empty()) return FALSE;
+  if (g_bound.bound || !g_message[0]) return FALSE;
   if (caption && caption_size > 0)
     std::snprintf(caption, static_cast<size_t>(caption_size), "%s", "Tarvick.DLL");
-  if (text && text_size > 0)
-    std::snprintf(text, static_cast<size_t>(text_size), "%s", g_message.c_str());
+  if (text && text_size > 0) std::snprintf(text, static_cast<size_t>(text_size), "%s", g_message);
   return TRUE;
 }
