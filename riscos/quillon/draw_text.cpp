@@ -113,8 +113,18 @@ int32_t MeasureWithWidth(HDC dc, LOGFONTA font, int32_t width, const char* text,
 int32_t SumOfCharacters(HDC dc, LOGFONTA font, int32_t width, const char* text, int count) {
   font.lfWidth = width;
   SelectedFont selected(dc, font);
+  // Each distinct byte is measured once, however long the text.
+  int32_t widths[256];
+  bool known[256] = {};
   int32_t sum = 0;
-  for (int i = 0; i < count; ++i) sum += Extent(dc, text + i, 1);
+  for (int i = 0; i < count; ++i) {
+    auto c = static_cast<uint8_t>(text[i]);
+    if (!known[c]) {
+      widths[c] = Extent(dc, text + i, 1);
+      known[c] = true;
+    }
+    sum += widths[c];
+  }
   return sum;
 }
 

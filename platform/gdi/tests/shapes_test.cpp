@@ -1,4 +1,6 @@
 // Lines, polygons, fill rules, clipping, mapping and paths, proven by pixel probes.
+#include <cairo-pdf.h>
+
 #include <cmath>
 
 #include "platform/gdi/tests/gdi_fixture.h"
@@ -298,4 +300,31 @@ TEST(GdiShapes, CairoDrawingFollowsTheMappingAndClip) {
   GdiEndCairo(dc);
   EXPECT_EQ(image.Count(kRed), 100);
   EXPECT_EQ(image.Count(kRed, 10, 10, 20, 20), 100);
+}
+
+TEST(GdiShapes, PdfAndRecordingTargetsTakeTheSameCalls) {
+  struct Sink {
+    static cairo_status_t Write(void* closure, const unsigned char*, unsigned int length) {
+      *static_cast<size_t*>(closure) += length;
+      return CAIRO_STATUS_SUCCESS;
+    }
+  };
+  size_t written = 0;
+  cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(&Sink::Write, &written, 200, 200);
+  HDC dc = GdiCreateSurfaceDC(pdf, 72, 0);
+  ASSERT_TRUE(dc);
+  EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+  {
+    SolidFill fill(dc, kRed);
+    POINT tri[] = {{10, 10}, {100, 10}, {10, 100}};
+    EXPECT_TRUE(Polygon(dc, tri, 3));
+  }
+  EXPECT_EQ(GetPixel(dc, 20, 20), COLORREF(CLR_INVALID));  // a vector target has no pixels
+  ImageDC image(4, 4);
+  EXPECT_TRUE(BitBlt(dc, 0, 0, 4, 4, image.dc(), 0, 0, SRCCOPY));
+  EXPECT_TRUE(BitBlt(dc, 0, 0, 4, 4, image.dc(), 0, 0, SRCAND));
+  DeleteDC(dc);
+  cairo_surface_finish(pdf);
+  cairo_surface_destroy(pdf);
+  EXPECT_GT(written, 100u);
 }
