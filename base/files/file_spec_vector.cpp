@@ -54,9 +54,12 @@ void CxxFileSpecVector::Walk(const std::u16string& folder, const char16_t* patte
     std::u16string full = folder;
     if (!full.empty() && full.back() != u'\\') full += u'\\';
     full += AaSystemPath(name);
-    if (full.size() > kMaxChars) full.resize(kMaxChars);
+    // A cut path would name another entry; such an entry is left out.
+    if (full.size() > kMaxChars) continue;
     struct stat info;
-    bool isFolder = ::stat(AaNativePath(full).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    std::string entryPath = AaNativePath(full);
+    bool linked = ::lstat(entryPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    bool isFolder = ::stat(entryPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
     bool realFolder = isFolder && name != "." && name != "..";
     try {
       if ((realFolder && addFolders) || (!isFolder && addFiles)) {
@@ -67,7 +70,8 @@ void CxxFileSpecVector::Walk(const std::u16string& folder, const char16_t* patte
     } catch (...) {
       // The entry is skipped; the walk goes on.
     }
-    if (realFolder && descend) Walk(full, pattern, addFolders, addFiles, descend);
+    // A linked folder is listed but not entered: a link back up would never end.
+    if (realFolder && descend && !linked) Walk(full, pattern, addFolders, addFiles, descend);
   }
   ::closedir(dir);
 }

@@ -431,3 +431,18 @@ TEST(FileSpec, ComparatorsUseTheirKeysIgnoringCase) {
   CxxTString path;
   EXPECT_EQ(std::u16string(copy.GetPath(path)), u"\\X\\apple.wav");
 }
+
+TEST(FileSpecVector, LinkedFoldersAreListedButNotEntered) {
+  TestFolder folder;
+  folder.Write("Samples/a.wqs", "1");
+  std::filesystem::create_directory_symlink(folder.Native("Samples"),
+                                            folder.Native("Samples/again"));
+  CxxFileSpecVector all;
+  all.AddFolderEx(Spec(folder.System()), true, true, true);
+  std::vector<std::u16string> names;
+  for (const auto& s : all)
+    names.push_back(std::u16string(s.Path()).substr(folder.System().size()));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names,
+            (std::vector<std::u16string>{u"\\Samples", u"\\Samples\\a.wqs", u"\\Samples\\again"}));
+}
