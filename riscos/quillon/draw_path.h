@@ -21,7 +21,7 @@ class DrawPathBuffer {
  private:
   DrawBuffer buffer_{};
 };
-inline constexpr uint32_t kDrawPathBufferLimit = 256u << 20;
+inline constexpr uint32_t kDrawPathBufferLimit = 64u << 20;
 
 // A bounded view of path elements: readers never go past `count` words.
 struct PathWords {

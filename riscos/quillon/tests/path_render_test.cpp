@@ -358,3 +358,41 @@ TEST(PathHelpers, StrokeUsesTheCallersPenAndBrush) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PathRender, RandomPathWordsNeverReadOutsideTheirObject) {
+  // Each diagram ends with the path object, in a block of exactly its size: a read past
+  // the object is a read past the block.
+  uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  const int32_t tags[] = {kDrawPathEnd, kDrawPathMove, kDrawPathClose, kDrawPathBezier, kDrawPathLine, 3, 7};
+  for (int round = 0; round < 150; ++round) {
+    std::vector<int32_t> elements;
+    int n = int(next() % 40);
+    for (int i = 0; i < n; ++i) {
+      elements.push_back(tags[next() % 7]);
+      int coords = int(next() % 4);
+      for (int k = 0; k < coords; ++k) elements.push_back(int32_t(next() % 200000) - 50000);
+    }
+    uint32_t style = next() & 0xFFFF00FFu;
+    std::vector<int32_t> dash;
+    if (style & kDrawStyleDashed) {
+      int count = int(next() % 4);
+      dash = {int32_t(next() % 5000), count};
+      for (int k = 0; k < count; ++k) dash.push_back(int32_t(next() % 6000) + 500);
+    }
+    Diagram d;
+    d.AddPath(kRedWord, kBlueWord, int32_t(next() % 6000), style, dash, elements);
+    Surface s(64, 64);
+    DrawError error{};
+    Render(d, s, &error);
+    std::vector<uint8_t> object(d.bytes().begin() + 40, d.bytes().end());
+    Draw_SetPathBbox(object.data());
+  }
+}
+
+}  // namespace
