@@ -50,3 +50,20 @@ TEST(TextVector, CountsThatTheStreamCannotHoldFail) {
     EXPECT_THROW(loaded.Serialize(in), CxxArchiveException) << c.count;
   }
 }
+
+TEST(TextRecord, EightBitRecordsConvertAndAnEmptyOneKeepsTheText) {
+  struct Case {
+    std::vector<uint8_t> record;
+    const char16_t* result;
+  };
+  const Case cases[] = {{{0x02, 'h', 'i'}, u"hi"},
+                        {{0x00}, u"before"},
+                        {{0xFF, 0xFE, 0xFF, 0x01, 'w', 0}, u"w"},
+                        {{0xFF, 0xFE, 0xFF, 0x00}, u""}};
+  for (const auto& c : cases) {
+    CxxMemoryArchive in(c.record);
+    CxxTString text(u"before");
+    text.Read(in);
+    EXPECT_EQ(text.Std(), c.result);
+  }
+}
