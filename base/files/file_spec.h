@@ -80,7 +80,7 @@ class CxxFileSpec {
 
   CxxTString displayName_;
   uint8_t displayNameValid_ = 0;
-  char16_t path_[kPathSize];
+  char16_t path_[kPathSize] = {};
 };
 
 int CxxFileSpecComparePath(const CxxFileSpec& a, const CxxFileSpec& b);
