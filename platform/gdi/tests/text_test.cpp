@@ -248,3 +248,26 @@ TEST_F(GdiTextBox, PathEllipsisKeepsTheLastPartInsideTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GdiText, MetafileRecordsText) {
+  HDC meta = CreateMetaFileA(nullptr);
+  HFONT font = Font(-24);
+  SelectObject(meta, font);
+  SetBkMode(meta, TRANSPARENT);
+  SetTextColor(meta, kRed);
+  ASSERT_TRUE(TextOutW(meta, 10, 10, u"Hi", 2));
+  SelectObject(meta, GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+  HMETAFILE mf = CloseMetaFile(meta);
+  ImageDC image(100, 60);
+  ASSERT_TRUE(PlayMetaFile(image.dc(), mf));
+  DeleteMetaFile(mf);
+  RECT ink;
+  ASSERT_TRUE(image.InkBox(&ink));
+  EXPECT_GE(ink.left, 10);
+  EXPECT_GE(ink.top, 10);
+}
+
+}  // namespace

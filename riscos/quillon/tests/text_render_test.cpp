@@ -132,3 +132,26 @@ TEST_F(TextRender, TextBoxesAreMeasuredAndPathsLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextRender, MetafileTextIsDrawnAtItsFontSizeUnfitted) {
+  Diagram d = WithFont();
+  d.AddText(kRedWord, 1, 24 * P, 24 * P, 10 * P, 50 * P, "Hi", 10 * P, 190 * P);
+  Held held(d.bytes());
+  const int32_t clip[4] = {0, 0, 200, 80};
+  HMETAFILE mf = Draw_RenderDiagInMetaFile(held.get(), clip, &kOneToOne);
+  ASSERT_TRUE(mf);
+  Surface s(200, 80);
+  ASSERT_TRUE(PlayMetaFile(s.dc(), mf));
+  DeleteMetaFile(mf);
+  int ink[4];
+  ASSERT_TRUE(s.Ink(ink));
+  EXPECT_LT(ink[2] - ink[0], 60) << "not stretched to the 180-pixel box";
+  Surface fitted(200, 80);
+  ASSERT_TRUE(Render(d, fitted));
+  ASSERT_TRUE(fitted.Ink(ink));
+  EXPECT_GT(ink[2] - ink[0], 120) << "fitted, it spreads over most of the box";
+}
+
+}  // namespace
