@@ -150,7 +150,7 @@ int SelectClipRgn(HDC dc, HRGN region);  // the region is copied; NULL removes t
 int ExtSelectClipRgn(HDC dc, HRGN region, int mode);
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);  // logical units
 int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
-int GetClipBox(HDC dc, RECT* rect);  // logical units
+int GetClipBox(HDC dc, RECT* rect);   // logical units
 int GetClipRgn(HDC dc, HRGN region);  // 1 with a clip region, 0 without, -1 on error
 BOOL PtVisible(HDC dc, int x, int y);
 BOOL RectVisible(HDC dc, const RECT* rect);
@@ -170,14 +170,14 @@ int GetTextFaceW(HDC dc, int count, char16_t* face);
 // ellipses, DT_CALCRECT. count -1: up to the terminating zero. Returns the text's height.
 int DrawTextW(HDC dc, const char16_t* text, int count, RECT* rect, UINT format);
 // GGO_METRICS and GGO_NATIVE (TrueType quadratic contours, in device pixels, y up).
-DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, GLYPHMETRICS* metrics,
-                       DWORD size, void* buffer, const MAT2* matrix);
+DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, GLYPHMETRICS* metrics, DWORD size,
+                       void* buffer, const MAT2* matrix);
 
 // --- Bitmaps and blits -----------------------------------------------------------------
 // Top-down or bottom-up BI_RGB DIBs of 1, 4, 8, 16, 24 and 32 bits. The bits are the DIB's
 // own layout; GdiFlush (or any GDI call on the bitmap) keeps them in step with the surface.
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
-                         void* section, DWORD offset);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section,
+                         DWORD offset);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel,
                      const void* bits);  // 1 bit per pixel gives a monochrome bitmap
@@ -189,16 +189,16 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAP
 // StretchDIBits and SetDIBits trust the caller's bits: check them against this first.
 size_t GdiDibBitsSize(const BITMAPINFO* info);
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int source_x, int source_y,
-                  int source_width, int source_height, const void* bits,
-                  const BITMAPINFO* info, UINT usage, DWORD rop);
-BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int source_x,
-            int source_y, DWORD rop);
-BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int source_x,
-                int source_y, int source_width, int source_height, DWORD rop);
+                  int source_width, int source_height, const void* bits, const BITMAPINFO* info,
+                  UINT usage, DWORD rop);
+BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+            DWORD rop);
+BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+                int source_width, int source_height, DWORD rop);
 BOOL TransparentBlt(HDC dc, int x, int y, int width, int height, HDC source, int source_x,
                     int source_y, int source_width, int source_height, UINT key);
-BOOL AlphaBlend(HDC dc, int x, int y, int width, int height, HDC source, int source_x,
-                int source_y, int source_width, int source_height, BLENDFUNCTION blend);
+BOOL AlphaBlend(HDC dc, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+                int source_width, int source_height, BLENDFUNCTION blend);
 
 // --- Palettes (true-colour devices: kept for the calls, never RC_PALETTE) ----------------
 HPALETTE CreatePalette(const LOGPALETTE* palette);

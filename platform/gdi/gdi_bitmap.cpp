@@ -16,9 +16,13 @@ std::set<GdiBitmap*>& DibSections() {
   return *sections;
 }
 
-uint32_t StrideFor(int width, int bpp) { return ((uint32_t(width) * bpp + 31) / 32) * 4; }
+uint32_t StrideFor(int width, int bpp) {
+  return ((uint32_t(width) * bpp + 31) / 32) * 4;
+}
 
-bool SizeOk(int64_t w, int64_t h) { return w > 0 && h > 0 && w <= 32768 && h <= 32768 && w * h <= kGdiMaxPixels; }
+bool SizeOk(int64_t w, int64_t h) {
+  return w > 0 && h > 0 && w <= 32768 && h <= 32768 && w * h <= kGdiMaxPixels;
+}
 
 int NearestIndex(const std::vector<RGBQUAD>& table, uint32_t pixel) {
   int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
@@ -89,7 +93,8 @@ bool GdiDibLayout(const BITMAPINFO* info, GdiDibFormat* out) {
   } else {
     return false;
   }
-  if (f.bpp != 1 && f.bpp != 4 && f.bpp != 8 && f.bpp != 16 && f.bpp != 24 && f.bpp != 32) return false;
+  if (f.bpp != 1 && f.bpp != 4 && f.bpp != 8 && f.bpp != 16 && f.bpp != 24 && f.bpp != 32)
+    return false;
   if (!SizeOk(f.width, f.height)) return false;
   f.header_size = header;
   f.stride = StrideFor(f.width, f.bpp);
@@ -131,20 +136,30 @@ void GdiDibDecodeRow(const GdiDibFormat& f, const uint8_t* row, uint32_t* out) {
   for (int x = 0; x < f.width; ++x) {
     uint32_t v;
     switch (f.bpp) {
-      case 1: v = colour((row[x >> 3] >> (7 - (x & 7))) & 1); break;
-      case 4: v = colour((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF); break;
-      case 8: v = colour(row[x]); break;
+      case 1:
+        v = colour((row[x >> 3] >> (7 - (x & 7))) & 1);
+        break;
+      case 4:
+        v = colour((row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF);
+        break;
+      case 8:
+        v = colour(row[x]);
+        break;
       case 16: {
         uint32_t w = row[2 * x] | (uint32_t(row[2 * x + 1]) << 8);
-        v = (MaskValue(w, f.masks[0]) << 16) | (MaskValue(w, f.masks[1]) << 8) | MaskValue(w, f.masks[2]);
+        v = (MaskValue(w, f.masks[0]) << 16) | (MaskValue(w, f.masks[1]) << 8) |
+            MaskValue(w, f.masks[2]);
         break;
       }
-      case 24: v = (uint32_t(row[3 * x + 2]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x]; break;
+      case 24:
+        v = (uint32_t(row[3 * x + 2]) << 16) | (uint32_t(row[3 * x + 1]) << 8) | row[3 * x];
+        break;
       default: {
         uint32_t w;
         std::memcpy(&w, row + 4 * x, 4);
         if (f.compression == BI_BITFIELDS) {
-          v = (MaskValue(w, f.masks[0]) << 16) | (MaskValue(w, f.masks[1]) << 8) | MaskValue(w, f.masks[2]);
+          v = (MaskValue(w, f.masks[0]) << 16) | (MaskValue(w, f.masks[1]) << 8) |
+              MaskValue(w, f.masks[2]);
         } else {
           v = w;  // keeps the alpha byte for AlphaBlend
         }
@@ -171,7 +186,9 @@ void GdiDibEncodeRow(const GdiDibFormat& f, const std::vector<RGBQUAD>& table, c
         row[x >> 1] = uint8_t((row[x >> 1] & ~(0xF << shift)) | (i << shift));
         break;
       }
-      case 8: row[x] = uint8_t(NearestIndex(table, p)); break;
+      case 8:
+        row[x] = uint8_t(NearestIndex(table, p));
+        break;
       case 16: {
         uint32_t w = (((p >> 19) & 0x1F) << 10) | (((p >> 11) & 0x1F) << 5) | ((p >> 3) & 0x1F);
         row[2 * x] = uint8_t(w);
@@ -183,7 +200,9 @@ void GdiDibEncodeRow(const GdiDibFormat& f, const std::vector<RGBQUAD>& table, c
         row[3 * x + 1] = uint8_t(p >> 8);
         row[3 * x + 2] = uint8_t(p >> 16);
         break;
-      default: std::memcpy(row + 4 * x, &p, 4); break;
+      default:
+        std::memcpy(row + 4 * x, &p, 4);
+        break;
     }
   }
 }
@@ -209,7 +228,9 @@ GdiBitmap::~GdiBitmap() {
   std::free(dib_bits);
 }
 
-static bool SharesBits(const GdiBitmap* b) { return b->dib_section && !b->owns_pixels; }
+static bool SharesBits(const GdiBitmap* b) {
+  return b->dib_section && !b->owns_pixels;
+}
 
 void GdiBitmap::ImportBits() {
   if (!dib_section || SharesBits(this)) return;
@@ -248,7 +269,8 @@ void GdiBitmap::ExportBits() {
   cairo_surface_flush(surface);
   for (int y = 0; y < height; ++y) {
     int row = dib_top_down ? y : height - 1 - y;
-    GdiDibEncodeRow(f, dib_colours, pixels + size_t(y) * width, dib_bits + size_t(row) * dib_stride);
+    GdiDibEncodeRow(f, dib_colours, pixels + size_t(y) * width,
+                    dib_bits + size_t(row) * dib_stride);
   }
   dirty = false;
 }
@@ -341,8 +363,8 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bpp, const void* b
   return b.release();
 }
 
-int SetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, const void* bits,
-              const BITMAPINFO* info, UINT usage) {
+int SetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+              UINT usage) {
   auto* b = static_cast<GdiBitmap*>(GdiCheck(handle, OBJ_BITMAP));
   GdiDibFormat f;
   if (!b || !bits || usage != DIB_RGB_COLORS || !GdiDibLayout(info, &f)) return 0;

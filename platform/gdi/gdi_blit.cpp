@@ -19,21 +19,34 @@ struct Source {
   uint32_t bk = 0xFFFFFF;  // the source DC's background colour, as a pixel
 };
 
-bool UsesSource(DWORD rop) { return (((rop >> 2) ^ rop) & 0x330000) != 0; }
+bool UsesSource(DWORD rop) {
+  return (((rop >> 2) ^ rop) & 0x330000) != 0;
+}
 
 uint32_t Rop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
   switch (code) {
-    case 0xCC: return s;
-    case 0x88: return s & d;
-    case 0xEE: return s | d;
-    case 0x66: return s ^ d;
-    case 0xF0: return p;
-    case 0x55: return ~d & 0xFFFFFF;
-    case 0x00: return 0;
-    case 0xFF: return 0xFFFFFF;
-    case 0xBB: return (~s | d) & 0xFFFFFF;
-    case 0xC0: return p & s;
-    default: break;
+    case 0xCC:
+      return s;
+    case 0x88:
+      return s & d;
+    case 0xEE:
+      return s | d;
+    case 0x66:
+      return s ^ d;
+    case 0xF0:
+      return p;
+    case 0x55:
+      return ~d & 0xFFFFFF;
+    case 0x00:
+      return 0;
+    case 0xFF:
+      return 0xFFFFFF;
+    case 0xBB:
+      return (~s | d) & 0xFFFFFF;
+    case 0xC0:
+      return p & s;
+    default:
+      break;
   }
   uint32_t r = 0;
   for (int i = 0; i < 8; ++i) {
@@ -161,9 +174,9 @@ void RopPixels(GdiDC* dst, GdiPixels& d, double dx0, double dy0, double dx1, dou
 // A surface of the source rectangle (device pixels of the source), converted for dest.
 cairo_surface_t* SourceImage(GdiDC* dst, const Source& src, const cairo_rectangle_int_t& r,
                              bool keep_alpha, bool keyed, uint32_t key) {
-  cairo_surface_t* image = cairo_image_surface_create(
-      keep_alpha || keyed ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, std::max(1, r.width),
-      std::max(1, r.height));
+  cairo_surface_t* image =
+      cairo_image_surface_create(keep_alpha || keyed ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24,
+                                 std::max(1, r.width), std::max(1, r.height));
   if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) return image;
   auto* out = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(image));
   int stride = cairo_image_surface_get_stride(image) / 4;
@@ -182,8 +195,10 @@ cairo_surface_t* SourceImage(GdiDC* dst, const Source& src, const cairo_rectangl
         out[y * stride + x] = rgb == key ? 0 : (0xFF000000u | rgb);
         continue;
       }
-      if (src.mono && !dest_mono) rgb = rgb ? back : fore;
-      else if (!src.mono && dest_mono) rgb = rgb == src.bk ? 0xFFFFFF : 0;
+      if (src.mono && !dest_mono)
+        rgb = rgb ? back : fore;
+      else if (!src.mono && dest_mono)
+        rgb = rgb == src.bk ? 0xFFFFFF : 0;
       out[y * stride + x] = keep_alpha ? v : rgb;
     }
   }
@@ -210,7 +225,10 @@ bool PaintImage(GdiDC* dst, cairo_surface_t* image, const cairo_rectangle_int_t&
   cairo_set_source(cr, p);
   cairo_set_operator(cr, op);
   cairo_clip(cr);
-  if (alpha >= 1) cairo_paint(cr); else cairo_paint_with_alpha(cr, alpha);
+  if (alpha >= 1)
+    cairo_paint(cr);
+  else
+    cairo_paint_with_alpha(cr, alpha);
   cairo_pattern_destroy(p);
   GdiEndDraw(dst);
   return true;
@@ -218,10 +236,14 @@ bool PaintImage(GdiDC* dst, cairo_surface_t* image, const cairo_rectangle_int_t&
 
 cairo_operator_t ApproximateOperator(DWORD rop) {
   switch (rop) {
-    case SRCAND: return CAIRO_OPERATOR_DARKEN;
-    case SRCPAINT: return CAIRO_OPERATOR_LIGHTEN;
-    case SRCINVERT: return CAIRO_OPERATOR_DIFFERENCE;
-    default: return CAIRO_OPERATOR_SOURCE;
+    case SRCAND:
+      return CAIRO_OPERATOR_DARKEN;
+    case SRCPAINT:
+      return CAIRO_OPERATOR_LIGHTEN;
+    case SRCINVERT:
+      return CAIRO_OPERATOR_DIFFERENCE;
+    default:
+      return CAIRO_OPERATOR_SOURCE;
   }
 }
 
@@ -239,13 +261,19 @@ BOOL PatternOnly(GdiDC* dst, int x, int y, int w, int h, DWORD rop) {
   cairo_rectangle(cr, r.x, r.y, r.width, r.height);
   bool ok = true;
   switch (rop) {
-    case BLACKNESS: GdiSetSourceColour(cr, 0); break;
-    case WHITENESS: GdiSetSourceColour(cr, 0xFFFFFF); break;
+    case BLACKNESS:
+      GdiSetSourceColour(cr, 0);
+      break;
+    case WHITENESS:
+      GdiSetSourceColour(cr, 0xFFFFFF);
+      break;
     case DSTINVERT:
       GdiSetSourceColour(cr, 0xFFFFFF);
       cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
       break;
-    default: ok = GdiSetBrushSource(dst, static_cast<GdiBrush*>(dst->state.brush)); break;
+    default:
+      ok = GdiSetBrushSource(dst, static_cast<GdiBrush*>(dst->state.brush));
+      break;
   }
   if (ok) cairo_fill(cr);
   GdiEndDraw(dst);
@@ -273,7 +301,8 @@ BOOL Blit(HDC dh, int x, int y, int w, int h, HDC sh, int sx, int sy, int sw, in
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
     cairo_matrix_t m;
-    double ax = dx1 != dx0 ? (sx1 - sx0) / (dx1 - dx0) : 0, ay = dy1 != dy0 ? (sy1 - sy0) / (dy1 - dy0) : 0;
+    double ax = dx1 != dx0 ? (sx1 - sx0) / (dx1 - dx0) : 0,
+           ay = dy1 != dy0 ? (sy1 - sy0) / (dy1 - dy0) : 0;
     cairo_matrix_init(&m, ax, 0, 0, ay, sx0 - ax * dx0, sy0 - ay * dy0);
     cairo_pattern_t* p = cairo_pattern_create_for_surface(src->surface);
     cairo_pattern_set_matrix(p, &m);

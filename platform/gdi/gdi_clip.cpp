@@ -41,7 +41,9 @@ cairo_region_t* GdiClipRegionFor(const GdiDC* dc, const cairo_rectangle_int_t& r
   return r;
 }
 
-int SelectClipRgn(HDC h, HRGN region) { return ExtSelectClipRgn(h, region, RGN_COPY); }
+int SelectClipRgn(HDC h, HRGN region) {
+  return ExtSelectClipRgn(h, region, RGN_COPY);
+}
 
 int ExtSelectClipRgn(HDC h, HRGN handle, int mode) {
   GdiDC* dc = GdiCheckDC(h);
@@ -58,11 +60,21 @@ int ExtSelectClipRgn(HDC h, HRGN handle, int mode) {
   }
   cairo_region_t* current = dc->state.clip ? cairo_region_copy(dc->state.clip) : WholeArea(dc);
   switch (mode) {
-    case RGN_AND: cairo_region_intersect(current, region->region); break;
-    case RGN_OR: cairo_region_union(current, region->region); break;
-    case RGN_XOR: cairo_region_xor(current, region->region); break;
-    case RGN_DIFF: cairo_region_subtract(current, region->region); break;
-    default: cairo_region_destroy(current); return ERROR;
+    case RGN_AND:
+      cairo_region_intersect(current, region->region);
+      break;
+    case RGN_OR:
+      cairo_region_union(current, region->region);
+      break;
+    case RGN_XOR:
+      cairo_region_xor(current, region->region);
+      break;
+    case RGN_DIFF:
+      cairo_region_subtract(current, region->region);
+      break;
+    default:
+      cairo_region_destroy(current);
+      return ERROR;
   }
   ReplaceClip(dc, current);
   return Complexity(current);

@@ -32,12 +32,23 @@ void AttachCairo(GdiDC* dc, cairo_surface_t* surface) {
 // Extents of the fixed mapping modes: logical units per inch, y upwards.
 bool FixedModeUnits(int mode, int* per_inch_times_10) {
   switch (mode) {
-    case MM_LOMETRIC: *per_inch_times_10 = 2540; return true;
-    case MM_HIMETRIC: *per_inch_times_10 = 25400; return true;
-    case MM_LOENGLISH: *per_inch_times_10 = 1000; return true;
-    case MM_HIENGLISH: *per_inch_times_10 = 10000; return true;
-    case MM_TWIPS: *per_inch_times_10 = 14400; return true;
-    default: return false;
+    case MM_LOMETRIC:
+      *per_inch_times_10 = 2540;
+      return true;
+    case MM_HIMETRIC:
+      *per_inch_times_10 = 25400;
+      return true;
+    case MM_LOENGLISH:
+      *per_inch_times_10 = 1000;
+      return true;
+    case MM_HIENGLISH:
+      *per_inch_times_10 = 10000;
+      return true;
+    case MM_TWIPS:
+      *per_inch_times_10 = 14400;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -192,7 +203,9 @@ HDC GetDC(HWND) {
   return dc;
 }
 
-int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc); }
+int ReleaseDC(HWND, HDC dc) {
+  return DeleteDC(dc);
+}
 
 HDC CreateCompatibleDC(HDC handle) {
   GdiDC* like = GdiCheckDC(handle);
@@ -230,22 +243,35 @@ int GetDeviceCaps(HDC handle, int index) {
   if (!dc) return 0;
   cairo_rectangle_int_t b = GdiDeviceBounds(dc);
   switch (index) {
-    case TECHNOLOGY: return dc->technology;
+    case TECHNOLOGY:
+      return dc->technology;
     case LOGPIXELSX:
-    case LOGPIXELSY: return dc->dpi;
-    case HORZRES: return b.width;
-    case VERTRES: return b.height;
-    case PHYSICALWIDTH: return b.width;
-    case PHYSICALHEIGHT: return b.height;
-    case HORZSIZE: return int(b.width * 25.4 / dc->dpi + 0.5);
-    case VERTSIZE: return int(b.height * 25.4 / dc->dpi + 0.5);
-    case BITSPIXEL: return dc->kind == GdiDC::Kind::kMemory && dc->bitmap && dc->bitmap->mono ? 1 : 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case SIZEPALETTE: return 0;
+    case LOGPIXELSY:
+      return dc->dpi;
+    case HORZRES:
+      return b.width;
+    case VERTRES:
+      return b.height;
+    case PHYSICALWIDTH:
+      return b.width;
+    case PHYSICALHEIGHT:
+      return b.height;
+    case HORZSIZE:
+      return int(b.width * 25.4 / dc->dpi + 0.5);
+    case VERTSIZE:
+      return int(b.height * 25.4 / dc->dpi + 0.5);
+    case BITSPIXEL:
+      return dc->kind == GdiDC::Kind::kMemory && dc->bitmap && dc->bitmap->mono ? 1 : 32;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return -1;
+    case SIZEPALETTE:
+      return 0;
     case RASTERCAPS:
       return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_STRETCHBLT | RC_STRETCHDIB;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -280,9 +306,15 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
   if (!dc || !o) return nullptr;
   GdiObject** slot = nullptr;
   switch (o->type) {
-    case OBJ_PEN: slot = &dc->state.pen; break;
-    case OBJ_BRUSH: slot = &dc->state.brush; break;
-    case OBJ_FONT: slot = &dc->state.font; break;
+    case OBJ_PEN:
+      slot = &dc->state.pen;
+      break;
+    case OBJ_BRUSH:
+      slot = &dc->state.brush;
+      break;
+    case OBJ_FONT:
+      slot = &dc->state.font;
+      break;
     case OBJ_REGION: {
       int r = SelectClipRgn(handle, object);
       return r == ERROR ? nullptr : reinterpret_cast<HGDIOBJ>(intptr_t(r));
@@ -303,7 +335,8 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
       GdiRelease(old);
       return old;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
   GdiObject* old = *slot;
   GdiRetain(o);
@@ -316,12 +349,18 @@ HGDIOBJ GetCurrentObject(HDC handle, UINT type) {
   GdiDC* dc = GdiCheckDC(handle);
   if (!dc) return nullptr;
   switch (type) {
-    case OBJ_PEN: return dc->state.pen;
-    case OBJ_BRUSH: return dc->state.brush;
-    case OBJ_FONT: return dc->state.font;
-    case OBJ_PAL: return dc->state.palette;
-    case OBJ_BITMAP: return dc->bitmap;
-    default: return nullptr;
+    case OBJ_PEN:
+      return dc->state.pen;
+    case OBJ_BRUSH:
+      return dc->state.brush;
+    case OBJ_FONT:
+      return dc->state.font;
+    case OBJ_PAL:
+      return dc->state.palette;
+    case OBJ_BITMAP:
+      return dc->bitmap;
+    default:
+      return nullptr;
   }
 }
 
@@ -431,8 +470,12 @@ static BOOL SetExtent(HDC h, int x, int y, SIZE* old, bool window) {
   e = {x, y};
   return TRUE;
 }
-BOOL SetWindowExtEx(HDC h, int x, int y, SIZE* old) { return SetExtent(h, x, y, old, true); }
-BOOL SetViewportExtEx(HDC h, int x, int y, SIZE* old) { return SetExtent(h, x, y, old, false); }
+BOOL SetWindowExtEx(HDC h, int x, int y, SIZE* old) {
+  return SetExtent(h, x, y, old, true);
+}
+BOOL SetViewportExtEx(HDC h, int x, int y, SIZE* old) {
+  return SetExtent(h, x, y, old, false);
+}
 
 static BOOL SetOrigin(HDC h, int x, int y, POINT* old, bool window, bool offset) {
   GdiDC* dc = GdiCheckDC(h);
@@ -442,7 +485,9 @@ static BOOL SetOrigin(HDC h, int x, int y, POINT* old, bool window, bool offset)
   o = offset ? POINT{o.x + x, o.y + y} : POINT{x, y};
   return TRUE;
 }
-BOOL SetWindowOrgEx(HDC h, int x, int y, POINT* old) { return SetOrigin(h, x, y, old, true, false); }
+BOOL SetWindowOrgEx(HDC h, int x, int y, POINT* old) {
+  return SetOrigin(h, x, y, old, true, false);
+}
 BOOL SetViewportOrgEx(HDC h, int x, int y, POINT* old) {
   return SetOrigin(h, x, y, old, false, false);
 }

@@ -10,8 +10,12 @@ namespace {
 
 constexpr double kBezierCircle = 0.5522847498307935;
 
-GdiPen* CurrentPen(GdiDC* dc) { return static_cast<GdiPen*>(dc->state.pen); }
-GdiBrush* CurrentBrush(GdiDC* dc) { return static_cast<GdiBrush*>(dc->state.brush); }
+GdiPen* CurrentPen(GdiDC* dc) {
+  return static_cast<GdiPen*>(dc->state.pen);
+}
+GdiBrush* CurrentBrush(GdiDC* dc) {
+  return static_cast<GdiBrush*>(dc->state.brush);
+}
 
 bool PenIsNull(GdiDC* dc) {
   GdiPen* p = CurrentPen(dc);
@@ -175,8 +179,8 @@ void GdiFillPath(GdiDC* dc, const GdiPath& path, int fill_mode, GdiBrush* brush)
   if (!GdiSetBrushSource(dc, brush)) return;
   cairo_new_path(cr);
   GdiAppendToCairo(cr, path, 0);
-  cairo_set_fill_rule(cr, fill_mode == WINDING ? CAIRO_FILL_RULE_WINDING
-                                               : CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_fill_rule(cr,
+                      fill_mode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
   cairo_fill(cr);
 }
 
@@ -195,25 +199,48 @@ void GdiStrokePath(GdiDC* dc, const GdiPath& path) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
   } else {
     switch (pen->style & PS_ENDCAP_MASK) {
-      case PS_ENDCAP_SQUARE: cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE); break;
-      case PS_ENDCAP_FLAT: cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT); break;
-      default: cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND); break;
+      case PS_ENDCAP_SQUARE:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+        break;
+      case PS_ENDCAP_FLAT:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        break;
+      default:
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        break;
     }
     switch (pen->style & PS_JOIN_MASK) {
-      case PS_JOIN_BEVEL: cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL); break;
-      case PS_JOIN_MITER: cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER); break;
-      default: cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND); break;
+      case PS_JOIN_BEVEL:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+        break;
+      case PS_JOIN_MITER:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+        break;
+      default:
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        break;
     }
   }
   // Styled lines are for thin pens only, as in GDI; user styles scale with the pen.
   std::vector<double> dashes;
   switch (thin ? UINT(pen->style & PS_STYLE_MASK) : UINT(PS_SOLID)) {
-    case PS_DASH: dashes = {18, 6}; break;
-    case PS_DOT: dashes = {3, 3}; break;
-    case PS_DASHDOT: dashes = {9, 6, 3, 6}; break;
-    case PS_DASHDOTDOT: dashes = {9, 3, 3, 3, 3, 3}; break;
-    case PS_ALTERNATE: dashes = {1, 1}; break;
-    default: break;
+    case PS_DASH:
+      dashes = {18, 6};
+      break;
+    case PS_DOT:
+      dashes = {3, 3};
+      break;
+    case PS_DASHDOT:
+      dashes = {9, 6, 3, 6};
+      break;
+    case PS_DASHDOTDOT:
+      dashes = {9, 3, 3, 3, 3, 3};
+      break;
+    case PS_ALTERNATE:
+      dashes = {1, 1};
+      break;
+    default:
+      break;
   }
   if ((pen->style & PS_STYLE_MASK) == PS_USERSTYLE) {
     double scale = (pen->style & PS_TYPE_MASK) == PS_GEOMETRIC ? DeviceScale(dc) : 1;
@@ -293,7 +320,10 @@ BOOL Polyline(HDC h, const POINT* p, int n) {
   for (int i = 0; i < n; ++i) {
     double x, y;
     Point(dc, p[i].x, p[i].y, &x, &y);
-    if (i == 0) f.MoveTo(x, y); else f.LineTo(x, y);
+    if (i == 0)
+      f.MoveTo(x, y);
+    else
+      f.LineTo(x, y);
   }
   return Emit(dc, f, false, true);
 }
@@ -322,7 +352,10 @@ BOOL PolyPolyline(HDC h, const POINT* p, const DWORD* counts, DWORD polylines) {
     for (DWORD i = 0; i < counts[k]; ++i, ++at) {
       double x, y;
       Point(dc, p[at].x, p[at].y, &x, &y);
-      if (i == 0) f.MoveTo(x, y); else f.LineTo(x, y);
+      if (i == 0)
+        f.MoveTo(x, y);
+      else
+        f.LineTo(x, y);
     }
   }
   return Emit(dc, f, false, true);
@@ -351,8 +384,12 @@ static BOOL Beziers(HDC h, const POINT* p, DWORD n, bool from_position) {
   if (from_position && n) dc->state.position = p[n - 1];
   return Emit(dc, f, false, true);
 }
-BOOL PolyBezier(HDC h, const POINT* p, DWORD n) { return Beziers(h, p, n, false); }
-BOOL PolyBezierTo(HDC h, const POINT* p, DWORD n) { return Beziers(h, p, n, true); }
+BOOL PolyBezier(HDC h, const POINT* p, DWORD n) {
+  return Beziers(h, p, n, false);
+}
+BOOL PolyBezierTo(HDC h, const POINT* p, DWORD n) {
+  return Beziers(h, p, n, true);
+}
 
 // --- Closed shapes ----------------------------------------------------------------------
 
@@ -370,7 +407,10 @@ BOOL PolyPolygon(HDC h, const POINT* p, const int* counts, int polygons) {
     for (int i = 0; i < counts[k]; ++i, ++at) {
       double x, y;
       Point(dc, p[at].x, p[at].y, &x, &y);
-      if (i == 0) f.MoveTo(x, y); else f.LineTo(x, y);
+      if (i == 0)
+        f.MoveTo(x, y);
+      else
+        f.LineTo(x, y);
     }
     f.Close();
   }
@@ -554,7 +594,8 @@ static BOOL UsePath(HDC h, bool fill, bool stroke) {
     GdiPath closed = path;
     // Filling closes every open figure.
     for (size_t i = 0; i + 1 < closed.points.size(); ++i) {
-      if ((closed.points[i + 1].type & ~PT_CLOSEFIGURE) == PT_MOVETO) closed.points[i].type |= PT_CLOSEFIGURE;
+      if ((closed.points[i + 1].type & ~PT_CLOSEFIGURE) == PT_MOVETO)
+        closed.points[i].type |= PT_CLOSEFIGURE;
     }
     closed.Close();
     GdiFillPath(dc, closed, dc->state.fill_mode, CurrentBrush(dc));
@@ -563,9 +604,15 @@ static BOOL UsePath(HDC h, bool fill, bool stroke) {
   GdiEndDraw(dc);
   return TRUE;
 }
-BOOL StrokePath(HDC h) { return UsePath(h, false, true); }
-BOOL FillPath(HDC h) { return UsePath(h, true, false); }
-BOOL StrokeAndFillPath(HDC h) { return UsePath(h, true, true); }
+BOOL StrokePath(HDC h) {
+  return UsePath(h, false, true);
+}
+BOOL FillPath(HDC h) {
+  return UsePath(h, true, false);
+}
+BOOL StrokeAndFillPath(HDC h) {
+  return UsePath(h, true, true);
+}
 
 int GetPath(HDC h, POINT* points, BYTE* types, int count) {
   GdiDC* dc = GdiCheckDC(h);
@@ -589,13 +636,15 @@ BOOL SelectClipPath(HDC h, int mode) {
   if (!dc || !dc->has_path) return FALSE;
   // Rasterise the path to a coverage mask and turn its rows into rectangles.
   cairo_rectangle_int_t bounds = GdiDeviceBounds(dc);
-  if (dc->kind == GdiDC::Kind::kMetafile || int64_t(bounds.width) * bounds.height > kGdiMaxPixels) return FALSE;
+  if (dc->kind == GdiDC::Kind::kMetafile || int64_t(bounds.width) * bounds.height > kGdiMaxPixels)
+    return FALSE;
   cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, bounds.width, bounds.height);
   cairo_t* cr = cairo_create(mask);
   cairo_translate(cr, -bounds.x, -bounds.y);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   GdiAppendToCairo(cr, dc->path, 0);
-  cairo_set_fill_rule(cr, dc->state.fill_mode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_fill_rule(
+      cr, dc->state.fill_mode == WINDING ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
   cairo_fill(cr);
   cairo_destroy(cr);
   cairo_surface_flush(mask);

@@ -25,7 +25,8 @@ struct GdiObject {
   bool delete_pending = false;
 };
 
-GdiObject* GdiCheck(HGDIOBJ handle, int type);  // nullptr unless a live object of that type (0: any)
+GdiObject* GdiCheck(HGDIOBJ handle,
+                    int type);  // nullptr unless a live object of that type (0: any)
 void GdiRetain(GdiObject* object);
 void GdiRelease(GdiObject* object);
 
@@ -135,11 +136,11 @@ struct GdiDC {
   int height = 0;
   cairo_surface_t* surface = nullptr;  // referenced
   cairo_t* cr = nullptr;
-  cairo_matrix_t base;  // device pixels to the cairo context's user space
+  cairo_matrix_t base;          // device pixels to the cairo context's user space
   GdiBitmap* bitmap = nullptr;  // memory DCs: the selected bitmap (retained)
   GdiState state;
   std::vector<GdiState> saved;
-  bool in_path = false;  // between BeginPath and EndPath
+  bool in_path = false;   // between BeginPath and EndPath
   bool has_path = false;  // a closed bracket waits to be used
   GdiPath path;
 };
@@ -189,7 +190,7 @@ inline COLORREF GdiPixelToColour(uint32_t p) {
 // The DC's clip (or its whole area) intersected with a device rectangle.
 cairo_region_t* GdiClipRegionFor(const GdiDC* dc, const cairo_rectangle_int_t& rect);
 
-HGDIOBJ GdiStockBitmap();  // the 1x1 monochrome bitmap of fresh memory DCs
+HGDIOBJ GdiStockBitmap();   // the 1x1 monochrome bitmap of fresh memory DCs
 void GdiFlushAllBitmaps();  // writes drawn pixels back into every DIB section's bits
 
 // Fonts.

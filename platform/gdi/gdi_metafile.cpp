@@ -7,7 +7,9 @@ struct GdiMetaFile {
 };
 
 namespace {
-GdiMetaFile* CheckMetaFile(HMETAFILE m) { return m && m->magic == 0x47444D46 ? m : nullptr; }
+GdiMetaFile* CheckMetaFile(HMETAFILE m) {
+  return m && m->magic == 0x47444D46 ? m : nullptr;
+}
 constexpr int kScreenDpi = 96;
 }  // namespace
 

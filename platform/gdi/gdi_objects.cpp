@@ -98,7 +98,9 @@ HGDIOBJ GetStockObject(int index) {
   return Stocks().objects[index];
 }
 
-HGDIOBJ GdiStockBitmap() { return Stocks().bitmap; }
+HGDIOBJ GdiStockBitmap() {
+  return Stocks().bitmap;
+}
 
 BOOL DeleteObject(HGDIOBJ handle) {
   GdiObject* o = GdiCheck(handle, 0);
@@ -135,7 +137,8 @@ int GetObjectW(HGDIOBJ handle, int size, void* out) {
       bm.bmHeight = b->height;
       bm.bmPlanes = 1;
       bm.bmBitsPixel = WORD(b->mono ? 1 : b->dib_section ? b->dib_bpp : 32);
-      bm.bmWidthBytes = b->dib_section ? LONG(b->dib_stride) : ((b->width * bm.bmBitsPixel + 15) / 16) * 2;
+      bm.bmWidthBytes =
+          b->dib_section ? LONG(b->dib_stride) : ((b->width * bm.bmBitsPixel + 15) / 16) * 2;
       bm.bmBits = b->dib_section ? b->dib_bits : nullptr;
       std::memcpy(out, &bm, sizeof bm);
       return sizeof bm;
@@ -168,7 +171,8 @@ int GetObjectW(HGDIOBJ handle, int size, void* out) {
       std::memcpy(out, &n, 2);
       return 2;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -203,7 +207,9 @@ HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD count,
   return p;
 }
 
-HBRUSH CreateSolidBrush(COLORREF colour) { return MakeBrush(BS_SOLID, colour); }
+HBRUSH CreateSolidBrush(COLORREF colour) {
+  return MakeBrush(BS_SOLID, colour);
+}
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
   if (!brush) return nullptr;
@@ -211,8 +217,10 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
     case BS_SOLID:
     case BS_HATCHED:  // hatches are drawn solid here; nothing of ours asks for them
       return MakeBrush(BS_SOLID, brush->lbColor);
-    case BS_NULL: return MakeBrush(BS_NULL, 0);
-    default: return nullptr;
+    case BS_NULL:
+      return MakeBrush(BS_NULL, 0);
+    default:
+      return nullptr;
   }
 }
 
@@ -242,7 +250,9 @@ BOOL SetBrushOrgEx(HDC handle, int x, int y, POINT* old) {
   return TRUE;
 }
 
-BOOL UnrealizeObject(HGDIOBJ handle) { return GdiCheck(handle, 0) ? TRUE : FALSE; }
+BOOL UnrealizeObject(HGDIOBJ handle) {
+  return GdiCheck(handle, 0) ? TRUE : FALSE;
+}
 
 // --- Regions ---------------------------------------------------------------------------
 
@@ -276,12 +286,23 @@ int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode) {
   cairo_region_t* result = cairo_region_copy(a->region);
   cairo_status_t status = CAIRO_STATUS_SUCCESS;
   switch (mode) {
-    case RGN_COPY: break;
-    case RGN_AND: status = cairo_region_intersect(result, b->region); break;
-    case RGN_OR: status = cairo_region_union(result, b->region); break;
-    case RGN_XOR: status = cairo_region_xor(result, b->region); break;
-    case RGN_DIFF: status = cairo_region_subtract(result, b->region); break;
-    default: status = CAIRO_STATUS_INVALID_STATUS; break;
+    case RGN_COPY:
+      break;
+    case RGN_AND:
+      status = cairo_region_intersect(result, b->region);
+      break;
+    case RGN_OR:
+      status = cairo_region_union(result, b->region);
+      break;
+    case RGN_XOR:
+      status = cairo_region_xor(result, b->region);
+      break;
+    case RGN_DIFF:
+      status = cairo_region_subtract(result, b->region);
+      break;
+    default:
+      status = CAIRO_STATUS_INVALID_STATUS;
+      break;
   }
   if (status != CAIRO_STATUS_SUCCESS) {
     cairo_region_destroy(result);

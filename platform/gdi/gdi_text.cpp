@@ -66,7 +66,9 @@ int WeightOf(const LOGFONTW& lf) {
   return std::clamp(w, 100, 1000);
 }
 
-uint16_t Be16(const char* p) { return uint16_t((uint8_t(p[0]) << 8) | uint8_t(p[1])); }
+uint16_t Be16(const char* p) {
+  return uint16_t((uint8_t(p[0]) << 8) | uint8_t(p[1]));
+}
 
 const FaceInfo& FaceFor(const LOGFONTW& lf) {
   auto key = std::make_tuple(FamilyOf(lf), WeightOf(lf), lf.lfItalic != 0);
@@ -84,7 +86,8 @@ const FaceInfo& FaceFor(const LOGFONTW& lf) {
   PangoFont* font = pango_font_map_load_font(FontMap(), context, sized);
   if (font) {
     PangoFontDescription* actual = pango_font_describe(font);
-    info.family = PlatUtf8ToUtf16(pango_font_description_get_family(actual) ? pango_font_description_get_family(actual) : "");
+    info.family = PlatUtf8ToUtf16(
+        pango_font_description_get_family(actual) ? pango_font_description_get_family(actual) : "");
     pango_font_description_free(actual);
     hb_font_t* hb = pango_font_get_hb_font(font);
     if (hb) {
@@ -131,9 +134,9 @@ struct TextSetup {
   const FaceInfo* face = nullptr;
   LOGFONTW font{};
   double em = 16;
-  double stretch = 1;       // logical width over natural width
-  double draw_stretch = 1;  // the stretch applied in text space
-  double extent_factor = 1;  // logical x units per text-space unit along the base line
+  double stretch = 1;              // logical width over natural width
+  double draw_stretch = 1;         // the stretch applied in text space
+  double extent_factor = 1;        // logical x units per text-space unit along the base line
   double ascent = 0, descent = 0;  // logical, rounded through device pixels
   double y_scale = 1;              // device pixels per logical unit along y
   cairo_matrix_t linear;
@@ -203,7 +206,8 @@ PangoLayout* MakeLayout(cairo_t* cr, const TextSetup& t, const std::string& utf8
   pango_layout_set_font_description(layout, d);
   pango_font_description_free(d);
   PangoAttrList* attributes = pango_attr_list_new();
-  if (t.font.lfUnderline) pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (t.font.lfUnderline)
+    pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   if (t.font.lfStrikeOut) pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
   pango_layout_set_attributes(layout, attributes);
   pango_attr_list_unref(attributes);
@@ -235,9 +239,12 @@ std::string Utf8(const char16_t* text, int count) {
 void AlignmentOffset(const GdiDC* dc, const TextSetup& t, double width, double* x, double* y) {
   UINT a = dc->state.align;
   *x = (a & TA_CENTER) == TA_CENTER ? -width / 2 : (a & TA_RIGHT) ? -width : 0;
-  if ((a & TA_BASELINE) == TA_BASELINE) *y = 0;
-  else if (a & TA_BOTTOM) *y = -t.descent;
-  else *y = t.ascent;
+  if ((a & TA_BASELINE) == TA_BASELINE)
+    *y = 0;
+  else if (a & TA_BOTTOM)
+    *y = -t.descent;
+  else
+    *y = t.ascent;
 }
 
 BOOL DrawText16(GdiDC* dc, int x, int y, const char16_t* text, int count) {
@@ -298,13 +305,19 @@ void GdiTextPath(GdiDC* dc, int x, int y, const char16_t* text, int count) {
   for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
     const cairo_path_data_t* d = &path->data[i];
     switch (d->header.type) {
-      case CAIRO_PATH_MOVE_TO: dc->path.MoveTo(d[1].point.x, d[1].point.y); break;
-      case CAIRO_PATH_LINE_TO: dc->path.LineTo(d[1].point.x, d[1].point.y); break;
+      case CAIRO_PATH_MOVE_TO:
+        dc->path.MoveTo(d[1].point.x, d[1].point.y);
+        break;
+      case CAIRO_PATH_LINE_TO:
+        dc->path.LineTo(d[1].point.x, d[1].point.y);
+        break;
       case CAIRO_PATH_CURVE_TO:
         dc->path.BezierTo(d[1].point.x, d[1].point.y, d[2].point.x, d[2].point.y, d[3].point.x,
                           d[3].point.y);
         break;
-      case CAIRO_PATH_CLOSE_PATH: dc->path.Close(); break;
+      case CAIRO_PATH_CLOSE_PATH:
+        dc->path.Close();
+        break;
     }
   }
   cairo_path_destroy(path);
@@ -314,7 +327,8 @@ void GdiTextPath(GdiDC* dc, int x, int y, const char16_t* text, int count) {
 
 int AddFontResourceExA(const char* file, DWORD, void*) {
   if (!file) return 0;
-  if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(file))) return 0;
+  if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(file)))
+    return 0;
   ForgetFaces();
   if (g_font_map) pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(g_font_map));
   return 1;
@@ -480,7 +494,9 @@ struct OutlineWriter {
   }
 };
 
-OutlineWriter* Writer(void* data) { return static_cast<OutlineWriter*>(data); }
+OutlineWriter* Writer(void* data) {
+  return static_cast<OutlineWriter*>(data);
+}
 
 void OnMove(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float x, float y, void*) {
   Writer(d)->Move(x, y);
@@ -488,8 +504,8 @@ void OnMove(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float x, float y, void*
 void OnLine(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float x, float y, void*) {
   Writer(d)->Record(TT_PRIM_LINE, {{x, y}});
 }
-void OnQuadratic(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float cx, float cy, float x,
-                 float y, void*) {
+void OnQuadratic(hb_draw_funcs_t*, void* d, hb_draw_state_t*, float cx, float cy, float x, float y,
+                 void*) {
   Writer(d)->Record(TT_PRIM_QSPLINE, {{cx, cy}, {x, y}});
 }
 void OnCubic(hb_draw_funcs_t*, void* d, hb_draw_state_t* st, float c1x, float c1y, float c2x,
@@ -499,7 +515,9 @@ void OnCubic(hb_draw_funcs_t*, void* d, hb_draw_state_t* st, float c1x, float c1
   double qy = (3.0 * (c1y + c2y) - st->current_y - y) / 4;
   Writer(d)->Record(TT_PRIM_QSPLINE, {{qx, qy}, {x, y}});
 }
-void OnClose(hb_draw_funcs_t*, void* d, hb_draw_state_t*, void*) { Writer(d)->CloseContour(); }
+void OnClose(hb_draw_funcs_t*, void* d, hb_draw_state_t*, void*) {
+  Writer(d)->CloseContour();
+}
 
 hb_draw_funcs_t* DrawFuncs() {
   static hb_draw_funcs_t* funcs = [] {
@@ -520,7 +538,8 @@ hb_draw_funcs_t* DrawFuncs() {
 DWORD GetGlyphOutlineW(HDC h, UINT character, UINT format, GLYPHMETRICS* metrics, DWORD size,
                        void* buffer, const MAT2* matrix) {
   GdiDC* dc = GdiCheckDC(h);
-  if (!dc || !metrics || !matrix || (format != GGO_METRICS && format != GGO_NATIVE)) return GDI_ERROR;
+  if (!dc || !metrics || !matrix || (format != GGO_METRICS && format != GGO_NATIVE))
+    return GDI_ERROR;
   TextSetup t = Setup(dc);
   if (!t.face->face) return GDI_ERROR;
   hb_font_t* font = hb_font_create(t.face->face);

@@ -17,8 +17,10 @@ int Width(HDC dc, const std::u16string& s) {
 std::u16string WithoutPrefixes(const std::u16string& s) {
   std::u16string out;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == u'&' && i + 1 < s.size()) ++i;
-    else if (s[i] == u'&') continue;
+    if (s[i] == u'&' && i + 1 < s.size())
+      ++i;
+    else if (s[i] == u'&')
+      continue;
     out.push_back(s[i]);
   }
   return out;
@@ -107,15 +109,17 @@ int DrawTextW(HDC h, const char16_t* text, int count, RECT* rect, UINT format) {
   }
   int top = rect->top;
   if (format & DT_SINGLELINE) {
-    if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - line_height) / 2;
-    else if (format & DT_BOTTOM) top = rect->bottom - line_height;
+    if (format & DT_VCENTER)
+      top = rect->top + (rect->bottom - rect->top - line_height) / 2;
+    else if (format & DT_BOTTOM)
+      top = rect->bottom - line_height;
   }
   int saved = SaveDC(h);
   if (!(format & DT_NOCLIP)) IntersectClipRect(h, rect->left, rect->top, rect->right, rect->bottom);
   SetTextAlign(h, TA_TOP | TA_LEFT);
   for (size_t i = 0; i < lines.size(); ++i) {
     int w = Width(h, lines[i]);
-    int x = (format & DT_CENTER) ? rect->left + (width - w) / 2
+    int x = (format & DT_CENTER)  ? rect->left + (width - w) / 2
             : (format & DT_RIGHT) ? rect->right - w
                                   : rect->left;
     TextOutW(h, x, top + int(i) * line_height, lines[i].data(), int(lines[i].size()));

@@ -102,8 +102,7 @@ enum class FlattenResult { kOk, kUnknownTag, kNoMemory };
 FlattenResult DrawFlattenInto(PathWords source, int32_t tolerance, bool close_open,
                               PathWriter* out);
 // One cubic from p0 through c1, c2 to p3 as lines (the end point included).
-bool DrawFlattenCurve(const int32_t p0[2], const int32_t c[6], int32_t tolerance,
-                      PathWriter* out);
+bool DrawFlattenCurve(const int32_t p0[2], const int32_t c[6], int32_t tolerance, PathWriter* out);
 
 // The dash pattern as the path object stores it: start offset, count, lengths.
 struct DashPattern {

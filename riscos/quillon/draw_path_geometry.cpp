@@ -13,16 +13,23 @@ namespace {
 // Words an element takes, tag included; 0 for a tag we do not know.
 uint32_t ElementWords(int32_t tag) {
   switch (tag) {
-    case kDrawPathEnd: return 1;
-    case kDrawPathClose: return 1;
+    case kDrawPathEnd:
+      return 1;
+    case kDrawPathClose:
+      return 1;
     case kDrawPathMove:
-    case kDrawPathLine: return 3;
-    case kDrawPathBezier: return 7;
-    default: return 0;
+    case kDrawPathLine:
+      return 3;
+    case kDrawPathBezier:
+      return 7;
+    default:
+      return 0;
   }
 }
 
-int32_t Mid(int32_t a, int32_t b) { return static_cast<int32_t>((int64_t{a} + b) >> 1); }
+int32_t Mid(int32_t a, int32_t b) {
+  return static_cast<int32_t>((int64_t{a} + b) >> 1);
+}
 
 // Integer subdivision gets stuck on some tiny curves whose halves equal the whole; past
 // this depth the rest of the curve is drawn as a line.
@@ -30,8 +37,9 @@ constexpr int kDeepestSplit = 24;
 
 bool Flatten(int64_t x0, int64_t y0, const int32_t c[6], int64_t t, int depth, PathWriter* out) {
   int64_t x1 = c[0], y1 = c[1], x2 = c[2], y2 = c[3], x3 = c[4], y3 = c[5];
-  if (depth >= kDeepestSplit || (std::llabs(3 * x1 - 2 * x0 - x3) < t && std::llabs(3 * y1 - 2 * y0 - y3) < t &&
-                                 std::llabs(3 * x2 - 2 * x3 - x0) < t && std::llabs(3 * y2 - 2 * y3 - y0) < t)) {
+  if (depth >= kDeepestSplit ||
+      (std::llabs(3 * x1 - 2 * x0 - x3) < t && std::llabs(3 * y1 - 2 * y0 - y3) < t &&
+       std::llabs(3 * x2 - 2 * x3 - x0) < t && std::llabs(3 * y2 - 2 * y3 - y0) < t)) {
     return out->Line(c[4], c[5]);
   }
   int32_t l1x = Mid(int32_t(x0), c[0]), l1y = Mid(int32_t(y0), c[1]);
@@ -45,7 +53,9 @@ bool Flatten(int64_t x0, int64_t y0, const int32_t c[6], int64_t t, int depth, P
   return Flatten(x0, y0, left, t, depth + 1, out) && Flatten(mx, my, right, t, depth + 1, out);
 }
 
-double Distance(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+double Distance(double dx, double dy) {
+  return std::sqrt(dx * dx + dy * dy);
+}
 int64_t TruncDistance(int64_t dx, int64_t dy) {
   return static_cast<int64_t>(Distance(double(dx), double(dy)));
 }
@@ -145,10 +155,10 @@ uint32_t DrawTransformPathInto(PathWords source, const DrawTransform* m, PathWri
     for (uint32_t i = 0; i + 1 < n; i += 2) {
       if (m) Draw_TransformPoint(p + i, p + i, m);
     }
-    bool ok = tag == kDrawPathClose ? out->Close()
+    bool ok = tag == kDrawPathClose    ? out->Close()
               : tag == kDrawPathBezier ? out->Bezier(p)
-              : tag == kDrawPathMove ? out->Move(p[0], p[1])
-                                     : out->Line(p[0], p[1]);
+              : tag == kDrawPathMove   ? out->Move(p[0], p[1])
+                                       : out->Line(p[0], p[1]);
     if (!ok) return out->used();
     at += n;
   }
@@ -240,7 +250,9 @@ bool DrawDashInto(PathWords source, const DashPattern& dash, double scale, PathW
   bool down = true;
   int32_t px = 0, py = 0, sx = 0, sy = 0;
   uint32_t at = 0;
-  auto emit = [&](bool line, int32_t x, int32_t y) { return line ? out->Line(x, y) : out->Move(x, y); };
+  auto emit = [&](bool line, int32_t x, int32_t y) {
+    return line ? out->Line(x, y) : out->Move(x, y);
+  };
   while (at < source.count && out->ok()) {
     int32_t tag = Word(source.words + at);
     uint32_t words = ElementWords(tag);

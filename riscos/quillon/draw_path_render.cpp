@@ -177,7 +177,9 @@ void NoMemory(DrawError* error) {
   std::snprintf(error->message, sizeof error->message, "Not enough memory to draw object");
 }
 
-int32_t WorkingTolerance(int32_t flatness) { return 3 * (flatness / 3); }
+int32_t WorkingTolerance(int32_t flatness) {
+  return 3 * (flatness / 3);
+}
 
 DashPattern PatternAt(const int32_t* dash) {
   DashPattern p;
@@ -224,7 +226,8 @@ BOOL DrawPath_RenderObject(DrawBytes object, DrawError* error) {
   if (want_fill && !pass.no_fill) {
     Polygons polygons(work);
     polygons.Build(b.View(), true);
-    Tools tools(dc, GetStockObject(NULL_PEN), CreateSolidBrush(DrawConvertColour(fill)), false, true);
+    Tools tools(dc, GetStockObject(NULL_PEN), CreateSolidBrush(DrawConvertColour(fill)), false,
+                true);
     COLORREF old_bk = SetBkColor(dc, 0xFFFFFF);
     int old_mode = SetBkMode(dc, OPAQUE);
     FillPolygons(dc, polygons, (style & kDrawStyleEvenOdd) ? ALTERNATE : WINDING);
@@ -264,7 +267,8 @@ BOOL DrawPath_RenderObject(DrawBytes object, DrawError* error) {
     return TRUE;
   }
   DrawPathBuffer* other = source_is_a ? &work.b : &work.a;
-  if (!DrawThickenPath(source, other, w, DrawJoinCapFromStyle(style), tolerance, error)) return FALSE;
+  if (!DrawThickenPath(source, other, w, DrawJoinCapFromStyle(style), tolerance, error))
+    return FALSE;
   PathWords thick{other->words(), DrawPathLength(other->words(), other->capacity_words())};
   Polygons polygons(work);
   polygons.Build(thick, true);
@@ -334,7 +338,8 @@ BOOL PathBox(PathWords elements, int32_t width, const int32_t* dash, const DrawJ
     if (!DrawPathBoxOf(source, &result)) return FALSE;
   } else {
     DrawPathBuffer* other = source_is_a ? &work.b : &work.a;
-    if (!DrawThickenPath(source, other, width, jc ? *jc : kDrawDefaultJoinCap, 12, error)) return TRUE;
+    if (!DrawThickenPath(source, other, width, jc ? *jc : kDrawDefaultJoinCap, 12, error))
+      return TRUE;
     PathWords thick{other->words(), DrawPathLength(other->words(), other->capacity_words())};
     if (!DrawPathBoxOf(thick, &result)) return FALSE;
   }
@@ -430,7 +435,8 @@ BOOL Draw_SetPathBbox(void* object) {
   uint32_t style = static_cast<uint32_t>(DrawGetWord(bytes + 36));
   int32_t width = DrawGetWord(bytes + 32);
   DrawJoinCap jc = DrawJoinCapFromStyle(style);
-  const int32_t* dash = (style & kDrawStyleDashed) ? reinterpret_cast<const int32_t*>(bytes + 40) : nullptr;
+  const int32_t* dash =
+      (style & kDrawStyleDashed) ? reinterpret_cast<const int32_t*>(bytes + 40) : nullptr;
   int32_t box[4];
   DrawError scratch{};
   PathWords elements{reinterpret_cast<const int32_t*>(bytes + at), (view.size - at) / 4};

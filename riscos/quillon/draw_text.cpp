@@ -29,7 +29,7 @@ void ComputeScreen() {
   if (!screen) return;
   int dx = GetDeviceCaps(screen, LOGPIXELSX), dy = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
-  g_screen.forward = {static_cast<int32_t>((int64_t{dx} << 24) / 46080), 0, 0,
+  g_screen.forward = {static_cast<int32_t>((int64_t{dx} << 24) / 46080),  0, 0,
                       static_cast<int32_t>(-(int64_t{dy} << 24) / 46080), 0, 0};
   Draw_InverseTransform(&g_screen.forward, &g_screen.inverse);
   g_screen_known = true;
@@ -171,8 +171,8 @@ void DrawText_SetFontTablePointers(const void* diagram) {
   const auto* bytes = static_cast<const uint8_t*>(diagram);
   pass.font_table = bytes && g_font_table_at ? DrawBytes{bytes + g_font_table_at, g_font_table_size}
                                              : DrawBytes{};
-  pass.win_font_table = bytes && g_win_table_at ? DrawBytes{bytes + g_win_table_at, g_win_table_size}
-                                                : DrawBytes{};
+  pass.win_font_table =
+      bytes && g_win_table_at ? DrawBytes{bytes + g_win_table_at, g_win_table_size} : DrawBytes{};
 }
 
 BOOL Draw_SetFontTables(DrawDiag* diagram) {
@@ -203,7 +203,8 @@ BOOL Draw_GetLogFont(int32_t number, LOGFONTA* font) {
   const DrawRenderPass& pass = DrawCurrentPass();
   if (pass.win_font_table.data) {
     DrawBytes table = pass.win_font_table;
-    for (uint32_t at = kWinFontTableEntriesAt; table.Has(at, sizeof(WinFontEntry)); at += sizeof(WinFontEntry)) {
+    for (uint32_t at = kWinFontTableEntriesAt; table.Has(at, sizeof(WinFontEntry));
+         at += sizeof(WinFontEntry)) {
       WinFontEntry e;
       std::memcpy(&e, table.data + at, sizeof e);
       if (e.number == number) EntryToLogFont(e, font);  // the last match wins
@@ -229,7 +230,9 @@ int32_t Draw_SetLogFontSize(int32_t xsize, int32_t ysize, const DrawTransform* m
   return font->lfHeight;
 }
 
-double Draw_GetRiscOSToWindowsTextWidthFactor(void) { return kDrawTextWidthFactor; }
+double Draw_GetRiscOSToWindowsTextWidthFactor(void) {
+  return kDrawTextWidthFactor;
+}
 
 int32_t Draw_TextDescent(HWND window, const LOGFONTA* font, const DrawTransform* m) {
   if (!font) return 0;
@@ -332,7 +335,8 @@ BOOL DrawText_RenderTransformedObject(DrawBytes object, DrawError* error) {
   LOGFONTA font = DrawTextFont(t.style & 0xFF, Draw_Round(t.xsize * kDrawTextWidthFactor), t.ysize,
                                pass.transform);
   // Only the matrix's rotation counts when drawing.
-  font.lfEscapement = static_cast<LONG>(std::trunc(std::atan2(double(t.matrix.b), double(t.matrix.a)) * 1800 / kDrawTextPi));
+  font.lfEscapement = static_cast<LONG>(
+      std::trunc(std::atan2(double(t.matrix.b), double(t.matrix.a)) * 1800 / kDrawTextPi));
   int32_t base[2] = {t.x, t.y};
   Draw_TransformPoint(base, base, &pass.transform);
   HDC dc = pass.dc;

@@ -76,7 +76,10 @@ DrawWidthFit DrawFitWidth(int32_t guess, int32_t target, Measure measure) {
   while (hi - lo > 1) {
     int32_t mid = lo + (hi - lo) / 2;
     int32_t me = measure(mid);
-    if (me <= target) lo = mid; else hi = mid;
+    if (me <= target)
+      lo = mid;
+    else
+      hi = mid;
   }
   return {lo, measure(lo)};
 }

@@ -12,14 +12,18 @@
 namespace {
 
 int32_t DeltaY(int32_t value, const DrawTransform& m) {
-  int32_t a[2] = {0, 0}, b[2] = {0, static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} * 256, INT32_MIN, INT32_MAX))};
+  int32_t a[2] = {0, 0}, b[2] = {0, static_cast<int32_t>(std::clamp<int64_t>(
+                                        int64_t{value} * 256, INT32_MIN, INT32_MAX))};
   Draw_TransformPoint(a, a, &m);
   Draw_TransformPoint(b, b, &m);
   return std::abs(b[1] - a[1]);
 }
 
 int32_t DeltaX(int32_t value, const DrawTransform& m) {
-  int32_t a[2] = {0, 0}, b[2] = {static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} * 256, INT32_MIN, INT32_MAX)), 0};
+  int32_t a[2] = {0, 0},
+          b[2] = {
+              static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} * 256, INT32_MIN, INT32_MAX)),
+              0};
   Draw_TransformPoint(a, a, &m);
   Draw_TransformPoint(b, b, &m);
   return b[0] - a[0];
@@ -86,7 +90,8 @@ bool DrawMeasureText(HWND window, DrawBytes diagram, const DrawObjectRef& object
   int32_t by = DrawGetWord(bytes.data + 48 + at);
   uint32_t length = 0;
   const char* text = "";
-  if (bytes.StringLength(header, &length)) text = reinterpret_cast<const char*>(bytes.data + header);
+  if (bytes.StringLength(header, &length))
+    text = reinterpret_cast<const char*>(bytes.data + header);
   int count = static_cast<int>(length);
 
   KeepReferences keep;
@@ -108,8 +113,8 @@ bool DrawMeasureText(HWND window, DrawBytes diagram, const DrawObjectRef& object
       }
     }
   }
-  LOGFONTA font = DrawTextFont(style & 0xFF, static_cast<int32_t>(std::trunc(xsize * kDrawTextWidthFactor)),
-                               ysize, m);
+  LOGFONTA font = DrawTextFont(
+      style & 0xFF, static_cast<int32_t>(std::trunc(xsize * kDrawTextWidthFactor)), ysize, m);
   int32_t ascent = 0, descent = 0, width = 0;
   HDC dc = GetDC(window);
   if (dc) {
@@ -165,8 +170,9 @@ bool DrawMeasureText(HWND window, DrawBytes diagram, const DrawObjectRef& object
 
 extern "C" {
 
-void Draw_GetAccurateTextBbox(HWND window, DrawDiag* diagram, int32_t offset, const DrawTransform* m,
-                              const DrawTransform* inverse, int32_t box[4]) {
+void Draw_GetAccurateTextBbox(HWND window, DrawDiag* diagram, int32_t offset,
+                              const DrawTransform* m, const DrawTransform* inverse,
+                              int32_t box[4]) {
   if (!box) return;
   DrawTextOutline o;
   if (!Measure(window, diagram, offset, m, inverse, &o, nullptr)) {
@@ -176,8 +182,8 @@ void Draw_GetAccurateTextBbox(HWND window, DrawDiag* diagram, int32_t offset, co
   BoxOf(o, box);
 }
 
-void Draw_SetAccurateTextBbox(HWND window, DrawDiag* diagram, int32_t offset, const DrawTransform* m,
-                              const DrawTransform* inverse) {
+void Draw_SetAccurateTextBbox(HWND window, DrawDiag* diagram, int32_t offset,
+                              const DrawTransform* m, const DrawTransform* inverse) {
   DrawTextOutline o;
   int32_t type = 0;
   if (!Measure(window, diagram, offset, m, inverse, &o, &type)) return;

@@ -104,15 +104,22 @@ class Thickener {
 
   void Join(const Segment& s1, const Segment& s2) {
     Point q = s1.from, p = s1.to, t = s2.to;
-    double turn = (double(p.y) - q.y) * (double(t.x) - q.x) - (double(p.x) - q.x) * (double(t.y) - q.y);
+    double turn =
+        (double(p.y) - q.y) * (double(t.x) - q.x) - (double(p.x) - q.x) * (double(t.y) - q.y);
     if (turn == 0) return;
     int sign = turn > 0 ? -1 : 1;
     Point o1{p.x + sign * s1.off.ox, p.y - sign * s1.off.oy};
     Point o2{p.x + sign * s2.off.ox, p.y - sign * s2.off.oy};
     switch (jc_.join) {
-      case 0: Mitre(s1, s2, o1, o2, sign); break;
-      case 1: Circle(p); break;
-      default: Bevel(p, o1, o2); break;
+      case 0:
+        Mitre(s1, s2, o1, o2, sign);
+        break;
+      case 1:
+        Circle(p);
+        break;
+      default:
+        Bevel(p, o1, o2);
+        break;
     }
   }
 
@@ -151,7 +158,9 @@ class Thickener {
 
   void Cap(Point a, Offset o, uint8_t kind) {
     switch (kind) {
-      case 1: Circle(a); break;
+      case 1:
+        Circle(a);
+        break;
       case 2:
         if (!out_.Room(13)) return;
         out_.Move(a.x - o.ox, a.y + o.oy);
@@ -170,7 +179,8 @@ class Thickener {
         out_.Close();
         break;
       }
-      default: break;  // butt
+      default:
+        break;  // butt
     }
   }
 
@@ -237,7 +247,10 @@ bool DrawThickenPath(PathWords source, DrawPathBuffer* out, int32_t width,
     if (tag == kDrawPathEnd) break;
     if ((tag == kDrawPathMove || tag == kDrawPathLine) && source.count - at >= 3) {
       Point p{Word(source.words + at + 1), Word(source.words + at + 2)};
-      if (tag == kDrawPathMove) t.Move(p); else t.Line(p);
+      if (tag == kDrawPathMove)
+        t.Move(p);
+      else
+        t.Line(p);
       at += 3;
     } else if (tag == kDrawPathClose) {
       t.Close();

@@ -146,7 +146,8 @@ TEST(GdiBlit, StretchDibitsReadsBottomUpRows) {
   bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
   uint8_t rows[16] = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0, 0};
   ASSERT_EQ(GdiDibBitsSize(&bi), 16u);
-  EXPECT_EQ(StretchDIBits(image.dc(), 0, 0, 4, 4, 0, 0, 2, 2, rows, &bi, DIB_RGB_COLORS, SRCCOPY), 2);
+  EXPECT_EQ(StretchDIBits(image.dc(), 0, 0, 4, 4, 0, 0, 2, 2, rows, &bi, DIB_RGB_COLORS, SRCCOPY),
+            2);
   EXPECT_EQ(image.At(0, 0), kBlue);
   EXPECT_EQ(image.At(0, 3), kRed);
   EXPECT_EQ(image.Count(kRed), 8);
@@ -158,7 +159,8 @@ TEST(GdiBlit, StretchDibitsReadsBottomUpRows) {
         {{0, 255, 0, 0}, {255, 0, 0, 0}}};
   uint8_t indexes[4] = {0, 1, 1, 0};
   EXPECT_EQ(StretchDIBits(image.dc(), 0, 8, 4, 1, 0, 0, 4, 1, indexes,
-                          reinterpret_cast<BITMAPINFO*>(&pal), DIB_RGB_COLORS, SRCCOPY), 1);
+                          reinterpret_cast<BITMAPINFO*>(&pal), DIB_RGB_COLORS, SRCCOPY),
+            1);
   EXPECT_EQ(image.At(0, 8), kGreen);
   EXPECT_EQ(image.At(1, 8), kBlue);
 }

@@ -168,7 +168,8 @@ TEST_F(GdiText, GlyphOutlineOfOHasTwoContours) {
   ASSERT_NE(size, GDI_ERROR);
   ASSERT_GT(size, 0u);
   std::vector<uint8_t> buffer(size);
-  ASSERT_EQ(GetGlyphOutlineW(image.dc(), u'O', GGO_NATIVE, &gm, size, buffer.data(), &identity), size);
+  ASSERT_EQ(GetGlyphOutlineW(image.dc(), u'O', GGO_NATIVE, &gm, size, buffer.data(), &identity),
+            size);
   int contours = 0;
   for (DWORD at = 0; at + sizeof(TTPOLYGONHEADER) <= size;) {
     TTPOLYGONHEADER h;

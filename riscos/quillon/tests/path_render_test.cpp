@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t P = kPixel;
 
 std::vector<int32_t> Square(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  return {kDrawPathMove, x0, y0, kDrawPathLine, x1, y0, kDrawPathLine, x1, y1,
+  return {kDrawPathMove, x0, y0, kDrawPathLine,  x1,          y0, kDrawPathLine, x1, y1,
           kDrawPathLine, x0, y1, kDrawPathClose, kDrawPathEnd};
 }
 
@@ -88,11 +88,13 @@ TEST_F(PathRender, MitreBeyondTheLimitBecomesABevel) {
     COLORREF expected;
   };
   // Width 20 pixels; a right angle at (100, 100) opening down and to the left.
-  const std::vector<int32_t> right_angle = {kDrawPathMove, 40 * P, 100 * P, kDrawPathLine, 100 * P,
-                                            100 * P, kDrawPathLine, 100 * P, 160 * P, kDrawPathEnd};
+  const std::vector<int32_t> right_angle = {
+      kDrawPathMove, 40 * P,        100 * P, kDrawPathLine, 100 * P,
+      100 * P,       kDrawPathLine, 100 * P, 160 * P,       kDrawPathEnd};
   // A hairpin: the tip of its mitre would lie far beyond 180 pixels.
-  const std::vector<int32_t> hairpin = {kDrawPathMove, 20 * P, 100 * P, kDrawPathLine, 100 * P,
-                                        100 * P, kDrawPathLine, 20 * P, 101 * P, kDrawPathEnd};
+  const std::vector<int32_t> hairpin = {kDrawPathMove, 20 * P,      100 * P,       kDrawPathLine,
+                                        100 * P,       100 * P,     kDrawPathLine, 20 * P,
+                                        101 * P,       kDrawPathEnd};
   const Case cases[] = {
       {"right angle, mitre", 0, right_angle, 106, 94, kRed},
       {"right angle, bevel", 2, right_angle, 106, 94, kWhite},
@@ -212,10 +214,19 @@ TEST_F(PathRender, DashesThatCoverNothingDrawTheLineSolidAtOnce) {
 
 TEST_F(PathRender, GroupDashFlagDashesPathsInsideGroups) {
   Diagram d;
-  std::vector<int32_t> group = {kDrawGroup, 0, INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2,
-                                INT32_MAX / 2, 0x20202020, 0x20202020, 0x20202020};
-  std::vector<int32_t> path = {kDrawPath, 0, INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2,
-                               INT32_MAX / 2, -1, int32_t(kBlueWord), 0, 0};
+  std::vector<int32_t> group = {
+      kDrawGroup,    0,          INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2,
+      INT32_MAX / 2, 0x20202020, 0x20202020,    0x20202020};
+  std::vector<int32_t> path = {kDrawPath,
+                               0,
+                               INT32_MIN / 2,
+                               INT32_MIN / 2,
+                               INT32_MAX / 2,
+                               INT32_MAX / 2,
+                               -1,
+                               int32_t(kBlueWord),
+                               0,
+                               0};
   std::vector<int32_t> line = Line(0, 10 * P, 100 * P, 10 * P);
   path.insert(path.end(), line.begin(), line.end());
   path[1] = int32_t(path.size() * 4);
@@ -244,7 +255,8 @@ TEST_F(PathRender, PathWithAnUnknownTagIsDrawnUpToIt) {
 TEST_F(PathRender, PathWithoutAnEndTagStopsAtItsObject) {
   // The elements run to the object's end; the next object's words are never read as points.
   Diagram d;
-  d.AddPath(kDrawNone, kBlueWord, 0, 0, {}, {kDrawPathMove, 0, 10 * P, kDrawPathLine, 40 * P, 10 * P});
+  d.AddPath(kDrawNone, kBlueWord, 0, 0, {},
+            {kDrawPathMove, 0, 10 * P, kDrawPathLine, 40 * P, 10 * P});
   d.AddPath(kDrawNone, kDrawNone, 0, 0, {}, {kDrawPathEnd});
   Surface s(100, 20);
   ASSERT_TRUE(Render(d, s));
@@ -255,14 +267,16 @@ TEST_F(PathRender, PathWithoutAnEndTagStopsAtItsObject) {
 TEST(PathHelpers, HeaderSizeCountsTheDashPattern) {
   int32_t plain[11] = {kDrawPath, 44, 0, 0, 0, 0, -1, 0, 0, 0, kDrawPathEnd};
   EXPECT_EQ(Path_HeaderSize(plain), 40);
-  int32_t dashed[14] = {kDrawPath, 56, 0, 0, 0, 0, -1, 0, 0,
-                        int32_t(kDrawStyleDashed | (16u << 16) | (16u << 24)), 0, 2, 3000, 4000};
+  int32_t dashed[14] = {
+      kDrawPath, 56, 0,    0,   0,
+      0,         -1, 0,    0,   int32_t(kDrawStyleDashed | (16u << 16) | (16u << 24)),
+      0,         2,  3000, 4000};
   EXPECT_EQ(Path_HeaderSize(dashed), 56);
 }
 
 TEST(PathHelpers, FlattenTurnsCurvesIntoLines) {
-  const int32_t curve[] = {kDrawPathMove, 0, 0, kDrawPathBezier, 0, 25600, 25600, 25600, 25600, 0,
-                           kDrawPathEnd};
+  const int32_t curve[] = {kDrawPathMove, 0,     0, kDrawPathBezier, 0, 25600, 25600,
+                           25600,         25600, 0, kDrawPathEnd};
   int32_t coarse_bytes = Draw_FlattenPath(curve, nullptr, 0, 0);  // 0 uses 720
   int32_t fine_bytes = Draw_FlattenPath(curve, nullptr, 1, 0);    // 1 uses 3
   EXPECT_GT(fine_bytes, coarse_bytes);
@@ -282,7 +296,7 @@ TEST(PathHelpers, FlattenRefusesUnknownTagsAndClosesOnRequest) {
   int32_t* p = out;
   EXPECT_EQ(Draw_FlattenPath(bad, &p, 4, 0), 4);
   EXPECT_EQ(out[0], kDrawPathEnd);
-  const int32_t open[] = {kDrawPathMove, 0, 0, kDrawPathLine, 10, 0, kDrawPathMove, 0, 5,
+  const int32_t open[] = {kDrawPathMove, 0,  0, kDrawPathLine, 10, 0, kDrawPathMove, 0, 5,
                           kDrawPathLine, 10, 5, kDrawPathEnd};
   int32_t closed[32];
   p = closed;
@@ -369,7 +383,8 @@ TEST_F(PathRender, RandomPathWordsNeverReadOutsideTheirObject) {
     seed = seed * 1103515245u + 12345u;
     return seed >> 8;
   };
-  const int32_t tags[] = {kDrawPathEnd, kDrawPathMove, kDrawPathClose, kDrawPathBezier, kDrawPathLine, 3, 7};
+  const int32_t tags[] = {
+      kDrawPathEnd, kDrawPathMove, kDrawPathClose, kDrawPathBezier, kDrawPathLine, 3, 7};
   for (int round = 0; round < 150; ++round) {
     std::vector<int32_t> elements;
     int n = int(next() % 40);

@@ -40,32 +40,54 @@ class Diagram {
   // A path object with a box that covers everything, so that clipping never skips it.
   uint32_t AddPath(uint32_t fill, uint32_t outline, int32_t width, uint32_t style,
                    const std::vector<int32_t>& dash, const std::vector<int32_t>& elements) {
-    std::vector<int32_t> w = {kDrawPath, 0, INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2,
-                              int32_t(fill), int32_t(outline), width, int32_t(style)};
+    std::vector<int32_t> w = {kDrawPath,     0,
+                              INT32_MIN / 2, INT32_MIN / 2,
+                              INT32_MAX / 2, INT32_MAX / 2,
+                              int32_t(fill), int32_t(outline),
+                              width,         int32_t(style)};
     w.insert(w.end(), dash.begin(), dash.end());
     w.insert(w.end(), elements.begin(), elements.end());
     return Add(w);
   }
-  uint32_t AddText(uint32_t colour, int32_t font, int32_t xsize, int32_t ysize, int32_t x, int32_t y,
-                   const std::string& text, int32_t box_x0, int32_t box_x1) {
-    std::vector<int32_t> w = {kDrawText, 0, box_x0, y - ysize, box_x1, y + ysize, int32_t(colour),
-                              -1, font, xsize, ysize, x, y};
+  uint32_t AddText(uint32_t colour, int32_t font, int32_t xsize, int32_t ysize, int32_t x,
+                   int32_t y, const std::string& text, int32_t box_x0, int32_t box_x1) {
+    std::vector<int32_t> w = {
+        kDrawText, 0,    box_x0, y - ysize, box_x1, y + ysize, int32_t(colour),
+        -1,        font, xsize,  ysize,     x,      y};
     AppendText(&w, text);
     return Add(w);
   }
   uint32_t AddTransformedText(const DrawTransform& m, uint32_t colour, int32_t font, int32_t xsize,
                               int32_t ysize, int32_t x, int32_t y, const std::string& text) {
-    std::vector<int32_t> w = {kDrawTransformedText, 0, INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2,
-                              INT32_MAX / 2, m.a, m.b, m.c, m.d, m.e, m.f, 0, int32_t(colour), -1,
-                              font, xsize, ysize, x, y};
+    std::vector<int32_t> w = {kDrawTransformedText,
+                              0,
+                              INT32_MIN / 2,
+                              INT32_MIN / 2,
+                              INT32_MAX / 2,
+                              INT32_MAX / 2,
+                              m.a,
+                              m.b,
+                              m.c,
+                              m.d,
+                              m.e,
+                              m.f,
+                              0,
+                              int32_t(colour),
+                              -1,
+                              font,
+                              xsize,
+                              ysize,
+                              x,
+                              y};
     AppendText(&w, text);
     return Add(w);
   }
   // A Windows font table with (number, face) entries.
   uint32_t AddWinFontTable(const std::vector<std::pair<int16_t, std::string>>& fonts) {
     std::vector<uint8_t> raw(24, 0);
-    int32_t header[6] = {kDrawWinFontTable, int32_t(24 + 52 * fonts.size()), kDrawEmptyLow,
-                         kDrawEmptyLow, kDrawEmptyHigh, kDrawEmptyHigh};
+    int32_t header[6] = {kDrawWinFontTable, int32_t(24 + 52 * fonts.size()),
+                         kDrawEmptyLow,     kDrawEmptyLow,
+                         kDrawEmptyHigh,    kDrawEmptyHigh};
     std::memcpy(raw.data(), header, sizeof header);
     for (auto& [number, face] : fonts) {
       WinFontEntry e{};

@@ -15,7 +15,8 @@ class TextRender : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     const char* root = std::getenv("KORVANE_SOURCE_DIR");
-    std::string font = std::string(root ? root : "../../..") + "/platform/gdi/tests/data/DejaVuSans.ttf";
+    std::string font =
+        std::string(root ? root : "../../..") + "/platform/gdi/tests/data/DejaVuSans.ttf";
     ASSERT_EQ(AddFontResourceExA(font.c_str(), FR_PRIVATE, nullptr), 1);
   }
   void SetUp() override { ASSERT_TRUE(Quillon_IsBound()); }
@@ -36,7 +37,8 @@ TEST_F(TextRender, TextIsStretchedToItsBox) {
   const Case cases[] = {{150}, {40}};
   for (const Case& c : cases) {
     Diagram d = WithFont();
-    d.AddText(kRedWord, 1, 24 * P, 24 * P, 20 * P, 50 * P, "Hello", 20 * P, (20 + c.box_pixels) * P);
+    d.AddText(kRedWord, 1, 24 * P, 24 * P, 20 * P, 50 * P, "Hello", 20 * P,
+              (20 + c.box_pixels) * P);
     Surface s(250, 80);
     ASSERT_TRUE(Render(d, s)) << c.box_pixels;
     int ink[4];
