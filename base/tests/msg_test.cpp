@@ -273,3 +273,14 @@ TEST(GlobalObject, LoadMessageGoesThroughTheGlobalTable) {
   EXPECT_FALSE(CxxTStringLoadMessage(text, 27192));
   EXPECT_EQ(text.Std(), u"!27192!");
 }
+
+TEST(GlobalObject, TextsLoadTheirOwnMessagesAndEntries) {
+  TestStringTable table({{27192, u"Italic"}});
+  CxxGlobal global;
+  CxxTString text;
+  EXPECT_TRUE(text.LoadMessage(27192));
+  EXPECT_EQ(text.Std(), u"Italic");
+  EXPECT_TRUE(text.LoadString(27192));
+  EXPECT_FALSE(text.LoadString(27193));
+  EXPECT_EQ(text.Std(), u"");
+}

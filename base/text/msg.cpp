@@ -59,3 +59,7 @@ bool CxxTStringLoadMessage(CxxTString& text, uint32_t id) {
   }
   return global->GetMsg().GetTextInto(id, text);
 }
+
+bool CxxTString::LoadMessage(uint32_t id) { return CxxTStringLoadMessage(*this, id); }
+
+bool CxxTString::LoadString(uint32_t id) { return CxxTStringLoadString(*this, id); }

@@ -129,6 +129,11 @@ class CxxTString {
   void Write(CxxArchive& archive) const;
   void Read(CxxArchive& archive);
 
+  // Message texts, defined with the message table: the global table's text, or the whole
+  // string-table entry. True when the id has a text.
+  bool LoadMessage(uint32_t id);
+  bool LoadString(uint32_t id);
+
   // Process-wide locale symbols, set once at start-up.
   // LoadLocaleSymbols lives with the message texts, which it reads.
   static void LoadLocaleSymbols();
