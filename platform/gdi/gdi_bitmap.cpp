@@ -71,7 +71,10 @@ bool GdiDibLayout(const BITMAPINFO* info, GdiDibFormat* out) {
       f.colours = h.biClrUsed ? h.biClrUsed : (1u << f.bpp);
       if (f.colours > 256) return false;
     } else {
+      // Deeper DIBs may still carry a table of used colours before their rows.
       f.colours = 0;
+      if (h.biClrUsed > 256) return false;
+      f.skipped_entries = h.biClrUsed;
     }
     if (f.compression == BI_BITFIELDS) {
       if (f.bpp != 16 && f.bpp != 32) return false;
@@ -99,7 +102,7 @@ bool GdiDibLayout(const BITMAPINFO* info, GdiDibFormat* out) {
   f.header_size = header;
   f.stride = StrideFor(f.width, f.bpp);
   f.table = base + header;
-  f.bits_offset = header + f.table_extra + f.colours * f.entry_size;
+  f.bits_offset = header + f.table_extra + (f.colours + f.skipped_entries) * f.entry_size;
   f.image_bytes = size_t(f.stride) * f.height;
   *out = f;
   return true;

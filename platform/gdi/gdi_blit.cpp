@@ -130,6 +130,9 @@ cairo_rectangle_int_t Normalised(double x0, double y0, double x1, double y1) {
 void RopPixels(GdiDC* dst, GdiPixels& d, double dx0, double dy0, double dx1, double dy1,
                const Source* src, double sx0, double sy0, double sx1, double sy1, DWORD rop) {
   cairo_region_t* area = GdiClipRegionFor(dst, Normalised(dx0, dy0, dx1, dy1));
+  // Never past the pixels themselves, whatever size the DC claims (the screen DC does).
+  cairo_rectangle_int_t held{0, 0, d.width, d.height};
+  cairo_region_intersect_rectangle(area, &held);
   Pattern pattern = PatternOf(dst);
   uint8_t code = uint8_t(rop >> 16);
   uint32_t fore = GdiColourToPixel(GdiResolveColour(dst, dst->state.text));

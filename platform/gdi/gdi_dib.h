@@ -13,9 +13,10 @@ struct GdiDibFormat {
   bool top_down = false;
   uint32_t compression = BI_RGB;
   uint32_t header_size = 0;
-  uint32_t colours = 0;      // colour table entries
-  uint32_t entry_size = 4;   // 3 after a core header
-  uint32_t table_extra = 0;  // bit-field masks before the table
+  uint32_t colours = 0;          // colour table entries the pixels index
+  uint32_t skipped_entries = 0;  // a table of used colours of a DIB above 8 bits
+  uint32_t entry_size = 4;       // 3 after a core header
+  uint32_t table_extra = 0;      // bit-field masks before the table
   const uint8_t* table = nullptr;
   uint32_t masks[3] = {};
   uint32_t stride = 0;     // bytes per row, padded to 4

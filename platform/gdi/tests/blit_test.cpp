@@ -257,3 +257,11 @@ TEST(GdiBlit, BrushOriginShiftsThePattern) {
   DeleteObject(brush);
   DeleteObject(pattern);
 }
+
+TEST(GdiBlit, ScreenDcRasterOperationsStayInsideItsPixels) {
+  HDC screen = GetDC(nullptr);
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(PatBlt(screen, 0, 0, 500, 500, DSTINVERT));
+  EXPECT_TRUE(PatBlt(screen, 0, 0, 500, 500, PATINVERT));
+  ReleaseDC(nullptr, screen);
+}
