@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <string>
 
@@ -23,6 +24,8 @@ class SeparatorGuard {
   explicit SeparatorGuard(const char16_t* sep) { CxxTString::SetDecimalSeparator(sep); }
   ~SeparatorGuard() { CxxTString::SetDecimalSeparator(u"."); }
 };
+
+int g_written = -7;
 
 CxxTString Fmt(const char16_t* format, ...) {
   CxxTString s;
@@ -355,13 +358,34 @@ TEST(TextFormat, WindowsConventions) {
       {Fmt(u"100%%"), "100%"},
       {Fmt(u"%s", static_cast<const char16_t*>(nullptr)), "(null)"},
       {Fmt(u"%.*f", -1, 1.5), "1.500000"},
+      {Fmt(u"a%nb|%d", &g_written, 3), "ab|3"},  // "%n" writes nothing
+      {Fmt(u"%y|%d", 5), "%y|5"},                // unknown conversions stay as written
   };
   for (const auto& c : cases) EXPECT_EQ(U8(c.got), c.want);
 }
 
+TEST(TextFormat, PercentNNeverWrites) {
+  Fmt(u"%n", &g_written);
+  EXPECT_EQ(g_written, -7);
+}
+
 TEST(TextFormat, IgnoresTheProcessLocale) {
-  // The decimal point of a formatted number is always ".".
-  EXPECT_EQ(U8(Fmt(u"%.1f", 2.5)), "2.5");
+  // The toolkit sets the user's locale; numbers keep "." whatever it is.
+  std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+  const char* comma = nullptr;
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+    if (std::setlocale(LC_NUMERIC, name)) {
+      comma = name;
+      break;
+    }
+  if (!comma) GTEST_SKIP() << "no locale with a decimal comma installed";
+  std::string got = U8(Fmt(u"%.1f %g", 2.5, 0.25));
+  double parsed = 0;
+  bool ok = CxxTString(u"1.5").ToDouble(parsed);
+  std::setlocale(LC_NUMERIC, previous.c_str());
+  EXPECT_EQ(got, "2.5 0.25");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(parsed, 1.5);
 }
 
 TEST(TextFormat, CutsAt1023Characters) {

@@ -326,8 +326,7 @@ size_t CxxFormatAppendV(std::u16string& out, size_t limit, const char16_t* forma
         break;
       }
       case u's':
-      case u'S':
-      case u'Z': {
+      case u'S': {
         bool narrow = conv == u's' ? spec.size == Spec::kShort : spec.size != Spec::kWide;
         if (narrow) {
           const char* s = va_arg(ap, const char*);
