@@ -7,9 +7,19 @@
 
 #include "scene/tests/scene_fakes.h"
 
+// Devices leave their system's store before they go, as a removed device does.
+struct DetachThenDelete {
+  void operator()(CsoObject* object) const {
+    object->Detach();
+    delete object;
+  }
+};
 template <class T>
-std::unique_ptr<T> MakeIoDevice(CscSystem* system, int32_t type, int32_t kind) {
-  auto device = std::make_unique<T>();
+using IoDevicePtr = std::unique_ptr<T, DetachThenDelete>;
+
+template <class T>
+IoDevicePtr<T> MakeIoDevice(CscSystem* system, int32_t type, int32_t kind) {
+  IoDevicePtr<T> device(new T);
   CsoCreateInfo info;
   info.system = system;
   info.objectType = type;

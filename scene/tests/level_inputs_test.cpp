@@ -286,7 +286,7 @@ TEST(LevelInputs, ClonesCopyLevelsAndAxis) {
   a->SetAxis(CsdAxisZ);
   a->StoreThreshold(300.0);
   a->SetDecimalPlaces(2);
-  std::unique_ptr<CsoObject> copy(a->Clone());
+  IoDevicePtr<CsoObject> copy(a->Clone());
   auto* c = dynamic_cast<CsdAcceleration*>(copy.get());
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->GetAxis(), CsdAxisZ);

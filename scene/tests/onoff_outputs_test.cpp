@@ -234,7 +234,7 @@ TEST(OnOffOutputs, ClonesCopyStateTextAndTune) {
   auto s = MakeIoDevice<CsdSign>(&system, CsoTypeSign, 27);
   s->SetText(CxxTString(u"Exit"));
   s->SetState(1);
-  std::unique_ptr<CsoObject> sc(s->Clone());
+  IoDevicePtr<CsoObject> sc(s->Clone());
   auto* sign = dynamic_cast<CsdSign*>(sc.get());
   ASSERT_NE(sign, nullptr);
   EXPECT_EQ(sign->GetText().Std(), u"Exit");
@@ -243,7 +243,7 @@ TEST(OnOffOutputs, ClonesCopyStateTextAndTune) {
   auto t = MakeIoDevice<CsdPiezoTune>(&system, CsoTypePiezoTune, CsdKindPiezoSounder);
   t->SetValue(Tune(1, 90, u"E"));
   t->OnTick();
-  std::unique_ptr<CsoObject> tc(t->Clone());
+  IoDevicePtr<CsoObject> tc(t->Clone());
   auto* tune = dynamic_cast<CsdPiezoTune*>(tc.get());
   ASSERT_NE(tune, nullptr);
   EXPECT_EQ(tune->GetTune().Std(), u"E");

@@ -277,7 +277,7 @@ TEST(SwitchInputs, ClonesCopyTheStates) {
   auto s = MakeIoDevice<CsdSwitch>(&system, CsoTypeSwitch, 3);
   s->SetState(1);
   s->SetInitialState(1);
-  std::unique_ptr<CsoObject> copy(s->Clone());
+  IoDevicePtr<CsoObject> copy(s->Clone());
   auto* c = dynamic_cast<CsdSwitch*>(copy.get());
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->GetState(), 1);
@@ -288,7 +288,7 @@ TEST(SwitchInputs, ClonesCopyTheStates) {
 
   auto g = MakeIoDevice<CsdGesture>(&system, CsoTypeGesture, 81);
   g->SetInitialState(1);
-  std::unique_ptr<CsoObject> gc(g->Clone());
+  IoDevicePtr<CsoObject> gc(g->Clone());
   auto* gg = dynamic_cast<CsdGesture*>(gc.get());
   ASSERT_NE(gg, nullptr);
   EXPECT_EQ(gg->GetInitialState(), 1);
