@@ -32,8 +32,9 @@ int32_t Mid(int32_t a, int32_t b) {
 }
 
 // Integer subdivision gets stuck on some tiny curves whose halves equal the whole; past
-// this depth the rest of the curve is drawn as a line.
-constexpr int kDeepestSplit = 24;
+// this depth the rest of the curve is drawn as a line. Each split quarters the error, so
+// 16 levels flatten any curve of 32-bit coordinates.
+constexpr int kDeepestSplit = 16;
 
 bool Flatten(int64_t x0, int64_t y0, const int32_t c[6], int64_t t, int depth, PathWriter* out) {
   int64_t x1 = c[0], y1 = c[1], x2 = c[2], y2 = c[3], x3 = c[4], y3 = c[5];
@@ -167,7 +168,8 @@ uint32_t DrawTransformPathInto(PathWords source, const DrawTransform* m, PathWri
 }
 
 bool DrawFlattenCurve(const int32_t p0[2], const int32_t c[6], int32_t tolerance, PathWriter* out) {
-  return Flatten(p0[0], p0[1], c, tolerance, 0, out);
+  // A tolerance below the smallest a caller can name would split every curve to the limit.
+  return Flatten(p0[0], p0[1], c, std::max(tolerance, 3), 0, out);
 }
 
 FlattenResult DrawFlattenInto(PathWords source, int32_t tolerance, bool close_open,

@@ -411,3 +411,20 @@ TEST_F(PathRender, RandomPathWordsNeverReadOutsideTheirObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathHelpers, CurvesFlattenInBoundedStepsWhateverTheTolerance) {
+  const int32_t curve[] = {kDrawPathMove, 0,          0, kDrawPathBezier, 0, 2000000000, 2000000000,
+                           2000000000,    2000000000, 0, kDrawPathEnd};
+  for (int32_t tolerance : {-7, 1}) {
+    int32_t bytes = Draw_FlattenPath(curve, nullptr, tolerance, 0);
+    EXPECT_GT(bytes, 16) << tolerance;
+    EXPECT_LT(bytes, 12 * 70000) << tolerance;
+  }
+  // A curve too small to halve cleanly is still finished.
+  const int32_t tiny[] = {kDrawPathMove, 0, 0, kDrawPathBezier, 1, 1, 1, 1, 1, 1, kDrawPathEnd};
+  EXPECT_GT(Draw_FlattenPath(tiny, nullptr, 1, 0), 0);
+}
+
+}  // namespace
