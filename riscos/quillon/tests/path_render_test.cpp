@@ -428,3 +428,31 @@ TEST(PathHelpers, CurvesFlattenInBoundedStepsWhateverTheTolerance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathHelpers, StrokeThickensWithTheCallersJoinsAndCaps) {
+  ASSERT_TRUE(DrawPath_Init());
+  Surface s(100, 60);
+  std::vector<int32_t> line = Line(20 * P, 30 * P, 80 * P, 30 * P);
+  HBRUSH brush = CreateSolidBrush(kBlue);
+  HPEN pen = CreatePen(PS_SOLID, 1, kBlue);
+  HGDIOBJ old_brush = SelectObject(s.dc(), brush);
+  HGDIOBJ old_pen = SelectObject(s.dc(), pen);
+  DrawJoinCap square{2, 2, 2, 0, 46080, 16, 16};
+  DrawError error{};
+  ASSERT_TRUE(Draw_Stroke(s.dc(), line.data(), 8, nullptr, 720, 10 * P, &square, nullptr, &error));
+  // Square caps reach half the width beyond each end; the band is 10 pixels high.
+  EXPECT_EQ(s.At(16, 30), kBlue);
+  EXPECT_EQ(s.At(83, 30), kBlue);
+  EXPECT_EQ(s.At(13, 30), kWhite);
+  EXPECT_EQ(s.At(50, 26), kBlue);
+  EXPECT_EQ(s.At(50, 22), kWhite);
+  SelectObject(s.dc(), old_brush);
+  SelectObject(s.dc(), old_pen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+  DrawPath_End();
+}
+
+}  // namespace
