@@ -188,6 +188,12 @@ TEST_F(FontMapTest, ShippedMapCoversTheStandardRiscOSFonts) {
   EXPECT_EQ(bold.lfItalic, 1);
 }
 
+BOOL Cancel(HWND, const char*, LOGFONTA*) { return FALSE; }
+BOOL ChooseNothing(HWND, const char*, LOGFONTA* font) {
+  font->lfFaceName[0] = 0;
+  return TRUE;
+}
+
 BOOL g_chooser_called = FALSE;
 BOOL ChooseSerif(HWND, const char* name, LOGFONTA* font) {
   g_chooser_called = TRUE;
@@ -217,6 +223,13 @@ TEST_F(FontMapTest, LibraryReadsTheOverrideFileAndAsksThroughTheHost) {
   EXPECT_FALSE(g_chooser_called);
   ASSERT_TRUE(get(nullptr, "Nothing", &out));
   EXPECT_STREQ(out.lfFaceName, "Chosen for Nothing");
+  // Cancelling, or choosing no face, ends the question with FALSE and leaves the font.
+  for (FontMapChooser chooser : {&Cancel, &ChooseNothing}) {
+    set_chooser(chooser);
+    LOGFONTA untouched = out;
+    EXPECT_FALSE(get(nullptr, "Nothing", &untouched));
+    EXPECT_STREQ(untouched.lfFaceName, "Chosen for Nothing");
+  }
   set_chooser(nullptr);
   EXPECT_EQ(dlsym(lib, "LoomfenAttach"), nullptr);
   dlclose(lib);
