@@ -8,8 +8,8 @@
 namespace {
 
 constexpr int32_t kLEDs = 67;
-constexpr uint32_t kTop = 0x1F;          // row 0
-constexpr uint32_t kLeft = 0x108421;     // column 0
+constexpr uint32_t kTop = 0x1F;       // row 0
+constexpr uint32_t kLeft = 0x108421;  // column 0
 
 CsdDeviceValueLEDs Image(uint32_t pattern) {
   CsdDeviceValueLEDs c;

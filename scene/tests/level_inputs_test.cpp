@@ -14,8 +14,10 @@ TEST(LevelInputs, OnAtOrAboveTheThreshold) {
     bool on;
     bool off;
   };
-  const Case cases[] = {{10.0, 10.0, true, false}, {9.999, 10.0, false, true},
-                        {50.0, 10.0, true, false}, {CsdNoValue, 10.0, false, false},
+  const Case cases[] = {{10.0, 10.0, true, false},
+                        {9.999, 10.0, false, true},
+                        {50.0, 10.0, true, false},
+                        {CsdNoValue, 10.0, false, false},
                         {5.0, CsdNoValue, false, false}};
   for (const auto& c : cases) {
     CsdLevel l;
@@ -150,8 +152,8 @@ TEST(LevelInputs, EntryTexts) {
     int32_t step;
     const char16_t* result;
   };
-  const Case cases[] = {{u"2.5", 1, u"3.5"}, {u" 4 ", -1, u"3.0"}, {u"abc", 5, u"0.0"},
-                        {u"", 1, u"0.0"}};
+  const Case cases[] = {
+      {u"2.5", 1, u"3.5"}, {u" 4 ", -1, u"3.0"}, {u"abc", 5, u"0.0"}, {u"", 1, u"0.0"}};
   for (const auto& c : cases) {
     CxxTString text(c.text);
     l.StepEntryText(text, c.step);
@@ -186,9 +188,9 @@ TEST(Acceleration, ShakeDetectorFiresOnRisingCrossingsOf2000) {
     double level;  // CsdNoValue: a tick without a reading
     bool shake;
   };
-  const Step steps[] = {{2100, true},  {CsdNoValue, false}, {2500, false}, {1000, false},
-                        {2000, true},  {2000, false},       {1999, false}, {3000, true},
-                        {CsdNoValue, false}};
+  const Step steps[] = {{2100, true},  {CsdNoValue, false}, {2500, false},
+                        {1000, false}, {2000, true},        {2000, false},
+                        {1999, false}, {3000, true},        {CsdNoValue, false}};
   int32_t i = 0;
   for (const auto& s : steps) {
     system.runClock += 100;

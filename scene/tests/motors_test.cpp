@@ -60,9 +60,9 @@ TEST(Buggy, DriveTable) {
 
 TEST(Buggy, MotorsFollowOnTheSameTick) {
   Rig rig;
-  for (CsdDevice* d : {static_cast<CsdDevice*>(rig.buggy.get()),
-                       static_cast<CsdDevice*>(rig.left.get()),
-                       static_cast<CsdDevice*>(rig.right.get())})
+  for (CsdDevice* d :
+       {static_cast<CsdDevice*>(rig.buggy.get()), static_cast<CsdDevice*>(rig.left.get()),
+        static_cast<CsdDevice*>(rig.right.get())})
     d->OnRunStart();
   rig.buggy->SetValue(DriveValue(1, CsdDriveSteerRight, 80));
   TickAll(*rig.buggy, *rig.left, *rig.right);
@@ -126,7 +126,7 @@ TEST(Buggy, ApplyActionLeavesACurrentDriveAlone) {
 }
 
 TEST(Buggy, ReferenceValuesAreSignedByDirection) {
-  const std::pair<int32_t, double> cases[] = {{0, 0}, {1, 0},  {2, 30},  {3, -30}, {4, 30},
+  const std::pair<int32_t, double> cases[] = {{0, 0},  {1, 0},  {2, 30}, {3, -30}, {4, 30},
                                               {5, 30}, {6, 30}, {7, 30}, {8, -30}, {9, -30}};
   for (const auto& [action, expected] : cases) {
     Rig rig;
@@ -236,7 +236,9 @@ TEST(Servos, ScalesAndDirections) {
     bool forwards;
     bool backwards;
   };
-  const Case cases[] = {{1800, 100, true, false}, {0, -100, false, true}, {900, 0, false, false},
+  const Case cases[] = {{1800, 100, true, false},
+                        {0, -100, false, true},
+                        {900, 0, false, false},
                         {1350, 50, true, false}};
   FakeSystemServices services;
   CscSystem system;
@@ -349,8 +351,8 @@ TEST(MotorsArchive, EachClassRoundTrips) {
 // A motor record after the device part: output part, drive words, then by version.
 Bytes OldMotor(uint32_t schema) {
   Bytes b = LegacyDevicePart(schema, CsoTypeMotor, kMotor, u"motor");
-  b.u32(1).u32(0);                          // state, pending state
-  b.u16(3).u32(70).u16(2).u32(20);          // sense, speed, pending sense, pending speed
+  b.u32(1).u32(0);                  // state, pending state
+  b.u16(3).u32(70).u16(2).u32(20);  // sense, speed, pending sense, pending speed
   if (schema >= 125 && schema <= 131) b.null().null();  // two dropped object records
   return b;
 }

@@ -28,7 +28,9 @@ class RecordingBoard final : public CsoBoardServices {
  public:
   RecordingBoard() : previous_(CsoSetBoardServices(this)) {}
   ~RecordingBoard() override { CsoSetBoardServices(previous_); }
-  void RadioSendNumber(int32_t value) override { sent.push_back("number " + std::to_string(value)); }
+  void RadioSendNumber(int32_t value) override {
+    sent.push_back("number " + std::to_string(value));
+  }
   void RadioSendValueText(const CxxTString& name, int32_t value) override {
     sent.push_back("value " + name.ToStdString() + " " + std::to_string(value));
   }
@@ -239,6 +241,23 @@ TEST(RadioSender, WhatGoesOutByTheTextPart) {
     ASSERT_EQ(board.sent.size(), 1u);
     EXPECT_EQ(board.sent[0], c.sent);
   }
+}
+
+TEST(RadioSender, TheLastSendOfAStepShowsAtTheNextTick) {
+  FakeSystemServices services;
+  VirtualTicks ticks;
+  RecordingBoard board;
+  CscSystem system;
+  auto tx = MakeIoDevice<CsdMRadioTX>(&system, CsoTypeRadioTX, kRadioTX);
+  tx->OnRunStart();
+  uint32_t lastTime = 0;
+  CxxTString lastText;
+  tx->Send(Parts(u"", u"first"), false, lastTime, lastText);
+  tx->Send(Parts(u"", u"second"), false, lastTime, lastText);
+  EXPECT_TRUE(tx->GetText().IsEmpty());
+  tx->OnTick();
+  EXPECT_EQ(tx->GetText().Std(), u"|second");
+  EXPECT_EQ(board.sent.size(), 2u);  // each send goes out at once
 }
 
 TEST(RadioSender, RepeatsWithin200msAreSuppressed) {

@@ -76,17 +76,14 @@ TEST(SwitchInputs, AValueSetDuringAStepTakesEffectAtTheNextTickAndTheLastWins) {
   FakeSystemServices services;
   CscSystem system;
   auto s = MakeIoDevice<CsdSwitch>(&system, CsoTypeSwitch, 4);
-  ExpectLastSetWinsAtNextTick(*s, [](const CsdDevice& d) {
-    return static_cast<const CsdSwitch&>(d).GetState();
-  });
+  ExpectLastSetWinsAtNextTick(
+      *s, [](const CsdDevice& d) { return static_cast<const CsdSwitch&>(d).GetState(); });
   auto u = MakeIoDevice<CsdUserSwitch>(&system, CsoTypeUserSwitch, CsdKindScreenSwitch);
-  ExpectLastSetWinsAtNextTick(*u, [](const CsdDevice& d) {
-    return static_cast<const CsdUserSwitch&>(d).GetState();
-  });
+  ExpectLastSetWinsAtNextTick(
+      *u, [](const CsdDevice& d) { return static_cast<const CsdUserSwitch&>(d).GetState(); });
   auto g = MakeIoDevice<CsdGesture>(&system, CsoTypeGesture, 79);
-  ExpectLastSetWinsAtNextTick(*g, [](const CsdDevice& d) {
-    return static_cast<const CsdGesture&>(d).GetState();
-  });
+  ExpectLastSetWinsAtNextTick(
+      *g, [](const CsdDevice& d) { return static_cast<const CsdGesture&>(d).GetState(); });
 }
 
 TEST(SwitchInputs, TheBoardsStateIsCommittedAtTheNextTick) {
