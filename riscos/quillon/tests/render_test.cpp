@@ -127,6 +127,45 @@ TEST_F(DrawRender, GroupsAndTaggedObjectsDrawWhatTheyHold) {
   EXPECT_EQ(s.Pixel(30, 30), kRedRef);
 }
 
+// Whether a column of pixels around row y at x holds anything but white.
+bool InkNear(RenderSurface& s, int x, int y) {
+  for (int dy = -2; dy <= 2; ++dy)
+    if (s.Pixel(x, y + dy) != kWhiteRef) return true;
+  return false;
+}
+
+TEST_F(DrawRender, GroupDashMappingDashesOnlyPathsInsideGroups) {
+  // A thin horizontal line across the surface at row 30, inside a group or not.
+  std::vector<int32_t> line = {kDrawPath, 0, X(0), Y(31), X(100), Y(29), -1,
+                               static_cast<int32_t>(kRed), 0, 0, kDrawPathMove, X(0), Y(30),
+                               kDrawPathLine, X(100), Y(30), kDrawPathEnd};
+  line[1] = static_cast<int32_t>(line.size() * 4);
+  auto diagram = [&](bool grouped) {
+    TestDiagram t;
+    std::vector<int32_t> words;
+    if (grouped) words = {kDrawGroup, 0, X(0), Y(31), X(100), Y(29), 0, 0, 0};
+    words.insert(words.end(), line.begin(), line.end());
+    if (grouped) words[1] = static_cast<int32_t>(words.size() * 4);
+    std::vector<uint8_t> raw(words.size() * 4);
+    std::memcpy(raw.data(), words.data(), raw.size());
+    t.AddRaw(raw);
+    t.SetBox(X(0), Y(31), X(100), Y(29));
+    return t;
+  };
+  struct Case { bool grouped; int32_t flags; bool ink_in_gap; };
+  // The built-in dash is 3000 units drawn, 4000 left out: pixels 0-11 drawn, 12-27 not.
+  const Case cases[] = {{true, kDrawMapGroupDash, false}, {true, kDrawMapNone, true},
+                        {false, kDrawMapGroupDash, true}};
+  for (auto& c : cases) {
+    Draw_SetColourMapping(c.flags, 0);
+    TestDiagram t = diagram(c.grouped);
+    RenderSurface s(100, 100);
+    ASSERT_TRUE(Render(t, s));
+    EXPECT_TRUE(InkNear(s, 5, 30)) << c.grouped << " " << c.flags;
+    EXPECT_EQ(InkNear(s, 20, 30), c.ink_in_gap) << c.grouped << " " << c.flags;
+  }
+}
+
 TEST_F(DrawRender, DeeplyNestedGroupsAreSurvived) {
   TestDiagram inner = Rectangle(kRed);
   std::vector<uint8_t> body(inner.bytes().begin() + 40, inner.bytes().end());
