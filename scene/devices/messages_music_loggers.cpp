@@ -251,10 +251,10 @@ double CsdLogger::GetSourceOnValue() const {
   if (!m_source) return 0.0;
   const CsdDevice* source = SourceDevice();
   if (!source) return CsdNoValue;
+  // An on value that is a state (a switch's) holds no number.
   CsdDeviceValue value;
-  double number = CsdNoValue;
-  if (!source->GetOnValue(value).GetNumber(number)) return CsdNoValue;
-  return number;
+  source->GetOnValue(value);
+  return value.Has(CsdValueNumber) ? value.GetNumberField() : CsdNoValue;
 }
 
 bool CsdLogger::IsOn() const {

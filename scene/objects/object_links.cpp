@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "base/persist/archive_error.h"
+#include "base/persist/container_archive.h"
 #include "scene/objects/scene_archive.h"
 #include "scene/objects/scene_object.h"
 
@@ -50,20 +52,20 @@ void CsmLinkArray::Serialize(CxxArchive& archive) {
     return;
   }
   RemoveAll();
-  CxObArray::Serialize(archive);
-  std::vector<CxObject*>& items = Items();
-  std::vector<CxObject*> kept;
-  kept.reserve(items.size());
-  for (CxObject* item : items) {
+  const uint32_t count = CxxReadContainerCount(archive);
+  for (uint32_t i = 0; i < count; ++i) {
+    CxObject* item = nullptr;
+    if (!archive.ReadCxObjectOrFail(item)) return;
     if (!item) continue;
-    if (std::find(kept.begin(), kept.end(), item) != kept.end()) continue;
-    if (!dynamic_cast<CsmLink*>(item)) {
-      delete item;
-      continue;
+    auto* link = dynamic_cast<CsmLink*>(item);
+    // Taken only once it is known to be a link of its own, so that every link in the
+    // array is deleted exactly once, also when the load ends here.
+    if (!link || !link->Claim()) {
+      archive.Fail(link ? kArchiveEmptyObject : kArchiveBadClass);
+      return;
     }
-    kept.push_back(item);
+    CxObArray::Add(link);
   }
-  items = std::move(kept);
 }
 
 CsmLink* CsmLinkArray::LinkAt(int32_t n) const {
@@ -126,6 +128,7 @@ CsmLink* CsmLinkArray::AddOrUpdate(const CsmLink& link) {
   if (at >= 0) return &LinkAt(at)->Assign(link);
   CsmLink* added = new (std::nothrow) CsmLink(link);
   if (!added) return nullptr;
+  added->Claim();
   try {
     CxObArray::Add(added);
   } catch (...) {
@@ -148,11 +151,17 @@ CsmLink* CsmLinkArray::Merge(CsoObject* target, int32_t first, int32_t second, i
 }
 
 int32_t CsmLinkArray::Add(CsmLink* link) {
+  if (link) link->Claim();
   return static_cast<int32_t>(CxObArray::Add(link));
 }
 
 void CsmLinkArray::SetAt(int32_t n, CsmLink* link) {
-  if (n >= 0 && n < GetCount()) CxObArray::SetAt(static_cast<size_t>(n), link);
+  if (n < 0 || n >= GetCount()) return;
+  if (link) link->Claim();
+  CxObject* old = GetAt(static_cast<size_t>(n));
+  CxObArray::SetAt(static_cast<size_t>(n), link);
+  // The array owns its links: the one replaced goes.
+  if (old != link) delete old;
 }
 
 void CsmLinkArray::Remove(const CsoObject* object) {

@@ -8,6 +8,7 @@
 #include "base/persist/object.h"
 #include "base/persist/object_array.h"
 
+class CsoCaption;
 class CsoObject;
 class CsoObjectArray;
 class CxxArchive;
@@ -28,6 +29,12 @@ class CsmLink : public CxObject {
   void CopyConstruct(const CsmLink& other);
   CsmLink& Assign(const CsmLink& other);
   bool IsTarget(const CsoObject* object) const { return m_target == object; }
+  // Marks the link as held by an array; false when one holds it already.
+  bool Claim() {
+    if (m_claimed) return false;
+    m_claimed = true;
+    return true;
+  }
 
   CsoObject* GetTarget() const { return m_target; }
   void SetTarget(CsoObject* target) { m_target = target; }
@@ -43,6 +50,7 @@ class CsmLink : public CxObject {
   int32_t m_first = 1;
   int32_t m_second = 0;
   int32_t m_third = 0;
+  bool m_claimed = false;
 };
 
 using CsmLinkCompare = int32_t (*)(const CsmLink* a, const CsmLink* b, void* userData);
@@ -57,8 +65,8 @@ class CsmLinkArray : public CxObArray {
   }
   ~CsmLinkArray() override;
 
-  // A count and one link record each. On loading, what is not a link (a damaged or
-  // foreign file) and a second copy of the same record are dropped.
+  // A count and one link record each. On loading, a record that is no link, or a link
+  // that another array holds already (a back-reference in a damaged file), ends the load.
   void Serialize(CxxArchive& archive) override;
   // Deletes the first link whose target is the object.
   virtual void RemoveObject(const CsoObject* object);
@@ -87,4 +95,7 @@ class CsmLinkArray : public CxObArray {
   void RemoveAll();
   void Assign(const CsmLinkArray& other);
   void Sort(CsmLinkCompare compare, void* userData);
+  // For a caption's links: second usage flag = the target is an input-type object, third
+  // = an output-type object.
+  void UpdateObjectRoles(const CsoCaption* caption);
 };
