@@ -76,6 +76,92 @@ TEST(InputOutputClasses, EachRoundTripsAsAnObjectRecordByItsName) {
   }
 }
 
+// Visuals of the drawing layer's classes that record their class, reloads and copies.
+class RecordingVisual final : public CsvDevice {
+ public:
+  explicit RecordingVisual(std::string cls) : visualClass(std::move(cls)) {}
+  bool HasCurrentPictures() const override { return current; }
+  void ReloadPictures() override { ++reloads; }
+  void CopySettings(const CsvRoot& other) override {
+    copiedFrom = static_cast<const RecordingVisual*>(&other);
+  }
+  std::string visualClass;
+  bool current = true;
+  int32_t reloads = 0;
+  const RecordingVisual* copiedFrom = nullptr;
+};
+
+class RecordingFactory final : public CsoVisualFactory {
+ public:
+  RecordingFactory() : previous_(CsoSetVisualFactory(this)) {}
+  ~RecordingFactory() override { CsoSetVisualFactory(previous_); }
+  CsvRoot* CreateVisual(const char* visualClass) override {
+    return new RecordingVisual(visualClass);
+  }
+
+ private:
+  CsoVisualFactory* previous_;
+};
+
+std::string ClassOf(const CsvRoot* visual) {
+  return visual ? static_cast<const RecordingVisual*>(visual)->visualClass : "none";
+}
+
+template <class T>
+void ExpectVisuals(int32_t type, int32_t kind, const char* scene, const char* connect) {
+  FakeSystemServices services;
+  RecordingFactory factory;
+  auto d = MakeIoDevice<T>(nullptr, type, kind);
+  EXPECT_EQ(ClassOf(d->GetSceneVisual()), scene) << typeid(T).name();
+  EXPECT_EQ(ClassOf(d->GetSystemVisual()), scene) << typeid(T).name();
+  EXPECT_EQ(ClassOf(d->GetConnectVisual()), connect) << typeid(T).name();
+  EXPECT_EQ(d->GetSceneVisual()->GetOwner(), d.get());
+  // A clone's visuals take over the settings of the original's.
+  IoDevicePtr<CsoObject> copy(d->Clone());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(static_cast<RecordingVisual*>(copy->GetSceneVisual())->copiedFrom, d->GetSceneVisual());
+}
+
+TEST(InputOutputClasses, EachKindMakesItsOwnVisuals) {
+  ExpectVisuals<CsdSwitch>(CsoTypeSwitch, 4, "CsvInput", "CsvInput");
+  ExpectVisuals<CsdLevel>(CsoTypeLevel, 19, "CsvInput", "CsvInput");
+  ExpectVisuals<CsdAcceleration>(CsoTypeAcceleration, 65, "CsvInput", "CsvInput");
+  ExpectVisuals<CsdUserSwitch>(CsoTypeUserSwitch, 78, "CsvUserInput", "CsvUserInput");
+  ExpectVisuals<CsdGesture>(CsoTypeGesture, 79, "CsvGesture", "CsvGesture");
+  ExpectVisuals<CsdFlag>(CsoTypeFlag, 7, "CsvOutput", "CsvOutput");
+  ExpectVisuals<CsdSign>(CsoTypeSign, 27, "CsvOutput", "CsvOutput");
+  ExpectVisuals<CsdPiezoTune>(CsoTypePiezoTune, 72, "CsvOutput", "CsvOutput");
+  ExpectVisuals<CsdMotor>(CsoTypeMotor, 11, "CsvMotor", "CsvMotor");
+  ExpectVisuals<CsdBuggy>(CsoTypeBuggy, 41, "CsvBuggy", "none");
+  ExpectVisuals<CsdServo>(CsoTypeServo, 76, "CsvServo", "CsvServo");
+  ExpectVisuals<CsdLEDs>(CsoTypeLEDs, 67, "CsvLEDs", "CsvLEDs");
+  ExpectVisuals<CsdMRadioRX>(CsoTypeRadioRX, 92, "CsvMRadioRX", "CsvMRadioRX");
+  ExpectVisuals<CsdMRadioTX>(CsoTypeRadioTX, 91, "CsvMRadioTX", "CsvMRadioTX");
+}
+
+TEST(InputOutputClasses, AChangedFaceReloadsTheScenePicturesOnlyWhenTheyWereCurrent) {
+  FakeSystemServices services;
+  RecordingFactory factory;
+  auto u = MakeIoDevice<CsdUserSwitch>(nullptr, CsoTypeUserSwitch, 94);
+  auto* scene = static_cast<RecordingVisual*>(u->GetSceneVisual());
+  auto* system = static_cast<RecordingVisual*>(u->GetSystemVisual());
+  auto* connect = static_cast<RecordingVisual*>(u->GetConnectVisual());
+  u->SetStyle(2);
+  EXPECT_EQ(u->GetStyle(), 2);
+  EXPECT_EQ(scene->reloads, 1);
+  EXPECT_EQ(system->reloads, 1);
+  EXPECT_EQ(connect->reloads, 1);
+  scene->current = false;
+  u->SetStyle(1);
+  EXPECT_EQ(scene->reloads, 1);
+  EXPECT_EQ(system->reloads, 2);
+
+  auto s = MakeIoDevice<CsdServo>(nullptr, CsoTypeServo, CsdKindPositionServo);
+  s->SetKind(CsdKindRotationServo);
+  EXPECT_EQ(static_cast<RecordingVisual*>(s->GetConnectVisual())->reloads, 1);
+  EXPECT_EQ(static_cast<RecordingVisual*>(s->GetSceneVisual())->reloads, 1);
+}
+
 TEST(InputOutputClasses, TheTwoStateRule) {
   FakeSystemServices services;
   CscSystem system;
