@@ -37,12 +37,14 @@ void QueueUnknownFont(const char* name, uint32_t length) {
 }
 
 // Objects from `first` must fill the list up to `end` exactly, groups and tagged objects
-// included; anything shorter than its type allows or running past its end is damage.
+// included; anything shorter than its type allows, not a whole number of words long or
+// running past its end is damage.
 bool ListIsWhole(DrawBytes diagram, uint32_t first, uint32_t end, int32_t depth) {
   if (depth > kDrawDeepestNesting) return false;
   DrawObjectWalk walk(diagram, first, end);
   DrawObjectRef object;
   while (walk.Next(&object)) {
+    if (object.size % 4 != 0) return false;  // every object starts on a word boundary
     if (object.type == kDrawGroup) {
       if (object.size < kDrawGroupChildrenAt ||
           !ListIsWhole(diagram, object.offset + kDrawGroupChildrenAt, object.offset + object.size,

@@ -167,6 +167,14 @@ TEST(DrawVerify, StructuralDamageIsRefusedAndNothingChanges) {
   {
     TestDiagram t;
     t.AddFontTable({{1, "Trinity.Medium"}});
+    uint32_t at = t.AddRectangle(0, 0, 10, 10, 0, kDrawNone);
+    t.Put(at + 4, t.Get(at + 4) - 2);
+    t.bytes().resize(t.bytes().size() - 2);
+    cases.push_back({"object size not a whole number of words", t.bytes()});
+  }
+  {
+    TestDiagram t;
+    t.AddFontTable({{1, "Trinity.Medium"}});
     uint32_t group = t.Add({kDrawGroup, 0, 0, 0, 10, 10, 0, 0, 0, kDrawPath, 48, 0, 0, 10, 10,
                             0, -1, 0, 0, kDrawPathEnd});
     (void)group;
