@@ -2,12 +2,11 @@
 
 #include "scene/devices/io_device_classes.h"
 #include "scene/devices/switch_inputs.h"
+#include "scene/objects/object_links.h"
 #include "scene/objects/scene_archive.h"
 #include "scene/services/system_services.h"
 
 namespace {
-
-CsdLinkFiller g_linkFiller = nullptr;
 
 void PassI32(CxxArchive& archive, int32_t& field) {
   if (archive.IsStoring())
@@ -46,12 +45,6 @@ double SignedSpeed(bool on, int32_t code, int32_t speed, bool backwards) {
 }
 
 }  // namespace
-
-CsdLinkFiller CsdSetLinkFiller(CsdLinkFiller filler) {
-  CsdLinkFiller previous = g_linkFiller;
-  g_linkFiller = filler;
-  return previous;
-}
 
 // CsdMotor
 
@@ -251,7 +244,10 @@ CsoObject* CsdBuggy::GetMotor(int32_t n) const {
 
 bool CsdBuggy::GetLink(int32_t n, CsmLink& link) const {
   if (n != 0 && n != 1) return false;
-  if (g_linkFiller) g_linkFiller(link, GetMotor(n), 1, 1, 0);
+  link.SetTarget(GetMotor(n));
+  link.SetFirst(1);
+  link.SetSecond(1);
+  link.SetThird(0);
   return true;
 }
 

@@ -6,8 +6,6 @@
 
 #include "scene/devices/onoff_outputs.h"
 
-class CsmLink;
-
 // Senses of a motor and actions of a buggy.
 enum CsdDriveCode : int32_t {
   CsdDriveStop = 0,
@@ -21,12 +19,6 @@ enum CsdDriveCode : int32_t {
   CsdDriveReverseRight = 8,
   CsdDriveReverseLeft = 9,
 };
-
-// Fills a link record with its target and three usage flags; the flowchart, which owns
-// the link record, installs it. Without it a buggy's links are answered but not filled.
-using CsdLinkFiller = void (*)(CsmLink& link, CsoObject* target, int32_t first, int32_t second,
-                               int32_t third);
-CsdLinkFiller CsdSetLinkFiller(CsdLinkFiller filler);
 
 class CsdMotor : public CsdOutput {
  public:

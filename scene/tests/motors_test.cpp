@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scene/devices/motors.h"
+#include "scene/objects/object_links.h"
 #include "scene/tests/io_device_support.h"
 
 namespace {
@@ -83,9 +84,6 @@ TEST(Buggy, ADeletedMotorIsSkipped) {
   EXPECT_EQ(speed, 50);
 }
 
-CsoObject* g_filledTarget = nullptr;
-int32_t g_filledFlags[3] = {};
-
 TEST(Buggy, LinksToItsMotors) {
   Rig rig;
   EXPECT_EQ(rig.buggy->GetLinkCount(), 2);
@@ -96,22 +94,18 @@ TEST(Buggy, LinksToItsMotors) {
   EXPECT_EQ(rig.buggy->FindLink(rig.left.get()), 0);
   EXPECT_EQ(rig.buggy->FindLink(rig.buggy.get()), -1);
   EXPECT_EQ(rig.buggy->GetLinkFlags(0), 0);
-  const CsdLinkFiller previous =
-      CsdSetLinkFiller([](CsmLink&, CsoObject* target, int32_t a, int32_t b, int32_t c) {
-        g_filledTarget = target;
-        g_filledFlags[0] = a;
-        g_filledFlags[1] = b;
-        g_filledFlags[2] = c;
-      });
-  alignas(16) unsigned char storage[64] = {};
-  CsmLink& link = *reinterpret_cast<CsmLink*>(storage);  // never looked into by the filler
+  CsmLink link(nullptr, 0, 0, 1);
   EXPECT_TRUE(rig.buggy->GetLink(1, link));
-  EXPECT_EQ(g_filledTarget, rig.right.get());
-  EXPECT_EQ(g_filledFlags[0], 1);
-  EXPECT_EQ(g_filledFlags[1], 1);
-  EXPECT_EQ(g_filledFlags[2], 0);
+  EXPECT_EQ(link.GetTarget(), rig.right.get());
+  EXPECT_EQ(link.GetFirst(), 1);
+  EXPECT_EQ(link.GetSecond(), 1);
+  EXPECT_EQ(link.GetThird(), 0);
+  EXPECT_TRUE(rig.buggy->GetLink(0, link));
+  EXPECT_EQ(link.GetTarget(), rig.left.get());
   EXPECT_FALSE(rig.buggy->GetLink(2, link));
-  CsdSetLinkFiller(previous);
+  rig.buggy->References().SetSize(1);  // a shorter array: no right motor
+  EXPECT_TRUE(rig.buggy->GetLink(1, link));
+  EXPECT_EQ(link.GetTarget(), nullptr);
 }
 
 TEST(Buggy, ApplyActionLeavesACurrentDriveAlone) {
