@@ -31,10 +31,9 @@ class InternalServices final : public CsoSystemServices {
   uint32_t GetRunClock(const CscSystem* s) override { return s ? s->runClock : 0; }
   uint32_t GetDefaultOnDelay(const CscSystem* s) override { return s ? s->defaultOnDelay : 0; }
   int32_t GetDefaultDecimalPlaces(const CscSystem* s) override { return s ? s->defaultPlaces : -1; }
-  void RegisterObject(CscSystem* s, CsoObject* object) override {
-    ++registrations;
-    if (s && object->GetUnregistered() == 0) s->objects.AddUnique(object);
-  }
+  // Objects of the tests are destroyed without leaving the store, so the store holds
+  // only what a test puts in it.
+  void RegisterObject(CscSystem* s, CsoObject* object) override { ++registrations; }
   void UnregisterObject(CscSystem* s, CsoObject* object) override {
     ++unregistrations;
     if (s) s->objects.RemoveAll(object);

@@ -299,8 +299,10 @@ TEST(ValueDevice, AFailedCloneYieldsNoObject) {
   NamedVisuals visuals;
   auto t = MakeObject<CsdTimer>(&run.system, CsoTypeTimer, 13);
   visuals.failFor = "CsvValue";
+  const int32_t before = run.services.registrations;
   EXPECT_EQ(t->Clone(), nullptr);
-  EXPECT_EQ(run.system.objects.GetSize(), 1);
+  EXPECT_EQ(run.services.registrations, before);  // the half-made copy never joined
+  EXPECT_EQ(run.services.unregistrations, 1);     // and was detached
 }
 
 }  // namespace
