@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "base/persist/class_startup.h"
+#include "scene/devices/internal_devices.h"
+#include "scene/tests/internal_fakes.h"
+
+namespace {
+
+// The classes in the order in which start-up registers them.
+const char* const kNames[] = {"CsoCaption", "CsoImage",  "CsdValue",   "CsdTimer",
+                              "CsdCounter", "CsdMemory", "CsdMessage", "CsdMusic",
+                              "CsdLogger",  "CsdResult", "CsdSetter",  "CsdGate",
+                              "CsdOutPort", "CsdInPort", "CsmLink",    "CsmLinkArray"};
+
+TEST(InternalClasses, AreOfferedAtTheirPlaceInTheStartUpOrder) {
+  CxxClassOffers offers;
+  CsdOfferInternalClasses(offers);
+  EXPECT_EQ(offers.GetCount(), std::size(kNames));
+  std::vector<std::string> order;
+  for (const auto& r : CxxClassRegistrationOrder()) order.emplace_back(r.name);
+  size_t last = 0;
+  for (const char* name : kNames) {
+    EXPECT_NE(offers.Find(name), nullptr) << name;
+    auto at = std::find(order.begin(), order.end(), name);
+    ASSERT_NE(at, order.end()) << name;
+    const size_t position = static_cast<size_t>(at - order.begin());
+    EXPECT_GE(position, last) << name;
+    last = position;
+  }
+}
+
+struct Registered {
+  Registered() { CxxRegisterPersistentClasses({&CsdOfferInternalClasses}); }
+  ~Registered() { CxxUnregisterPersistentClasses(); }
+};
+
+TEST(InternalClasses, EachRoundTripsAsAnObjectRecordByItsName) {
+  Registered registered;
+  InternalServices services;
+  for (const char* name : kNames) {
+    CxxDynamic* creator = CxxDynamic::FindByName(name);
+    ASSERT_NE(creator, nullptr) << name;
+    void* made = creator->CreateObject();
+    CxObject* object = creator->ToCxObject(made);
+    if (std::string(name) == "CsmLinkArray") {
+      // A container, embedded in its owner's record, not an object of its own.
+      EXPECT_EQ(object, nullptr);
+      creator->DeleteObject(made);
+      continue;
+    }
+    ASSERT_NE(object, nullptr) << name;
+    if (auto* device = dynamic_cast<CsdDevice*>(object)) device->SetTitle(CxxTString(u"written"));
+    CxxMemoryArchive out;
+    CsoWriteObject(out, object);
+    static int document;
+    CxxMemoryArchive in(out.GetBytes());
+    in.SetContext(&document);
+    CxObject* read = CsoReadAnyObject(in);
+    ASSERT_NE(read, nullptr) << name;
+    EXPECT_EQ(typeid(*read), typeid(*object)) << name;
+    EXPECT_EQ(in.GetPosition(), out.GetBytes().size()) << name;
+    if (auto* copy = dynamic_cast<CsdDevice*>(read)) EXPECT_EQ(copy->GetTitle().Std(), u"written");
+    creator->DeleteObject(made);
+    delete read;
+  }
+}
+
+}  // namespace
