@@ -8,6 +8,8 @@
 #include "base/persist/object.h"
 #include "base/persist/object_array.h"
 
+class CsmLine;
+class CsmModule;
 class CsoCaption;
 class CsoObject;
 class CsoObjectArray;
@@ -98,4 +100,10 @@ class CsmLinkArray : public CxObArray {
   // For a caption's links: second usage flag = the target is an input-type object, third
   // = an output-type object.
   void UpdateObjectRoles(const CsoCaption* caption);
+  // The module's links (defined with the module, in the flowchart library): flags from
+  // what the module's sentences use; links nothing uses any more are unlinked; every
+  // target offered to a new or changed sentence.
+  void UpdateUsage(const CsmModule* module);
+  void RemoveUnused(CsmModule* module);
+  void OfferTargets(CsmLine* line) const;
 };

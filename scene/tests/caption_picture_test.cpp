@@ -43,12 +43,12 @@ TEST(Caption, LinkKindsTable) {
     bool input, output, linkable;
   };
   const Case cases[] = {
-      {CsoTypeSwitch, 4, true, false, true},      {CsoTypeLevel, 19, true, false, true},
+      {CsoTypeSwitch, 4, true, false, true},        {CsoTypeLevel, 19, true, false, true},
       {CsoTypeAcceleration, 60, true, false, true}, {CsoTypeGesture, 80, true, false, true},
-      {CsoTypeRadioRX, 90, true, false, true},    {CsoTypeRadioTX, 91, false, true, true},
-      {CsoTypeUserSwitch, 94, true, false, true}, {CsoTypeFlag, 5, false, true, true},
-      {CsoTypeMotor, 11, false, true, true},      {CsoTypeLEDs, 70, false, true, true},
-      {CsoTypePiezoTune, 72, false, true, true},  {CsoTypeGate, 44, false, false, false},
+      {CsoTypeRadioRX, 90, true, false, true},      {CsoTypeRadioTX, 91, false, true, true},
+      {CsoTypeUserSwitch, 94, true, false, true},   {CsoTypeFlag, 5, false, true, true},
+      {CsoTypeMotor, 11, false, true, true},        {CsoTypeLEDs, 70, false, true, true},
+      {CsoTypePiezoTune, 72, false, true, true},    {CsoTypeGate, 44, false, false, false},
       {CsoTypeTimer, 13, false, false, false},
   };
   CsoCaption caption;
@@ -95,8 +95,8 @@ TEST(Caption, LivesInTheViewItWasMadeForAndItsClonesToo) {
   EXPECT_EQ(a->GetCentre(), 0);
   EXPECT_EQ(static_cast<NamedVisuals::Visual*>(a->GetSceneVisual())->copiedFrom,
             scene->GetSceneVisual());
-  EXPECT_EQ(visuals.made, (std::vector<std::string>{"CsvCaption", "CsvCaption", "CsvCaption",
-                                                     "CsvCaption"}));
+  EXPECT_EQ(visuals.made,
+            (std::vector<std::string>{"CsvCaption", "CsvCaption", "CsvCaption", "CsvCaption"}));
 }
 
 TEST(CaptionArchive, RoundTripsAndReadsOlderLayouts) {
@@ -227,7 +227,9 @@ TEST(ValueExchange, NumbersBothWays) {
     const char16_t* number;
     const char16_t* thousandths;
   };
-  const Case cases[] = {{2.0, u"2", u"2"}, {2.12345, u"2.123", u"2.123"}, {-3.0, u"-3", u"0"},
+  const Case cases[] = {{2.0, u"2", u"2"},
+                        {2.12345, u"2.123", u"2.123"},
+                        {-3.0, u"-3", u"0"},
                         {CsdNoValue, u"", u"0"}};
   for (const Case& c : cases) {
     double v = c.value;

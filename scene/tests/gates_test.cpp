@@ -99,13 +99,12 @@ TEST(Gate, WhichObjectsMayBeInputs) {
     int32_t type, kind;
     bool accepted;
   };
-  const Case cases[] = {{CsoTypeSwitch, 4, true},        {CsoTypeLevel, 19, true},
-                        {CsoTypeFlag, 5, true},          {CsoTypePiezoTune, 72, true},
-                        {CsoTypeCounter, 14, true},      {CsoTypeSetter, 74, true},
-                        {CsoTypeMessage, 16, false},     {CsoTypeMusic, 17, false},
-                        {CsoTypeGesture, 80, true},      {CsoTypeUserSwitch, 94, true},
-                        {CsoTypeOutPort, 59, true},      {CsoTypeBuggy, 40, true},
-                        {CsoTypeModule, 2, false},       {CsoTypeCaption, 37, false}};
+  const Case cases[] = {
+      {CsoTypeSwitch, 4, true},      {CsoTypeLevel, 19, true},   {CsoTypeFlag, 5, true},
+      {CsoTypePiezoTune, 72, true},  {CsoTypeCounter, 14, true}, {CsoTypeSetter, 74, true},
+      {CsoTypeMessage, 16, false},   {CsoTypeMusic, 17, false},  {CsoTypeGesture, 80, true},
+      {CsoTypeUserSwitch, 94, true}, {CsoTypeOutPort, 59, true}, {CsoTypeBuggy, 40, true},
+      {CsoTypeModule, 2, false},     {CsoTypeCaption, 37, false}};
   for (const Case& c : cases) {
     auto d = MakeInput(&bench.run.system, c.type, c.kind);
     EXPECT_EQ(gate->CanAddInput(d.get()), c.accepted) << c.type;
@@ -172,8 +171,7 @@ TEST(Gate, DescriptionsTable) {
       {CsdKindAndGate, 2, u"The gate output is high only when ALL the following are high: a, b."},
       {CsdKindOrGate, 2, u"The gate output is high when ANY of the following are high: a, b."},
       {CsdKindOrGate, 0, u"The gate output is high when ANY of the following are high: ?"},
-      {CsdKindXorGate, 2,
-       u"The gate output is high when only ONE of the following is high: a, b."},
+      {CsdKindXorGate, 2, u"The gate output is high when only ONE of the following is high: a, b."},
       {CsdKindXorGate, 3,
        u"The gate output is high when AN ODD NUMBER of the following is high: a, b, c."},
       {CsdKindNandGate, 1, u"The gate output is high except when ALL the following are high: a."},

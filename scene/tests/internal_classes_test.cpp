@@ -64,7 +64,9 @@ TEST(InternalClasses, EachRoundTripsAsAnObjectRecordByItsName) {
     ASSERT_NE(read, nullptr) << name;
     EXPECT_EQ(typeid(*read), typeid(*object)) << name;
     EXPECT_EQ(in.GetPosition(), out.GetBytes().size()) << name;
-    if (auto* copy = dynamic_cast<CsdDevice*>(read)) EXPECT_EQ(copy->GetTitle().Std(), u"written");
+    if (auto* copy = dynamic_cast<CsdDevice*>(read)) {
+      EXPECT_EQ(copy->GetTitle().Std(), u"written") << name;
+    }
     creator->DeleteObject(made);
     delete read;
   }

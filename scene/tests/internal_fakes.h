@@ -38,7 +38,9 @@ class InternalServices final : public CsoSystemServices {
     ++unregistrations;
     if (s) s->objects.RemoveAll(object);
   }
-  const CsoObjectArray* GetObjects(const CscSystem* s) override { return s ? &s->objects : nullptr; }
+  const CsoObjectArray* GetObjects(const CscSystem* s) override {
+    return s ? &s->objects : nullptr;
+  }
   void UpdateAllViews(CscSystem*, const void*, int32_t hint, CsoObject* object) override {
     hints.emplace_back(hint, object);
   }
@@ -85,9 +87,7 @@ class NamedVisuals final : public CsoVisualFactory {
   class Visual final : public CsvRoot {
    public:
     explicit Visual(std::string cls) : visualClass(std::move(cls)) {}
-    void CopySettings(const CsvRoot& other) override {
-      copiedFrom = &other;
-    }
+    void CopySettings(const CsvRoot& other) override { copiedFrom = &other; }
     std::string visualClass;
     const CsvRoot* copiedFrom = nullptr;
   };

@@ -165,7 +165,8 @@ TEST(Port, TextsInTheThreeBases) {
     const char16_t* shown;
     const char16_t* typed;
   };
-  const Case cases[] = {{2, 5, u"%0101", u"0101"}, {16, 255, u"&FF", u"FF"}, {10, 42, u"42", u"42"}};
+  const Case cases[] = {
+      {2, 5, u"%0101", u"0101"}, {16, 255, u"&FF", u"FF"}, {10, 42, u"42", u"42"}};
   for (const Case& c : cases) {
     port->SetNumberBase(c.base);
     port->OnRunStart();
@@ -208,8 +209,8 @@ TEST(Port, EntryTextsStepOneAndWrap) {
     uint32_t mask;
     const char16_t* extra;
   };
-  for (const Chars& c : {Chars{2, 0x8000, u"01"}, Chars{16, 0x8001, u"abcdefABCDEF"},
-                         Chars{10, 1, u"keep"}}) {
+  for (const Chars& c :
+       {Chars{2, 0x8000, u"01"}, Chars{16, 0x8001, u"abcdefABCDEF"}, Chars{10, 1, u"keep"}}) {
     port->SetNumberBase(c.base);
     CsdEntryFormat format;
     format.allowedChars = u"keep";

@@ -69,8 +69,8 @@ TEST(Result, ValueTextsByKindTable) {
   const CsdDeviceValue hello = Text(u"hello");
   const CsdDeviceValue yes = Bool(true);
   const CsdDeviceValue none(CsdNoValue);
-  const Case cases[] = {{&third, 2, u"0.33"}, {&third, -1, u"0.333333"}, {&empty, 2, u""},
-                        {&hello, 2, u"hello"}, {&yes, 2, u"true"},       {&none, 2, u""},
+  const Case cases[] = {{&third, 2, u"0.33"},  {&third, -1, u"0.333333"}, {&empty, 2, u""},
+                        {&hello, 2, u"hello"}, {&yes, 2, u"true"},        {&none, 2, u""},
                         {&state, 1, u"1.0"}};
   for (const Case& c : cases) {
     r.SetDecimalPlaces(c.places);
@@ -94,7 +94,9 @@ TEST(Result, TypedTextsBecomeNumbersBooleansOrTexts) {
     CsdDeviceValue v;
     EXPECT_TRUE(s.TextToValue(v, CxxTString(c.text)));
     EXPECT_EQ(v.GetKinds(), c.kinds) << Narrow(c.text);
-    if (c.kinds == CsdValueNumber) EXPECT_EQ(v.GetNumberField(), c.number) << Narrow(c.text);
+    if (c.kinds == CsdValueNumber) {
+      EXPECT_EQ(v.GetNumberField(), c.number) << Narrow(c.text);
+    }
   }
   CsdDeviceValue v;
   s.TextToValue(v, CxxTString(u"true"));
@@ -148,8 +150,8 @@ TEST(Result, EntryTextsStepTheNumber) {
     int32_t step;
     const char16_t* expected;
   };
-  const Case cases[] = {{u"2.5", 1, u"3.50"}, {u"2.5", -2, u"0.50"}, {u"pear", 1, u"0.00"},
-                        {u"", 1, u"0.00"}};
+  const Case cases[] = {
+      {u"2.5", 1, u"3.50"}, {u"2.5", -2, u"0.50"}, {u"pear", 1, u"0.00"}, {u"", 1, u"0.00"}};
   for (const Case& c : cases) {
     CxxTString text(c.text);
     r.StepEntryText(text, c.step);
@@ -240,7 +242,9 @@ TEST(ResultArchive, RoundTripsAndReadsEveryOlderLayout) {
     EXPECT_EQ(s.GetDecimalPlaces(), c.places) << c.schema;
     EXPECT_EQ(s.GetInitial().GetKinds(), uint32_t{CsdValueNumber}) << c.schema;
     EXPECT_TRUE(CsdIsNoValue(s.GetInitial().GetNumberField())) << c.schema;
-    if (c.schema < 129) EXPECT_EQ(s.GetPendingValue().GetKinds(), uint32_t{CsdValueNumber});
+    if (c.schema < 129) {
+      EXPECT_EQ(s.GetPendingValue().GetKinds(), uint32_t{CsdValueNumber});
+    }
   }
   CsdResult none;
   LoadFixture(none, Bytes{}, 114);  // such documents hold no results: nothing is read

@@ -124,8 +124,8 @@ TEST(Timer, EntryTextStepsRoundToTheShownPrecision) {
     int32_t step;
     const char16_t* expected;
   };
-  const Case cases[] = {{u"12.7", 1, u"13"}, {u"12.7", -1, u"12"}, {u"59", 1, u"01:00"},
-                        {u"1:00", -1, u"59"}};
+  const Case cases[] = {
+      {u"12.7", 1, u"13"}, {u"12.7", -1, u"12"}, {u"59", 1, u"01:00"}, {u"1:00", -1, u"59"}};
   for (const Case& c : cases) {
     CxxTString text(c.text);
     t.StepEntryText(text, c.step);
