@@ -72,4 +72,38 @@ TEST(InternalClasses, EachRoundTripsAsAnObjectRecordByItsName) {
   }
 }
 
+template <class T>
+std::vector<std::string> VisualsOf(int32_t type, int32_t kind) {
+  NamedVisuals visuals;
+  auto object = MakeObject<T>(nullptr, type, kind);
+  EXPECT_EQ(object->GetConnectVisual(), nullptr);
+  return visuals.made;
+}
+
+TEST(InternalClasses, EachMakesItsSceneAndSystemViewers) {
+  InternalServices services;
+  using Made = std::vector<std::string>;
+  EXPECT_EQ(VisualsOf<CsdTimer>(CsoTypeTimer, 13), (Made{"CsvValue", "CsvValue"}));
+  EXPECT_EQ(VisualsOf<CsdMusic>(CsoTypeMusic, 17), (Made{"CsvValue", "CsvValue"}));
+  EXPECT_EQ(VisualsOf<CsdSetter>(CsoTypeSetter, 74), (Made{"CsvValue", "CsvValue"}));
+  EXPECT_EQ(VisualsOf<CsdLogger>(CsoTypeLogger, 12), (Made{"CsvLogger", "CsvLogger"}));
+  EXPECT_EQ(VisualsOf<CsdGate>(CsoTypeGate, 44), (Made{"CsvGate", "CsvGate"}));
+  EXPECT_EQ(VisualsOf<CsdOutPort>(CsoTypeOutPort, 59), (Made{"CsvOutPort", "CsvOutPort"}));
+  EXPECT_EQ(VisualsOf<CsdInPort>(CsoTypeInPort, 62), (Made{"CsvInPort", "CsvInPort"}));
+  EXPECT_EQ(VisualsOf<CsoImage>(CsoTypeImage, 36), (Made{"CsvImage"}));
+}
+
+TEST(InternalClasses, AViewerThatCannotBeMadeLeavesNoViewer) {
+  InternalServices services;
+  NamedVisuals visuals;
+  visuals.failFor = "CsvGate";
+  auto gate = std::make_unique<CsdGate>();
+  CsoCreateInfo info;
+  info.objectType = CsoTypeGate;
+  info.kind = 45;
+  EXPECT_THROW(gate->Initialise(info), std::runtime_error);
+  EXPECT_EQ(gate->GetSceneVisual(), nullptr);
+  EXPECT_EQ(gate->GetSystemVisual(), nullptr);
+}
+
 }  // namespace
