@@ -163,6 +163,10 @@ class CsmModule : public CsoEntity {
   bool SetCallTarget(CsvRoot* item);
   bool SetResetTarget(CsvRoot* item);
 
+  // Output actions of the current sentence.
+  CsmLineOutput* AddOutputToLine(CsvRoot* item, bool& added);
+  bool RemoveOutputFromLine(CsvRoot* item);
+
   // Object roles and pickers.
   bool IsObjectUsable(const CsoObject* object, int32_t role) const;
   bool IsUsableRole0(const CsoObject* object) const;

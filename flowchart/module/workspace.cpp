@@ -1,6 +1,7 @@
 #include "flowchart/module/workspace.h"
 
 #include "base/persist/archive.h"
+#include "base/persist/class_registry.h"
 #include "scene/objects/scene_archive.h"
 #include "scene/services/media_services.h"
 #include "scene/services/system_services.h"
@@ -13,6 +14,20 @@ struct ReadDepthGuard {
   ReadDepthGuard() { ++g_readDepth; }
   ~ReadDepthGuard() { --g_readDepth; }
 };
+// Deletes the first workspace the archive made after load-table position `from`, and
+// clears its entry so that nothing frees it twice.
+void DeleteUnclaimedWorkspace(CxxArchive& archive, uint32_t from) {
+  const CxxArchive::LoadTable* table = archive.GetLoadTable();
+  if (!table) return;
+  for (size_t i = from; i < table->size(); ++i) {
+    CxxArchive::LoadEntry& entry = const_cast<CxxArchive::LoadEntry&>((*table)[i]);
+    if (entry.isClass || !entry.object || !entry.creator) continue;
+    if (!dynamic_cast<CsmWorkspace*>(entry.creator->ToCxObject(entry.object))) continue;
+    entry.creator->DeleteObject(entry.object);
+    entry.object = nullptr;
+    return;
+  }
+}
 }  // namespace
 
 CsmWorkspace::~CsmWorkspace() {
@@ -112,7 +127,14 @@ void CsmWorkspace::Serialize(CxxArchive& archive) {
   {
     ReadDepthGuard guard;
     if (g_readDepth >= kMaxNesting) archive.Fail(kArchiveBadClass);
-    m_nested = CsoReadObject<CsmWorkspace>(archive);
+    const uint32_t before = archive.GetLoadCount();
+    try {
+      m_nested = CsoReadObject<CsmWorkspace>(archive);
+    } catch (...) {
+      // The archive made the nested workspace but never handed it over: it is ours to free.
+      DeleteUnclaimedWorkspace(archive, before);
+      throw;
+    }
   }
   for (CsmWorkspace* w = this; w->m_nested; w = w->m_nested) w->m_nested->m_depth = w->m_depth + 1;
   if (schema >= 117) {

@@ -1,0 +1,32 @@
+#pragma once
+// What module editing asks of the shell beyond the scene's services: the system's upkeep
+// of value devices and links, the edit controller's condition editors, and the error
+// box. With nothing installed each call does the harmless default (the error box goes to
+// the application's global object); tests install a fake.
+#include <cstdint>
+
+class CscSystem;
+class CsmCondition;
+class CsmModule;
+class CsvRoot;
+
+class CsmEditServices {
+ public:
+  virtual ~CsmEditServices() = default;
+  // CscSystem::UpdateModuleValueDevices.
+  virtual void UpdateModuleValueDevices(CscSystem* system, CsmModule* module) {}
+  // CscSystem::PurgeDeadObjects.
+  virtual void PurgeDeadObjects(CscSystem* system) {}
+  // CscSystem::RebuildAllLinks: CsmModule::RebuildLinks on every module of the system.
+  virtual void RebuildAllLinks(CscSystem* system) {}
+  // CcdEditController::OpenLinkProperties for a condition part.
+  virtual void OpenLinkProperties(CsvRoot* item, CsmCondition* part) {}
+  // CdwTuneNotation::Parse then GetTotalDuration: false when the text is no tune.
+  virtual bool TuneTotalDuration(const char16_t* tune, int32_t& duration) { return false; }
+  // CxxGlobal::ErrorBox.
+  virtual void ErrorBox(const char16_t* text);
+};
+
+CsmEditServices& CsmEdit();
+// Installs `services` (null restores the defaults); answers the previous one.
+CsmEditServices* CsmSetEditServices(CsmEditServices* services);
