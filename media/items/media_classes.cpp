@@ -1,6 +1,7 @@
 #include "base/persist/class_startup.h"
 #include "media/items/media.h"
 #include "media/items/media_manager.h"
+#include "media/tune/tone_function.h"
 
 void CaaOfferMediaClasses(CxxClassOffers& offers) {
   static const char* const kNames[] = {"CaaMedia",  "CxiAFF",    "CxiDIB",    "CxiJPG",   "CxiWMF",
@@ -10,4 +11,5 @@ void CaaOfferMediaClasses(CxxClassOffers& offers) {
   offers.Offer<CaaMediaArray>("CaaMediaArray");
   offers.Offer<CaaMediaList>("CaaMediaList");
   offers.Offer<CaaMediaManager>("CaaMediaManager");
+  offers.Offer<CaaToneSGFunction>("CaaToneSGFunction");
 }

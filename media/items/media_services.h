@@ -25,6 +25,11 @@ class CaaMediaServices {
   }
   // The main window streaming sound cooperates with; null when there is none.
   virtual void* GetMainWindow() { return nullptr; }
+  // A one-shot timer on the main window: `fire` (context) runs once on the user-interface
+  // thread after `ms` milliseconds unless stopped first. One timer per context; starting
+  // again replaces it. The default makes no timer (false).
+  virtual bool StartTimer(void* context, uint32_t ms, void (*fire)(void* context)) { return false; }
+  virtual void StopTimer(void* context) {}
 };
 
 CaaMediaServices& CaaMediaApp();
