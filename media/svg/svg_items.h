@@ -1,0 +1,122 @@
+#pragma once
+// An SVG picture in drawable form: the parsed document, its natural size, and the items the
+// converter's shape records became. Items draw anti-aliased with cairo (where GDI+ drew).
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/gdi_types.h"
+
+struct dom_document;
+struct vellum_shape;
+typedef struct _cairo cairo_t;
+
+// (x, y) maps to (m11 x + m21 y + dx, m12 x + m22 y + dy).
+struct CvellumMatrix {
+  float m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+  void Map(float& x, float& y) const {
+    float nx = m11 * x + m21 * y + dx;
+    y = m12 * x + m22 * y + dy;
+    x = nx;
+  }
+};
+
+class CvellumItem {
+ public:
+  virtual ~CvellumItem() = default;
+  virtual bool Init(const vellum_shape& shape) { return true; }
+  virtual bool Draw(cairo_t* graphics) { return true; }
+  virtual bool GetBounds(RECT& out, bool visibleOnly) { return false; }
+  virtual void Transform(const CvellumMatrix& matrix) {}
+};
+
+// Figures of lines and Béziers, filled even-odd.
+class CvellumPath final : public CvellumItem {
+ public:
+  bool Init(const vellum_shape& shape) override;
+  bool Draw(cairo_t* graphics) override;
+  bool GetBounds(RECT& out, bool visibleOnly) override;
+  void Transform(const CvellumMatrix& matrix) override;
+
+  uint32_t GetFillColour() const { return m_fill; }
+  uint32_t GetStrokeColour() const { return m_stroke; }
+  float GetStrokeWidth() const { return m_strokeWidth; }
+  int FigureCount() const;
+
+  enum Op : uint8_t { kStart, kLine, kBezier, kClose };
+  struct Element {
+    Op op;
+    float pts[6];  // start: x y; line: x y; Bézier: x1 y1 x2 y2 x y
+  };
+  const std::vector<Element>& GetElements() const { return m_elements; }
+
+ private:
+  uint32_t m_fill = 0xFF000000;    // ARGB
+  uint32_t m_stroke = 0xFF000000;  // ARGB
+  float m_strokeWidth = 0;
+  std::vector<Element> m_elements;
+};
+
+// Text runs are carried but never drawn, measured or transformed.
+class CvellumText final : public CvellumItem {
+ private:
+  uint32_t m_fill = 0xFF000000;
+  uint32_t m_stroke = 0xFF000000;
+  float m_strokeWidth = 0;
+};
+
+class CvellumItems {
+ public:
+  CvellumItems() = default;
+  CvellumItems(const CvellumItems&) = delete;
+  CvellumItems& operator=(const CvellumItems&) = delete;
+  virtual ~CvellumItems() { Clear(); }
+
+  bool Add(const vellum_shape& shape);
+  bool Draw(cairo_t* graphics);
+  bool GetBounds(RECT& out, bool visibleOnly);
+  void Transform(const CvellumMatrix& matrix);
+  void Clear();
+  const std::vector<CvellumItem*>& Items() const { return m_items; }
+
+ private:
+  std::vector<CvellumItem*> m_items;
+};
+
+// Converter colour to ARGB: "none" is fully transparent, anything else opaque.
+uint32_t CvellumArgb(uint32_t colour);
+
+class CvellumImage {
+ public:
+  CvellumImage() = default;
+  CvellumImage(const CvellumImage&) = delete;
+  CvellumImage& operator=(const CvellumImage&) = delete;
+  ~CvellumImage() { Clear(); }
+
+  bool Load(const uint8_t* bytes, uint32_t count, int32_t width, int32_t height);
+  void SetSize(int32_t width, int32_t height);
+  // Scales the items to (width, height), or maps them by the matrix when one is given.
+  void Transform(int32_t width, int32_t height, const CvellumMatrix* matrix);
+  bool Draw(cairo_t* graphics);
+  bool GetBounds(RECT& out, bool visibleOnly);
+  void Clear();
+
+  int32_t GetWidth() const { return m_width; }
+  int32_t GetHeight() const { return m_height; }
+  float GetNaturalWidth() const { return m_naturalWidth; }
+  float GetNaturalHeight() const { return m_naturalHeight; }
+  const RECT& GetItemBounds() const { return m_bounds; }
+  const CvellumItems* GetItems() const { return m_items; }
+
+ private:
+  bool ReadDocument(const uint8_t* bytes, uint32_t count);
+  bool BuildItems(int32_t width, int32_t height);
+  void ComputeBounds();
+
+  int32_t m_width = 0;
+  int32_t m_height = 0;
+  float m_naturalWidth = 0;
+  float m_naturalHeight = 0;
+  RECT m_bounds{0, 0, 0, 0};
+  dom_document* m_document = nullptr;
+  CvellumItems* m_items = nullptr;
+};

@@ -1,0 +1,358 @@
+// Linear gradients: looked up by id, and painted as a fan of solid triangles whose colours
+// follow the gradient, so the drawing side only ever sees plain filled paths.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "media/svg/vellum_internal.h"
+#include "media/svg/vellum_names.h"
+
+namespace {
+
+// Gradients that refer to each other must not recurse without end.
+constexpr int32_t kMaxHrefDepth = 16;
+// Sample points per gradient path, which bounds the bands it makes.
+constexpr uint32_t kMaxPoints = 65536;
+constexpr double kStep = 0.05;
+
+struct Point {
+  float x, y, r;
+};
+
+void SetString(dom_string** slot, dom_string* value) {
+  dom_string* held = dom_string_ref(value);
+  dom_string_unref(*slot);
+  *slot = held;
+}
+
+void Reset(vellum_parse_state* s) {
+  const vellum_names& n = *s->names;
+  s->stop_count = 0;
+  SetString(&s->gradient_x1, n.zero_percent);
+  SetString(&s->gradient_y1, n.zero_percent);
+  SetString(&s->gradient_x2, n.hundred_percent);
+  SetString(&s->gradient_y2, n.zero_percent);
+  s->gradient_user_space = false;
+  const float identity[6] = {1, 0, 0, 1, 0, 0};
+  std::memcpy(s->gradient_transform, identity, sizeof(identity));
+}
+
+dom_string* Attribute(dom_node* e, const dom_string* name) {
+  dom_string* value = nullptr;
+  if (dom_element_get_attribute(e, name, &value) != DOM_NO_ERR) return nullptr;
+  return value;
+}
+
+float StopOffset(const char* text) {
+  size_t run = std::strspn(text, "0123456789+-.");
+  float value = static_cast<float>(std::atof(std::string(text, run).c_str()));
+  char unit = text[run];
+  if (unit == '%') value /= 100;
+  else if (unit != 0) return -1;
+  if (value == -1) return -1;
+  return value < 0 ? 0 : value > 1 ? 1 : value;
+}
+
+void ReadStop(dom_node* stop, vellum_parse_state* s, uint32_t* stored) {
+  const vellum_names& n = *s->names;
+  float offset = -1;
+  uint32_t colour = VELLUM_TRANSPARENT;
+  if (dom_string* v = Attribute(stop, n.offset)) {
+    offset = StopOffset(dom_string_data(v));
+    dom_string_unref(v);
+  }
+  if (dom_string* v = Attribute(stop, n.stop_color)) {
+    vellum_parse_colour(dom_string_data(v), &colour, nullptr);
+    dom_string_unref(v);
+  }
+  if (dom_string* v = Attribute(stop, n.style)) {
+    if (const char* p = std::strstr(dom_string_data(v), "stop-color:")) {
+      p += std::strlen("stop-color:");
+      while (*p == ' ') ++p;
+      std::string value(p, std::strcspn(p, "; "));
+      vellum_parse_colour(value.c_str(), &colour, nullptr);
+    }
+    dom_string_unref(v);
+  }
+  if (offset == -1 || colour == VELLUM_TRANSPARENT) return;
+  s->stops[*stored].offset = offset;
+  s->stops[*stored].colour = colour;
+  ++*stored;
+}
+
+// Every "stop" below the element, in document order, until ten are stored.
+void ReadStops(dom_node* e, vellum_parse_state* s, uint32_t* stored) {
+  for (dom_node* c = dom_node_get_first_child(e); c != nullptr && *stored < kVellumMaxStops;
+       c = dom_node_get_next_sibling(c)) {
+    if (dom_node_get_type(c) != DOM_ELEMENT_NODE) continue;
+    dom_string* name = nullptr;
+    if (dom_node_get_name(c, &name) != DOM_NO_ERR) continue;
+    bool is_stop = dom_string_isequal(name, s->names->stop);
+    dom_string_unref(name);
+    if (is_stop) ReadStop(c, s, stored);
+    if (*stored < kVellumMaxStops) ReadStops(c, s, stored);
+  }
+}
+
+float Finite(float r) { return std::isfinite(r) ? r : std::numeric_limits<float>::quiet_NaN(); }
+
+struct Sampler {
+  vellum_list* list;
+  double gx0, gy0, dx, dy, n;
+  float inv[6];
+  uint32_t min_index = 0;
+  float min_r = 1000;
+  bool ok = true;
+
+  float R(float x, float y) const {
+    double xt = inv[0] * x + inv[2] * y + inv[4];
+    double yt = inv[1] * x + inv[3] * y + inv[5];
+    return Finite(static_cast<float>(((xt - gx0) * dx + (yt - gy0) * dy) / n));
+  }
+  void Push(float x, float y) {
+    auto* p = static_cast<Point*>(vellum_list_push(list));
+    if (p == nullptr) {
+      ok = false;
+      return;
+    }
+    *p = {x, y, R(x, y)};
+    if (p->r < min_r) {
+      min_r = p->r;
+      min_index = vellum_list_size(list) - 1;
+    }
+  }
+  // The start point and the points between start and end, but not the end itself.
+  void Segment(const float* start, const float* c1, const float* c2, const float* end) {
+    Push(start[0], start[1]);
+    if (!ok) return;
+    float r0 = R(start[0], start[1]), r1 = R(end[0], end[1]);
+    double steps = std::ceil(std::fabs(double(r1) - double(r0)) / kStep);
+    if (!(steps >= 1)) steps = 1;
+    double budget = double(kMaxPoints) - vellum_list_size(list);
+    if (steps > budget) steps = budget < 1 ? 1 : budget;
+    auto count = static_cast<uint32_t>(steps);
+    for (uint32_t z = 1; z < count && ok; ++z) {
+      float t = float(z) / float(count), u = 1 - t;
+      if (c1 == nullptr) {
+        Push(u * start[0] + t * end[0], u * start[1] + t * end[1]);
+      } else {
+        float a = u * u * u, b = 3 * t * u * u, c = 3 * t * t * u, d = t * t * t;
+        Push(a * start[0] + b * c1[0] + c * c2[0] + d * end[0],
+             a * start[1] + b * c1[1] + c * c2[1] + d * end[1]);
+      }
+    }
+  }
+};
+
+uint32_t Channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
+
+}  // namespace
+
+void vellum_find_gradient(const char* id, vellum_parse_state* state) {
+  Reset(state);
+  dom_string* key = nullptr;
+  if (dom_string_create_interned(id, std::strlen(id), &key) != 0) return;
+  dom_node* element = dom_document_get_element_by_id(state->document, key);
+  dom_string_unref(key);
+  if (element == nullptr) return;
+  dom_string* name = nullptr;
+  if (dom_node_get_name(element, &name) != DOM_NO_ERR) return;
+  bool linear = dom_string_isequal(name, state->names->linearGradient);
+  dom_string_unref(name);
+  if (linear) vellum_parse_linear_gradient(element, state);
+}
+
+void vellum_parse_linear_gradient(dom_node* element, vellum_parse_state* state) {
+  const vellum_names& n = *state->names;
+  if (dom_string* href = Attribute(element, n.href)) {
+    const char* text = dom_string_data(href);
+    if (text[0] == '#' && state->gradient_depth < kMaxHrefDepth) {
+      ++state->gradient_depth;
+      vellum_find_gradient(text + 1, state);
+      --state->gradient_depth;
+    }
+    dom_string_unref(href);
+  }
+  struct {
+    const dom_string* name;
+    dom_string** slot;
+  } coordinates[] = {{n.x1, &state->gradient_x1}, {n.y1, &state->gradient_y1},
+                     {n.x2, &state->gradient_x2}, {n.y2, &state->gradient_y2}};
+  for (auto& c : coordinates) {
+    if (dom_string* v = Attribute(element, c.name)) {
+      SetString(c.slot, v);
+      dom_string_unref(v);
+    }
+  }
+  if (dom_string* v = Attribute(element, n.gradientUnits)) {
+    state->gradient_user_space = dom_string_isequal(v, n.userSpaceOnUse);
+    dom_string_unref(v);
+  }
+  if (dom_string* v = Attribute(element, n.gradientTransform)) {
+    float* m = state->gradient_transform;
+    m[0] = 1, m[1] = 0, m[2] = 0, m[3] = 1, m[4] = 0, m[5] = 0;
+    vellum_parse_transform(dom_string_data(v), &m[0], &m[1], &m[2], &m[3], &m[4], &m[5]);
+    dom_string_unref(v);
+  }
+  vellum_gradient_stop inherited[kVellumMaxStops];
+  std::memcpy(inherited, state->stops, sizeof(inherited));
+  uint32_t stored = 0;
+  ReadStops(element, state, &stored);
+  if (stored != 0) state->stop_count = stored;
+  else std::memcpy(state->stops, inherited, sizeof(inherited));
+}
+
+vellum_code vellum_add_path_linear_gradient(float* path, uint32_t length,
+                                            vellum_parse_state* state) {
+  vellum_parse_state& s = *state;
+  float bx0, by0, bx1, by1;
+  vellum_path_bbox(path, length, &bx0, &by0, &bx1, &by1);
+  const char* x1 = dom_string_data(s.gradient_x1);
+  const char* y1 = dom_string_data(s.gradient_y1);
+  const char* x2 = dom_string_data(s.gradient_x2);
+  const char* y2 = dom_string_data(s.gradient_y2);
+  double gx0, gy0, gx1, gy1;
+  if (s.gradient_user_space) {
+    int32_t w = vellum_trunc(s.viewport_width), h = vellum_trunc(s.viewport_height);
+    gx0 = vellum_parse_length(x1, w), gy0 = vellum_parse_length(y1, h);
+    gx1 = vellum_parse_length(x2, w), gy1 = vellum_parse_length(y2, h);
+  } else {
+    int32_t w = vellum_trunc(bx1 - bx0), h = vellum_trunc(by1 - by0);
+    gx0 = bx0 + vellum_parse_length(x1, w), gy0 = by0 + vellum_parse_length(y1, h);
+    gx1 = bx0 + vellum_parse_length(x2, w), gy1 = by0 + vellum_parse_length(y2, h);
+  }
+  Sampler sampler{};
+  sampler.gx0 = gx0, sampler.gy0 = gy0;
+  sampler.dx = gx1 - gx0, sampler.dy = gy1 - gy0;
+  sampler.n = sampler.dx * sampler.dx + sampler.dy * sampler.dy;
+  const float* m = s.gradient_transform;
+  float det = m[0] * m[3] - m[2] * m[1];
+  float inv[6] = {m[3] / det, -m[1] / det, -m[2] / det, m[0] / det, (m[5] * m[2] - m[4] * m[3]) / det,
+                  (m[4] * m[1] - m[5] * m[0]) / det};
+  std::memcpy(sampler.inv, inv, sizeof(inv));
+  sampler.list = vellum_list_create(sizeof(Point));
+  if (sampler.list == nullptr) {
+    std::free(path);
+    return VELLUM_OUT_OF_MEMORY;
+  }
+  auto fail = [&] {
+    vellum_list_free(sampler.list);
+    std::free(path);
+    return VELLUM_OUT_OF_MEMORY;
+  };
+
+  const float* first = nullptr;
+  const float* start = nullptr;
+  for (uint32_t i = 0; i < length && sampler.ok;) {
+    int32_t code = static_cast<int32_t>(path[i]);
+    if (code == VELLUM_PATH_MOVE || code == VELLUM_PATH_LINE) {
+      if (i + 3 > length) break;
+      const float* p = &path[i + 1];
+      if (first == nullptr) first = p;
+      if (code == VELLUM_PATH_LINE && start != nullptr) sampler.Segment(start, nullptr, nullptr, p);
+      start = p;
+      i += 3;
+    } else if (code == VELLUM_PATH_BEZIER) {
+      if (i + 7 > length) break;
+      const float* p = &path[i + 1];
+      if (first == nullptr) first = p + 4;
+      if (start != nullptr) sampler.Segment(start, p, p + 2, p + 4);
+      start = p + 4;
+      i += 7;
+    } else {
+      if (code == VELLUM_PATH_CLOSE && start != nullptr && first != nullptr) {
+        sampler.Segment(start, nullptr, nullptr, first);
+        start = first;
+      }
+      ++i;
+    }
+  }
+  if (!sampler.ok) return fail();
+
+  uint32_t size = vellum_list_size(sampler.list);
+  if (size > 0 && s.stop_count > 0) {
+    auto* points = static_cast<Point*>(vellum_list_get(sampler.list, 0));
+    uint32_t t = sampler.min_index, a = (t + 1) % size, b = t == 0 ? size - 1 : t - 1;
+    uint32_t count = s.stop_count;
+    uint32_t cur = 0;
+    float prev_offset = 0, cur_offset = s.stops[0].offset;
+    uint32_t prev_colour = s.stops[0].colour, cur_colour = s.stops[0].colour;
+    while (a != b) {
+      float mean = (points[t].r + points[a].r + points[b].r) / 3;
+      while (cur < count && cur_offset < mean) {
+        ++cur;
+        if (cur != count) {
+          prev_colour = cur_colour;
+          cur_colour = s.stops[cur].colour;
+          prev_offset = cur_offset;
+          cur_offset = s.stops[cur].offset;
+        }
+      }
+      uint32_t colour;
+      if (cur == 0) {
+        colour = s.stops[0].colour;
+      } else if (cur == count) {
+        colour = s.stops[count - 1].colour;
+      } else {
+        float span = cur_offset - prev_offset;
+        float f = span > 0 ? (mean - prev_offset) / span : 1;
+        if (!(f >= 0)) f = 0;
+        if (f > 1) f = 1;
+        colour = 0;
+        for (int shift : {16, 8, 0}) {
+          float v = (1 - f) * Channel(prev_colour, shift) + f * Channel(cur_colour, shift);
+          colour |= static_cast<uint32_t>(v) << shift;
+        }
+      }
+      auto* band = static_cast<float*>(std::malloc(10 * sizeof(float)));
+      if (band == nullptr) return fail();
+      float values[10] = {float(VELLUM_PATH_MOVE), points[t].x, points[t].y,
+                          float(VELLUM_PATH_LINE), points[a].x, points[a].y,
+                          float(VELLUM_PATH_LINE), points[b].x, points[b].y,
+                          float(VELLUM_PATH_CLOSE)};
+      std::memcpy(band, values, sizeof(values));
+      vellum_transform_path(band, 10, s.ctm);
+      vellum_shape* shape = vellum_add_shape(s.diagram);
+      if (shape == nullptr) {
+        std::free(band);
+        return fail();
+      }
+      shape->data = band;
+      shape->path_length = 10;
+      shape->fill = colour;
+      shape->stroke = VELLUM_TRANSPARENT;
+      shape->kind = VELLUM_SHAPE_PATH;
+      // Along the fan, towards whichever side rises less.
+      if (points[a].r < points[b].r) {
+        t = a;
+        a = (a + 1) % size;
+      } else {
+        t = b;
+        b = b == 0 ? size - 1 : b - 1;
+      }
+    }
+  }
+  vellum_list_free(sampler.list);
+
+  if (s.stroke == VELLUM_TRANSPARENT) {
+    std::free(path);
+    return VELLUM_OK;
+  }
+  vellum_transform_path(path, length, s.ctm);
+  vellum_shape* shape = vellum_add_shape(s.diagram);
+  if (shape == nullptr) {
+    std::free(path);
+    return VELLUM_OUT_OF_MEMORY;
+  }
+  shape->data = path;
+  shape->path_length = length;
+  shape->fill = VELLUM_TRANSPARENT;
+  shape->stroke = s.stroke;
+  float width = (s.ctm[0] + s.ctm[3]) / 2 * s.stroke_width;
+  if (s.stroke_width > 0 && width == 0) width = 1;
+  shape->stroke_width = width;
+  shape->kind = VELLUM_SHAPE_PATH;
+  return VELLUM_OK;
+}
