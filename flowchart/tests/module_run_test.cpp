@@ -1,0 +1,286 @@
+// The step engine on the virtual clock: sentences start, end and wrap, repeat blocks run
+// their passes, calls complete on the callee's wrap, and a tick runs at most two steps.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "flowchart/conditions/conditions.h"
+#include "flowchart/module/workspace.h"
+#include "flowchart/sentences/line.h"
+#include "flowchart/sentences/line_array.h"
+#include "flowchart/sentences/line_parts.h"
+#include "flowchart/sentences/line_output.h"
+#include "flowchart/tests/run_harness.h"
+#include "scene/devices/onoff_outputs.h"
+#include "scene/devices/timers_counters_memories.h"
+
+namespace {
+
+class ModuleRun : public ::testing::Test {
+ protected:
+  // A module whose first sentence has the kind; more sentences with AddSentence.
+  CsmModule* Module(int32_t firstKind) {
+    auto m = std::make_unique<CsmModule>();
+    CsoCreateInfo info;
+    info.system = &system;
+    info.objectType = CsoTypeModule;
+    info.variant = firstKind;
+    m->Initialise(info);
+    modules.push_back(std::move(m));
+    return modules.back().get();
+  }
+  static CsmLine* AddSentence(CsmModule* m, int32_t kind) {
+    CsmLineCreate create;
+    create.module = m;
+    create.kind = kind;
+    create.noAttach = 1;
+    return m->Lines()->AppendLine(create);
+  }
+  // A sentence that starts at once and ends after `ms`.
+  static void Timed(CsmLine* line, uint32_t ms) {
+    line->StartCondition().SetOp(CsmOpAlways);
+    line->EndCondition().SetOp(CsmOpFirst);
+    line->EndCondition().GetCondition(0)->SetKind(CsmKindTime);
+    line->EndCondition().GetCondition(0)->SetTime(ms);
+  }
+
+  FakeSystemServices services;
+  CscSystem system;
+  RunHarness run{system};
+  std::vector<std::unique_ptr<CsmModule>> modules;
+};
+
+}  // namespace
+
+TEST_F(ModuleRun, OneSentenceModuleWrapsEveryTwoSeconds) {
+  CsmModule* m = Module(1);
+  Timed(m->GetLineAt(0), 2000);
+  run.Start();
+  std::vector<uint32_t> wraps;
+  int32_t cycle = 0;
+  for (int32_t t = 0; t < 50; ++t) {
+    run.Tick(100);
+    EXPECT_EQ(m->GetChanged(), 0);
+    if (m->GetWorkspace()->GetCycle() != cycle) {
+      cycle = m->GetWorkspace()->GetCycle();
+      wraps.push_back(system.runClock);
+    }
+  }
+  // Started on the first tick (100 ms), ended at 2100, started again on the next tick.
+  EXPECT_EQ(wraps, (std::vector<uint32_t>{2100, 4200}));
+}
+
+TEST_F(ModuleRun, StepsOfASingleSentenceModuleNeverMarkItChanged) {
+  CsmModule* m = Module(1);
+  Timed(m->GetLineAt(0), 0);
+  run.Start();
+  for (int32_t t = 0; t < 5; ++t) {
+    m->SetChanged(0);
+    system.runClock += 10;
+    m->Tick();
+    EXPECT_EQ(m->GetChanged(), 0);
+  }
+  EXPECT_GT(m->GetWorkspace()->GetCycle(), 0);
+}
+
+TEST_F(ModuleRun, RepeatAtTheStartRunsItsBlockThreeTimesThenStops) {
+  CsmModule* m = Module(13);
+  CsmLine* repeat = m->GetLineAt(0);
+  repeat->StartCondition().SetOp(CsmOpAlways);
+  repeat->EndCondition().SetOp(CsmOpRepeat);
+  repeat->EndCondition().SetRepeatCount(3);
+  Timed(AddSentence(m, 1), 100);
+  Timed(AddSentence(m, 1), 100);
+  run.Start();
+  int32_t passes = 0, previous = 0;
+  for (int32_t t = 0; t < 100; ++t) {
+    run.Tick(50);
+    const int32_t index = m->GetWorkspace()->GetIndex();
+    if (index == 1 && previous != 1) ++passes;
+    previous = index;
+  }
+  EXPECT_EQ(passes, 3);
+  EXPECT_EQ(m->GetWorkspace()->GetIndex(), 0);
+  EXPECT_EQ(m->GetWorkspace()->GetCycle(), 1);
+}
+
+TEST_F(ModuleRun, RepeatAfterASentenceStartsItsBlockAgainEachCycle) {
+  CsmModule* m = Module(1);
+  Timed(m->GetLineAt(0), 100);
+  CsmLine* repeat = AddSentence(m, 13);
+  repeat->StartCondition().SetOp(CsmOpAlways);
+  repeat->EndCondition().SetOp(CsmOpRepeat);
+  repeat->EndCondition().SetRepeatCount(3);
+  Timed(AddSentence(m, 1), 100);
+  run.Start();
+  std::vector<int32_t> passesPerCycle;
+  int32_t passes = 0, previous = 0, cycle = 0;
+  for (int32_t t = 0; t < 200; ++t) {
+    run.Tick(50);
+    const int32_t index = m->GetWorkspace()->GetIndex();
+    if (index == 2 && previous != 2) ++passes;
+    previous = index;
+    if (m->GetWorkspace()->GetCycle() != cycle) {
+      cycle = m->GetWorkspace()->GetCycle();
+      passesPerCycle.push_back(passes);
+      passes = 0;
+    }
+  }
+  ASSERT_GE(passesPerCycle.size(), 2u);
+  for (int32_t n : passesPerCycle) EXPECT_EQ(n, 3);
+}
+
+TEST_F(ModuleRun, RepeatAsTheLastSentenceOpensAnEmptyBlockAndWraps) {
+  CsmModule* m = Module(1);
+  Timed(m->GetLineAt(0), 100);
+  CsmLine* repeat = AddSentence(m, 13);
+  repeat->StartCondition().SetOp(CsmOpAlways);
+  repeat->EndCondition().SetOp(CsmOpRepeat);
+  repeat->EndCondition().SetRepeatCount(3);
+  run.Start();
+  for (int32_t t = 0; t < 20; ++t) run.Tick(50);
+  EXPECT_GE(m->GetWorkspace()->GetCycle(), 2);
+  EXPECT_EQ(m->GetWorkspace()->GetRepeatCounter(), 0);
+}
+
+TEST_F(ModuleRun, ACompletedRepeatTriesItsFirstBlockSentenceInTheSameTick) {
+  CsmModule* m = Module(13);
+  CsmLine* repeat = m->GetLineAt(0);
+  repeat->StartCondition().SetOp(CsmOpAlways);
+  repeat->EndCondition().SetOp(CsmOpRepeat);
+  repeat->EndCondition().SetRepeatCount(2);
+  Timed(AddSentence(m, 1), 1000);
+  run.Start();
+  run.Tick(10);  // first step: Begin and Start of the repeat
+  run.Tick(10);  // the repeat completes; the second step starts sentence 1 at once
+  EXPECT_EQ(m->GetWorkspace()->GetIndex(), 1);
+  EXPECT_EQ(m->GetWorkspace()->GetPhase(), 2);
+}
+
+TEST_F(ModuleRun, ACallCompletesWhenTheCalleeWraps) {
+  CsmModule* caller = Module(6);
+  CsmModule* callee = Module(1);
+  Timed(callee->GetLineAt(0), 100);
+  Timed(AddSentence(callee, 1), 100);
+  Timed(AddSentence(callee, 1), 100);
+  CsmLine* call = caller->GetLineAt(0);
+  call->StartCondition().SetOp(CsmOpAlways);
+  call->CallPart().m_target = callee;
+  run.Start();
+  EXPECT_EQ(callee->GetCalledOnly(), 1);
+  EXPECT_EQ(caller->GetCalledOnly(), 0);
+  std::vector<int32_t> calleeIndexes;
+  uint32_t completed = 0;
+  for (int32_t t = 0; t < 40 && !completed; ++t) {
+    run.Tick(50);
+    const int32_t index = callee->GetWorkspace()->GetIndex();
+    if (calleeIndexes.empty() || calleeIndexes.back() != index) calleeIndexes.push_back(index);
+    if (caller->GetWorkspace()->GetCycle() == 1) completed = system.runClock;
+  }
+  EXPECT_GT(completed, 0u);
+  // The callee's own workspace showed it going through its three sentences and back.
+  EXPECT_EQ(calleeIndexes, (std::vector<int32_t>{0, 1, 2, 0}));
+  EXPECT_EQ(callee->GetWorkspace()->GetCycle(), 1);
+  run.Stop();
+}
+
+TEST_F(ModuleRun, CallsThatFormACircleAreFoundWithoutEndlessSearch) {
+  CsmModule* a = Module(6);
+  CsmModule* b = Module(6);
+  CsmModule* c = Module(1);
+  a->GetLineAt(0)->CallPart().m_target = b;
+  b->GetLineAt(0)->CallPart().m_target = a;  // as a damaged file could have it
+  EXPECT_TRUE(a->CallsModule(b, false));
+  EXPECT_TRUE(a->CallsModule(a, true));
+  EXPECT_FALSE(a->CallsModule(c, true));
+  EXPECT_TRUE(c->WouldMakeCallCycle(c));
+  EXPECT_TRUE(b->WouldMakeCallCycle(a));
+  EXPECT_FALSE(c->WouldMakeCallCycle(a));
+}
+
+TEST_F(ModuleRun, RunStartAndStopResetTheDefaultWorkspace) {
+  CsmModule* m = Module(1);
+  AddSentence(m, 1);
+  m->GetWorkspace()->SetIndex(1);
+  m->GetWorkspace()->SetCycle(7);
+  m->GetWorkspace()->SetRepeatCounter(3);
+  m->OnRunStart();
+  EXPECT_EQ(m->GetWorkspace()->GetIndex(), 0);
+  EXPECT_EQ(m->GetWorkspace()->GetCycle(), 0);
+  EXPECT_EQ(m->GetWorkspace()->GetRepeatCounter(), 0);
+  EXPECT_EQ(m->GetChanged(), 1);
+}
+
+TEST_F(ModuleRun, AModuleWithoutSentencesDoesNothing) {
+  CsmModule* m = Module(1);
+  m->DeleteLines();
+  run.Start();
+  run.Tick(100);
+  EXPECT_FALSE(m->Step(nullptr));
+  EXPECT_EQ(m->GetCurrentLine(), nullptr);
+  run.Stop();
+}
+
+TEST_F(ModuleRun, APulseAtOneToThreeSwitchesAtItsEdges) {
+  CsmModule* m = Module(3);
+  CsdFlag lamp;
+  CsoCreateInfo info;
+  info.system = &system;
+  info.objectType = CsoTypeFlag;
+  info.kind = 7;
+  lamp.Initialise(info);
+  CsmLine* pulse = m->GetLineAt(0);
+  pulse->StartCondition().SetOp(CsmOpAlways);
+  pulse->PulsePart().SetOnTime(500);
+  pulse->PulsePart().SetShares(1, 3);
+  pulse->EndCondition().SetOp(CsmOpFirst);
+  pulse->EndCondition().GetCondition(0)->SetKind(CsmKindPulse);
+  pulse->EndCondition().GetCondition(0)->SetPulseCount(2);
+  ASSERT_NE(pulse->Outputs().AddTarget(&lamp), nullptr);
+  run.Start();
+  std::vector<uint32_t> switches;
+  bool on = false;
+  run.Tick(0);
+  for (int32_t t = 0; t <= 35; ++t) {
+    if (t > 0) run.Tick(100);
+    if (lamp.IsOn() != on) {
+      on = lamp.IsOn();
+      switches.push_back(system.runClock);
+    }
+  }
+  EXPECT_EQ(switches, (std::vector<uint32_t>{0, 500, 2000, 2500}));
+  run.Stop();
+}
+
+TEST_F(ModuleRun, ATimerCountingDownShowsWholeSeconds) {
+  CsmModule* m = Module(4);
+  CsdTimer timer;
+  CsoCreateInfo info;
+  info.system = &system;
+  info.objectType = CsoTypeTimer;
+  info.kind = 7;
+  timer.Initialise(info);
+  timer.SetDecimalPlaces(0);
+  CsmLine* line = m->GetLineAt(0);
+  line->StartCondition().SetOp(CsmOpAlways);
+  line->EndCondition().SetOp(CsmOpNever);
+  line->TimerPart().m_countDown = 1;
+  line->TimerPart().m_startValue = 10000;
+  line->TimerPart().GetOperand()->SetDevice(&timer);
+  run.Start();
+  run.Tick(0);
+  CsdDeviceValue value;
+  for (int32_t t = 0; t < 3; ++t) run.Tick(100);
+  timer.GetValue(value);
+  CxxTString shown;
+  timer.GetValueText(shown);
+  EXPECT_EQ(value.GetNumberField(), 10000.0) << "after 300 ms";
+  EXPECT_EQ(shown.ToStdStringUtf8(), "10");
+  for (int32_t t = 0; t < 10; ++t) run.Tick(100);
+  timer.GetValue(value);
+  timer.GetValueText(shown);
+  EXPECT_EQ(value.GetNumberField(), 9000.0) << "after 1300 ms";
+  EXPECT_EQ(shown.ToStdStringUtf8(), "9");
+  run.Stop();
+}
