@@ -1,6 +1,8 @@
 // The settings records through which the instruction dialogs read and write the current
 // sentence. A getter answers false with its defaults when the current sentence is
 // missing or of another kind; a setter then changes nothing.
+#include <cmath>
+
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
@@ -20,7 +22,8 @@ void PlannedPulseTexts(CsmLine& line, CxxTString& durationText, CxxTString& peri
   double duration = -1.0, periods = -1.0;
   line.EndCondition().GetDuration(line.PulsePart().GetCycleSeconds(), duration, periods);
   if (duration >= 0) {
-    CsoExchangeThousandths(true, durationText, duration);
+    // Thousandths of a second, as a whole number ("8000" for eight seconds).
+    durationText.Format(u"%d", static_cast<int32_t>(std::lround(duration * 1000.0)));
     CsoExchangeNumber(true, periodsText, periods);
   } else {
     durationText = u"?";
