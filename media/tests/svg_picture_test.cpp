@@ -1,0 +1,169 @@
+// SVG pictures as a media format: placement, drawing, the second box, bytes and archives.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+#include "base/persist/archive_error.h"
+#include "base/persist/memory_archive.h"
+#include "media/items/media.h"
+#include "media/picture/drawing_context.h"
+#include "media/svg/svg_picture.h"
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+class ImageDC {
+ public:
+  ImageDC(int w, int h) : w_(w), h_(h) {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(surface_);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    dc_ = GdiCreateSurfaceDC(surface_, 96, 0);
+  }
+  ~ImageDC() {
+    DeleteDC(dc_);
+    cairo_surface_destroy(surface_);
+  }
+  HDC dc() const { return dc_; }
+  COLORREF Pixel(int x, int y) const { return GdiGetDevicePixel(dc_, x, y); }
+
+ private:
+  int w_, h_;
+  cairo_surface_t* surface_;
+  HDC dc_;
+};
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kRed = 0x0000FF;  // COLORREF byte order
+
+bool Load(CaaMFPicSVG& picture, const std::string& svg) {
+  CxxMemFile file;
+  file.Write(svg.data(), static_cast<uint32_t>(svg.size()));
+  file.Seek(0);
+  return picture.LoadFromMemFile(file, static_cast<uint32_t>(svg.size()));
+}
+
+const char kWide[] =
+    "<svg width='200' height='100'><rect width='200' height='100' fill='red'/></svg>";
+
+TEST(SvgPicture, WideSvgFillsTheTargetWidthCentredVertically) {
+  CaaMFPicSVG picture;
+  ASSERT_TRUE(Load(picture, kWide));
+  EXPECT_TRUE(picture.IsVector());
+  EXPECT_EQ(picture.GetBox().right, 200);
+  EXPECT_EQ(picture.GetBox().bottom, 100);
+  ImageDC image(100, 100);
+  CaaDC dc(image.dc());
+  const RECT target{0, 0, 100, 100};
+  RECT out;
+  ASSERT_TRUE(picture.GetDrawRect(out, dc, target, false, true));
+  EXPECT_EQ(out.left, 0);
+  EXPECT_EQ(out.top, 25);
+  EXPECT_EQ(out.right, 100);
+  EXPECT_EQ(out.bottom, 75);
+  ASSERT_TRUE(picture.Draw(dc, target, false, true));
+  GdiFlush();
+  EXPECT_EQ(image.Pixel(50, 10), kWhite);
+  EXPECT_EQ(image.Pixel(50, 30), kRed);
+  EXPECT_EQ(image.Pixel(50, 70), kRed);
+  EXPECT_EQ(image.Pixel(50, 90), kWhite);
+  // Without keeping the aspect the picture stretches over the whole target.
+  ASSERT_TRUE(picture.GetDrawRect(out, dc, target, false, false));
+  EXPECT_EQ(out.top, 0);
+  EXPECT_EQ(out.bottom, 100);
+}
+
+TEST(SvgPicture, SecondBoxMapsTheDrawnContentOntoTheTarget) {
+  CaaMFPicSVG picture;
+  ASSERT_TRUE(Load(picture, "<svg width='100' height='100'><rect x='25' y='25' width='50' "
+                            "height='50' fill='red'/></svg>"));
+  EXPECT_EQ(picture.GetBox2().left, 25);
+  EXPECT_EQ(picture.GetBox2().right, 75);
+  ImageDC image(40, 40);
+  CaaDC dc(image.dc());
+  ASSERT_TRUE(picture.Draw(dc, RECT{0, 0, 40, 40}, true, true));
+  GdiFlush();
+  EXPECT_EQ(image.Pixel(2, 2), kRed);
+  EXPECT_EQ(image.Pixel(37, 37), kRed);
+}
+
+TEST(SvgPicture, SvgTagMustAppearInTheFirst1023Bytes) {
+  const std::string late = "<!--" + std::string(1100, 'x') + "-->" + kWide;
+  CaaMFPicSVG picture;
+  EXPECT_FALSE(Load(picture, late));
+  EXPECT_EQ(picture.GetDocument(), nullptr);
+  const std::string early = "<!--" + std::string(900, 'x') + "-->" + kWide;
+  EXPECT_TRUE(Load(picture, early));
+  EXPECT_FALSE(CaaSvgDocument::LooksLikeSvg(reinterpret_cast<const uint8_t*>("<html>"), 6));
+}
+
+TEST(SvgPicture, ShortMemFileIsRefusedAndPositionKept) {
+  CxxMemFile file;
+  const std::string svg = kWide;
+  file.Write(svg.data(), static_cast<uint32_t>(svg.size()));
+  file.Seek(3);
+  CaaMFPicSVG picture;
+  EXPECT_FALSE(picture.LoadFromMemFile(file, static_cast<uint32_t>(svg.size())));
+  EXPECT_EQ(file.Position(), 3u);
+}
+
+TEST(SvgPicture, IdenticalBytesAreTheSameMedia) {
+  CaaMedia a, b, c;
+  for (CaaMedia* m : {&a, &b, &c}) {
+    ASSERT_TRUE(m->SetKind(kCaaKindSVG));
+    ASSERT_TRUE(m->CreateFormat());
+  }
+  ASSERT_TRUE(Load(*dynamic_cast<CaaMFPicSVG*>(a.GetFormat()), kWide));
+  ASSERT_TRUE(Load(*dynamic_cast<CaaMFPicSVG*>(b.GetFormat()), kWide));
+  ASSERT_TRUE(Load(*dynamic_cast<CaaMFPicSVG*>(c.GetFormat()), "<svg width='1' height='1'/>"));
+  EXPECT_TRUE(a.GetFormat()->IsSameMedia(&b));
+  EXPECT_FALSE(a.GetFormat()->IsSameMedia(&c));
+}
+
+TEST(SvgPicture, ArchiveKeepsTheBytesUnchanged) {
+  CaaMFPicSVG picture;
+  ASSERT_TRUE(Load(picture, kWide));
+  CxxMemoryArchive out;
+  ASSERT_TRUE(picture.WriteTo(out));
+  std::vector<uint8_t> bytes = out.GetBytes();
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), kWide);
+  CxxMemoryArchive in(bytes);
+  CaaMFPicSVG copy;
+  ASSERT_TRUE(copy.ReadFrom(in, static_cast<uint32_t>(bytes.size())));
+  EXPECT_TRUE(copy.GetDocument()->SameBytes(*picture.GetDocument()));
+  // A length beyond the bytes left is refused before anything is allocated.
+  CxxMemoryArchive short_in(bytes);
+  CaaMFPicSVG refused;
+  EXPECT_FALSE(refused.ReadFrom(short_in, 1u << 30));
+}
+
+TEST(SvgPicture, LegacyReadFailureIsATransferError) {
+  std::vector<uint8_t> bytes = {10, 0, 0, 0, 'n', 'o', 't', ' ', 's', 'v', 'g', '!', '!', '!'};
+  CxxMemoryArchive in(bytes);
+  CaaMFPicSVG picture;
+  try {
+    picture.ReadLegacyData(in);
+    FAIL() << "no failure raised";
+  } catch (const CxxArchiveException&) {
+    EXPECT_EQ(in.GetError(), kArchiveTransfer);
+  }
+}
+
+TEST(SvgPicture, CentredSquareSitsInTheMiddleOfTheLongerSide) {
+  RECT out;
+  CaaCentredSquare(RECT{0, 0, 100, 60}, out);
+  EXPECT_EQ(out.left, 20);
+  EXPECT_EQ(out.right, 80);
+  EXPECT_EQ(out.top, 0);
+  EXPECT_EQ(out.bottom, 60);
+  CaaCentredSquare(RECT{10, 10, 30, 51}, out);
+  EXPECT_EQ(out.top, 20);
+  EXPECT_EQ(out.bottom, 40);
+}
+
+}  // namespace
