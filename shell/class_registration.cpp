@@ -1,0 +1,30 @@
+#include "shell/class_registration.h"
+
+#include "base/files/file_classes.h"
+#include "base/persist/class_startup.h"
+#include "flowchart/conditions/conditions.h"
+#include "flowchart/module/module.h"
+#include "flowchart/sentences/line_array.h"
+#include "media/items/media.h"
+#include "scene/devices/internal_devices.h"
+#include "scene/devices/io_device_classes.h"
+#include "shell/options/option_data.h"
+
+void CcdOfferShellClasses(CxxClassOffers& offers) {
+  offers.Offer<CcdOptionData>("CcdOptionData");
+}
+
+void KorvaneRegisterPersistentClasses() {
+  // The base's own classes are always offered by the registration itself; its file
+  // classes are listed too so that the set stays complete should that change.
+  CxxRegisterPersistentClasses({
+      &CxxOfferFileClasses,
+      &CaaOfferMediaClasses,
+      &CsdOfferInternalClasses,
+      &CsdOfferInputOutputClasses,
+      &CsmOfferConditionClasses,
+      &CsmOfferSentenceClasses,
+      &CsmOfferModuleClasses,
+      &CcdOfferShellClasses,
+  });
+}
