@@ -222,3 +222,49 @@ TEST(TuneNotation, NoMoreThan255NotesThroughTheCommands) {
 }
 
 }  // namespace
+
+#include "media/tune/stave.h"
+
+namespace {
+
+CdwPackedNote Packed(const char16_t* token) {
+  CdwTuneNotation n;
+  EXPECT_TRUE(n.Parse(CxxTString(token)));
+  return CdwPackNote(n.GetNotes().at(0));
+}
+
+TEST(TuneStave, NotesChooseTheirPictureAndStep) {
+  struct Case {
+    const char16_t* token;
+    int32_t index;
+    int32_t step;
+    const char16_t* picture;
+  };
+  const Case cases[] = {
+      {u"G₃:1", 0, 0, u"s3g.png"},   {u"C₄:2", 22, 3, u"q4c.png"},
+      {u"C#₄:4", 41, 3, u"c4c.png"}, {u"D♭₅:8", 68, 11, u"m5d.png"},
+      {u"C₆:16", 93, 17, u"o6c.png"}, {u"R:16", 94, 7, u"ore.png"},
+  };
+  char16_t name[8];
+  for (const Case& c : cases) {
+    CdwPackedNote p = Packed(c.token);
+    EXPECT_EQ(CdwStave::PictureIndex(p), c.index) << CxxTString(c.token).ToStdStringUtf8();
+    EXPECT_EQ(CdwStave::VerticalStep(p), c.step);
+    EXPECT_EQ(std::u16string(CdwStave::NotePictureName(c.index, name)), c.picture);
+  }
+  EXPECT_EQ(CdwStave::PictureIndex(Packed(u"\r\n")), -1);
+  EXPECT_EQ(CdwStave::PictureIndex(Packed(u"C₇")), -1) << "no picture above 6c";
+  for (int32_t d : {3, 6, 7, 12, 15}) EXPECT_TRUE(CdwStave::IsDotted(d)) << d;
+  for (int32_t d : {1, 2, 4, 8, 16}) EXPECT_FALSE(CdwStave::IsDotted(d)) << d;
+}
+
+TEST(TuneStave, APackedNoteKeepsNineCharactersOfEachText) {
+  CdwTuneNote note;
+  note.token = CxxTString(u"ABCDEFGHIJKL");
+  note.duration = 12;
+  CdwPackedNote p = CdwPackNote(note);
+  EXPECT_EQ(std::u16string(p.token), u"ABCDEFGHI");
+  EXPECT_EQ(p.duration, 12);
+}
+
+}  // namespace
