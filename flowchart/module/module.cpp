@@ -36,6 +36,13 @@ CsmLineArray* ReadLineArray(CxxArchive& archive) {
   return nullptr;
 }
 
+// The sentence lists that modules hold. A damaged file can hand one list to two
+// modules; the second must not take it, or both would delete it.
+std::set<const CsmLineArray*>& OwnedLists() {
+  static std::set<const CsmLineArray*> lists;
+  return lists;
+}
+
 struct ContentVisit {
   CsoContentVisitor visitor;
   void* userData;
@@ -141,6 +148,7 @@ void CsmModule::CopyFrom(const CsmModule& other) {
 CsmLineArray* CsmModule::GetLines() {
   DeleteLines();
   m_lines = new CsmLineArray;
+  OwnedLists().insert(m_lines);
   return m_lines;
 }
 
@@ -148,10 +156,12 @@ void CsmModule::SetLines(CsmLineArray* lines) {
   if (lines == m_lines) return;
   DeleteLines();
   m_lines = lines;
+  if (m_lines) OwnedLists().insert(m_lines);
 }
 
 void CsmModule::DeleteLines() {
   if (!m_lines) return;
+  OwnedLists().erase(m_lines);
   m_lines->DeleteAll();
   delete m_lines;
   m_lines = nullptr;
@@ -159,6 +169,7 @@ void CsmModule::DeleteLines() {
 
 CsmLineArray* CsmModule::TakeLines() {
   CsmLineArray* lines = m_lines;
+  if (lines) OwnedLists().erase(lines);
   m_lines = nullptr;
   return lines;
 }
@@ -173,7 +184,9 @@ void CsmModule::Serialize(CxxArchive& archive) {
     return;
   }
   DeleteLines();
-  m_lines = ReadLineArray(archive);
+  CsmLineArray* lines = ReadLineArray(archive);
+  if (lines && OwnedLists().count(lines)) archive.Fail(kArchiveEmptyObject);
+  SetLines(lines);
   m_calledOnly = CsoGetI32(archive);
   SetWorkspace(CsoReadObject<CsmWorkspace>(archive));
   if (!m_workspace) m_workspace = new CsmWorkspace(GetOwner());
@@ -502,4 +515,10 @@ void CsmModule::NotifyChanged(CsoObject* object) {
 void CsmOfferModuleClasses(CxxClassOffers& offers) {
   offers.Offer<CsmModule>("CsmModule");
   offers.Offer<CsmWorkspace>("CsmWorkspace");
+}
+
+void CsmOfferFlowchartClasses(CxxClassOffers& offers) {
+  CsmOfferConditionClasses(offers);
+  CsmOfferSentenceClasses(offers);
+  CsmOfferModuleClasses(offers);
 }

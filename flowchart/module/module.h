@@ -241,3 +241,5 @@ class CsmModule : public CsoEntity {
 class CxxClassOffers;
 // Offers the module and workspace classes for registration.
 void CsmOfferModuleClasses(CxxClassOffers& offers);
+// Offers every persistent class of the flowchart: conditions, sentences, module.
+void CsmOfferFlowchartClasses(CxxClassOffers& offers);
