@@ -5,9 +5,13 @@
 
 #include <new>
 #include <string>
+#include <unordered_map>
 
 struct dom_document {
   xmlDocPtr doc = nullptr;
+  // First element of each id in document order, built on the first lookup.
+  std::unordered_map<std::string, xmlNodePtr> ids;
+  bool indexed = false;
 };
 
 namespace {
@@ -15,7 +19,9 @@ namespace {
 xmlNodePtr Xml(const dom_node* node) {
   return reinterpret_cast<xmlNodePtr>(const_cast<dom_node*>(node));
 }
-dom_node* Dom(xmlNodePtr node) { return reinterpret_cast<dom_node*>(node); }
+dom_node* Dom(xmlNodePtr node) {
+  return reinterpret_cast<dom_node*>(node);
+}
 
 bool Wanted(xmlNodePtr n) {
   return n->type == XML_ELEMENT_NODE || n->type == XML_TEXT_NODE ||
@@ -31,7 +37,7 @@ void IgnoreMessages(void*, const char*, ...) {}
 
 dom_exception Intern(const std::string& text, dom_string** out) {
   return dom_string_create_interned(text.data(), text.size(), out) == 0 ? DOM_NO_ERR
-                                                                       : DOM_NO_MEM_ERR;
+                                                                        : DOM_NO_MEM_ERR;
 }
 
 // Text children only: an entity reference is never expanded here.
@@ -57,14 +63,14 @@ dom_exception dom_xml_parse(const uint8_t* bytes, size_t length, dom_document** 
   xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, nullptr);
   if (ctxt == nullptr) return DOM_NO_MEM_ERR;
   // No NOENT, DTDLOAD, DTDATTR or HUGE: entities stay references, nothing outside is read.
-  xmlCtxtUseOptions(ctxt, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING |
-                              XML_PARSE_NOCDATA);
+  xmlCtxtUseOptions(ctxt,
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA);
   ctxt->loadsubset = 0;
   ctxt->replaceEntities = 0;
   ctxt->vctxt.error = IgnoreMessages;
   ctxt->vctxt.warning = IgnoreMessages;
-  int first = xmlParseChunk(ctxt, reinterpret_cast<const char*>(bytes),
-                            static_cast<int>(length), 0);
+  int first =
+      xmlParseChunk(ctxt, reinterpret_cast<const char*>(bytes), static_cast<int>(length), 0);
   int last = xmlParseChunk(ctxt, nullptr, 0, 1);
   xmlDocPtr doc = ctxt->myDoc;
   bool ok = first == 0 && last == 0 && ctxt->wellFormed && doc != nullptr;
@@ -96,25 +102,33 @@ dom_node* dom_document_get_element(dom_document* document) {
 }
 
 dom_node* dom_document_get_element_by_id(dom_document* document, const dom_string* id) {
-  xmlNodePtr n = Xml(dom_document_get_element(document));
-  const char* wanted = dom_string_data(id);
-  // Document order, without recursion: deep documents must not exhaust the stack.
-  while (n != nullptr) {
-    if (n->type == XML_ELEMENT_NODE) {
-      if (xmlAttrPtr a = FindAttribute(n, "id"); a != nullptr && AttributeText(a) == wanted)
-        return Dom(n);
-      if (n->children != nullptr) {
-        n = n->children;
-        continue;
+  if (document == nullptr) return nullptr;
+  if (!document->indexed) {
+    document->indexed = true;
+    try {
+      // Document order, without recursion: deep documents must not exhaust the stack.
+      xmlNodePtr n = Xml(dom_document_get_element(document));
+      while (n != nullptr) {
+        if (n->type == XML_ELEMENT_NODE) {
+          if (xmlAttrPtr a = FindAttribute(n, "id"); a != nullptr)
+            document->ids.emplace(AttributeText(a), n);
+          if (n->children != nullptr) {
+            n = n->children;
+            continue;
+          }
+        }
+        while (n != nullptr && n->next == nullptr) {
+          n = n->parent;
+          if (n != nullptr && n->type == XML_DOCUMENT_NODE) n = nullptr;
+        }
+        if (n != nullptr) n = n->next;
       }
+    } catch (...) {
+      document->ids.clear();
     }
-    while (n != nullptr && n->next == nullptr) {
-      n = n->parent;
-      if (n == nullptr || n->type == XML_DOCUMENT_NODE) return nullptr;
-    }
-    if (n != nullptr) n = n->next;
   }
-  return nullptr;
+  auto it = document->ids.find(dom_string_data(id));
+  return it == document->ids.end() ? nullptr : Dom(it->second);
 }
 
 dom_node_type dom_node_get_type(const dom_node* node) {

@@ -18,7 +18,9 @@ std::unordered_map<std::string_view, dom_string*>& Pool() {
   return *pool;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
@@ -56,9 +58,13 @@ void dom_string_unref(dom_string* s) {
   delete s;
 }
 
-const char* dom_string_data(const dom_string* s) { return s ? s->text.c_str() : ""; }
+const char* dom_string_data(const dom_string* s) {
+  return s ? s->text.c_str() : "";
+}
 
-size_t dom_string_byte_length(const dom_string* s) { return s ? s->text.size() : 0; }
+size_t dom_string_byte_length(const dom_string* s) {
+  return s ? s->text.size() : 0;
+}
 
 bool dom_string_isequal(const dom_string* a, const dom_string* b) {
   // Interning makes equal texts the same object.

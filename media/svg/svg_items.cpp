@@ -15,7 +15,9 @@
 
 namespace {
 
-bool Empty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool Empty(const RECT& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
 
 RECT Union(const RECT& a, const RECT& b) {
   if (Empty(a)) return b;
@@ -105,7 +107,8 @@ bool CvellumPath::Init(const vellum_shape& shape) {
         if (i + 7 > length) return false;
         start();
         m_elements.push_back(
-            {kBezier, {path[i + 1], path[i + 2], path[i + 3], path[i + 4], path[i + 5], path[i + 6]}});
+            {kBezier,
+             {path[i + 1], path[i + 2], path[i + 3], path[i + 4], path[i + 5], path[i + 6]}});
         cx = path[i + 5], cy = path[i + 6];
         i += 7;
         break;
@@ -142,12 +145,18 @@ bool CvellumPath::Draw(cairo_t* cr) {
   cairo_new_path(cr);
   for (const Element& e : m_elements) {
     switch (e.op) {
-      case kStart: cairo_move_to(cr, e.pts[0], e.pts[1]); break;
-      case kLine: cairo_line_to(cr, e.pts[0], e.pts[1]); break;
+      case kStart:
+        cairo_move_to(cr, e.pts[0], e.pts[1]);
+        break;
+      case kLine:
+        cairo_line_to(cr, e.pts[0], e.pts[1]);
+        break;
       case kBezier:
         cairo_curve_to(cr, e.pts[0], e.pts[1], e.pts[2], e.pts[3], e.pts[4], e.pts[5]);
         break;
-      case kClose: cairo_close_path(cr); break;
+      case kClose:
+        cairo_close_path(cr);
+        break;
     }
   }
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -201,8 +210,10 @@ void CvellumPath::Transform(const CvellumMatrix& m) {
 
 bool CvellumItems::Add(const vellum_shape& shape) {
   CvellumItem* item = nullptr;
-  if (shape.kind == VELLUM_SHAPE_PATH) item = new (std::nothrow) CvellumPath;
-  else if (shape.kind == VELLUM_SHAPE_TEXT) item = new (std::nothrow) CvellumText;
+  if (shape.kind == VELLUM_SHAPE_PATH)
+    item = new (std::nothrow) CvellumPath;
+  else if (shape.kind == VELLUM_SHAPE_TEXT)
+    item = new (std::nothrow) CvellumText;
   if (item == nullptr) return false;
   try {
     item->Init(shape);
@@ -316,8 +327,10 @@ bool CvellumImage::BuildItems(int32_t width, int32_t height) {
 void CvellumImage::ComputeBounds() {
   const RECT whole{0, 0, m_width, m_height};
   RECT r;
-  if (m_items != nullptr && m_items->GetBounds(r, true)) m_bounds = Intersect(r, whole);
-  else m_bounds = whole;
+  if (m_items != nullptr && m_items->GetBounds(r, true))
+    m_bounds = Intersect(r, whole);
+  else
+    m_bounds = whole;
 }
 
 void CvellumImage::SetSize(int32_t width, int32_t height) {

@@ -85,9 +85,13 @@ bool CaaSvgDocument::SameBytes(const CaaSvgDocument& other) const {
           std::memcmp(m_bytes.Data(), other.m_bytes.Data(), m_bytes.Length()) == 0);
 }
 
-RECT CaaSvgDocument::NaturalBox() const { return RECT{0, 0, m_image.GetWidth(), m_image.GetHeight()}; }
+RECT CaaSvgDocument::NaturalBox() const {
+  return RECT{0, 0, m_image.GetWidth(), m_image.GetHeight()};
+}
 
-RECT CaaSvgDocument::ContentBox() const { return m_image.GetItemBounds(); }
+RECT CaaSvgDocument::ContentBox() const {
+  return m_image.GetItemBounds();
+}
 
 bool CaaSvgDocument::GetDrawRect(RECT& out, HDC dc, const RECT& target, bool useSecondBox,
                                  bool keepAspect) {
@@ -143,7 +147,9 @@ CaaMFPicSVG::CaaMFPicSVG() : CaaMFPic(kCaaKindSVG) {
   m_resY = 72.0;
 }
 
-CaaMFPicSVG::~CaaMFPicSVG() { delete m_document; }
+CaaMFPicSVG::~CaaMFPicSVG() {
+  delete m_document;
+}
 
 void CaaMFPicSVG::Clear() {
   delete m_document;

@@ -10,10 +10,10 @@
 
 int vellum_names_create(vellum_names* names) {
   std::memset(names, 0, sizeof(*names));
-#define VELLUM_NAME_MAKE(field, text)                                         \
+#define VELLUM_NAME_MAKE(field, text)                                            \
   if (dom_string_create_interned(text, std::strlen(text), &names->field) != 0) { \
-    vellum_names_release(names);                                              \
-    return 1;                                                                 \
+    vellum_names_release(names);                                                 \
+    return 1;                                                                    \
   }
   VELLUM_NAME_LIST(VELLUM_NAME_MAKE)
 #undef VELLUM_NAME_MAKE
@@ -54,7 +54,7 @@ class State {
 
  private:
   std::array<dom_string**, 8> Strings() {
-    return {&s.gradient_x1, &s.gradient_y1, &s.gradient_x2, &s.gradient_y2,
+    return {&s.gradient_x1, &s.gradient_y1, &s.gradient_x2,  &s.gradient_y2,
             &s.font_family, &s.font_style,  &s.font_variant, &s.text_anchor};
   }
 };
@@ -83,8 +83,12 @@ vellum_code Fail(vellum_parse_state& s, const char* message) {
   return VELLUM_SVG_ERROR;
 }
 
-int32_t RefW(const vellum_parse_state& s) { return vellum_trunc(s.viewport_width); }
-int32_t RefH(const vellum_parse_state& s) { return vellum_trunc(s.viewport_height); }
+int32_t RefW(const vellum_parse_state& s) {
+  return vellum_trunc(s.viewport_width);
+}
+int32_t RefH(const vellum_parse_state& s) {
+  return vellum_trunc(s.viewport_height);
+}
 
 // A length attribute, or the default when absent. False on a DOM failure.
 bool Length(dom_node* e, const dom_string* name, int32_t reference, float fallback, float* out) {
@@ -143,7 +147,8 @@ void Replace(dom_string** slot, dom_string* value) {
 
 bool CaselessEquals(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b)
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+    if (std::tolower(static_cast<unsigned char>(*a)) !=
+        std::tolower(static_cast<unsigned char>(*b)))
       return false;
   return *a == *b;
 }
@@ -156,10 +161,14 @@ bool ReadFont(dom_node* e, vellum_parse_state& s) {
     float size = static_cast<float>(std::atof(a.c_str()));
     size_t len = std::strlen(a.c_str());
     const char* end = len >= 2 ? a.c_str() + len - 2 : "";
-    if (std::strcmp(end, "pt") == 0) size *= 96.0f / 72.0f;
-    else if (std::strcmp(end, "in") == 0) size *= 96.0f;
-    else if (std::strcmp(end, "mm") == 0) size *= 96.0f / 25.4f;
-    else if (std::strcmp(end, "cm") == 0) size *= 96.0f / 2.54f;
+    if (std::strcmp(end, "pt") == 0)
+      size *= 96.0f / 72.0f;
+    else if (std::strcmp(end, "in") == 0)
+      size *= 96.0f;
+    else if (std::strcmp(end, "mm") == 0)
+      size *= 96.0f / 25.4f;
+    else if (std::strcmp(end, "cm") == 0)
+      size *= 96.0f / 2.54f;
     s.font_size = size;
   }
   if (!a.Read(e, n.font_family)) return false;
@@ -175,8 +184,11 @@ bool ReadFont(dom_node* e, vellum_parse_state& s) {
     int32_t weight = static_cast<int32_t>(std::strtol(a.c_str(), nullptr, 10));
     if (weight == 0) {
       const char* w = a.c_str();
-      weight = CaselessEquals(w, "normal") ? 400 : CaselessEquals(w, "bold") ? 700
-             : CaselessEquals(w, "bolder") ? 900 : CaselessEquals(w, "lighter") ? 100 : 0;
+      weight = CaselessEquals(w, "normal")    ? 400
+               : CaselessEquals(w, "bold")    ? 700
+               : CaselessEquals(w, "bolder")  ? 900
+               : CaselessEquals(w, "lighter") ? 100
+                                              : 0;
     }
     s.font_weight = weight;
   }
@@ -207,8 +219,8 @@ bool ReadViewBox(dom_node* e, vellum_parse_state& s) {
   // The box maps onto the viewport within whatever space the parent set up.
   float v[6] = {sx, 0, 0, sy, -sx * x, -sy * y};
   float* m = s.ctm;
-  float r[6] = {m[0] * v[0] + m[2] * v[1], m[1] * v[0] + m[3] * v[1],
-                m[0] * v[2] + m[2] * v[3], m[1] * v[2] + m[3] * v[3],
+  float r[6] = {m[0] * v[0] + m[2] * v[1],        m[1] * v[0] + m[3] * v[1],
+                m[0] * v[2] + m[2] * v[3],        m[1] * v[2] + m[3] * v[3],
                 m[0] * v[4] + m[2] * v[5] + m[4], m[1] * v[4] + m[3] * v[5] + m[5]};
   std::memcpy(m, r, sizeof(r));
   return true;
@@ -237,11 +249,37 @@ vellum_code Ellipse(vellum_parse_state& s, float cx, float cy, float rx, float r
   constexpr float B = VELLUM_PATH_BEZIER;
   vellum_list* list = vellum_list_create(sizeof(float));
   if (list == nullptr) return VELLUM_OUT_OF_MEMORY;
-  if (!Put(list, {float(VELLUM_PATH_MOVE), cx + rx, cy,
-                  B, cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry,
-                  B, cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy,
-                  B, cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry,
-                  B, cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy,
+  if (!Put(list, {float(VELLUM_PATH_MOVE),
+                  cx + rx,
+                  cy,
+                  B,
+                  cx + rx,
+                  cy + ky,
+                  cx + kx,
+                  cy + ry,
+                  cx,
+                  cy + ry,
+                  B,
+                  cx - kx,
+                  cy + ry,
+                  cx - rx,
+                  cy + ky,
+                  cx - rx,
+                  cy,
+                  B,
+                  cx - rx,
+                  cy - ky,
+                  cx - kx,
+                  cy - ry,
+                  cx,
+                  cy - ry,
+                  B,
+                  cx + kx,
+                  cy - ry,
+                  cx + rx,
+                  cy - ky,
+                  cx + rx,
+                  cy,
                   float(VELLUM_PATH_CLOSE)})) {
     vellum_list_free(list);
     return VELLUM_OUT_OF_MEMORY;
@@ -372,7 +410,9 @@ char* Copy(const char* text) {
   return copy;
 }
 
-char* CopyOrNull(const dom_string* s) { return s ? Copy(dom_string_data(s)) : nullptr; }
+char* CopyOrNull(const dom_string* s) {
+  return s ? Copy(dom_string_data(s)) : nullptr;
+}
 
 float StrokeWidth(const vellum_parse_state& s) {
   float width = (s.ctm[0] + s.ctm[3]) / 2 * s.stroke_width;
@@ -384,8 +424,10 @@ vellum_code AddText(dom_node* node, const vellum_parse_state& s, float x, float 
   vellum_shape* shape = vellum_add_shape(s.diagram);
   if (shape == nullptr) return VELLUM_OUT_OF_MEMORY;
   dom_string* text = nullptr;
-  if (dom_node_get_text(node, &text) == DOM_NO_ERR) shape->data = Copy(dom_string_data(text));
-  else shape->data = Copy("");
+  if (dom_node_get_text(node, &text) == DOM_NO_ERR)
+    shape->data = Copy(dom_string_data(text));
+  else
+    shape->data = Copy("");
   dom_string_unref(text);
   shape->text_x = x;
   shape->text_y = y;
@@ -401,9 +443,9 @@ vellum_code AddText(dom_node* node, const vellum_parse_state& s, float x, float 
   shape->font_weight = s.font_weight == 0 ? 400 : s.font_weight;
   shape->font_size = s.font_size > 0 ? s.font_size : 16;
   const char* anchor = s.text_anchor ? dom_string_data(s.text_anchor) : "";
-  shape->text_anchor = CaselessEquals(anchor, "end") ? 2
-                     : CaselessEquals(anchor, "middle") || CaselessEquals(anchor, "center") ? 1
-                     : 0;
+  shape->text_anchor = CaselessEquals(anchor, "end")                                          ? 2
+                       : CaselessEquals(anchor, "middle") || CaselessEquals(anchor, "center") ? 1
+                                                                                              : 0;
   shape->fill = s.fill;
   shape->stroke = s.stroke;
   shape->stroke_width = StrokeWidth(s);
@@ -442,15 +484,24 @@ vellum_code Child(dom_node* c, const vellum_parse_state& s) {
   if (dom_node_get_name(c, &name) != DOM_NO_ERR) return VELLUM_DOM_ERROR;
   auto is = [&](const dom_string* wanted) { return dom_string_caseless_isequal(name, wanted); };
   vellum_code code = VELLUM_OK;
-  if (is(n.svg) || is(n.g) || is(n.a)) code = Container(c, s);
-  else if (is(n.path)) code = PathElement(c, s);
-  else if (is(n.rect)) code = Rect(c, s);
-  else if (is(n.circle)) code = Circle(c, s);
-  else if (is(n.ellipse)) code = EllipseElement(c, s);
-  else if (is(n.line)) code = Line(c, s);
-  else if (is(n.polyline)) code = Poly(c, s, false);
-  else if (is(n.polygon)) code = Poly(c, s, true);
-  else if (is(n.text)) code = Text(c, s, false);
+  if (is(n.svg) || is(n.g) || is(n.a))
+    code = Container(c, s);
+  else if (is(n.path))
+    code = PathElement(c, s);
+  else if (is(n.rect))
+    code = Rect(c, s);
+  else if (is(n.circle))
+    code = Circle(c, s);
+  else if (is(n.ellipse))
+    code = EllipseElement(c, s);
+  else if (is(n.line))
+    code = Line(c, s);
+  else if (is(n.polyline))
+    code = Poly(c, s, false);
+  else if (is(n.polygon))
+    code = Poly(c, s, true);
+  else if (is(n.text))
+    code = Text(c, s, false);
   dom_string_unref(name);
   return code;
 }
@@ -500,7 +551,9 @@ vellum_code vellum_load(const uint8_t* bytes, size_t length, dom_document** out)
   return VELLUM_OK;
 }
 
-void vellum_release_document(dom_document* document) { dom_document_release(document); }
+void vellum_release_document(dom_document* document) {
+  dom_document_release(document);
+}
 
 vellum_code vellum_convert(vellum_diagram* diagram, dom_document* document, int32_t viewport_width,
                            int32_t viewport_height) {

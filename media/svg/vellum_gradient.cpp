@@ -49,8 +49,10 @@ float StopOffset(const char* text) {
   size_t run = std::strspn(text, "0123456789+-.");
   float value = static_cast<float>(std::atof(std::string(text, run).c_str()));
   char unit = text[run];
-  if (unit == '%') value /= 100;
-  else if (unit != 0) return -1;
+  if (unit == '%')
+    value /= 100;
+  else if (unit != 0)
+    return -1;
   if (value == -1) return -1;
   return value < 0 ? 0 : value > 1 ? 1 : value;
 }
@@ -96,7 +98,9 @@ void ReadStops(dom_node* e, vellum_parse_state* s, uint32_t* stored) {
   }
 }
 
-float Finite(float r) { return std::isfinite(r) ? r : std::numeric_limits<float>::quiet_NaN(); }
+float Finite(float r) {
+  return std::isfinite(r) ? r : std::numeric_limits<float>::quiet_NaN();
+}
 
 struct Sampler {
   vellum_list* list;
@@ -146,7 +150,9 @@ struct Sampler {
   }
 };
 
-uint32_t Channel(uint32_t colour, int shift) { return (colour >> shift) & 0xFF; }
+uint32_t Channel(uint32_t colour, int shift) {
+  return (colour >> shift) & 0xFF;
+}
 
 }  // namespace
 
@@ -178,8 +184,10 @@ void vellum_parse_linear_gradient(dom_node* element, vellum_parse_state* state) 
   struct {
     const dom_string* name;
     dom_string** slot;
-  } coordinates[] = {{n.x1, &state->gradient_x1}, {n.y1, &state->gradient_y1},
-                     {n.x2, &state->gradient_x2}, {n.y2, &state->gradient_y2}};
+  } coordinates[] = {{n.x1, &state->gradient_x1},
+                     {n.y1, &state->gradient_y1},
+                     {n.x2, &state->gradient_x2},
+                     {n.y2, &state->gradient_y2}};
   for (auto& c : coordinates) {
     if (dom_string* v = Attribute(element, c.name)) {
       SetString(c.slot, v);
@@ -200,8 +208,10 @@ void vellum_parse_linear_gradient(dom_node* element, vellum_parse_state* state) 
   std::memcpy(inherited, state->stops, sizeof(inherited));
   uint32_t stored = 0;
   ReadStops(element, state, &stored);
-  if (stored != 0) state->stop_count = stored;
-  else std::memcpy(state->stops, inherited, sizeof(inherited));
+  if (stored != 0)
+    state->stop_count = stored;
+  else
+    std::memcpy(state->stops, inherited, sizeof(inherited));
 }
 
 vellum_code vellum_add_path_linear_gradient(float* path, uint32_t length,
@@ -229,7 +239,11 @@ vellum_code vellum_add_path_linear_gradient(float* path, uint32_t length,
   sampler.n = sampler.dx * sampler.dx + sampler.dy * sampler.dy;
   const float* m = s.gradient_transform;
   float det = m[0] * m[3] - m[2] * m[1];
-  float inv[6] = {m[3] / det, -m[1] / det, -m[2] / det, m[0] / det, (m[5] * m[2] - m[4] * m[3]) / det,
+  float inv[6] = {m[3] / det,
+                  -m[1] / det,
+                  -m[2] / det,
+                  m[0] / det,
+                  (m[5] * m[2] - m[4] * m[3]) / det,
                   (m[4] * m[1] - m[5] * m[0]) / det};
   std::memcpy(sampler.inv, inv, sizeof(inv));
   sampler.list = vellum_list_create(sizeof(Point));

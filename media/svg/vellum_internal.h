@@ -24,6 +24,8 @@ void vellum_list_free(vellum_list* list);
 void* vellum_list_take(vellum_list* list);
 
 inline constexpr int kVellumMaxStops = 10;
+// Shape records one diagram may hold.
+inline constexpr uint32_t kVellumMaxShapes = 1u << 20;
 
 struct vellum_names;  // the interned names of one conversion
 

@@ -9,7 +9,9 @@ vellum_list* vellum_list_create(size_t item_size) {
   return list;
 }
 
-uint32_t vellum_list_size(const vellum_list* list) { return list->size; }
+uint32_t vellum_list_size(const vellum_list* list) {
+  return list->size;
+}
 
 vellum_code vellum_list_resize(vellum_list* list, uint32_t size) {
   if (list->allocated < size) {

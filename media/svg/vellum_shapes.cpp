@@ -5,10 +5,13 @@
 #include "media/svg/vellum_internal.h"
 
 vellum_shape* vellum_add_shape(vellum_diagram* diagram) {
+  // Gradient bands multiply shapes; past this a document is refused as out of memory.
+  if (diagram->shape_count >= kVellumMaxShapes) return nullptr;
   if (diagram->shape_count == diagram->shape_capacity) {
     uint64_t capacity = uint64_t(diagram->shape_capacity) + diagram->shape_capacity / 2 + 8;
     if (capacity > UINT32_MAX / 2 || capacity > SIZE_MAX / sizeof(vellum_shape)) return nullptr;
-    void* grown = std::realloc(diagram->shape, static_cast<size_t>(capacity) * sizeof(vellum_shape));
+    void* grown =
+        std::realloc(diagram->shape, static_cast<size_t>(capacity) * sizeof(vellum_shape));
     if (grown == nullptr) return nullptr;
     diagram->shape = static_cast<vellum_shape*>(grown);
     diagram->shape_capacity = static_cast<uint32_t>(capacity);

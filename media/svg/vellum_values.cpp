@@ -160,7 +160,8 @@ void vellum_parse_colour(const char* text, uint32_t* colour, vellum_parse_state*
   size_t len = std::strlen(text);
   if (len == 4 && text[0] == '#') {
     int r = HexDigit(text[1]), g = HexDigit(text[2]), b = HexDigit(text[3]);
-    if (r >= 0 && g >= 0 && b >= 0) *colour = uint32_t(r * 17) << 16 | uint32_t(g * 17) << 8 | uint32_t(b * 17);
+    if (r >= 0 && g >= 0 && b >= 0)
+      *colour = uint32_t(r * 17) << 16 | uint32_t(g * 17) << 8 | uint32_t(b * 17);
   } else if (len == 7 && text[0] == '#') {
     int d[6];
     for (int i = 0; i < 6; ++i)
@@ -280,8 +281,13 @@ vellum_code vellum_parse_path_data(const char* text, float** path, uint32_t* len
     }
     bool rel = std::islower(static_cast<unsigned char>(letter)) != 0;
     char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    int count = upper == 'M' || upper == 'L' ? 2 : upper == 'Z' ? 0 : upper == 'H' || upper == 'V' ? 1
-              : upper == 'C' ? 6 : upper == 'S' || upper == 'Q' ? 4 : upper == 'T' ? 2 : 7;
+    int count = upper == 'M' || upper == 'L'   ? 2
+                : upper == 'Z'                 ? 0
+                : upper == 'H' || upper == 'V' ? 1
+                : upper == 'C'                 ? 6
+                : upper == 'S' || upper == 'Q' ? 4
+                : upper == 'T'                 ? 2
+                                               : 7;
     bool first = true;
     do {
       float ox = rel ? cx : 0, oy = rel ? cy : 0;

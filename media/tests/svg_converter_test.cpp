@@ -37,10 +37,8 @@ TEST(SvgConverter, RootElementIsRecognisedIgnoringCase) {
     const char* xml;
     vellum_code code;
   } cases[] = {
-      {"<svg width='10' height='10'/>", VELLUM_OK},
-      {"<SVG width='10' height='10'/>", VELLUM_OK},
-      {"<html><svg/></html>", VELLUM_NOT_SVG},
-      {"<svg><rect></svg>", VELLUM_DOM_ERROR},
+      {"<svg width='10' height='10'/>", VELLUM_OK}, {"<SVG width='10' height='10'/>", VELLUM_OK},
+      {"<html><svg/></html>", VELLUM_NOT_SVG},      {"<svg><rect></svg>", VELLUM_DOM_ERROR},
       {"not xml at all", VELLUM_DOM_ERROR},
   };
   for (const auto& c : cases) {
@@ -138,7 +136,8 @@ TEST(SvgConverter, ShapesBecomePaths) {
           200, 100);
   ASSERT_EQ(r.code, VELLUM_OK);
   ASSERT_EQ(r.count(), 5u);  // the lone move adds nothing
-  EXPECT_EQ(r.path(0), (std::vector<float>{M, 1, 2, L, 4, 2, L, 4, 6, L, 1, 6, Z}));  // square corners
+  EXPECT_EQ(r.path(0),
+            (std::vector<float>{M, 1, 2, L, 4, 2, L, 4, 6, L, 1, 6, Z}));  // square corners
   EXPECT_EQ(r.path(1), (std::vector<float>{M, 0, 0, L, 10, 0, L, 10, 10, Z}));
   EXPECT_EQ(r.path(2), (std::vector<float>{M, 1, 2, L, 3, 4}));
   EXPECT_EQ(r.path(3), (std::vector<float>{M, 1, 2, L, 3, 4, Z}));
@@ -223,7 +222,8 @@ TEST(SvgConverter, DocumentCanBeConvertedAgainAtAnotherSize) {
     vellum_diagram* d = vellum_create();
     ASSERT_EQ(vellum_convert(d, doc, w, 50), VELLUM_OK);
     ASSERT_EQ(d->shape_count, 1u);
-    EXPECT_FLOAT_EQ(static_cast<const float*>(d->shape[0].data)[4], w / 2.0f);  // the first line ends at x + width
+    EXPECT_FLOAT_EQ(static_cast<const float*>(d->shape[0].data)[4],
+                    w / 2.0f);  // the first line ends at x + width
     vellum_free(d);
   }
   vellum_release_document(doc);

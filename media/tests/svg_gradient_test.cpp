@@ -95,14 +95,16 @@ TEST(SvgGradient, StopCountDecidesThePaint) {
 class GradientLookup : public ::testing::Test {
  protected:
   void Load(const std::string& svg) {
-    ASSERT_EQ(vellum_load(reinterpret_cast<const uint8_t*>(svg.data()), svg.size(), &doc_), VELLUM_OK);
+    ASSERT_EQ(vellum_load(reinterpret_cast<const uint8_t*>(svg.data()), svg.size(), &doc_),
+              VELLUM_OK);
     ASSERT_EQ(vellum_names_create(&names_), 0);
     std::memset(&state_, 0, sizeof(state_));
     state_.document = doc_;
     state_.names = &names_;
   }
   void TearDown() override {
-    for (dom_string* s : {state_.gradient_x1, state_.gradient_y1, state_.gradient_x2, state_.gradient_y2})
+    for (dom_string* s :
+         {state_.gradient_x1, state_.gradient_y1, state_.gradient_x2, state_.gradient_y2})
       dom_string_unref(s);
     vellum_names_release(&names_);
     vellum_release_document(doc_);
@@ -113,9 +115,10 @@ class GradientLookup : public ::testing::Test {
 };
 
 TEST_F(GradientLookup, StopOffsetsAreReadAndClamped) {
-  Load("<svg><linearGradient id='g'><stop offset='50%' stop-color='red'/>"
-       "<stop offset='1.5' stop-color='red'/><stop offset='2px' stop-color='red'/>"
-       "<stop offset='0.2'/><g><stop offset='-3' stop-color='blue'/></g></linearGradient></svg>");
+  Load(
+      "<svg><linearGradient id='g'><stop offset='50%' stop-color='red'/>"
+      "<stop offset='1.5' stop-color='red'/><stop offset='2px' stop-color='red'/>"
+      "<stop offset='0.2'/><g><stop offset='-3' stop-color='blue'/></g></linearGradient></svg>");
   vellum_find_gradient("g", &state_);
   ASSERT_EQ(state_.stop_count, 3u);
   EXPECT_FLOAT_EQ(state_.stops[0].offset, 0.5f);
@@ -125,9 +128,10 @@ TEST_F(GradientLookup, StopOffsetsAreReadAndClamped) {
 }
 
 TEST_F(GradientLookup, HrefInheritsStopsWhileOwnCoordinatesApply) {
-  Load("<svg><linearGradient id='base' x1='0.25' gradientUnits='userSpaceOnUse'>"
-       "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/></linearGradient>"
-       "<linearGradient id='g' href='#base' x2='0.75'/></svg>");
+  Load(
+      "<svg><linearGradient id='base' x1='0.25' gradientUnits='userSpaceOnUse'>"
+      "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/></linearGradient>"
+      "<linearGradient id='g' href='#base' x2='0.75'/></svg>");
   vellum_find_gradient("g", &state_);
   EXPECT_EQ(state_.stop_count, 2u);
   EXPECT_STREQ(dom_string_data(state_.gradient_x1), "0.25");
@@ -136,8 +140,9 @@ TEST_F(GradientLookup, HrefInheritsStopsWhileOwnCoordinatesApply) {
 }
 
 TEST_F(GradientLookup, GradientsReferringToEachOtherTerminate) {
-  Load("<svg xmlns:xlink='http://www.w3.org/1999/xlink'>"
-       "<linearGradient id='a' xlink:href='#b'/><linearGradient id='b' xlink:href='#a'/></svg>");
+  Load(
+      "<svg xmlns:xlink='http://www.w3.org/1999/xlink'>"
+      "<linearGradient id='a' xlink:href='#b'/><linearGradient id='b' xlink:href='#a'/></svg>");
   vellum_find_gradient("a", &state_);
   EXPECT_EQ(state_.stop_count, 0u);
   EXPECT_EQ(state_.gradient_depth, 0);
@@ -172,6 +177,26 @@ TEST(SvgGradient, SteepGradientsAreCappedAndInfinityCountsAsNoPosition) {
     EXPECT_LE(r.count(), c.max_bands) << c.transform;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.transform;
   }
+}
+
+TEST(SvgGradient, ShapeRecordsAreBoundedPerDiagram) {
+  std::string svg = Gradient("gradientTransform='scale(0.00001)'", kBlackToWhite);
+  for (int i = 0; i < 17; ++i) svg += "<rect width='100' height='10' fill='url(#g)'/>";
+  Converted r(svg + "</svg>");
+  EXPECT_EQ(r.code, VELLUM_OUT_OF_MEMORY);
+  EXPECT_EQ(r.count(), kVellumMaxShapes);
+}
+
+TEST_F(GradientLookup, FirstElementWithTheIdWins) {
+  Load(
+      "<svg><g><linearGradient id='g'><stop offset='0' stop-color='red'/></linearGradient></g>"
+      "<linearGradient id='g'><stop offset='0' stop-color='blue'/></linearGradient>"
+      "<rect id='r'/></svg>");
+  vellum_find_gradient("g", &state_);
+  ASSERT_EQ(state_.stop_count, 1u);
+  EXPECT_EQ(state_.stops[0].colour, 0xFF0000u);
+  vellum_find_gradient("r", &state_);  // not a gradient: the reset state
+  EXPECT_EQ(state_.stop_count, 0u);
 }
 
 TEST(SvgGradient, PointListGrowsByAboutAnEighth) {

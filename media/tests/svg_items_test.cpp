@@ -27,7 +27,7 @@ TEST(SvgItems, NaturalSizeComesFromTheRootOrItsViewBox) {
       {"<svg width='48' height='32'/>", 48, 32},
       {"<svg viewBox='0 0 24 24'/>", 24, 24},
       {"<svg width='10' viewBox='0 0 24.9 12'/>", 24, 12},  // both replaced
-      {"<svg viewBox='0,0,24,24'/>", 1, 1},                // commas: one token
+      {"<svg viewBox='0,0,24,24'/>", 1, 1},                 // commas: one token
       {"<svg/>", 1, 1},
   };
   for (const auto& c : cases) {
@@ -57,8 +57,8 @@ TEST(SvgItems, ConversionErrorLoadsWithNoItems) {
 
 TEST(SvgItems, GivenSizeIsTheViewportAndBoundsAreClippedToIt) {
   CvellumImage image;
-  ASSERT_TRUE(Load(image, "<svg width='100%' height='20'><rect x='-5' width='500' height='5'/></svg>",
-                   100, 50));
+  ASSERT_TRUE(Load(
+      image, "<svg width='100%' height='20'><rect x='-5' width='500' height='5'/></svg>", 100, 50));
   EXPECT_EQ(image.GetWidth(), 100);
   EXPECT_EQ(image.GetHeight(), 50);
   const RECT& b = image.GetItemBounds();
@@ -69,8 +69,9 @@ TEST(SvgItems, GivenSizeIsTheViewportAndBoundsAreClippedToIt) {
 
 TEST(SvgItems, TransformScalesCoordinatesAndStrokesUntilRebuilt) {
   CvellumImage image;
-  ASSERT_TRUE(Load(image, "<svg width='20' height='10'><rect x='2' y='3' width='4' height='5' "
-                          "stroke='red' stroke-width='1'/></svg>"));
+  ASSERT_TRUE(Load(image,
+                   "<svg width='20' height='10'><rect x='2' y='3' width='4' height='5' "
+                   "stroke='red' stroke-width='1'/></svg>"));
   image.Transform(40, 20, nullptr);
   const CvellumPath* p = PathAt(image, 0);
   ASSERT_NE(p, nullptr);
@@ -86,22 +87,25 @@ TEST(SvgItems, TransformScalesCoordinatesAndStrokesUntilRebuilt) {
 
 TEST(SvgItems, SubpathsJoinUnlessClosed) {
   CvellumImage image;
-  ASSERT_TRUE(Load(image, "<svg width='20' height='20'><path d='M0 0 L5 5 M10 10 L15 15'/>"
-                          "<path d='M0 0 L5 5 Z M10 10 L15 15'/></svg>"));
+  ASSERT_TRUE(Load(image,
+                   "<svg width='20' height='20'><path d='M0 0 L5 5 M10 10 L15 15'/>"
+                   "<path d='M0 0 L5 5 Z M10 10 L15 15'/></svg>"));
   EXPECT_EQ(PathAt(image, 0)->FigureCount(), 1);
   EXPECT_EQ(PathAt(image, 1)->FigureCount(), 2);
 }
 
 TEST(SvgItems, InvisibleShapesAreLeftOutOfTheBounds) {
   CvellumImage only;
-  ASSERT_TRUE(Load(only, "<svg width='30' height='20'><rect x='5' y='5' width='2' height='2' "
-                         "fill='none'/></svg>"));
+  ASSERT_TRUE(Load(only,
+                   "<svg width='30' height='20'><rect x='5' y='5' width='2' height='2' "
+                   "fill='none'/></svg>"));
   const RECT& whole = only.GetItemBounds();
   EXPECT_EQ(whole.right, 30);
   EXPECT_EQ(whole.bottom, 20);
   CvellumImage mixed;
-  ASSERT_TRUE(Load(mixed, "<svg width='30' height='20'><rect x='1' y='1' width='2' height='2' "
-                          "fill='none'/><rect x='5' y='6' width='2' height='3'/></svg>"));
+  ASSERT_TRUE(Load(mixed,
+                   "<svg width='30' height='20'><rect x='1' y='1' width='2' height='2' "
+                   "fill='none'/><rect x='5' y='6' width='2' height='3'/></svg>"));
   const RECT& b = mixed.GetItemBounds();
   EXPECT_EQ(b.left, 5);
   EXPECT_EQ(b.top, 6);
@@ -117,8 +121,9 @@ TEST(SvgItems, ColoursBecomeOpaqueOrTransparent) {
 
 TEST(SvgItems, PathsDrawAndTextsDoNot) {
   CvellumImage image;
-  ASSERT_TRUE(Load(image, "<svg width='20' height='10'><rect width='10' height='10' fill='#ff0000'/>"
-                          "<text x='12' y='8' font-size='20'>WW</text></svg>"));
+  ASSERT_TRUE(Load(image,
+                   "<svg width='20' height='10'><rect width='10' height='10' fill='#ff0000'/>"
+                   "<text x='12' y='8' font-size='20'>WW</text></svg>"));
   ASSERT_EQ(image.GetItems()->Items().size(), 2u);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 10);
   cairo_t* cr = cairo_create(surface);

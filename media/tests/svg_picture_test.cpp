@@ -80,8 +80,9 @@ TEST(SvgPicture, WideSvgFillsTheTargetWidthCentredVertically) {
 
 TEST(SvgPicture, SecondBoxMapsTheDrawnContentOntoTheTarget) {
   CaaMFPicSVG picture;
-  ASSERT_TRUE(Load(picture, "<svg width='100' height='100'><rect x='25' y='25' width='50' "
-                            "height='50' fill='red'/></svg>"));
+  ASSERT_TRUE(Load(picture,
+                   "<svg width='100' height='100'><rect x='25' y='25' width='50' "
+                   "height='50' fill='red'/></svg>"));
   EXPECT_EQ(picture.GetBox2().left, 25);
   EXPECT_EQ(picture.GetBox2().right, 75);
   ImageDC image(40, 40);

@@ -126,7 +126,8 @@ TEST(SvgRealFiles, EveryDecodeFileLoadsAndLooksLikeItsReference) {
     if (!fs::exists(png)) continue;
     cairo_surface_t* reference = Reference(png);
     ASSERT_NE(reference, nullptr) << png;
-    const int w = cairo_image_surface_get_width(reference), h = cairo_image_surface_get_height(reference);
+    const int w = cairo_image_surface_get_width(reference),
+              h = cairo_image_surface_get_height(reference);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 1, 1);

@@ -26,8 +26,8 @@ TEST(SvgValues, ColourTextsGiveTheirValues) {
       {"red", 0xFF0000},
       {"lightgoldenrodyellow", 0xFAFAD2},
       {"none", VELLUM_TRANSPARENT},
-      {"Red", kStart},        // keywords are case-sensitive
-      {"#f8", kStart},        // neither three nor six digits
+      {"Red", kStart},  // keywords are case-sensitive
+      {"#f8", kStart},  // neither three nor six digits
       {"#ggg", kStart},
       {"url(gradient)", kStart},  // a url without "#" names nothing
       // Channels outside 0..255 are pinned rather than spilling into the next channel.
@@ -50,10 +50,11 @@ struct LengthCase {
 
 TEST(SvgValues, LengthsConvertTheirUnits) {
   const LengthCase cases[] = {
-      {"12", 0, 12},       {"12px", 0, 12},     {"50%", 200, 100},  {"1in", 0, 90},
-      {"2em", 0, 40},      {"2ex", 0, 20},      {"4pt", 0, 5},      {"1pc", 0, 15},
-      {"1mm", 0, 3.543307f}, {"1cm", 0, 35.43307f}, {"1e2", 0, 0},  {"3furlongs", 0, 0},
-      {"-2.5", 0, -2.5f},  {"", 0, 0},
+      {"12", 0, 12},         {"12px", 0, 12}, {"50%", 200, 100},
+      {"1in", 0, 90},        {"2em", 0, 40},  {"2ex", 0, 20},
+      {"4pt", 0, 5},         {"1pc", 0, 15},  {"1mm", 0, 3.543307f},
+      {"1cm", 0, 35.43307f}, {"1e2", 0, 0},   {"3furlongs", 0, 0},
+      {"-2.5", 0, -2.5f},    {"", 0, 0},
   };
   for (const auto& c : cases)
     EXPECT_FLOAT_EQ(vellum_parse_length(c.text, c.reference), c.expected) << c.text;
@@ -121,8 +122,8 @@ TEST(SvgValues, PathDataBecomesMovesLinesAndCubics) {
       {"M0 0 V 4 v 1", {M, 0, 0, L, 0, 4, L, 0, 5}},
       {"M0 0 Q 10 10 20 0", {M, 0, 0, C, third, third, two_thirds, third, 20, 0}},
       {"M0 0 q 10 10 20 0 t 20 0",
-       {M, 0, 0, C, third, third, two_thirds, third, 20, 0, C, 20 + third, -third,
-        20 + two_thirds, -third, 40, 0}},
+       {M, 0, 0, C, third, third, two_thirds, third, 20, 0, C, 20 + third, -third, 20 + two_thirds,
+        -third, 40, 0}},
       {"M0 0 C 1 2 3 4 5 6 S 9 9 10 10", {M, 0, 0, C, 1, 2, 3, 4, 5, 6, C, 7, 8, 9, 9, 10, 10}},
       {"M0 0 A 5 5 0 0 1 10 0", {M, 0, 0, L, 10, 0}},
       {"M0 0 L 10 0 Z l 5 5", {M, 0, 0, L, 10, 0, Z, L, 15, 5}},
@@ -133,7 +134,8 @@ TEST(SvgValues, PathDataBecomesMovesLinesAndCubics) {
   for (const auto& c : cases) {
     std::vector<float> got = Path(c.d);
     ASSERT_EQ(got.size(), c.expected.size()) << c.d;
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-3) << c.d << " @" << i;
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_NEAR(got[i], c.expected[i], 1e-3) << c.d << " @" << i;
   }
 }
 
