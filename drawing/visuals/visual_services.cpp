@@ -1,0 +1,26 @@
+#include "drawing/visuals/visual_services.h"
+
+#include "media/items/media.h"
+#include "media/items/media_manager.h"
+
+namespace {
+CsvShellServices g_defaults;
+CsvShellServices* g_installed = nullptr;
+}  // namespace
+
+void CsvShellServices::ReleaseMedia(CaaMediaManager* manager, CaaMedia*& item) {
+  if (!item) return;
+  if (manager)
+    manager->ReleaseMedia(item);
+  item = nullptr;
+}
+
+CsvShellServices& CsvShell() {
+  return g_installed ? *g_installed : g_defaults;
+}
+
+CsvShellServices* CsvSetShellServices(CsvShellServices* services) {
+  CsvShellServices* previous = g_installed;
+  g_installed = services;
+  return previous;
+}
