@@ -266,6 +266,22 @@ TEST_F(Wav, StopThenPlayBuildsANewBufferAndPauseResumes) {
   EXPECT_EQ(CaaSoundDevice::Get().GetUseCount(), 0);
 }
 
+TEST_F(Wav, AFailedFirstUseOfTheSoundDeviceIsTriedAgain) {
+  CaaSoundDevice& device = CaaSoundDevice::Get();
+  device.StopAll();
+  ASSERT_EQ(device.GetUseCount(), 0);
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  std::string saved = before ? before : "";
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_FALSE(device.AddRef());
+  ::setenv("SDL_AUDIODRIVER", saved.empty() ? "dummy" : saved.c_str(), 1);
+  EXPECT_TRUE(device.AddRef()) << "the next use tries again";
+  device.Release();
+  device.Release();
+  EXPECT_EQ(device.GetUseCount(), 0);
+  EXPECT_FALSE(device.HasOutput());
+}
+
 TEST_F(Wav, APlayerWithoutWavDataDoesNotAttach) {
   CaaMedia empty;
   CaaSoundWAVPlayer player;
