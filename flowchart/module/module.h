@@ -162,6 +162,13 @@ class CsmModule : public CsoEntity {
   // Editing: objects in the instruction of the current sentence.
   bool SetCallTarget(CsvRoot* item);
   bool SetResetTarget(CsvRoot* item);
+  bool SetLineConditionDevice(CsvRoot* item);
+  bool SetInstructionDevice(CsvRoot* item);
+  bool ClearInstructionDevice(CsvRoot* item);
+  bool AddResultOperand(CsvRoot* item);
+  bool SetSetterTarget(CsvRoot* item);
+  bool SetLoggerSource(CsvRoot* item);
+  bool CurrentLineHasObject(CsvRoot* item) const;
 
   // Output actions of the current sentence.
   CsmLineOutput* AddOutputToLine(CsvRoot* item, bool& added);
@@ -203,6 +210,27 @@ class CsmModule : public CsoEntity {
   bool SetRepeatSettings(int32_t repeatCode, int32_t andOr);
   bool GetMessageSettings(CxxTString& text, int32_t& shown, int32_t& onlyWhileUsed) const;
   bool SetMessageSettings(const CxxTString& text, int32_t shown, int32_t onlyWhileUsed);
+  bool GetResetSettings(CsoObject*& target, int32_t& linkFlag) const;
+  bool SetResetSettings(CsoObject* target, int32_t linkFlag);
+  bool GetResultSettings(CsdDevice*& first, CsdDevice*& second, CxxTString& firstText,
+                         CxxTString& secondText, int32_t& op, int32_t& shown,
+                         int32_t& onlyWhileUsed) const;
+  bool SetResultSettings(CsdDevice* first, CsdDevice* second, const CxxTString& firstText,
+                         const CxxTString& secondText, int32_t op, int32_t shown,
+                         int32_t onlyWhileUsed);
+  bool GetSetterSettings(CsdDevice*& variable, int32_t& operation, int32_t& mode,
+                         int32_t& randomFrom, int32_t& randomTo, CsdDevice*& source,
+                         double& number, int32_t& shown, int32_t& onlyWhileUsed) const;
+  bool SetSetterSettings(int32_t operation, int32_t mode, int32_t boundA, int32_t boundB,
+                         CsdDevice* source, double number, int32_t shown, int32_t onlyWhileUsed);
+  bool GetTimerSettings(int32_t& modeCode, CxxTString& startText, int32_t& shown,
+                        int32_t& onlyWhileUsed) const;
+  bool SetTimerSettings(int32_t modeCode, const CxxTString& startText, int32_t shown,
+                        int32_t onlyWhileUsed);
+  bool GetMemorySettings(int32_t& testKind, int32_t& shown, int32_t& onlyWhileUsed) const;
+  bool SetMemorySettings(int32_t testKind, int32_t shown, int32_t onlyWhileUsed);
+  CsdDevice* IsLoggerLine() const;
+  CsdDevice* IsSetterLine() const;
   static double ExchangeNumberText(CxxTString& text, double number, bool toText);
 
   // Output timing.

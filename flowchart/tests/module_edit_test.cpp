@@ -363,3 +363,68 @@ TEST_F(ModuleEdit, CopyingAModuleCopiesSentencesLinksAndEditLine) {
   EXPECT_EQ(c->GetWorkspace()->GetIndex(), 0);
   EXPECT_NE(c->GetLineAt(0), m->GetLineAt(0));
 }
+
+TEST_F(ModuleEdit, CalculationOperandsShiftAlong) {
+  CsmModule* m = Module(14);
+  TestDevice* a = Device(CsoTypeCounter);
+  TestDevice* b = Device(CsoTypeCounter);
+  TestDevice* c = Device(CsoTypeCounter);
+  EXPECT_TRUE(m->AddResultOperand(Item(a)));
+  EXPECT_TRUE(m->AddResultOperand(Item(b)));
+  EXPECT_TRUE(m->AddResultOperand(Item(c)));
+  EXPECT_EQ(m->GetLineAt(0)->ResultPart().m_first, b);
+  EXPECT_EQ(m->GetLineAt(0)->ResultPart().m_second, c);
+  EXPECT_FALSE(m->AddResultOperand(nullptr));
+}
+
+TEST_F(ModuleEdit, SetterRandomBoundsAreStoredInOrder) {
+  CsmModule* m = Module(15);
+  EXPECT_TRUE(m->SetSetterSettings(0, 2, 9, 2, nullptr, 0, 1, 0));
+  EXPECT_EQ(m->GetLineAt(0)->SetterPart().m_randomFrom, 2);
+  EXPECT_EQ(m->GetLineAt(0)->SetterPart().m_randomTo, 9);
+  CsdDevice *variable = nullptr, *source = nullptr;
+  int32_t operation = 0, mode = 0, from = 0, to = 0, shown = 0, only = 0;
+  double number = 0;
+  EXPECT_TRUE(m->GetSetterSettings(variable, operation, mode, from, to, source, number, shown, only));
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(from, 2);
+  EXPECT_EQ(to, 9);
+}
+
+TEST_F(ModuleEdit, TimerSettingsOfAnotherSentenceAnswerFalse) {
+  CsmModule* m = Module(5);
+  int32_t mode = 9, shown = 0, only = 9;
+  CxxTString start(u"x");
+  EXPECT_FALSE(m->GetTimerSettings(mode, start, shown, only));
+  EXPECT_EQ(mode, 0);
+  EXPECT_TRUE(start.IsEmpty());
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(only, 0);
+}
+
+TEST_F(ModuleEdit, TimerModeCodesRoundTrip) {
+  CsmModule* m = Module(4);
+  for (int32_t code : {0, 1, 2}) {
+    EXPECT_TRUE(m->SetTimerSettings(code, CxxTString(u"5"), 1, 0));
+    int32_t back = -1, shown = 0, only = 0;
+    CxxTString start;
+    EXPECT_TRUE(m->GetTimerSettings(back, start, shown, only));
+    EXPECT_EQ(back, code);
+  }
+}
+
+TEST_F(ModuleEdit, ResetAndMemorySettingsRoundTrip) {
+  CsmModule* r = Module(11);
+  CsoObject* target = r;
+  int32_t link = 0;
+  EXPECT_TRUE(r->GetResetSettings(target, link));
+  EXPECT_EQ(target, nullptr);
+  EXPECT_TRUE(r->SetResetSettings(nullptr, 0));
+  EXPECT_TRUE(r->GetResetSettings(target, link));
+  EXPECT_EQ(link, 0);
+  CsmModule* mem = Module(7);
+  EXPECT_TRUE(mem->SetMemorySettings(1, 0, 1));
+  int32_t test = 0, shown = 1, only = 0;
+  EXPECT_TRUE(mem->GetMemorySettings(test, shown, only));
+  EXPECT_EQ(test, 1);
+}
