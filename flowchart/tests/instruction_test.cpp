@@ -3,8 +3,10 @@
 // against shares of zero and empty ranges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <map>
+#include <string>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "flowchart/module/workspace.h"
 #include "flowchart/sentences/line.h"
 #include "flowchart/sentences/line_random.h"
+#include "scene/services/media_services.h"
 #include "scene/tests/internal_fakes.h"
 
 namespace {
@@ -391,6 +394,144 @@ TEST_F(Instructions, SwitchKindFollowsItsStartCondition) {
   line.StartCondition().SetOp(CsmOpAlways);
   EXPECT_TRUE(line.NormaliseSwitchKind());
   EXPECT_EQ(line.GetKind(), CsmLineKindSwitch);
+}
+
+// Sound items and players as the media library would hand them out, recording what the
+// music instruction asks of them.
+class FakeMedia final : public CsoMediaServices {
+ public:
+  FakeMedia() : previous_(CsoSetMediaServices(this)) {}
+  ~FakeMedia() override { CsoSetMediaServices(previous_); }
+  FakeMedia(const FakeMedia&) = delete;
+  FakeMedia& operator=(const FakeMedia&) = delete;
+
+  CaaMedia* Item(int n) { return reinterpret_cast<CaaMedia*>(&items_[n]); }
+  int32_t GetUseCount(const CaaMedia* item) override { return uses[item]; }
+  void SetUseCount(CaaMedia* item, int32_t count) override { uses[item] = count; }
+  void ReleaseMedia(CaaMedia*& item) override {
+    ++releases;
+    item = nullptr;
+  }
+  CaaSoundPlayer* CreateSoundPlayer(CaaMedia* item) override {
+    log.push_back("create");
+    auto* player = reinterpret_cast<CaaSoundPlayer*>(&players_[made_++ % 4]);
+    media[player] = item;
+    return player;
+  }
+  CaaMedia* GetPlayerMedia(const CaaSoundPlayer* player) override { return media[player]; }
+  void Play(CaaSoundPlayer*, bool loop) override { log.push_back(loop ? "loop" : "play"); }
+  void Stop(CaaSoundPlayer*) override { log.push_back("stop"); }
+  void Pause(CaaSoundPlayer*, bool pause) override { log.push_back(pause ? "pause" : "resume"); }
+  void DeletePlayer(CaaSoundPlayer*) override { log.push_back("delete"); }
+
+  std::map<const CaaMedia*, int32_t> uses;
+  std::map<const CaaSoundPlayer*, CaaMedia*> media;
+  std::vector<std::string> log;
+  int32_t releases = 0;
+
+ private:
+  CsoMediaServices* previous_;
+  int items_[4] = {};
+  int players_[4] = {};
+  int made_ = 0;
+};
+
+TEST_F(Instructions, MusicPlaysFromStartToEndAndFollowsPauses) {
+  FakeMedia fake;
+  auto* music = Make<CsdMusic>(CsoTypeMusic, 17);
+  CsmLine line;
+  line.SetKind(CsmLineKindMusic, true);
+  line.EndCondition().SetOp(CsmOpFirst);
+  line.EndCondition().GetCondition(0)->SetKind(CsmKindTime);
+  line.AttachObject(music);
+  line.MusicPart().SetSound(fake.Item(0));
+  EXPECT_EQ(fake.uses[fake.Item(0)], 0);
+  EXPECT_EQ(Run(line, 500, 1000), 0u);
+  line.Pause(workspace_);
+  line.Resume(workspace_);
+  uint32_t done = 0;
+  while (!done && system_.runClock < 5000) {
+    system_.runClock += 500;
+    if (line.Ready(workspace_)) done = system_.runClock;
+  }
+  EXPECT_EQ(done, 2000u);
+  const std::vector<std::string> expected = {"create", "loop", "pause", "resume", "stop", "delete"};
+  EXPECT_EQ(fake.log, expected);
+  EXPECT_EQ(workspace_.GetSoundPlayer(), nullptr);
+}
+
+TEST_F(Instructions, MusicWithoutADevicePlaysNothing) {
+  FakeMedia fake;
+  CsmLine line;
+  line.SetKind(CsmLineKindMusic, true);
+  line.EndCondition().SetOp(CsmOpNever);
+  line.MusicPart().SetSound(fake.Item(1));
+  line.Enter(workspace_);
+  line.Ready(workspace_);
+  line.Ready(workspace_);
+  EXPECT_EQ(std::count(fake.log.begin(), fake.log.end(), "play"), 0);
+  line.Execute(workspace_);
+  EXPECT_EQ(workspace_.GetSoundPlayer(), nullptr);
+}
+
+TEST_F(Instructions, HeldSoundCountsOneMoreUseUntilTheDialogLetsGo) {
+  FakeMedia fake;
+  CsmLine line;
+  line.SetKind(CsmLineKindMusic, true);
+  line.MusicPart().SetSound(fake.Item(0));
+  line.SaveDeviceState();
+  EXPECT_EQ(fake.uses[fake.Item(0)], 1);
+  line.MusicPart().SetSound(fake.Item(1));
+  EXPECT_EQ(fake.uses[fake.Item(0)], 0);
+  EXPECT_EQ(fake.uses[fake.Item(1)], 1);
+  line.RestoreDeviceState(false);
+  EXPECT_EQ(fake.uses[fake.Item(1)], 0);
+  EXPECT_EQ(line.MusicPart().m_held, 0);
+  EXPECT_EQ(fake.releases, 1);
+}
+
+TEST_F(Instructions, MessageShowsItsTextWhileItRuns) {
+  auto* message = Make<CsdMessage>(CsoTypeMessage, 16);
+  CsmLine line;
+  line.SetKind(CsmLineKindMessage, true);
+  line.EndCondition().SetOp(CsmOpNever);
+  line.AttachObject(message);
+  line.MessagePart().m_text = u"hello";
+  line.Enter(workspace_);
+  line.Ready(workspace_);
+  message->OnTick();
+  EXPECT_EQ(message->GetUseCount(), 1);
+  EXPECT_EQ(message->GetShownText(), CxxTString(u"hello"));
+}
+
+TEST_F(Instructions, MemoryRemembersWhenItsConditionHolds) {
+  auto* memory = Make<CsdMemory>(CsoTypeMemory, 15);
+  auto* button = Make<TestDevice>(CsoTypeSwitch, 68);
+  button->state = 0;
+  CsmLine line;
+  line.SetKind(CsmLineKindMemory, true);
+  line.EndCondition().SetOp(CsmOpNever);
+  line.AttachObject(memory);
+  line.MemoryPart().m_condition.SetDevice(button);
+  line.MemoryPart().m_condition.SetTestKind(CsdTestIsOn);
+  line.Enter(workspace_);
+  line.Ready(workspace_);
+  line.Ready(workspace_);
+  memory->OnTick();
+  EXPECT_NE(memory->GetCurrent(), 1.0);
+  button->state = 1;
+  line.Ready(workspace_);
+  memory->OnTick();
+  EXPECT_EQ(memory->GetCurrent(), 1.0);
+}
+
+TEST_F(Instructions, CallWithoutTargetEndsInTheStepAfterItStarted) {
+  CsmLine line;
+  line.SetKind(CsmLineKindCall, true);
+  line.Enter(workspace_);
+  EXPECT_FALSE(line.Ready(workspace_));
+  EXPECT_TRUE(line.Ready(workspace_));
+  EXPECT_EQ(workspace_.PeekNested(), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "base/persist/class_startup.h"
 #include "flowchart/sentences/line.h"
 #include "flowchart/sentences/line_array.h"
 #include "scene/tests/internal_fakes.h"
@@ -338,6 +339,15 @@ TEST_F(SentenceStorage, OutputActionLayoutsOfOlderDocuments) {
     LoadFixture(action, b, 140);
     EXPECT_EQ(action.GetValue().GetSecondInt(), 25);
   }
+}
+
+TEST(SentenceClassesOffer, EverySentenceClassIsOfferedUnderItsName) {
+  CxxClassOffers offers;
+  CsmOfferSentenceClasses(offers);
+  EXPECT_EQ(offers.GetCount(), 21u);
+  for (const char* name : {"CsmLine", "CsmLineArray", "CsmLineOutput", "CsmLineRepeet",
+                           "CsmLineSetter", "CsmLineValue"})
+    EXPECT_NE(offers.Find(name), nullptr) << name;
 }
 
 }  // namespace
