@@ -147,6 +147,24 @@ TEST_F(MediaList, TransientItemsAreNeverStored) {
   compact.DeleteAll();
 }
 
+TEST_F(MediaList, ACompactReaderDeletesTransientItemsItMeets) {
+  CaaMedia transient;
+  transient.SetSource(kCaaSourceTransient);
+  CaaMedia plain;
+  CxxMemoryArchive out;
+  out.SetStoring(true);
+  out.WriteCount(3);
+  out.WriteCxObject(&transient);
+  out.WriteCxObject(nullptr);
+  out.WriteCxObject(&plain);
+  CxxMemoryArchive in(out.GetBytes());
+  CaaMediaList list;
+  list.SerializeUsed(in);
+  ASSERT_EQ(list.GetCount(), 1u) << "the null entry and the transient item are gone";
+  EXPECT_EQ(list.Items().front()->GetSource(), kCaaSourceNone);
+  list.DeleteAll();
+}
+
 TEST_F(MediaList, AnArrayTravelsWithItsNullEntries) {
   CaaMediaArray array;
   auto* item = new CaaMedia;
