@@ -1,0 +1,68 @@
+#pragma once
+// One picture at one size, fast and with transparency: rendered once into an off-screen
+// cache and then only copied. The cache holds premultiplied pixels whose alpha is 0 where
+// the picture left the background untouched (both a white and a black rendering show the
+// background there) and 255 elsewhere; it is drawn with one alpha blend.
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/gdi_types.h"
+
+class CaaDC;
+class CaaMedia;
+
+class CaaPicIcon {
+ public:
+  CaaPicIcon() = default;
+  CaaPicIcon(const CaaPicIcon&) = delete;
+  CaaPicIcon& operator=(const CaaPicIcon&) = delete;
+  virtual ~CaaPicIcon();
+
+  // A fresh target only has its cache state zeroed; any other frees its cache first.
+  virtual void Assign(const CaaPicIcon& other, bool fresh);
+
+  void SetMedia(CaaMedia* media);
+  CaaMedia* GetMedia() const { return m_media; }
+  bool Draw(CaaDC& dc, const RECT& target, bool masked, bool box2, bool aspect);
+  bool DrawDimmed(CaaDC& dc, const RECT& target, bool masked, bool box2, bool aspect);
+  bool DrawTurned(CaaDC& dc, const RECT& target, bool masked, bool box2, bool aspect,
+                  float angle);
+  void Prepare(CaaDC& dc, const RECT& target, bool masked, bool box2, bool aspect);
+  bool GetDrawRect(RECT& out, CaaDC& dc, const RECT& target, bool box2, bool aspect);
+  bool GetFitRect(RECT& out, CaaDC& dc, const RECT& target, bool box2, bool aspect);
+  void Update(CaaDC& dc, int32_t width, int32_t height, bool masked, bool box2, bool aspect);
+  bool MatchesRequest(bool tolerant, int32_t width, int32_t height, bool masked, bool box2,
+                      bool aspect) const;
+  bool Resize(CaaDC& dc, int32_t width, int32_t height, bool masked, bool box2, bool aspect);
+  void FreeCache();
+  static bool DrawsDirect(const CaaMedia* media);
+
+  bool IsCacheValid() const { return m_cacheValid; }
+  bool IsDirty() const { return m_dirty; }
+  int32_t GetWidth() const { return m_width; }
+  int32_t GetHeight() const { return m_height; }
+  // How many times the cache was rendered, for callers that watch the cost.
+  int32_t GetRenderCount() const { return m_renders; }
+
+  bool m_useSecondBox = false;
+  bool m_keepAspect = true;
+  bool m_masked = true;
+  bool m_ghosted = false;
+  bool m_autoRefresh = true;
+  bool m_tolerant = false;
+
+ private:
+  bool Render(CaaDC& dc, bool box2, bool aspect);
+  bool Blit(HDC dc, int32_t x, int32_t y, bool pattern);
+  bool DrawCached(CaaDC& dc, const RECT& target, bool masked, bool box2, bool aspect,
+                  bool pattern);
+  static bool PlainScreen(HDC dc);
+
+  int32_t m_width = 0;
+  int32_t m_height = 0;
+  bool m_cacheValid = false;
+  bool m_dirty = true;
+  CaaMedia* m_media = nullptr;  // not owned
+  std::vector<uint32_t> m_pixels;
+  int32_t m_renders = 0;
+};
