@@ -78,6 +78,27 @@ TEST(SvgPicture, WideSvgFillsTheTargetWidthCentredVertically) {
   EXPECT_EQ(out.bottom, 100);
 }
 
+TEST(SvgPicture, MetafileRecordsThePictureAtItsDrawnSize) {
+  CaaMFPicSVG picture;
+  ASSERT_TRUE(Load(picture, kWide));
+  HDC recording = CreateMetaFileA(nullptr);
+  ASSERT_NE(recording, nullptr);
+  ASSERT_EQ(GetDeviceCaps(recording, TECHNOLOGY), DT_METAFILE);
+  CaaDC dc(recording);
+  ASSERT_TRUE(picture.Draw(dc, RECT{0, 0, 100, 100}, false, true));
+  // The items are rebuilt at the natural size afterwards.
+  EXPECT_EQ(picture.GetDocument()->Image().GetWidth(), 200);
+  EXPECT_EQ(picture.GetDocument()->Image().GetHeight(), 100);
+  HMETAFILE metafile = CloseMetaFile(recording);
+  ASSERT_NE(metafile, nullptr);
+  ImageDC image(100, 100);
+  ASSERT_TRUE(PlayMetaFile(image.dc(), metafile));
+  GdiFlush();
+  EXPECT_EQ(image.Pixel(50, 50), kRed);
+  EXPECT_EQ(image.Pixel(50, 10), kWhite);
+  DeleteMetaFile(metafile);
+}
+
 TEST(SvgPicture, SecondBoxMapsTheDrawnContentOntoTheTarget) {
   CaaMFPicSVG picture;
   ASSERT_TRUE(Load(picture,
