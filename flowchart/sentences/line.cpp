@@ -20,37 +20,52 @@ CsmLineBase* CsmLine::PartOfKind(int32_t kind) {
 const CsmLineBase* CsmLine::PartOfKind(int32_t kind) const {
   switch (kind) {
     case CsmLineKindSwitch:
-    case CsmLineKindSwitchWhen: return &m_switch;
-    case CsmLineKindPulse: return &m_pulse;
-    case CsmLineKindTimer: return &m_timer;
-    case CsmLineKindCounter: return &m_counter;
-    case CsmLineKindCall: return &m_call;
-    case CsmLineKindMemory: return &m_memory;
-    case CsmLineKindLogger: return &m_logger;
-    case CsmLineKindMessage: return &m_message;
-    case CsmLineKindMusic: return &m_music;
-    case CsmLineKindReset: return &m_reset;
-    case CsmLineKindPause: return &m_pause;
-    case CsmLineKindRepeat: return &m_repeat;
-    case CsmLineKindResult: return &m_result;
-    case CsmLineKindSetter: return &m_setter;
-    default: return &m_null;
+    case CsmLineKindSwitchWhen:
+      return &m_switch;
+    case CsmLineKindPulse:
+      return &m_pulse;
+    case CsmLineKindTimer:
+      return &m_timer;
+    case CsmLineKindCounter:
+      return &m_counter;
+    case CsmLineKindCall:
+      return &m_call;
+    case CsmLineKindMemory:
+      return &m_memory;
+    case CsmLineKindLogger:
+      return &m_logger;
+    case CsmLineKindMessage:
+      return &m_message;
+    case CsmLineKindMusic:
+      return &m_music;
+    case CsmLineKindReset:
+      return &m_reset;
+    case CsmLineKindPause:
+      return &m_pause;
+    case CsmLineKindRepeat:
+      return &m_repeat;
+    case CsmLineKindResult:
+      return &m_result;
+    case CsmLineKindSetter:
+      return &m_setter;
+    default:
+      return &m_null;
   }
 }
 
 template <class F>
 void CsmLine::ForEachPart(F f) {
-  CsmLineBase* parts[] = {&m_switch, &m_pulse,  &m_timer, &m_counter, &m_memory,
-                          &m_logger, &m_message, &m_music, &m_call,   &m_reset,
-                          &m_pause,  &m_repeat, &m_result, &m_setter};
+  CsmLineBase* parts[] = {&m_switch, &m_pulse,   &m_timer,  &m_counter, &m_memory,
+                          &m_logger, &m_message, &m_music,  &m_call,    &m_reset,
+                          &m_pause,  &m_repeat,  &m_result, &m_setter};
   for (CsmLineBase* p : parts) f(*p);
 }
 
 template <class F>
 void CsmLine::ForEachPart(F f) const {
-  const CsmLineBase* parts[] = {&m_switch, &m_pulse,  &m_timer, &m_counter, &m_memory,
-                                &m_logger, &m_message, &m_music, &m_call,   &m_reset,
-                                &m_pause,  &m_repeat, &m_result, &m_setter};
+  const CsmLineBase* parts[] = {&m_switch, &m_pulse,   &m_timer,  &m_counter, &m_memory,
+                                &m_logger, &m_message, &m_music,  &m_call,    &m_reset,
+                                &m_pause,  &m_repeat,  &m_result, &m_setter};
   for (const CsmLineBase* p : parts) f(*p);
 }
 
@@ -63,8 +78,8 @@ void CsmLine::SetKind(int32_t kind, bool reset) {
   SelectKind();
   if (reset) {
     m_end.SetOp(kind == CsmLineKindRepeat ? CsmOpRepeat : CsmOpFirst);
-    const bool timed = kind == CsmLineKindNull || kind == CsmLineKindSwitch ||
-                       kind == CsmLineKindRepeat;
+    const bool timed =
+        kind == CsmLineKindNull || kind == CsmLineKindSwitch || kind == CsmLineKindRepeat;
     m_end.GetCondition(0)->SetKind(timed ? CsmKindTime : CsmKindInput);
   }
   const bool known = kind >= 0 && kind <= 15;
@@ -235,15 +250,35 @@ int32_t CsmLine::AttachObject(CsoObject* object) {
   });
   int32_t result = 0;
   switch (m_kind) {
-    case 0: result = a || b; break;
-    case 1: result = o || b; break;
+    case 0:
+      result = a || b;
+      break;
+    case 1:
+      result = o || b;
+      break;
     case 2:
-    case 3: result = o || b || a; break;
-    case 4: case 5: case 7: case 8: case 9: case 10: case 12: case 13: case 14:
+    case 3:
+      result = o || b || a;
+      break;
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 14:
       result = a || b || partAnswer;
       break;
-    case 6: case 11: case 15: result = a || partAnswer; break;
-    default: result = m_kind > 15 ? 1 : 0; break;
+    case 6:
+    case 11:
+    case 15:
+      result = a || partAnswer;
+      break;
+    default:
+      result = m_kind > 15 ? 1 : 0;
+      break;
   }
   if (result) UpdateText();
   return result;
@@ -262,8 +297,8 @@ bool CsmLine::RemapObjects(const CsoObjectArray& oldObjects, const CsoObjectArra
 
 bool CsmLine::SetOperandDevice(void* slot, CsoObject* device) {
   if (!slot) return false;
-  CsmLineBase* parts[] = {&m_timer, &m_counter, &m_memory, &m_logger,
-                          &m_message, &m_music, &m_result, &m_setter};
+  CsmLineBase* parts[] = {&m_timer,   &m_counter, &m_memory, &m_logger,
+                          &m_message, &m_music,   &m_result, &m_setter};
   for (CsmLineBase* p : parts) {
     if (p->GetDeviceSlot() != slot) continue;
     *static_cast<CsdValue**>(slot) = dynamic_cast<CsdValue*>(device);
@@ -290,8 +325,10 @@ bool CsmLine::ResolveEmptyConditions(CsmModule* module) {
 
 bool CsmLine::NormaliseSwitchKind() {
   int32_t kind = m_kind;
-  if (kind == CsmLineKindSwitch && !m_start.IsConstant()) kind = CsmLineKindSwitchWhen;
-  else if (kind == CsmLineKindSwitchWhen && m_start.IsConstant()) kind = CsmLineKindSwitch;
+  if (kind == CsmLineKindSwitch && !m_start.IsConstant())
+    kind = CsmLineKindSwitchWhen;
+  else if (kind == CsmLineKindSwitchWhen && m_start.IsConstant())
+    kind = CsmLineKindSwitch;
   if (kind == m_kind) return false;
   m_kind = kind;
   SelectKind();
@@ -299,8 +336,8 @@ bool CsmLine::NormaliseSwitchKind() {
 }
 
 void CsmLine::SaveDeviceState() {
-  CsmLineValue* operands[] = {&m_timer.m_operand,  &m_counter.m_operand, &m_result.m_operand,
-                              &m_setter.m_operand, &m_memory.m_operand,  &m_logger.m_operand,
+  CsmLineValue* operands[] = {&m_timer.m_operand,   &m_counter.m_operand, &m_result.m_operand,
+                              &m_setter.m_operand,  &m_memory.m_operand,  &m_logger.m_operand,
                               &m_message.m_operand, &m_music.m_operand};
   for (CsmLineValue* v : operands) v->SaveDeviceState();
   m_music.Hold();
@@ -308,8 +345,8 @@ void CsmLine::SaveDeviceState() {
 
 void CsmLine::RestoreDeviceState(bool writeBack) {
   if (writeBack) {
-    CsmLineValue* operands[] = {&m_timer.m_operand,  &m_counter.m_operand, &m_result.m_operand,
-                                &m_setter.m_operand, &m_memory.m_operand,  &m_logger.m_operand,
+    CsmLineValue* operands[] = {&m_timer.m_operand,   &m_counter.m_operand, &m_result.m_operand,
+                                &m_setter.m_operand,  &m_memory.m_operand,  &m_logger.m_operand,
                                 &m_message.m_operand, &m_music.m_operand};
     for (CsmLineValue* v : operands) v->RestoreDeviceState();
   }

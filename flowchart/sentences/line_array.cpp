@@ -168,11 +168,11 @@ void CsmLineArray::RestoreDeviceStates(bool writeBack) {
     if (CsmLine* line = LineAt(i)) line->RestoreDeviceState(writeBack);
 }
 
-#define CSM_ANY_LINE(expr)                              \
-  for (int32_t i = 0; i < GetCount(); ++i) {            \
-    const CsmLine* line = LineAt(i);                    \
-    if (line && (expr)) return true;                    \
-  }                                                     \
+#define CSM_ANY_LINE(expr)                   \
+  for (int32_t i = 0; i < GetCount(); ++i) { \
+    const CsmLine* line = LineAt(i);         \
+    if (line && (expr)) return true;         \
+  }                                          \
   return false
 
 bool CsmLineArray::AnyRefersTo(const CsoObject* object) const {
@@ -230,9 +230,9 @@ bool CsmLineArray::VisitOperands(CsmModule* module, CsmOperandVisitor visitor, v
   for (int32_t i = 0; i < GetCount(); ++i) {
     CsmLine* line = LineAt(i);
     if (!line) continue;
-    CsmLineBase* parts[] = {&line->TimerPart(),   &line->CounterPart(), &line->MemoryPart(),
-                            &line->LoggerPart(),  &line->MessagePart(), &line->MusicPart(),
-                            &line->ResultPart(),  &line->SetterPart()};
+    CsmLineBase* parts[] = {&line->TimerPart(),  &line->CounterPart(), &line->MemoryPart(),
+                            &line->LoggerPart(), &line->MessagePart(), &line->MusicPart(),
+                            &line->ResultPart(), &line->SetterPart()};
     for (CsmLineBase* part : parts) {
       CsmLineValue* operand = part->GetOperand();
       const int32_t type = operand ? operand->GetTypeCode() : 0;

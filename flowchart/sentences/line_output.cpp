@@ -6,8 +6,8 @@
 #include "base/persist/archive.h"
 #include "base/persist/container_archive.h"
 #include "flowchart/module/module.h"
-#include "flowchart/sentences/line.h"
 #include "flowchart/module/text_context.h"
+#include "flowchart/sentences/line.h"
 #include "scene/devices/device.h"
 #include "scene/devices/radio.h"
 #include "scene/devices/value_device.h"
@@ -67,8 +67,8 @@ void CsmLineOutput::SwitchOn() {
   if (IsMotorOrBuggy(target)) {
     v.SetState(1);
     v.SetFirstInt(m_value.GetFirstInt());
-    v.SetSecondInt(CsdScaleToPercent(m_value.GetSecondInt(), ReferenceOf(m_value),
-                                     m_value.GetNumberField()));
+    v.SetSecondInt(
+        CsdScaleToPercent(m_value.GetSecondInt(), ReferenceOf(m_value), m_value.GetNumberField()));
     v.SetKinds(CsdValueState | CsdValueFirstInt | CsdValueSecondInt);
   } else if (type == CsoTypeOutPort) {
     v.SetBase(target->GetPortBase());
@@ -85,8 +85,8 @@ void CsmLineOutput::SwitchOn() {
   } else if (type == CsoTypeServo) {
     v.SetState(1);
     v.SetFirstInt(m_value.GetFirstInt());
-    v.SetSecondInt(CsdScaleTo1800(m_value.GetSecondInt(), ReferenceOf(m_value),
-                                  m_value.GetNumberField()));
+    v.SetSecondInt(
+        CsdScaleTo1800(m_value.GetSecondInt(), ReferenceOf(m_value), m_value.GetNumberField()));
     v.SetKinds(CsdValueState | CsdValueFirstInt | CsdValueSecondInt);
   } else if (target->IsPiezoSounder()) {
     v.SetNumberAndText(1, m_value.GetNumberField(), m_value.GetText().c_str());
@@ -122,8 +122,8 @@ void CsmLineOutput::SwitchOff() {
   } else if (type == CsoTypeServo) {
     v.SetState(0);
     v.SetFirstInt(m_value.GetFirstInt());
-    v.SetSecondInt(CsdScaleTo1800(m_value.GetSecondInt(), ReferenceOf(m_value),
-                                  m_value.GetNumberField()));
+    v.SetSecondInt(
+        CsdScaleTo1800(m_value.GetSecondInt(), ReferenceOf(m_value), m_value.GetNumberField()));
     v.SetKinds(CsdValueState | CsdValueFirstInt | CsdValueSecondInt);
   } else if (target->IsPiezoSounder()) {
     v.SetNumberAndText(0, m_value.GetNumberField(), m_value.GetText().c_str());
@@ -235,12 +235,23 @@ void CsmLineOutput::CollectLinks(CsmLinkArray& links) const {
       if (c->m_messageSource) links.Merge(c->m_messageSource, 0, 0, 1);
     } else if (c->m_mode == CsdLedsGraph) {
       switch (c->m_graphType) {
-        case CsdLedsPointGraph: traces = 2; break;
-        case CsdLedsBarGraph: traces = 1; break;
-        case CsdLedsTwoBars: traces = 2; break;
-        case CsdLedsThreeBars: traces = 3; break;
-        case CsdLedsTraceGraph: traces = 1; break;
-        default: break;
+        case CsdLedsPointGraph:
+          traces = 2;
+          break;
+        case CsdLedsBarGraph:
+          traces = 1;
+          break;
+        case CsdLedsTwoBars:
+          traces = 2;
+          break;
+        case CsdLedsThreeBars:
+          traces = 3;
+          break;
+        case CsdLedsTraceGraph:
+          traces = 1;
+          break;
+        default:
+          break;
       }
     } else if (c->m_mode == CsdLedsImageArray) {
       traces = 1;
@@ -318,8 +329,12 @@ void CsmLineOutput::Describe(CxxTString& text) const {
     };
     auto nameOr = [&](const CxxTString& fallback) { return name.IsEmpty() ? fallback : name; };
     switch (c->m_mode) {
-      case CsdLedsImage: text += u"the LED image" + name + z; return;
-      case CsdLedsAnimation: text += u"the LED animation" + name + z; return;
+      case CsdLedsImage:
+        text += u"the LED image" + name + z;
+        return;
+      case CsdLedsAnimation:
+        text += u"the LED animation" + name + z;
+        return;
       case CsdLedsMessage:
         text += u"the LED message";
         if (c->m_messageSource) {
@@ -347,7 +362,9 @@ void CsmLineOutput::Describe(CxxTString& text) const {
           case CsdLedsTraceGraph:
             text += u"the LED trace graph" + nameOr(u" (" + g(0) + u")") + z;
             return;
-          default: text += u"the LED graph" + name + z; return;
+          default:
+            text += u"the LED graph" + name + z;
+            return;
         }
       case CsdLedsImageArray: {
         CxxTString fallback = c->m_traceSources[0]
@@ -356,7 +373,9 @@ void CsmLineOutput::Describe(CxxTString& text) const {
         text += u"the LED array image" + nameOr(fallback) + z;
         return;
       }
-      default: text += u"the LEDs"; return;
+      default:
+        text += u"the LEDs";
+        return;
     }
   }
   const CxxTString display = DisplayNameOf(t);
@@ -423,10 +442,9 @@ void CsmLineOutput::Describe(CxxTString& text) const {
       text += piece;
     }
   } else if (type == CsoTypeBuggy) {
-    static const char16_t* const kActions[] = {u" (forwards)",    u" (backwards)",
-                                              u" (spin right)",   u" (spin left)",
-                                              u" (steer right)",  u" (steer left)",
-                                              u" (reverse right)", u" (reverse left)"};
+    static const char16_t* const kActions[] = {
+        u" (forwards)",    u" (backwards)",  u" (spin right)",    u" (spin left)",
+        u" (steer right)", u" (steer left)", u" (reverse right)", u" (reverse left)"};
     if (first >= 2 && first <= 9) text += kActions[first - 2];
     if (ref) {
       refControl(text);

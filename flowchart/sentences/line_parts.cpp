@@ -345,8 +345,7 @@ bool CsmLineCounter::RemapObjects(const CsoObjectArray& o, const CsoObjectArray&
 bool CsmLineCounter::AttachObject(CsoObject* object) {
   return m_operand.AttachObject(object) || m_condition.AttachObject(object);
 }
-bool CsmLineCounter::RefersToInRole(const CsoObject* o, int32_t role, bool s, bool e,
-                                    bool) const {
+bool CsmLineCounter::RefersToInRole(const CsoObject* o, int32_t role, bool s, bool e, bool) const {
   return s || e || m_condition.RefersTo(o, role);
 }
 bool CsmLineCounter::Holds(const CsoObject* o) const {
@@ -467,9 +466,9 @@ bool CsmLineLogger::AttachObject(CsoObject* object) {
   const int32_t kind = object->GetKind();
   const bool fits = type == CsoTypeGesture || type == CsoTypeRadioRX || type == CsoTypeRadioTX ||
                     kind == CsdKindScreenSwitch || kind == CsdKindScreenButton ||
-                    object->IsInputDevice() || object->IsOutputDevice() ||
-                    type == CsoTypeBuggy || type == CsoTypeOutPort || type == CsoTypeInPort ||
-                    type == CsoTypeGate || IsValueType(type);
+                    object->IsInputDevice() || object->IsOutputDevice() || type == CsoTypeBuggy ||
+                    type == CsoTypeOutPort || type == CsoTypeInPort || type == CsoTypeGate ||
+                    IsValueType(type);
   if (!fits) return false;
   m_source = dynamic_cast<CsdDevice*>(object);
   return m_source != nullptr;
@@ -665,7 +664,7 @@ bool CsmLineCall::RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n)
   CsoObject* target = m_target;
   if (!CsoRemapObject(&target, o, n)) return false;
   m_target = target && target->GetObjectType() == CsoTypeModule ? static_cast<CsmModule*>(target)
-                                                                 : nullptr;
+                                                                : nullptr;
   return true;
 }
 bool CsmLineCall::AttachObject(CsoObject* object) {

@@ -276,15 +276,21 @@ class CsmLineMemory final : public CsmLineBase {
 };
 
 // The operand forwarding shared by logger, message and music.
-#define CSM_OPERAND_PART_OPERATIONS                                                              \
-  bool UsesDevice(const CsoObject* object) const override { return m_operand.UsesDevice(object); } \
-  CsmLineValue* GetOperand() override { return &m_operand; }                                     \
-  void* GetDeviceSlot() override { return m_operand.GetDeviceSlot(); }                           \
-  bool Outputs(const CsoObject* object, bool isTarget) const override {                          \
-    return m_operand.Outputs(object);                                                            \
-  }                                                                                              \
-  bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override {             \
-    return m_operand.RefersToInLine(object, line);                                               \
+#define CSM_OPERAND_PART_OPERATIONS                                                  \
+  bool UsesDevice(const CsoObject* object) const override {                          \
+    return m_operand.UsesDevice(object);                                             \
+  }                                                                                  \
+  CsmLineValue* GetOperand() override {                                              \
+    return &m_operand;                                                               \
+  }                                                                                  \
+  void* GetDeviceSlot() override {                                                   \
+    return m_operand.GetDeviceSlot();                                                \
+  }                                                                                  \
+  bool Outputs(const CsoObject* object, bool isTarget) const override {              \
+    return m_operand.Outputs(object);                                                \
+  }                                                                                  \
+  bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override { \
+    return m_operand.RefersToInLine(object, line);                                   \
   }
 
 class CsmLineLogger final : public CsmLineBase {

@@ -5,8 +5,8 @@
 namespace {
 
 uint32_t& State() {
-  static uint32_t state = static_cast<uint32_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count());
+  static uint32_t state =
+      static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   return state;
 }
 

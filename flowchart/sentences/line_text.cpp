@@ -63,8 +63,8 @@ void CsmLine::BuildText() {
   m_end.Describe(ctx.endText, ctx);
   ctx.endText.ReplaceControlChars();
   // A lone sentence with a timed end runs again and again; its text says so.
-  if (m_end.GetOp() == CsmOpFirst && m_end.GetCondition(0)->GetKind() == CsmKindTime &&
-      m_owner && m_owner->GetCount() == 1 && !m_start.IsTimeDependent() &&
+  if (m_end.GetOp() == CsmOpFirst && m_end.GetCondition(0)->GetKind() == CsmKindTime && m_owner &&
+      m_owner->GetCount() == 1 && !m_start.IsTimeDependent() &&
       !ctx.endText.Std().ends_with(u". Repeat"))
     ctx.endText += u". Repeat";
   if (!ctx.startText.IsEmpty()) ctx.startText += u", ";
@@ -189,7 +189,8 @@ void CsmLineSwitch::GenerateText(CxxTString& text, CsmGenerateTextContext& ctx) 
   if (outputs && outputs->GetCount() == 1) {
     const CsmLineOutput* action = outputs->OutputAt(0);
     const CsoObject* target = action->GetTarget();
-    if (target && (target->GetKind() == kLedDisplayKind || target->GetObjectType() == CsoTypeLEDs)) {
+    if (target &&
+        (target->GetKind() == kLedDisplayKind || target->GetObjectType() == CsoTypeLEDs)) {
       const CsdDeviceValueLEDs* content = action->GetValue().GetLEDs();
       verb = content && content->m_mode == CsdLedsGraph ? u"plot" : u"show";
     } else if (target && target->IsPiezoSounder()) {
@@ -256,8 +257,8 @@ void CsmLineCounter::GenerateText(CxxTString& text, CsmGenerateTextContext& ctx)
 void CsmLineCall::GenerateText(CxxTString& text, CsmGenerateTextContext& ctx) const {
   ctx.endText.Clear();
   text = ctx.startText + u"call '";
-  text += m_target ? static_cast<const CsoEntity*>(m_target)->GetDisplayName()
-                   : CxxTString(u"module?");
+  text +=
+      m_target ? static_cast<const CsoEntity*>(m_target)->GetDisplayName() : CxxTString(u"module?");
   text += u"'";
   FinishWithoutEnd(ctx, u".");
 }
@@ -276,7 +277,10 @@ void CsmLineLogger::GenerateText(CxxTString& text, CsmGenerateTextContext& ctx) 
   if (m_source) {
     text += DisplayNameOf(m_source);
   } else {
-    const int32_t kind = m_sourceClass == 2 ? 28 : m_sourceClass == 3 ? 29 : m_sourceClass == 5 ? 35 : 0;
+    const int32_t kind = m_sourceClass == 2   ? 28
+                         : m_sourceClass == 3 ? 29
+                         : m_sourceClass == 5 ? 35
+                                              : 0;
     text += CsdKindTable::KindName(kind);
     text += u"?";
   }
@@ -349,17 +353,38 @@ void CsmLineResult::GenerateText(CxxTString& text, CsmGenerateTextContext& ctx) 
   const CxxTString a = operandText(m_first, m_firstNumber);
   const CxxTString b = operandText(m_second, m_secondNumber);
   switch (m_operator) {
-    case 0: text += a + u" + " + b; break;
-    case 1: text += a + u" - " + b; break;
-    case 2: text += a + u" x " + b; break;
-    case 3: text += a + u" / " + b; break;
-    case 4: text += u"ABS(" + b + u")"; break;
-    case 5: text += u"MIN(" + a + u"," + b + u")"; break;
-    case 6: text += u"MAX(" + a + u"," + b + u")"; break;
-    case 7: text += a + u" MOD " + b; break;
-    case 8: text += u"INT(" + b + u")"; break;
-    case 9: text += u"ROUND(" + b + u")"; break;
-    default: break;
+    case 0:
+      text += a + u" + " + b;
+      break;
+    case 1:
+      text += a + u" - " + b;
+      break;
+    case 2:
+      text += a + u" x " + b;
+      break;
+    case 3:
+      text += a + u" / " + b;
+      break;
+    case 4:
+      text += u"ABS(" + b + u")";
+      break;
+    case 5:
+      text += u"MIN(" + a + u"," + b + u")";
+      break;
+    case 6:
+      text += u"MAX(" + a + u"," + b + u")";
+      break;
+    case 7:
+      text += a + u" MOD " + b;
+      break;
+    case 8:
+      text += u"INT(" + b + u")";
+      break;
+    case 9:
+      text += u"ROUND(" + b + u")";
+      break;
+    default:
+      break;
   }
   Finish(ctx, u".");
 }
@@ -369,11 +394,20 @@ void CsmLineSetter::GenerateText(CxxTString& text, CsmGenerateTextContext& ctx) 
   CxxTString v;
   switch (m_valueMode) {
     case 0:
-    case 1: v = m_text; break;
-    case 2: v.Format(u"a random number from %d to %d", m_randomFrom, m_randomTo); break;
-    case 3: v = u"\"" + m_text + u"\""; break;
-    case 4: v = m_source ? m_source->GetLabelText() : CxxTString(u"(value?)"); break;
-    default: break;
+    case 1:
+      v = m_text;
+      break;
+    case 2:
+      v.Format(u"a random number from %d to %d", m_randomFrom, m_randomTo);
+      break;
+    case 3:
+      v = u"\"" + m_text + u"\"";
+      break;
+    case 4:
+      v = m_source ? m_source->GetLabelText() : CxxTString(u"(value?)");
+      break;
+    default:
+      break;
   }
   const CsdValue* device = m_operand.GetDevice();
   const CxxTString d = device ? device->GetLabelText() : CxxTString(u"(value?)");

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -204,7 +204,8 @@ TEST_F(Instructions, SetterRandomRangeInEitherOrderStaysInside) {
     int32_t from, to;
     int64_t lo, hi;
   };
-  const Case cases[] = {{1, 6, 1, 6}, {6, 1, 1, 6}, {5, 5, 5, 5}, {INT_MIN, INT_MAX, INT_MIN, INT_MAX}};
+  const Case cases[] = {
+      {1, 6, 1, 6}, {6, 1, 1, 6}, {5, 5, 5, 5}, {INT_MIN, INT_MAX, INT_MIN, INT_MAX}};
   for (const Case& c : cases) {
     CsmLineSetter setter;
     setter.m_valueMode = 2;

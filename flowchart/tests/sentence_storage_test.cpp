@@ -214,18 +214,18 @@ class LegacyLine {
     else
       b.u16(0);
     b.u32(700).u32(static_cast<uint32_t>(onShare)).u32(1);  // pulse
-    b.u16(0).u32(0).f64(0.0).null();                          // timer
-    Condition(2);                                             // counter
+    b.u16(0).u32(0).f64(0.0).null();                        // timer
+    Condition(2);                                           // counter
     b.u32(1).u32(4);
     if (s >= 130) b.u8(1).str(u"3");
     b.null();
-    b.null();                   // call
-    Condition(2);               // memory
+    b.null();      // call
+    Condition(2);  // memory
     b.null();
-    b.null().null();            // logger
-    b.str(u"msg").null();       // message
-    b.null().u32(1).null();     // music
-    b.null();                   // reset
+    b.null().null();         // logger
+    b.str(u"msg").null();    // message
+    b.null().u32(1).null();  // music
+    b.null();                // reset
     return *this;
   }
 
@@ -249,8 +249,8 @@ TEST_F(SentenceStorage, RepeatOfSchema110TakesItsCountIntoTheEndCondition) {
 TEST_F(SentenceStorage, LinkFlagsWithoutTheSetBitBecomeTheDefault) {
   LegacyLine f(143);
   f.Head(13).b.u32(1);
-  f.b.f64(0).f64(0).null().null().u16(0).null();                        // result
-  f.b.u8(0).u8(1).u32(1).u32(5).f64(0).str(u"0").null().null();         // setter
+  f.b.f64(0).f64(0).null().null().u16(0).null();                 // result
+  f.b.u8(0).u8(1).u32(1).u32(5).f64(0).str(u"0").null().null();  // setter
   CsmLine line;
   LoadFixture(line, f.b, 143);
   EXPECT_EQ(line.RepeatPart().m_linkFlags, 0x80000003u);

@@ -100,16 +100,13 @@ TEST_F(SentenceText, OutputSentencesNameTheirActions) {
          l.Outputs().AddTarget(motor);
        },
        1, "Switch on the lamp, the buzzer and the motor (forwards) for 2 seconds."},
-      {"motor at half speed",
-       [&](CsmLine& l) { l.Outputs().AddTarget(motor)->SetPercent(50); }, 1,
+      {"motor at half speed", [&](CsmLine& l) { l.Outputs().AddTarget(motor)->SetPercent(50); }, 1,
        "Switch on the motor (forwards) (50%) for 2 seconds."},
-      {"motor backwards",
-       [&](CsmLine& l) { l.Outputs().AddTarget(motor)->SetDirection(3); }, 1,
+      {"motor backwards", [&](CsmLine& l) { l.Outputs().AddTarget(motor)->SetDirection(3); }, 1,
        "Switch on the motor (backwards) for 2 seconds."},
       {"buggy", [&](CsmLine& l) { l.Outputs().AddTarget(buggy); }, 1,
        "Move the buggy (forwards) (100%) for 2 seconds."},
-      {"buggy spinning",
-       [&](CsmLine& l) { l.Outputs().AddTarget(buggy)->SetDirection(4); }, 1,
+      {"buggy spinning", [&](CsmLine& l) { l.Outputs().AddTarget(buggy)->SetDirection(4); }, 1,
        "Move the buggy (spin right) (100%) for 2 seconds."},
       {"servo at 900", [&](CsmLine& l) { l.Outputs().AddTarget(servo)->SetPercent(900); }, 1,
        "Move the servo (90\u00B0) for 2 seconds."},
@@ -125,16 +122,14 @@ TEST_F(SentenceText, OutputSentencesNameTheirActions) {
       {"radio message",
        [&](CsmLine& l) { l.Outputs().AddTarget(radio)->Value().SetText(u"|hello"); }, 1,
        "Send the radio message \"hello\" for 2 seconds."},
-      {"radio number",
-       [&](CsmLine& l) { l.Outputs().AddTarget(radio)->Value().SetText(u"x|42"); }, 1,
-       "Send the radio message (x=42) for 2 seconds."},
+      {"radio number", [&](CsmLine& l) { l.Outputs().AddTarget(radio)->Value().SetText(u"x|42"); },
+       1, "Send the radio message (x=42) for 2 seconds."},
       {"flashing lamp",
        [&](CsmLine& l) {
          l.Outputs().AddTarget(lamp);
          l.EndCondition().GetCondition(0)->SetKind(CsmKindTime);
        },
-       3,
-       "Flash the lamp for 2 seconds."},
+       3, "Flash the lamp for 2 seconds."},
       {"pulsing buzzer", [&](CsmLine& l) { l.Outputs().AddTarget(buzzer); }, 3,
        "Pulse the buzzer until the sensor? condition?."},
   };
@@ -154,8 +149,10 @@ TEST_F(SentenceText, LedDisplayPhrasesFollowTheContent) {
     const char* text;
   };
   const Case cases[] = {
-      {[](CsdDeviceValueLEDs& c) { c.m_name = u"smile"; }, "Show the LED image (smile) for 2 seconds."},
-      {[](CsdDeviceValueLEDs& c) { c.m_brightness = 5; }, "Show the LED image at 5/10 brightness for 2 seconds."},
+      {[](CsdDeviceValueLEDs& c) { c.m_name = u"smile"; },
+       "Show the LED image (smile) for 2 seconds."},
+      {[](CsdDeviceValueLEDs& c) { c.m_brightness = 5; },
+       "Show the LED image at 5/10 brightness for 2 seconds."},
       {[](CsdDeviceValueLEDs& c) {
          c.m_mode = CsdLedsMessage;
          c.m_message = u"Hi";
@@ -228,8 +225,7 @@ TEST_F(SentenceText, InstructionKindsWriteTheirPhrases) {
        "Count (down) every second until exit."},
       {"call without target", 6, [](CsmLine&) {}, "Call 'module?'."},
       {"reset without target", 11, [](CsmLine&) {}, "Reset 'value?'."},
-      {"reset of the counter", 11, [&](CsmLine& l) { l.AttachObject(counter); },
-       "Reset 'count'."},
+      {"reset of the counter", 11, [&](CsmLine& l) { l.AttachObject(counter); }, "Reset 'count'."},
       {"stop", 12, [](CsmLine& l) { l.EndCondition().SetOp(CsmOpNever); }, "Stop."},
       {"wait", 12,
        [](CsmLine& l) {
@@ -238,16 +234,17 @@ TEST_F(SentenceText, InstructionKindsWriteTheirPhrases) {
        },
        "Wait for 2 seconds."},
       {"repeat once", 13, [](CsmLine& l) { l.EndCondition().SetRepeatCount(1); }, "Repeat once:"},
-      {"repeat twice", 13, [](CsmLine& l) { l.EndCondition().SetRepeatCount(2); },
-       "Repeat twice:"},
+      {"repeat twice", 13, [](CsmLine& l) { l.EndCondition().SetRepeatCount(2); }, "Repeat twice:"},
       {"repeat five times", 13, [](CsmLine& l) { l.EndCondition().SetRepeatCount(5); },
        "Repeat 5 times:"},
-      {"clock", 4, [](CsmLine& l) {
+      {"clock", 4,
+       [](CsmLine& l) {
          l.TimerPart().m_mode = 1;
          l.EndCondition().SetOp(CsmOpNever);
        },
        "Display a clock (viewer?) until exit."},
-      {"message", 9, [](CsmLine& l) {
+      {"message", 9,
+       [](CsmLine& l) {
          l.MessagePart().m_text = u"hi";
          l.EndCondition().SetOp(CsmOpNever);
        },
@@ -269,7 +266,7 @@ TEST_F(SentenceText, ResultOperatorsWriteTheirExpressions) {
   auto* r = Value<CsdResult>(CsoTypeResult, 61, u"r");
   TestDevice* a = Device(CsoTypeLevel, 3, u"a");
   TestDevice* b = Device(CsoTypeLevel, 3, u"b");
-  const char* expressions[] = {"a + b",    "a - b",    "a x b",  "a / b",    "ABS(b)",
+  const char* expressions[] = {"a + b",    "a - b",    "a x b",   "a / b",  "ABS(b)",
                                "MIN(a,b)", "MAX(a,b)", "a MOD b", "INT(b)", "ROUND(b)"};
   for (int32_t op = 0; op < 10; ++op) {
     auto line = Line(14);
@@ -278,7 +275,8 @@ TEST_F(SentenceText, ResultOperatorsWriteTheirExpressions) {
     line->AttachObject(b);
     line->ResultPart().m_operator = op;
     line->UpdateText();
-    EXPECT_EQ(Utf8(line->GetText()), std::string("Calculate r = ") + expressions[op] + " until exit.")
+    EXPECT_EQ(Utf8(line->GetText()),
+              std::string("Calculate r = ") + expressions[op] + " until exit.")
         << op;
   }
   auto line = Line(14);
