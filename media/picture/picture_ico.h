@@ -31,6 +31,8 @@ class CaaMFPicICO : public CaaMFPic {
   }
   bool AttachIcon(HICON icon) override;
   virtual void SerializeBody(CxxArchive& archive) {}
+  // What the class registry archives: the body, which is empty.
+  void Serialize(CxxArchive& archive) { SerializeBody(archive); }
 
   HICON GetIcon() const { return m_icon; }
   int32_t GetWidth() const { return m_width; }
