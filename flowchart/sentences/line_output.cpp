@@ -457,7 +457,7 @@ void CsmLineOutput::Describe(CxxTString& text) const {
     v.SetBits(m_value.GetBits());
     v.SetReference(const_cast<CsoObject*>(ref));
     v.SetBase(GetDevice() ? GetDevice()->GetPortBase() : 10);
-    v.SetKinds(CsdValueBits | CsdValueBase | (ref ? CsdValueReference : 0));
+    v.SetKinds(CsdValueBits | CsdValueBase | (ref ? uint32_t{CsdValueReference} : 0u));
     v.FormatPortText(piece, GetDevice(), true, false);
     text += u" (" + piece + u")";
   }

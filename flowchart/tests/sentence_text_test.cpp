@@ -82,6 +82,8 @@ TEST_F(SentenceText, OutputSentencesNameTheirActions) {
   TestDevice* turner = Device(CsoTypeServo, CsdKindRotationServo, u"turner");
   TestDevice* dimmer = Device(CsoTypeFlag, CsdKindDimmableLED, u"glow");
   TestDevice* radio = Device(CsoTypeRadioTX, 36, u"radio");
+  TestDevice* port = Device(CsoTypeOutPort, 19, u"port");
+  port->links = 3;
   TestDevice* shared = Device(CsoTypeFlag, 7, u"bulb");
   shared->SetNamesakes(2);
 
@@ -124,6 +126,8 @@ TEST_F(SentenceText, OutputSentencesNameTheirActions) {
        "Send the radio message \"hello\" for 2 seconds."},
       {"radio number", [&](CsmLine& l) { l.Outputs().AddTarget(radio)->Value().SetText(u"x|42"); },
        1, "Send the radio message (x=42) for 2 seconds."},
+      {"OUT port pattern", [&](CsmLine& l) { l.Outputs().AddTarget(port); }, 1,
+       "Switch on the port (7) for 2 seconds."},
       {"flashing lamp",
        [&](CsmLine& l) {
          l.Outputs().AddTarget(lamp);
