@@ -233,6 +233,18 @@ class CsmModule : public CsoEntity {
   CsdDevice* IsSetterLine() const;
   static double ExchangeNumberText(CxxTString& text, double number, bool toText);
 
+  // Output values and LED content.
+  CsmLineOutput* LinkControlDevice(CsvRoot* item);
+  CsmLineOutput* SetOutputControlDevice(CsoObject* target, CsoObject* control);
+  void SetOutputValues(CsmLineOutput* action, int32_t percent, int32_t direction);
+  double GraphChannelDefault(CsmLineOutput* action, int32_t n) const;
+  void SetLEDsMode(CsmLineOutput* action, int32_t mode);
+  void SetLEDsMessageSource(CsmLineOutput* action, const CxxTString& message, CsoObject* source);
+  void SetOutputLEDsDevice(CsmLineOutput* action, CsoObject* object, int32_t n);
+  void SetLEDsChannelValue1(CsmLineOutput* action, double value, int32_t n);
+  void SetLEDsGraphChannel(CsmLineOutput* action, CsoObject* object, int32_t n);
+  CsmLineOutput* AddLEDsGraphSource(CsvRoot* item);
+
   // Output timing.
   int32_t GetOutputDurationMs(CsmLineOutput* action);
   void ApplySingleOutputTiming();
@@ -258,6 +270,7 @@ class CsmModule : public CsoEntity {
   // Copies `from` into the default workspace when it is another one.
   void Mirror(const CsmWorkspace* from);
   CsmBiCondition* PairOf(int32_t selector) const;
+  void LedsChanged(int32_t hint, bool relink, bool timing, CsmLineOutput* action);
 
   CsmLinkArray m_links;
   CsmLineArray* m_lines = nullptr;

@@ -428,3 +428,59 @@ TEST_F(ModuleEdit, ResetAndMemorySettingsRoundTrip) {
   EXPECT_TRUE(mem->GetMemorySettings(test, shown, only));
   EXPECT_EQ(test, 1);
 }
+
+TEST_F(ModuleEdit, DropsOntoAPointGraphFillChannelsZeroThenOneThenZeroAgain) {
+  CsmModule* m = Module(1);
+  TestDevice* leds = Device(CsoTypeLEDs);
+  bool added = false;
+  CsmLineOutput* action = m->AddOutputToLine(Item(leds), added);
+  ASSERT_NE(action, nullptr);
+  if (!action->GetValue().GetLEDs()) action->InitLEDs();
+  CsdDeviceValueLEDs* content = action->Value().GetLEDs();
+  ASSERT_NE(content, nullptr);
+  content->m_mode = CsdLedsGraph;
+  content->m_graphType = CsdLedsPointGraph;
+  TestDevice* a = Device(CsoTypeLevel);
+  TestDevice* b = Device(CsoTypeLevel);
+  TestDevice* c = Device(CsoTypeLevel);
+  EXPECT_EQ(m->AddLEDsGraphSource(Item(a)), action);
+  EXPECT_EQ(m->AddLEDsGraphSource(Item(b)), action);
+  EXPECT_EQ(content->m_traceSources[0], a);
+  EXPECT_EQ(content->m_traceSources[1], b);
+  EXPECT_EQ(m->AddLEDsGraphSource(Item(c)), action);
+  EXPECT_EQ(content->m_traceSources[0], c);
+  EXPECT_EQ(content->m_traceMaximums[0], 1.0);  // a level input's own maximum
+  EXPECT_TRUE(m->IsLinked(c));
+}
+
+TEST_F(ModuleEdit, ADropOntoAnImageSwitchesItToAMessageFromTheDevice) {
+  CsmModule* m = Module(1);
+  TestDevice* leds = Device(CsoTypeLEDs);
+  bool added = false;
+  CsmLineOutput* action = m->AddOutputToLine(Item(leds), added);
+  ASSERT_NE(action, nullptr);
+  if (!action->GetValue().GetLEDs()) action->InitLEDs();
+  CsdDeviceValueLEDs* content = action->Value().GetLEDs();
+  ASSERT_NE(content, nullptr);
+  content->m_mode = CsdLedsImage;
+  TestDevice* counter = Device(CsoTypeCounter);
+  EXPECT_EQ(m->AddLEDsGraphSource(Item(counter)), action);
+  EXPECT_EQ(content->m_mode, CsdLedsMessage);
+  EXPECT_EQ(content->m_messageSource, counter);
+  EXPECT_EQ(m->GetLineAt(0)->EndCondition().GetCondition(0)->GetTime(), 2000u);
+}
+
+TEST_F(ModuleEdit, ClearingTheControlDeviceKeepsTheReferenceBit) {
+  CsmModule* m = Module(1);
+  TestDevice* motor = Device(CsoTypeMotor, 5);
+  TestDevice* level = Device(CsoTypeLevel);
+  bool added = false;
+  ASSERT_NE(m->AddOutputToLine(Item(motor), added), nullptr);
+  CsmLineOutput* action = m->SetOutputControlDevice(motor, level);
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->GetValue().GetReference(), level);
+  EXPECT_EQ(m->SetOutputControlDevice(motor, nullptr), action);
+  EXPECT_EQ(action->GetValue().GetReference(), nullptr);
+  EXPECT_NE(action->GetValue().GetKinds() & CsdValueReference, 0u);
+  EXPECT_EQ(m->SetOutputControlDevice(level, nullptr), nullptr);  // no action for it
+}
