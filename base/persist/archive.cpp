@@ -645,12 +645,25 @@ struct BodyScope {
 
 bool CxxArchive::ReadObject(void*& object) {
   CxxDynamic* creator = nullptr;
-  return ReadObjectRecord(object, creator);
+  size_t made = 0;
+  return ReadObjectRecord(object, creator, made);
 }
 
-bool CxxArchive::ReadObjectRecord(void*& object, CxxDynamic*& objectCreator) {
+void CxxArchive::DiscardLoadedEntry(size_t index) {
+  if (!m_loadTable || index == 0 || index >= m_loadTable->size()) return;
+  LoadEntry& e = (*m_loadTable)[index];
+  if (e.isClass || !e.object || !e.creator) return;
+  void* object = e.object;
+  e.object = nullptr;
+  e.creator->DeleteObject(object);
+}
+
+// `made` is the load-table index of the object this record made, 0 for a null object or
+// a back-reference (those belong to whoever took them first).
+bool CxxArchive::ReadObjectRecord(void*& object, CxxDynamic*& objectCreator, size_t& made) {
   object = nullptr;
   objectCreator = nullptr;
+  made = 0;
   try {
     EnsureLoadTable();
   } catch (const std::bad_alloc&) {
@@ -678,21 +691,27 @@ bool CxxArchive::ReadObjectRecord(void*& object, CxxDynamic*& objectCreator) {
     m_error = kArchiveTransfer;
     return false;
   }
-  void* made = creator->CreateObject();
-  if (!made) return false;
-  if (!AddLoadedEntry(LoadEntry{made, creator, false})) {
-    creator->DeleteObject(made);
+  void* fresh = creator->CreateObject();
+  if (!fresh) return false;
+  if (!AddLoadedEntry(LoadEntry{fresh, creator, false})) {
+    creator->DeleteObject(fresh);
     return false;
   }
-  {
+  const size_t entry = m_loadTable->size() - 1;
+  try {
     BodyScope scope(m_objectSchema, m_currentClass, m_depth);
     m_objectSchema = schema;
     m_currentClass = creator;
     m_currentClassName = creator->GetName();
-    creator->SerializeObject(*this, made);
+    creator->SerializeObject(*this, fresh);
+  } catch (...) {
+    // The load is over and nobody got the object: it is ours to free, once.
+    DiscardLoadedEntry(entry);
+    throw;
   }
-  object = made;
+  object = fresh;
   objectCreator = creator;
+  made = entry;
   return true;
 }
 
@@ -702,14 +721,21 @@ bool CxxArchive::WriteCxObject(const CxObject* object) {
 }
 
 bool CxxArchive::ReadCxObject(CxObject*& object) {
+  size_t made = 0;
+  return ReadCxObjectEntry(object, made);
+}
+
+bool CxxArchive::ReadCxObjectEntry(CxObject*& object, size_t& made) {
   object = nullptr;
   void* raw = nullptr;
   CxxDynamic* creator = nullptr;
-  if (!ReadObjectRecord(raw, creator)) return false;
+  if (!ReadObjectRecord(raw, creator, made)) return false;
   if (!raw) return true;
   object = creator->ToCxObject(raw);
   if (!object) {
     m_error = kArchiveBadClass;
+    DiscardLoadedEntry(made);
+    made = 0;
     return false;
   }
   return true;

@@ -167,7 +167,11 @@ class CxxArchive {
   bool ReadFixedString(char* buffer, size_t n);
 
  private:
-  bool ReadObjectRecord(void*& object, CxxDynamic*& creator);
+  bool ReadObjectRecord(void*& object, CxxDynamic*& creator, size_t& made);
+  bool ReadCxObjectEntry(CxObject*& object, size_t& made);
+  // Frees the object a failed read made and clears its entry, so that neither a later
+  // back-reference nor whoever walks the table reaches it again.
+  void DiscardLoadedEntry(size_t index);
   uint32_t SerializeVersionImpl(CxxDynamic& creator, bool lenient);
   void EnsureLoadTable();
   void EnsureStoreMap();
@@ -239,11 +243,13 @@ template <class T>
 bool CxxArchive::ReadObjectAs(T*& object) {
   object = nullptr;
   CxObject* read = nullptr;
-  if (!ReadCxObject(read)) return false;
+  size_t made = 0;
+  if (!ReadCxObjectEntry(read, made)) return false;
   if (!read) return true;
   object = dynamic_cast<T*>(read);
   if (!object) {
     m_error = kArchiveBadClass;
+    DiscardLoadedEntry(made);
     return false;
   }
   return true;
