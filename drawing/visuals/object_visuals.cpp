@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include <string>
+
+#include "base/app/global.h"
 #include "base/persist/archive.h"
 #include "base/persist/archive_schema.h"
 #include "base/text/msg.h"
@@ -13,10 +16,12 @@
 
 namespace {
 
+// The message table's text; an id without one reads "!id!" as the table gives it.
 CxxTString Message(uint32_t id) {
-  CxxTString text;
-  CxxTStringLoadMessage(text, id);
-  return text;
+  if (CxxGlobal* global = CxxGlobal::GetInstance()) return CxxTString(global->GetMsg().GetText(id));
+  std::u16string placeholder = u"!";
+  for (char c : std::to_string(id)) placeholder += static_cast<char16_t>(c);
+  return CxxTString(placeholder + u"!");
 }
 
 bool PathContainsAny(const CaaMedia* picture, std::initializer_list<const char16_t*> parts) {
