@@ -12,6 +12,7 @@
 #include "base/files/class_version.h"
 #include "base/files/file_spec.h"
 #include "base/persist/archive.h"
+#include "base/routines/file_replace.h"
 #include "base/routines/memory_reserve.h"
 #include "base/routines/native_path.h"
 
@@ -128,13 +129,8 @@ uint32_t CxxMemFile::Read(void* buffer, uint32_t count) {
 
 bool CxxMemFile::SaveToFile(const CxxFileSpec& spec) const {
   if (spec.IsEmpty()) return false;
-  int fd =
-      ::open(AaNativePath(spec.Path()).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, data_, length_);
-  // Data still in the system's buffers can fail on close too.
-  ok = (::close(fd) == 0) && ok;
-  return ok;
+  return AaReplaceFile(AaNativePath(spec.Path()),
+                       [this](FILE* file) { return WriteAll(::fileno(file), data_, length_); });
 }
 
 bool CxxMemFile::LoadFromFile(const CxxFileSpec& spec) {

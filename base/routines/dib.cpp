@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/routines/file_replace.h"
 #include "base/routines/native_path.h"
 #include "platform/gdi/gdi.h"
 
@@ -309,16 +310,10 @@ bool WriteDibStream(DibStream* stream, HGLOBAL dib) {
 
 bool SaveDibFile(const char16_t* name, HGLOBAL dib) {
   if (!dib || !name) return false;
-  const std::string path = AaNativePath(name);
-  // Written beside the target and renamed over it, so a failed save leaves the old file.
-  const std::string temp = path + ".tmp~";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  DibStream stream;
-  StreamInitFile(&stream, &fd);
-  bool ok = WriteDibStream(&stream, dib);
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  return AaReplaceFile(AaNativePath(name), [dib](FILE* file) {
+    int fd = ::fileno(file);
+    DibStream stream;
+    StreamInitFile(&stream, &fd);
+    return WriteDibStream(&stream, dib);
+  });
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/files/file_spec.h"
+#include "base/routines/file_replace.h"
 #include "base/routines/file_streams.h"
 #include "base/routines/native_path.h"
 #include "base/routines/program_paths.h"
@@ -32,17 +33,10 @@ bool AaWriteGlobalToFile(FILE* file, HGLOBAL block, int n) {
 
 bool AaSaveFileParts(const CxxFileSpec& spec, HGLOBAL part1, int bytes1, HGLOBAL part2, int bytes2,
                      HGLOBAL part3, int bytes3) {
-  // Written beside the target and renamed over it, so a failed save leaves the old file.
-  const std::u16string path = Resolved(spec);
-  const std::u16string temp = path + u".tmp~";
-  FILE* f = FileOpen(temp.c_str(), u"wb");
-  if (!f) return false;
-  bool ok = AaWriteGlobalToFile(f, part1, bytes1) && AaWriteGlobalToFile(f, part2, bytes2) &&
-            AaWriteGlobalToFile(f, part3, bytes3);
-  if (std::fclose(f) != 0) ok = false;
-  if (ok) ok = std::rename(AaNativePath(temp).c_str(), AaNativePath(path).c_str()) == 0;
-  if (!ok) FileDelete(temp.c_str());
-  return ok;
+  return AaReplaceFile(AaNativePath(Resolved(spec)), [&](FILE* f) {
+    return AaWriteGlobalToFile(f, part1, bytes1) && AaWriteGlobalToFile(f, part2, bytes2) &&
+           AaWriteGlobalToFile(f, part3, bytes3);
+  });
 }
 
 void* AaLoadFileGlobal(const CxxFileSpec& spec, HGLOBAL* out, unsigned* length) {

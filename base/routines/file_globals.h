@@ -6,8 +6,8 @@
 
 class CxxFileSpec;
 
-// Creates or truncates the file and writes the three parts in turn; a part with a null
-// block or 0 bytes counts as written.
+// Writes the three parts in turn into a new file that then replaces the old one (a failed
+// save leaves the old file); a part with a null block or 0 bytes counts as written.
 bool AaSaveFileParts(const CxxFileSpec& spec, HGLOBAL part1, int bytes1, HGLOBAL part2, int bytes2,
                      HGLOBAL part3, int bytes3);
 // n bytes of the block; false when the block is shorter or a write fails.

@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "base/routines/file_replace.h"
 #include "base/routines/native_path.h"
 #include "base/routines/text_convert.h"
 
@@ -63,11 +64,9 @@ int FileReadAll(const char16_t* name, void* buf, int size) {
 
 bool FileWriteAll(const char16_t* name, const void* data, int bytes) {
   if (bytes < 0 || (bytes > 0 && !data)) return false;
-  FILE* f = FileOpen(name, u"wb");
-  if (!f) return false;
-  bool ok = FileWriteChunks(f, data, bytes);
-  if (std::fclose(f) != 0) ok = false;
-  return ok;
+  if (!name) return false;
+  return AaReplaceFile(AaNativePath(name),
+                       [&](FILE* f) { return FileWriteChunks(f, data, bytes); });
 }
 
 bool FileWriteChunks(FILE* file, const void* data, int bytes) {

@@ -7,6 +7,7 @@
 
 #include "base/files/file_spec.h"
 #include "base/files/mem_file.h"
+#include "base/routines/file_replace.h"
 #include "base/routines/native_path.h"
 #include "base/routines/text_convert.h"
 
@@ -17,14 +18,6 @@ constexpr size_t kBlock = 1024;
 FILE* OpenFile(const CxxFileSpec& spec, const char* mode) {
   if (spec.IsEmpty()) return nullptr;
   return std::fopen(AaNativePath(spec.Path()).c_str(), mode);
-}
-
-// Closes a file written to; false when anything written is still pending or failed.
-bool CloseWritten(FILE* file, bool ok) {
-  ok = std::fflush(file) == 0 && ok;
-  ok = !std::ferror(file) && ok;
-  ok = std::fclose(file) == 0 && ok;
-  return ok;
 }
 
 template <class Char>
@@ -78,9 +71,7 @@ bool NarrowToWide(CxxWideOut& target, const char* bytes, size_t n, int32_t codeP
 }
 
 template <class Char>
-bool SaveContent(const std::basic_string<Char>& content, const CxxFileSpec& spec) {
-  FILE* file = OpenFile(spec, "wb");
-  if (!file) return false;
+bool WriteContent(const std::basic_string<Char>& content, FILE* file) {
   bool ok = true;
   for (size_t at = 0; ok && at < content.size(); at += kBlock) {
     size_t n = std::min(kBlock, content.size() - at);
@@ -96,7 +87,15 @@ bool SaveContent(const std::basic_string<Char>& content, const CxxFileSpec& spec
       ok = ok && std::fwrite(bytes, 1, n, file) == n;
     }
   }
-  return CloseWritten(file, ok);
+  return ok;
+}
+
+template <class Char>
+bool SaveContent(const std::basic_string<Char>& content, const CxxFileSpec& spec) {
+  if (spec.IsEmpty()) return false;
+  return AaReplaceFile(AaNativePath(spec.Path()), [&](FILE* file) {
+    return WriteContent(content, file);
+  });
 }
 
 template <class Char>
