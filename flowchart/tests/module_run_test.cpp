@@ -2,6 +2,7 @@
 // their passes, calls complete on the callee's wrap, and a tick runs at most two steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -283,4 +284,27 @@ TEST_F(ModuleRun, ATimerCountingDownShowsWholeSeconds) {
   EXPECT_EQ(value.GetNumberField(), 9000.0) << "after 1300 ms";
   EXPECT_EQ(shown.ToStdStringUtf8(), "9");
   run.Stop();
+}
+
+TEST_F(ModuleRun, ALongChainOfCallsStopsNestingAtTheLimit) {
+  std::vector<CsmModule*> chain;
+  for (int32_t i = 0; i < CsmWorkspace::kMaxNesting + 8; ++i) chain.push_back(Module(6));
+  for (size_t i = 0; i + 1 < chain.size(); ++i) {
+    CsmLine* call = chain[i]->GetLineAt(0);
+    call->StartCondition().SetOp(CsmOpAlways);
+    call->CallPart().m_target = chain[i + 1];
+  }
+  run.Start();
+  EXPECT_EQ(chain[0]->GetCalledOnly(), 0);
+  EXPECT_EQ(chain[1]->GetCalledOnly(), 1);
+  int32_t deepest = 0;
+  for (int32_t t = 0; t < 4 * static_cast<int32_t>(chain.size()); ++t) {
+    run.Tick(10);
+    int32_t depth = 0;
+    for (CsmWorkspace* w = chain[0]->GetWorkspace()->PeekNested(); w; w = w->PeekNested()) ++depth;
+    deepest = std::max(deepest, depth);
+  }
+  EXPECT_EQ(deepest, CsmWorkspace::kMaxNesting - 1);
+  run.Stop();
+  EXPECT_EQ(chain[0]->GetWorkspace()->PeekNested(), nullptr);
 }
