@@ -14,8 +14,8 @@ void ResetMapping(HDC dc) {
 
 bool SameFormat(HBITMAP a, HBITMAP b) {
   BITMAP x{}, y{};
-  return GetObjectW(a, sizeof x, &x) && GetObjectW(b, sizeof y, &y) &&
-         x.bmPlanes == y.bmPlanes && x.bmBitsPixel == y.bmBitsPixel;
+  return GetObjectW(a, sizeof x, &x) && GetObjectW(b, sizeof y, &y) && x.bmPlanes == y.bmPlanes &&
+         x.bmBitsPixel == y.bmBitsPixel;
 }
 }  // namespace
 
@@ -49,7 +49,8 @@ HDC CaaBackBuffer::Begin(CaaPrepareDC* window, COLORREF background, HDC& memory,
   if (!m_bitmap) return paint;
   m_replaced = SelectObject(memory, m_bitmap);
   m_savedPalette = nullptr;
-  if (CaaPalette* palette = CaaMediaApp().GetPalette()) palette->Select(memory, false, m_savedPalette);
+  if (CaaPalette* palette = CaaMediaApp().GetPalette())
+    palette->Select(memory, false, m_savedPalette);
   ResetMapping(memory);
   CaaDC(memory).FillRect(RECT{0, 0, w, h}, background);
   if (window) window->OnPrepareDC(memory);

@@ -135,7 +135,8 @@ void DecodeRle(const GdiDibFormat& f, bool four, const uint8_t* p, size_t n, uin
     } else {
       const size_t bytes = four ? (code + 1u) / 2 : code;
       if (i + bytes > n) break;
-      for (int k = 0; k < code; ++k) put(four ? ((k & 1) ? p[i + k / 2] & 0xF : p[i + k / 2] >> 4) : p[i + k]);
+      for (int k = 0; k < code; ++k)
+        put(four ? ((k & 1) ? p[i + k / 2] & 0xF : p[i + k / 2] >> 4) : p[i + k]);
       i += bytes + (bytes & 1);
     }
   }

@@ -45,8 +45,8 @@ bool ObjectFits(const uint8_t* p, int32_t offset, int32_t end, int32_t& type, in
   return size >= least && size % 4 == 0 && size <= end - offset;
 }
 
-void Scale(const DrawBox& box, const RECT& t, int32_t dpiX, int32_t dpiY, CaaFitMode mode,
-           double k, double& sx, double& sy) {
+void Scale(const DrawBox& box, const RECT& t, int32_t dpiX, int32_t dpiY, CaaFitMode mode, double k,
+           double& sx, double& sy) {
   const double X = dpiX, Y = dpiY;
   const int rule = mode & kCaaFitScaleMask;
   if (rule == kCaaFitNatural) {
@@ -91,14 +91,26 @@ void CaaDrawFitTransform(const DrawBox& box, const RECT& t, int32_t dpiX, int32_
   const int32_t xn = 256 * t.left - Trunc(sx * box.x0), xf = 256 * t.right - Trunc(sx * box.x1);
   const int32_t yn = 256 * t.top + Trunc(sy * box.y1), yf = 256 * t.bottom + Trunc(sy * box.y0);
   switch (mode & kCaaFitHorizontalMask) {
-    case kCaaFitRight: out.e = xf; break;
-    case kCaaFitCentre: out.e = (xn + xf) / 2; break;
-    default: out.e = xn; break;
+    case kCaaFitRight:
+      out.e = xf;
+      break;
+    case kCaaFitCentre:
+      out.e = (xn + xf) / 2;
+      break;
+    default:
+      out.e = xn;
+      break;
   }
   switch (mode & kCaaFitVerticalMask) {
-    case kCaaFitBottom: out.f = yf; break;
-    case kCaaFitMiddle: out.f = (yn + yf) / 2; break;
-    default: out.f = yn; break;
+    case kCaaFitBottom:
+      out.f = yf;
+      break;
+    case kCaaFitMiddle:
+      out.f = (yn + yf) / 2;
+      break;
+    default:
+      out.f = yn;
+      break;
   }
 }
 
@@ -111,8 +123,7 @@ void CaaDrawRotatedFitTransform(const DrawBox& box, const RECT& t, int32_t dpiX,
   out.b = Fixed(sx * s);
   out.c = Fixed(sy * s);
   out.d = Fixed(-sy * c);
-  const double a = out.a / 65536.0, b = out.b / 65536.0, cc = out.c / 65536.0,
-               d = out.d / 65536.0;
+  const double a = out.a / 65536.0, b = out.b / 65536.0, cc = out.c / 65536.0, d = out.d / 65536.0;
   const int32_t px = Trunc(a * box.x0 + b * box.y1), py = Trunc(cc * box.x0 + d * box.y1);
   const int32_t qx = Trunc(a * box.x1 + b * box.y0), qy = Trunc(cc * box.x1 + d * box.y0);
   const int32_t cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
@@ -125,14 +136,26 @@ void CaaDrawRotatedFitTransform(const DrawBox& box, const RECT& t, int32_t dpiX,
   turn(256.0 * t.left, 256.0 * t.top, ltx, lty);
   turn(256.0 * t.right, 256.0 * t.bottom, rbx, rby);
   switch (mode & kCaaFitHorizontalMask) {
-    case kCaaFitRight: out.e = rbx - qx; break;
-    case kCaaFitCentre: out.e = 256 * ((t.left + t.right) / 2) - ccx; break;
-    default: out.e = ltx - px; break;
+    case kCaaFitRight:
+      out.e = rbx - qx;
+      break;
+    case kCaaFitCentre:
+      out.e = 256 * ((t.left + t.right) / 2) - ccx;
+      break;
+    default:
+      out.e = ltx - px;
+      break;
   }
   switch (mode & kCaaFitVerticalMask) {
-    case kCaaFitBottom: out.f = rby - qy; break;
-    case kCaaFitMiddle: out.f = 256 * ((t.top + t.bottom) / 2) - ccy; break;
-    default: out.f = lty - py; break;
+    case kCaaFitBottom:
+      out.f = rby - qy;
+      break;
+    case kCaaFitMiddle:
+      out.f = 256 * ((t.top + t.bottom) / 2) - ccy;
+      break;
+    default:
+      out.f = lty - py;
+      break;
   }
 }
 
@@ -198,7 +221,8 @@ namespace {
 // The bytes of the diagram the walk may read: its size, cut to the block.
 int32_t UsableSize(const DrawDiag& d) {
   const size_t block = GlobalSize(d.handle);
-  return d.size < 0 ? 0 : (static_cast<size_t>(d.size) > block ? static_cast<int32_t>(block) : d.size);
+  return d.size < 0 ? 0
+                    : (static_cast<size_t>(d.size) > block ? static_cast<int32_t>(block) : d.size);
 }
 
 int32_t ObjectWord(DrawDiag& d, int32_t offset, int32_t word) {
@@ -310,14 +334,22 @@ int32_t AddVisible(DrawDiag& d, int32_t offset, int32_t end, void* user) {
   };
   switch (type) {
     case kDrawText:
-    case kDrawPath: add = coloured(24, 28); break;
-    case kDrawTransformedText: add = coloured(52, 56); break;
+    case kDrawPath:
+      add = coloured(24, 28);
+      break;
+    case kDrawTransformedText:
+      add = coloured(52, 56);
+      break;
     case kDrawFontTable:
     case kDrawWinFontTable:
     case kDrawGroup:
     case kDrawTagged:
-    case kDrawOptions: add = false; break;
-    default: add = CaaDrawKnownType(type); break;
+    case kDrawOptions:
+      add = false;
+      break;
+    default:
+      add = CaaDrawKnownType(type);
+      break;
   }
   if (add) Union(*box, BoxAt(p, offset));
   GlobalUnlock(d.handle);
@@ -331,7 +363,15 @@ void Recompute(uint8_t* p, int32_t size, int32_t a, int32_t b, DrawBox& out, int
     int32_t type, osize;
     if (!ObjectFits(p, offset, b, type, osize)) break;
     switch (type) {
-      case 1: case 2: case 5: case 9: case 10: case 12: case 13: case 785: case 786:
+      case 1:
+      case 2:
+      case 5:
+      case 9:
+      case 10:
+      case 12:
+      case 13:
+      case 785:
+      case 786:
         Union(out, BoxAt(p, offset));
         break;
       case kDrawGroup:

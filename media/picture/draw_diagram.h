@@ -13,9 +13,8 @@ inline constexpr DrawBox kCaaDrawEmptyBox{kDrawEmptyLow, kDrawEmptyLow, kDrawEmp
 
 void CaaDrawFitTransform(const DrawBox& box, const RECT& target, int32_t dpiX, int32_t dpiY,
                          CaaFitMode mode, double factor, DrawTransform& out);
-void CaaDrawRotatedFitTransform(const DrawBox& box, const RECT& target, int32_t dpiX,
-                                int32_t dpiY, CaaFitMode mode, double factor, DrawTransform& out,
-                                double angle);
+void CaaDrawRotatedFitTransform(const DrawBox& box, const RECT& target, int32_t dpiX, int32_t dpiY,
+                                CaaFitMode mode, double factor, DrawTransform& out, double angle);
 // For transforms without turning.
 void CaaDrawApplyTransform(const DrawTransform& t, const DrawBox& box, RECT& out);
 

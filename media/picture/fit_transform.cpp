@@ -8,8 +8,8 @@ int32_t Trunc(double v) {
 }
 }  // namespace
 
-void CaaFitTransform::Compute(const RECT& s, double a, double b, const RECT& t, double c,
-                              double d, CaaFitMode mode, double k, CaaFitTransform& out) {
+void CaaFitTransform::Compute(const RECT& s, double a, double b, const RECT& t, double c, double d,
+                              CaaFitMode mode, double k, CaaFitTransform& out) {
   const double sw = s.right - s.left, sh = s.bottom - s.top;
   const double tw = t.right - t.left, th = t.bottom - t.top;
   double xs, ys;
@@ -36,14 +36,26 @@ void CaaFitTransform::Compute(const RECT& s, double a, double b, const RECT& t, 
   const double x1 = t.left - Trunc(s.left * xs), x2 = t.right - Trunc(s.right * xs);
   const double y1 = t.top - Trunc(s.top * ys), y2 = t.bottom - Trunc(s.bottom * ys);
   switch (mode & kCaaFitHorizontalMask) {
-    case kCaaFitRight: out.m[4] = x2; break;
-    case kCaaFitCentre: out.m[4] = (x1 + x2) * 0.5; break;
-    default: out.m[4] = x1; break;
+    case kCaaFitRight:
+      out.m[4] = x2;
+      break;
+    case kCaaFitCentre:
+      out.m[4] = (x1 + x2) * 0.5;
+      break;
+    default:
+      out.m[4] = x1;
+      break;
   }
   switch (mode & kCaaFitVerticalMask) {
-    case kCaaFitBottom: out.m[5] = y2; break;
-    case kCaaFitMiddle: out.m[5] = (y1 + y2) * 0.5; break;
-    default: out.m[5] = y1; break;
+    case kCaaFitBottom:
+      out.m[5] = y2;
+      break;
+    case kCaaFitMiddle:
+      out.m[5] = (y1 + y2) * 0.5;
+      break;
+    default:
+      out.m[5] = y1;
+      break;
   }
 }
 

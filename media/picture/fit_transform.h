@@ -30,9 +30,9 @@ enum : uint16_t {
 struct CaaFitTransform {
   double m[6] = {1, 0, 0, 1, 0, 0};
 
-  static void Compute(const RECT& source, double sourceResX, double sourceResY,
-                      const RECT& target, double targetResX, double targetResY, CaaFitMode mode,
-                      double factor, CaaFitTransform& out);
+  static void Compute(const RECT& source, double sourceResX, double sourceResY, const RECT& target,
+                      double targetResX, double targetResY, CaaFitMode mode, double factor,
+                      CaaFitTransform& out);
   // Truncates toward zero.
   static void Apply(const CaaFitTransform& t, const RECT& in, RECT& out);
   static void ApplyPoint(const CaaFitTransform& t, const POINT& in, POINT& out);

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <libexif/exif-data.h>
 #include <png.h>
 
@@ -77,7 +77,8 @@ void JpegMessage(j_common_ptr cinfo, int level) {
 void JpegSilent(j_common_ptr) {}
 
 bool IsExifMarker(jpeg_saved_marker_ptr m) {
-  return m->marker == JPEG_APP0 + 1 && m->data_length > 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0;
+  return m->marker == JPEG_APP0 + 1 && m->data_length > 6 &&
+         std::memcmp(m->data, "Exif\0\0", 6) == 0;
 }
 
 // Decodes into `out` (may be null). Nothing with a destructor lives between setjmp and
@@ -131,8 +132,8 @@ bool DecodeJpeg(const uint8_t* data, size_t size, CaaImageInfo& info, CaaImagePi
   row.resize(static_cast<size_t>(cinfo.output_width) * 4);
   while (cinfo.output_scanline < cinfo.output_height) {
     const JDIMENSION y = cinfo.output_scanline;
-    JSAMPROW r = out ? reinterpret_cast<JSAMPROW>(out->pixels.data() + size_t(y) * info.width)
-                     : row.data();
+    JSAMPROW r =
+        out ? reinterpret_cast<JSAMPROW>(out->pixels.data() + size_t(y) * info.width) : row.data();
     jpeg_read_scanlines(&cinfo, &r, 1);
   }
   jpeg_finish_decompress(&cinfo);
@@ -286,13 +287,34 @@ void CaaOrientPixels(CaaImagePixels& image, int32_t orientation) {
     for (int32_t x = 0; x < nw; ++x) {
       int32_t sx, sy;
       switch (orientation) {
-        case 2: sx = w - 1 - x; sy = y; break;
-        case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-        case 4: sx = x; sy = h - 1 - y; break;
-        case 5: sx = y; sy = x; break;
-        case 6: sx = y; sy = h - 1 - x; break;
-        case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-        default: sx = w - 1 - y; sy = x; break;
+        case 2:
+          sx = w - 1 - x;
+          sy = y;
+          break;
+        case 3:
+          sx = w - 1 - x;
+          sy = h - 1 - y;
+          break;
+        case 4:
+          sx = x;
+          sy = h - 1 - y;
+          break;
+        case 5:
+          sx = y;
+          sy = x;
+          break;
+        case 6:
+          sx = y;
+          sy = h - 1 - x;
+          break;
+        case 7:
+          sx = w - 1 - y;
+          sy = h - 1 - x;
+          break;
+        default:
+          sx = w - 1 - y;
+          sy = x;
+          break;
       }
       out[size_t(y) * nw + x] = in[size_t(sy) * w + sx];
     }

@@ -46,8 +46,8 @@ std::vector<PALETTEENTRY> StandardColours() {
   for (uint8_t v : kRamp) out.push_back({0, v, 0, 0});
   for (uint8_t v : kRamp)
     if (v != 0x11) out.push_back({v, 0, 0, 0});
-  static const uint8_t kExtra[12][3] = {{0, 0, 0x80},    {0, 0x80, 0},       {0, 0x80, 0x80},
-                                        {0x80, 0, 0},    {0x80, 0, 0x80},    {0x80, 0x80, 0},
+  static const uint8_t kExtra[12][3] = {{0, 0, 0x80},       {0, 0x80, 0},       {0, 0x80, 0x80},
+                                        {0x80, 0, 0},       {0x80, 0, 0x80},    {0x80, 0x80, 0},
                                         {0xC0, 0xC0, 0xC0}, {0xC0, 0xDC, 0xC0}, {0xF0, 0xCA, 0xA6},
                                         {0xF0, 0xFB, 0xFF}, {0xA4, 0xA0, 0xA0}, {0x80, 0x80, 0x80}};
   for (const auto& e : kExtra) out.push_back({e[0], e[1], e[2], 0});
@@ -132,8 +132,10 @@ int32_t CaaLPArray::Find(const CaaLPItem& item, int32_t first, int32_t last, boo
       found = true;
       return mid;
     }
-    if (c < 0) hi = mid;
-    else lo = mid + 1;
+    if (c < 0)
+      hi = mid;
+    else
+      lo = mid + 1;
   }
   return lo;
 }
@@ -323,7 +325,8 @@ int CaaLogicalPalette::CreatePalette(CaaPalette& palette) const {
     auto* log = reinterpret_cast<LOGPALETTE*>(bytes.data());
     log->palVersion = 0x300;
     log->palNumEntries = static_cast<WORD>(m_items.size());
-    auto* entries = reinterpret_cast<PALETTEENTRY*>(bytes.data() + offsetof(LOGPALETTE, palPalEntry));
+    auto* entries =
+        reinterpret_cast<PALETTEENTRY*>(bytes.data() + offsetof(LOGPALETTE, palPalEntry));
     for (size_t i = 0; i < m_items.size(); ++i) entries[i] = m_items[i]->m_colour;
     HPALETTE h = ::CreatePalette(log);
     if (!h) return 0;

@@ -127,10 +127,14 @@ bool CaaMFPic::DrawTransparent(CaaDC& dc, const RECT& target, bool box2, bool as
   const COLORREF p00 = GetPixel(mem, 0, 0), p10 = GetPixel(mem, w - 1, 0);
   const COLORREF p01 = GetPixel(mem, 0, h - 1), p11 = GetPixel(mem, w - 1, h - 1);
   COLORREF key = p00;
-  if (p00 == p11) key = p00;
-  else if (p10 == p01) key = p10;
-  else if (p00 == p01) key = p00;
-  else if (p10 == p11) key = p10;
+  if (p00 == p11)
+    key = p00;
+  else if (p10 == p01)
+    key = p10;
+  else if (p00 == p01)
+    key = p00;
+  else if (p10 == p11)
+    key = p10;
   memDC.FillRect(all, key);
   Draw(memDC, all, box2, aspect);
   TransparentBlt(hdc, r.left, r.top, w, h, mem, 0, 0, w, h, key);

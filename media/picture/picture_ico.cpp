@@ -52,7 +52,8 @@ bool DecodeEntry(const uint8_t* p, uint32_t n, CaaImagePixels& out) {
   dh->biHeight = rows;
   dh->biSizeImage = 0;
   const uint64_t stride = ((uint64_t(w) * h.biBitCount + 31) / 32) * 4;
-  const uint64_t table = h.biBitCount <= 8 ? 4ull * (h.biClrUsed ? h.biClrUsed : 1u << h.biBitCount) : 0;
+  const uint64_t table =
+      h.biBitCount <= 8 ? 4ull * (h.biClrUsed ? h.biClrUsed : 1u << h.biBitCount) : 0;
   const uint64_t maskStride = ((uint64_t(w) + 31) / 32) * 4;
   const uint64_t need = sizeof h + table + stride * rows + maskStride * rows;
   if (h.biBitCount > 32 || table > 1024 || need > n) return false;

@@ -39,7 +39,8 @@ bool RenderOn(CaaMediaFormat* format, HDC like, int32_t w, int32_t h, COLORREF b
   format->Draw(dc, RECT{0, 0, w, h}, box2, aspect);
   GdiFlush();
   if (palette) palette->Restore(mem, previous);
-  out.assign(static_cast<const uint32_t*>(bits), static_cast<const uint32_t*>(bits) + size_t(w) * h);
+  out.assign(static_cast<const uint32_t*>(bits),
+             static_cast<const uint32_t*>(bits) + size_t(w) * h);
   SelectObject(mem, old);
   DeleteDC(mem);
   DeleteObject(section);
@@ -118,14 +119,14 @@ bool CaaPicIcon::Render(CaaDC& dc, bool box2, bool aspect) {
   std::vector<uint32_t> white, black;
   if (!RenderOn(format, dc.GetHDC(), w, h, RGB(255, 255, 255), box2, aspect, palette, white))
     return false;
-  if (m_masked &&
-      !RenderOn(format, dc.GetHDC(), w, h, RGB(0, 0, 0), box2, aspect, palette, black))
+  if (m_masked && !RenderOn(format, dc.GetHDC(), w, h, RGB(0, 0, 0), box2, aspect, palette, black))
     return false;
   m_pixels.assign(size_t(w) * h, 0);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
       const size_t i = size_t(y) * w + x;
-      bool transparent = m_masked && (white[i] & 0xFFFFFF) == 0xFFFFFF && (black[i] & 0xFFFFFF) == 0;
+      bool transparent =
+          m_masked && (white[i] & 0xFFFFFF) == 0xFFFFFF && (black[i] & 0xFFFFFF) == 0;
       if (m_masked && m_ghosted && ((x + y) & 1)) transparent = true;
       m_pixels[i] = transparent ? 0 : (0xFF000000u | (white[i] & 0xFFFFFF));
     }
@@ -202,7 +203,8 @@ bool CaaPicIcon::Draw(CaaDC& dc, const RECT& target, bool masked, bool box2, boo
   if (!m_media) return true;
   CaaMediaFormat* format = m_media->GetFormat();
   if (DrawsDirect(m_media)) return format && format->Draw(dc, target, box2, aspect);
-  if ((m_ghosted || PlainScreen(dc.GetHDC())) && DrawCached(dc, target, masked, box2, aspect, false))
+  if ((m_ghosted || PlainScreen(dc.GetHDC())) &&
+      DrawCached(dc, target, masked, box2, aspect, false))
     return true;
   return format && format->Draw(dc, target, box2, aspect);
 }

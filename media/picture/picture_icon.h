@@ -25,8 +25,7 @@ class CaaPicIcon {
   CaaMedia* GetMedia() const { return m_media; }
   bool Draw(CaaDC& dc, const RECT& target, bool masked, bool box2, bool aspect);
   bool DrawDimmed(CaaDC& dc, const RECT& target, bool masked, bool box2, bool aspect);
-  bool DrawTurned(CaaDC& dc, const RECT& target, bool masked, bool box2, bool aspect,
-                  float angle);
+  bool DrawTurned(CaaDC& dc, const RECT& target, bool masked, bool box2, bool aspect, float angle);
   void Prepare(CaaDC& dc, const RECT& target, bool masked, bool box2, bool aspect);
   bool GetDrawRect(RECT& out, CaaDC& dc, const RECT& target, bool box2, bool aspect);
   bool GetFitRect(RECT& out, CaaDC& dc, const RECT& target, bool box2, bool aspect);
@@ -54,8 +53,7 @@ class CaaPicIcon {
  private:
   bool Render(CaaDC& dc, bool box2, bool aspect);
   bool Blit(HDC dc, int32_t x, int32_t y, bool pattern);
-  bool DrawCached(CaaDC& dc, const RECT& target, bool masked, bool box2, bool aspect,
-                  bool pattern);
+  bool DrawCached(CaaDC& dc, const RECT& target, bool masked, bool box2, bool aspect, bool pattern);
   static bool PlainScreen(HDC dc);
 
   int32_t m_width = 0;

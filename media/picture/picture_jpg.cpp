@@ -28,8 +28,7 @@ std::vector<uint8_t> BlockBytes(HGLOBAL block, uint32_t size) {
 }
 }  // namespace
 
-bool CaaDrawImagePixels(HDC dc, const CaaImagePixels& image, const RECT& device,
-                        const RECT& part) {
+bool CaaDrawImagePixels(HDC dc, const CaaImagePixels& image, const RECT& device, const RECT& part) {
   const int w = device.right - device.left, h = device.bottom - device.top;
   const int pw = part.right - part.left, ph = part.bottom - part.top;
   if (!dc || w <= 0 || h <= 0 || pw <= 0 || ph <= 0 || image.width <= 0 || image.height <= 0)
@@ -198,8 +197,8 @@ bool CaaMFPicJPG::Decode(CaaImagePixels& out) const {
 void CaaMFPicJPG::PlaceBox(HDC dc, const RECT& target, const RECT& box, bool aspect,
                            RECT& device) const {
   // Whole numbers of pixels per inch, as the placement was always computed.
-  PlaceInDevice(dc, target, box, static_cast<int32_t>(m_resX), static_cast<int32_t>(m_resY),
-                aspect, device);
+  PlaceInDevice(dc, target, box, static_cast<int32_t>(m_resX), static_cast<int32_t>(m_resY), aspect,
+                device);
 }
 
 bool CaaMFPicJPG::GetDrawRect(RECT& out, CaaDC& dc, const RECT& target, bool box2, bool aspect) {

@@ -61,5 +61,4 @@ class CaaMFPicJPG : public CaaMFPic {
 
 // Draws top-down premultiplied pixels (a part of them) stretched into a device rectangle
 // of a DC that is in device pixels.
-bool CaaDrawImagePixels(HDC dc, const CaaImagePixels& image, const RECT& device,
-                        const RECT& part);
+bool CaaDrawImagePixels(HDC dc, const CaaImagePixels& image, const RECT& device, const RECT& part);

@@ -25,8 +25,8 @@ class CaaThumb {
   void ForgetMedia(const CaaMedia* media);
   void Clear();
   void CollectColours(CaaLPArray& items);
-  bool Regenerate(CaaMediaManager* manager, CaaMediaThumbRenderer::Painter painter,
-                  intptr_t user1, intptr_t user2);
+  bool Regenerate(CaaMediaManager* manager, CaaMediaThumbRenderer::Painter painter, intptr_t user1,
+                  intptr_t user2);
 
   CaaMedia* GetMedia() const { return m_picture; }
   bool IsCustom() const { return m_custom; }

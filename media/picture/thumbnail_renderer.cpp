@@ -77,8 +77,7 @@ CaaMedia* CaaMediaFromMetafile(HGLOBAL block) {
   return media;
 }
 
-bool CaaMediaThumbRenderer::Render(CaaMedia*& out, int32_t width, int32_t height,
-                                   CaaMedia* media) {
+bool CaaMediaThumbRenderer::Render(CaaMedia*& out, int32_t width, int32_t height, CaaMedia* media) {
   out = nullptr;
   if (!media) return false;
   return Paint(out, width, height, media, nullptr, 0, 0);

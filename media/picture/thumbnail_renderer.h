@@ -22,9 +22,9 @@ class CaaMediaThumbRenderer {
   bool Render(CaaMedia*& out, int32_t width, int32_t height, CaaMedia* media);
   bool RenderWithCallback(CaaMedia*& out, int32_t width, int32_t height, Painter painter,
                           intptr_t user1, intptr_t user2);
-  static bool RenderWithCallbackFwd(CaaMediaThumbRenderer& renderer, CaaMedia*& out,
-                                    int32_t width, int32_t height, Painter painter,
-                                    intptr_t user1, intptr_t user2);
+  static bool RenderWithCallbackFwd(CaaMediaThumbRenderer& renderer, CaaMedia*& out, int32_t width,
+                                    int32_t height, Painter painter, intptr_t user1,
+                                    intptr_t user2);
 
   int32_t GetWidth() const { return m_width; }
   int32_t GetHeight() const { return m_height; }

@@ -48,14 +48,14 @@ TEST(PictureDrawWalk, GroupsAreEnteredUnlessSkippedAndTaggedObjectsAreNot) {
   HeldDiagram d(w.t.bytes());
   Visit all;
   EXPECT_EQ(CaaDrawFileForEachObject(*d.get(), -1, -1, Record, &all), 1);
-  EXPECT_EQ(all.offsets, (std::vector<int32_t>{int32_t(w.group), int32_t(w.child1),
-                                              int32_t(w.child2), int32_t(w.tagged),
-                                              int32_t(w.last)}));
+  EXPECT_EQ(all.offsets,
+            (std::vector<int32_t>{int32_t(w.group), int32_t(w.child1), int32_t(w.child2),
+                                  int32_t(w.tagged), int32_t(w.last)}));
   Visit skipped;
   skipped.skipGroupsAnswer = 0;
   CaaDrawFileForEachObject(*d.get(), -1, -1, Record, &skipped);
-  EXPECT_EQ(skipped.offsets, (std::vector<int32_t>{int32_t(w.group), int32_t(w.tagged),
-                                                  int32_t(w.last)}));
+  EXPECT_EQ(skipped.offsets,
+            (std::vector<int32_t>{int32_t(w.group), int32_t(w.tagged), int32_t(w.last)}));
 }
 
 TEST(PictureDrawWalk, MalformedObjectSizesEndTheWalk) {
@@ -64,8 +64,11 @@ TEST(PictureDrawWalk, MalformedObjectSizesEndTheWalk) {
     int32_t size;
   };
   // Object sizes of the second rectangle (the first one is 96 bytes at offset 40).
-  const Case cases[] = {{"zero", 0}, {"below 8", 4}, {"boxed below 24", 16},
-                        {"not a multiple of 4", 50}, {"past the end", 4000}};
+  const Case cases[] = {{"zero", 0},
+                        {"below 8", 4},
+                        {"boxed below 24", 16},
+                        {"not a multiple of 4", 50},
+                        {"past the end", 4000}};
   for (const Case& c : cases) {
     TestDiagram t;
     t.AddRectangle(0, 0, 10, 10, 0, kDrawNone);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "media/picture/drawing_context.h"
 #include "media/picture/fit_transform.h"
 #include "media/picture/picture_dib.h"
-#include "media/picture/drawing_context.h"
 
 namespace {
 

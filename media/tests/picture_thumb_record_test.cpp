@@ -3,12 +3,12 @@
 #include <cstring>
 #include <vector>
 
+#include "base/persist/archive_error.h"
+#include "base/persist/class_startup.h"
 #include "base/persist/memory_archive.h"
 #include "media/items/media.h"
 #include "media/picture/picture_jpg.h"
 #include "media/picture/thumb_record.h"
-#include "base/persist/archive_error.h"
-#include "base/persist/class_startup.h"
 
 namespace {
 
