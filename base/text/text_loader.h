@@ -49,8 +49,8 @@ bool CxxStreamLoadFile(CxxWideOut& target, const CxxFileSpec& spec, int32_t code
 bool CxxStreamLoadFileAnsi(CxxWideOut& target, const CxxFileSpec& spec);
 bool CxxStreamLoadFileUtf8(CxxWideOut& target, const CxxFileSpec& spec);
 
-// File savers create or truncate the file; false when it cannot be opened or a write
-// (including the final flush) fails.
+// File savers write a new file that replaces the old one; false when it cannot be made
+// or a write (including the final flush) fails, and the old file is then kept.
 bool CxxStreamSaveFileBytes(CxxWideIn& source, const CxxFileSpec& spec);
 bool CxxStreamSaveFileNarrow(std::istream& source, const CxxFileSpec& spec);
 bool CxxStreamSaveFile(CxxWideIn& source, const CxxFileSpec& spec, int32_t codePage);
