@@ -252,6 +252,17 @@ TEST(SvgConverter, EntityExpansionDoesNotBlowUp) {
   if (r.code == VELLUM_OK) EXPECT_EQ(r.count(), 0u);
 }
 
+TEST(SvgConverter, DeepNestingIsRefusedByTheParser) {
+  // The element walk recurses; the parser's default depth limit keeps that bounded.
+  std::string doc = "<svg>";
+  for (int i = 0; i < 20000; ++i) doc += "<g>";
+  doc += "<rect/>";
+  for (int i = 0; i < 20000; ++i) doc += "</g>";
+  Converted r;
+  Convert(r, doc + "</svg>");
+  EXPECT_EQ(r.code, VELLUM_DOM_ERROR);
+}
+
 TEST(SvgConverter, OversizedInputIsRefused) {
   std::string big = "<svg>" + std::string(kDomMaxDocumentBytes, ' ') + "</svg>";
   Converted r;
