@@ -164,6 +164,35 @@ TEST_F(DeviceVisuals, MotorAtZeroPercentKeepsItsPictureStill) {
   EXPECT_EQ(v->Media().stepMs, kCsvNeverStep);
 }
 
+TEST_F(DeviceVisuals, PositionServoRunsTowardItsAngleAndStops) {
+  VisualFactoryInstalled factory;
+  shell.SetRow(76, {500, 0, 0, 500, 501, 502, 503, 504, 505, 506, 507, 508});
+  auto servo = MakeDevice<CsdServo>(&scene, CsoTypeServo, CsdKindPositionServo);
+  auto* v = dynamic_cast<CsvServo*>(servo->GetSceneVisual());
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->Media().GetFrameCount(), 20);
+  EXPECT_EQ(v->Media().GetFrame(19)->GetResourceId(), 542u);
+  scene.runMode = 1;
+  scene.runClock = 0;
+  servo->OnRunStart();
+  servo->SetPendingDrive(1, 2, 900);
+  scene.runClock = 100;
+  servo->OnTick();
+  EXPECT_EQ(v->Media().targetFrame, 10);
+  EXPECT_EQ(v->Media().currentFrame, 1);
+  scene.runClock += 78;  // three steps of 26 ms
+  servo->OnTick();
+  EXPECT_EQ(v->Media().currentFrame, 4);
+  scene.runClock += 5000;
+  servo->OnTick();
+  EXPECT_EQ(v->Media().currentFrame, 10);
+  scene.runClock += 5000;
+  servo->OnTick();
+  EXPECT_EQ(v->Media().currentFrame, 10);
+  servo->OnRunStop();
+  EXPECT_EQ(v->Media().currentFrame, 0);
+}
+
 TEST_F(DeviceVisuals, BuggyShowsItsDrivingDirection) {
   VisualFactoryInstalled factory;
   auto buggy = MakeDevice<CsdBuggy>(&scene, CsoTypeBuggy, 5);

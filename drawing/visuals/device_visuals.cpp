@@ -424,8 +424,10 @@ void CsvServo::OnTick() {
   }
   CsvMedia& media = Media();
   media.targetFrame = -1;
-  const bool moved = servo->HasMoved();
-  const bool on = servo->IsOn() || moved;
+  // The scene keeps the servo's moved flag from its first drive to the end of the run, so
+  // the per-tick change comes from the device's state-change flag.
+  const bool moved = DeviceStateChanged();
+  const bool on = servo->IsOn() || servo->HasMoved();
   if (on) {
     const double angle = std::floor(servo->GetDisplayValue());
     media.targetFrame = static_cast<int32_t>(std::floor(angle * 18 / 180 + 1.5));
