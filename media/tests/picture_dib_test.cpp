@@ -139,6 +139,26 @@ TEST(PictureDib, EmptyPictureDrawsTheBrushAndAFullOneItsPixels) {
   cairo_surface_destroy(surface);
 }
 
+TEST(PictureDib, TransparentDrawingKeysOutTheTopLeftColourWhenAllCornersDiffer) {
+  // 2 x 2, bottom-up rows: blue, white / red, black (top-left red).
+  std::vector<uint8_t> v = MakeBmp(2, 2, 3779);
+  const uint8_t pixels[] = {255, 0, 0, 255, 255, 255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 0};
+  std::memcpy(v.data() + 54, pixels, sizeof pixels);
+  CaaMFPicDIB pic;
+  ASSERT_TRUE(Load(pic, v));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 20, 20);
+  HDC hdc = GdiCreateSurfaceDC(surface, 96, 0);
+  CaaDC dc(hdc);
+  dc.FillRect(RECT{0, 0, 20, 20}, RGB(0, 255, 0));
+  EXPECT_TRUE(pic.DrawTransparent(dc, RECT{0, 0, 20, 20}, false, true, RGB(0, 0, 255)));
+  EXPECT_EQ(GdiGetDevicePixel(hdc, 5, 5) & 0xFFFFFF, RGB(0, 255, 0));  // red keyed out
+  EXPECT_EQ(GdiGetDevicePixel(hdc, 15, 5) & 0xFFFFFF, RGB(0, 0, 0));
+  EXPECT_EQ(GdiGetDevicePixel(hdc, 5, 15) & 0xFFFFFF, RGB(0, 0, 255));
+  EXPECT_EQ(GdiGetDevicePixel(hdc, 15, 15) & 0xFFFFFF, RGB(255, 255, 255));
+  DeleteDC(hdc);
+  cairo_surface_destroy(surface);
+}
+
 // Legacy layouts: a count and then the bytes; a picture that cannot be read is a read
 // failure of the archive (3), whatever the document's age.
 TEST(PictureLegacy, UnreadablePicturesFailTheArchiveWithReadError) {
