@@ -6,6 +6,7 @@
 #include "drawing/tests/visual_fakes.h"
 #include "drawing/visuals/device_visuals.h"
 #include "scene/devices/gates.h"
+#include "scene/devices/led_display.h"
 #include "scene/devices/level_inputs.h"
 #include "scene/devices/messages_music_loggers.h"
 #include "scene/devices/motors.h"
@@ -191,6 +192,33 @@ TEST_F(DeviceVisuals, PositionServoRunsTowardItsAngleAndStops) {
   EXPECT_EQ(v->Media().currentFrame, 10);
   servo->OnRunStop();
   EXPECT_EQ(v->Media().currentFrame, 0);
+}
+
+TEST_F(DeviceVisuals, LedDisplayStepsItsContentNotItsFrames) {
+  VisualFactoryInstalled factory;
+  auto leds = MakeDevice<CsdLEDs>(&scene, CsoTypeLEDs, 4);
+  auto* v = dynamic_cast<CsvLEDs*>(leds->GetSceneVisual());
+  ASSERT_NE(v, nullptr);
+  leds->Content().m_mode = CsdLedsMessage;
+  leds->Content().m_message = CxxTString(u"AB");
+  const int32_t steps = leds->GetContent().MessageScrollSteps();
+  ASSERT_EQ(steps, 14);
+  scene.runMode = 1;
+  scene.runClock = 40;
+  const int32_t before = shell.repaints;
+  v->OnStart();
+  EXPECT_EQ(v->Media().currentFrame, steps);
+  EXPECT_EQ(v->Media().lastTick, 40u);
+  EXPECT_GT(shell.repaints, before);
+  // Off: back to step 0 on the clock.
+  scene.runClock = 90;
+  v->OnTick();
+  EXPECT_EQ(v->Media().currentFrame, 0);
+  EXPECT_EQ(v->Media().lastTick, 90u);
+  scene.runClock = 120;
+  v->OnStop();
+  EXPECT_EQ(v->Media().currentFrame, 0);
+  EXPECT_EQ(v->Media().lastTick, 120u);
 }
 
 TEST_F(DeviceVisuals, BuggyShowsItsDrivingDirection) {
