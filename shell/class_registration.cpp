@@ -2,10 +2,12 @@
 
 #include "base/files/file_classes.h"
 #include "base/persist/class_startup.h"
+#include "drawing/visuals/visual_classes.h"
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line_array.h"
 #include "media/items/media.h"
+#include "media/picture/thumb_record.h"
 #include "scene/devices/internal_devices.h"
 #include "scene/devices/io_device_classes.h"
 #include "shell/options/option_data.h"
@@ -20,11 +22,13 @@ void KorvaneRegisterPersistentClasses() {
   CxxRegisterPersistentClasses({
       &CxxOfferFileClasses,
       &CaaOfferMediaClasses,
+      &CaaOfferPictureClasses,
       &CsdOfferInternalClasses,
       &CsdOfferInputOutputClasses,
       &CsmOfferConditionClasses,
       &CsmOfferSentenceClasses,
       &CsmOfferModuleClasses,
+      &CsvOfferVisualClasses,
       &CcdOfferShellClasses,
   });
 }

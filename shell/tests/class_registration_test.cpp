@@ -59,6 +59,8 @@ TEST_F(Registered, EveryLibrarysClassesAreThere) {
       "CsmLine",       "CsmLineArray",   "CsmLineRepeet",                   // sentences
       "CsmModule",     "CsmWorkspace",                                      // modules
       "CaaMedia",      "CxsWAV",         "CaaMediaManager",                 // media
+      "CaaThumb",      "CaaMFPicICO",                                       // media pictures
+      "CsvDevice",     "CsvRoot",                                           // visuals
       "CcdOptionData",                                                      // shell
   };
   for (const char* name : names) EXPECT_NE(CxxDynamic::FindByName(name), nullptr) << name;
