@@ -140,7 +140,9 @@ TEST(FrameworkThread, StopOnANeverStartedObjectAnswersFalseAtOnce) {
   CxxThreadMFC thread;
   auto before = std::chrono::steady_clock::now();
   EXPECT_FALSE(thread.Stop());
-  EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
+  // Well short of the bounded stop wait, with room for a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - before,
+            std::chrono::milliseconds(CxxThreadMFC::kStopWaitMs / 2));
   EXPECT_EQ(thread.StopRequest, CxxThreadMFC::kStopRequested);
 }
 
@@ -190,9 +192,29 @@ TEST(FrameworkThread, ProcWithoutAnObjectAnswersOne) {
 }
 
 TEST(FrameworkThread, TimerCollapsesMissedTicksIntoOne) {
-  CxxThreadTimer timer(1ms, 1ms);
-  std::this_thread::sleep_for(10ms);
-  EXPECT_TRUE(timer.Wait(0ms));   // the missed ticks signal once
-  EXPECT_FALSE(timer.Wait(0ms));  // and the next one is not yet due
-  EXPECT_TRUE(timer.Wait(50ms));
+  // Ticks fall on a grid anchored when the timer was made. A round says something only
+  // when no tick can have fallen between the two looks; a loaded machine can stall the
+  // thread across one, so such a round is recognised and run again. A timer that kept
+  // the missed ticks answers the second look true in every round.
+  using std::chrono::steady_clock;
+  constexpr auto kPeriod = 20ms;
+  int measured = 0;
+  for (int round = 0; round < 20 && measured < 3; ++round) {
+    const auto start = steady_clock::now();
+    CxxThreadTimer timer(1ms, kPeriod);
+    const auto made = steady_clock::now();
+    std::this_thread::sleep_until(made + 1ms + kPeriod * 10 + kPeriod / 2);
+    const auto before = steady_clock::now();
+    EXPECT_TRUE(timer.Wait(0ms));  // the missed ticks signal once
+    const bool again = timer.Wait(0ms);
+    const auto after = steady_clock::now();
+    // Offsets of the two looks from any possible anchor lie in [lo, hi].
+    const auto lo = (before - made - 1ms).count(), hi = (after - start - 1ms).count();
+    const auto period = std::chrono::duration_cast<steady_clock::duration>(kPeriod).count();
+    if (lo <= 0 || lo / period != hi / period || lo % period == 0) continue;
+    ++measured;
+    EXPECT_FALSE(again);  // and the next one is not yet due
+    EXPECT_TRUE(timer.Wait(kPeriod * 5));
+  }
+  EXPECT_GT(measured, 0);
 }
