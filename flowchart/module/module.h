@@ -4,6 +4,7 @@
 // it, and the workspace of its own runs. The step engine (module_run.cpp), the editing
 // interface (module_edit.cpp), the object roles (module_roles.cpp), the settings records
 // (module_settings.cpp) and the output operations (module_outputs.cpp) are parts of it.
+#include <cstddef>
 #include <cstdint>
 #include <set>
 
@@ -244,6 +245,16 @@ class CsmModule : public CsoEntity {
   void SetLEDsChannelValue1(CsmLineOutput* action, double value, int32_t n);
   void SetLEDsGraphChannel(CsmLineOutput* action, CsoObject* object, int32_t n);
   CsmLineOutput* AddLEDsGraphSource(CsvRoot* item);
+  void SetLEDsText(CsmLineOutput* action, const CxxTString& text);
+  void SetLEDsWord(CsmLineOutput* action, uint32_t word);
+  void SetLEDsVariant(CsmLineOutput* action, int32_t graphType);
+  void SetLEDsChannelValue2(CsmLineOutput* action, double value, int32_t n);
+  void SetLEDsTiming(CsmLineOutput* action, int32_t brightness, CsoObject* source,
+                     double maximum);
+  void SetLEDsLevels(CsmLineOutput* action, int32_t brightness, int32_t fade, int32_t speed);
+  // A 96-byte block: the frame count, then 23 frames, each a little-endian 32-bit word.
+  void SetLEDsPattern(CsmLineOutput* action, const uint8_t* block, size_t size);
+  void SetOutputRadioValue(CsmLineOutput* action, const CsdDeviceValue& value);
 
   // Output timing.
   int32_t GetOutputDurationMs(CsmLineOutput* action);

@@ -188,3 +188,84 @@ CsmLineOutput* CsmModule::AddLEDsGraphSource(CsvRoot* item) {
       return action;
   }
 }
+
+void CsmModule::SetLEDsText(CsmLineOutput* action, const CxxTString& text) {
+  CsdDeviceValueLEDs* content = ContentOf(action);
+  if (!content) return;
+  content->m_name = text;
+  LedsChanged(19, false, false, action);
+}
+
+void CsmModule::SetLEDsWord(CsmLineOutput* action, uint32_t word) {
+  CsdDeviceValueLEDs* content = ContentOf(action);
+  if (!content) return;
+  content->m_image = word;
+  LedsChanged(19, false, false, action);
+}
+
+void CsmModule::SetLEDsVariant(CsmLineOutput* action, int32_t graphType) {
+  CsdDeviceValueLEDs* content = ContentOf(action);
+  if (!content) return;
+  SendHint(29, nullptr);
+  content->m_graphType = graphType;
+  LedsChanged(29, true, false, action);
+}
+
+void CsmModule::SetLEDsChannelValue2(CsmLineOutput* action, double value, int32_t n) {
+  CsdDeviceValueLEDs* content = ContentOf(action);
+  if (!content || n < 0 || n >= CsdDeviceValueLEDs::kTraces) return;
+  SendHint(29, nullptr);
+  content->m_traceValues[n] = value;
+  LedsChanged(29, true, false, action);
+}
+
+void CsmModule::SetLEDsTiming(CsmLineOutput* action, int32_t brightness, CsoObject* source,
+                              double maximum) {
+  CsdDeviceValueLEDs* content = ContentOf(action);
+  if (!content) return;
+  SendHint(29, nullptr);
+  content->m_brightness = brightness & 0xFF;
+  content->m_brightnessSource = source;
+  content->m_brightnessMaximum = maximum;
+  LedsChanged(19, true, true, action);
+}
+
+void CsmModule::SetLEDsLevels(CsmLineOutput* action, int32_t brightness, int32_t fade,
+                              int32_t speed) {
+  CsdDeviceValueLEDs* content = ContentOf(action);
+  if (!content) return;
+  content->m_brightness = brightness;
+  content->m_fade = fade;
+  content->m_speed = speed;
+  LedsChanged(19, false, true, action);
+}
+
+void CsmModule::SetLEDsPattern(CsmLineOutput* action, const uint8_t* block, size_t size) {
+  CsdDeviceValueLEDs* content = ContentOf(action);
+  // The block is one 32-bit frame count and the 23 frames; anything shorter is refused.
+  constexpr size_t kBlock = 4 * (1 + CsdDeviceValueLEDs::kMaxFrames);
+  if (!content || !block || size < kBlock) return;
+  auto word = [&](size_t i) {
+    return static_cast<uint32_t>(block[4 * i]) | static_cast<uint32_t>(block[4 * i + 1]) << 8 |
+           static_cast<uint32_t>(block[4 * i + 2]) << 16 |
+           static_cast<uint32_t>(block[4 * i + 3]) << 24;
+  };
+  content->m_frameCount = static_cast<int32_t>(word(0));
+  for (int32_t i = 0; i < CsdDeviceValueLEDs::kMaxFrames; ++i) content->m_frames[i] = word(1 + i);
+  LedsChanged(19, false, true, action);
+}
+
+void CsmModule::SetOutputRadioValue(CsmLineOutput* action, const CsdDeviceValue& value) {
+  if (!action || !InOutputSentence(*this)) return;
+  CsoObject* previous = action->GetValue().GetReference();
+  action->Value().Copy(value);
+  UpkeepText();
+  CsoObject* referred = action->GetValue().GetReference();
+  if (referred) RegisterObject(referred);
+  m_links.UpdateUsage(this);
+  RebuildLinks();
+  SetChanged();
+  if (previous) SendHint(29, previous);
+  if (referred) SendHint(29, referred);
+  SendHint(19, nullptr);
+}

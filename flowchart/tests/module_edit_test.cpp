@@ -484,3 +484,25 @@ TEST_F(ModuleEdit, ClearingTheControlDeviceKeepsTheReferenceBit) {
   EXPECT_NE(action->GetValue().GetKinds() & CsdValueReference, 0u);
   EXPECT_EQ(m->SetOutputControlDevice(level, nullptr), nullptr);  // no action for it
 }
+
+TEST_F(ModuleEdit, APatternBlockSetsTheFramesAndFitsTheTime) {
+  CsmModule* m = Module(1);
+  TestDevice* leds = Device(CsoTypeLEDs);
+  bool added = false;
+  CsmLineOutput* action = m->AddOutputToLine(Item(leds), added);
+  ASSERT_NE(action, nullptr);
+  if (!action->GetValue().GetLEDs()) action->InitLEDs();
+  CsdDeviceValueLEDs* content = action->Value().GetLEDs();
+  ASSERT_NE(content, nullptr);
+  m->SetLEDsMode(action, CsdLedsAnimation);
+  std::vector<uint8_t> block(96, 0);
+  block[0] = 5;
+  for (int32_t i = 0; i < 5; ++i) block[4 * (1 + i)] = static_cast<uint8_t>(1 + i);
+  m->SetLEDsPattern(action, block.data(), 95);  // short: refused
+  EXPECT_EQ(content->m_frameCount, 0);
+  m->SetLEDsLevels(action, 10, 0, 5);
+  m->SetLEDsPattern(action, block.data(), block.size());
+  EXPECT_EQ(content->m_frameCount, 5);
+  EXPECT_EQ(content->m_frames[4], 5u);
+  EXPECT_EQ(m->GetLineAt(0)->EndCondition().GetCondition(0)->GetTime(), 1000u);  // 5 at 5
+}
