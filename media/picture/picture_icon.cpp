@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "base/files/class_version.h"
+#include "base/persist/archive.h"
+#include "base/persist/archive_error.h"
 #include "media/items/media.h"
 #include "media/picture/drawing_context.h"
 #include "media/picture/image_codec.h"
@@ -64,6 +67,48 @@ void CaaPicIcon::Assign(const CaaPicIcon& o, bool fresh) {
   m_tolerant = o.m_tolerant;
   m_media = o.m_media;
   // No pixels travel with the copy: the first draw renders them.
+  m_cacheValid = false;
+  m_dirty = true;
+}
+
+void CaaPicIcon::Serialize(CxxArchive& archive) {
+  if (archive.IsStoring()) {
+    CxxSerializeClassVersion(archive, "CaaPicIcon");
+    archive.PutBool(m_useSecondBox);
+    archive.PutBool(m_masked);
+    archive.PutInt(m_width);
+    archive.PutInt(m_height);
+    archive.PutBool(m_cacheValid);
+    archive.PutBool(m_dirty);
+    archive.PutBool(m_autoRefresh);
+    archive.PutBool(m_tolerant);
+    if (!archive.WriteCxObject(m_media)) archive.Fail(kArchiveBadClass);
+    archive.PutBool(m_ghosted);
+    archive.PutBool(m_keepAspect);
+    return;
+  }
+  const uint32_t schema = CxxSerializeClassVersion(archive, "CaaPicIcon");
+  if (schema == 0) return;
+  FreeCache();
+  bool stored = false;
+  archive.GetBool(m_useSecondBox);
+  archive.GetBool(m_masked);
+  archive.GetInt(m_width);
+  archive.GetInt(m_height);
+  archive.GetBool(stored);
+  archive.GetBool(stored);
+  archive.GetBool(m_autoRefresh);
+  archive.GetBool(m_tolerant);
+  CaaMedia* media = nullptr;
+  if (!archive.ReadObjectAs(media)) archive.Fail(kArchiveBadClass);
+  m_media = media;
+  m_ghosted = false;
+  m_keepAspect = true;
+  if (schema >= 2) {
+    archive.GetBool(m_ghosted);
+    archive.GetBool(m_keepAspect);
+  }
+  // No pixels were stored: whatever the stored marks say, the first draw renders.
   m_cacheValid = false;
   m_dirty = true;
 }

@@ -10,6 +10,7 @@
 
 class CaaDC;
 class CaaMedia;
+class CxxArchive;
 
 class CaaPicIcon {
  public:
@@ -20,6 +21,9 @@ class CaaPicIcon {
 
   // A fresh target only has its cache state zeroed; any other frees its cache first.
   virtual void Assign(const CaaPicIcon& other, bool fresh);
+  // The flags, the size and the picture as an object reference; a loaded icon renders
+  // its cache at the first draw.
+  virtual void Serialize(CxxArchive& archive);
 
   void SetMedia(CaaMedia* media);
   CaaMedia* GetMedia() const { return m_media; }

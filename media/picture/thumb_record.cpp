@@ -7,6 +7,7 @@
 #include "media/items/media.h"
 #include "media/items/media_manager.h"
 #include "media/picture/picture_ico.h"
+#include "media/picture/picture_icon.h"
 
 CaaThumb::~CaaThumb() {
   Clear();
@@ -100,4 +101,5 @@ void CaaThumb::Serialize(CxxArchive& archive) {
 void CaaOfferPictureClasses(CxxClassOffers& offers) {
   offers.Offer<CaaMFPicICO>("CaaMFPicICO");
   offers.Offer<CaaThumb>("CaaThumb");
+  offers.Offer<CaaPicIcon>("CaaPicIcon");
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "base/persist/archive_error.h"
 #include "base/persist/class_startup.h"
 #include "base/persist/memory_archive.h"
 #include "media/items/media.h"
+#include "media/picture/picture_icon.h"
 #include "media/picture/picture_jpg.h"
 #include "media/picture/thumb_record.h"
 
@@ -88,6 +90,36 @@ TEST_F(PictureThumbRecord, AnUnreadablePictureFailsTheArchiveWithReadError) {
     EXPECT_EQ(e.GetError(), kArchiveTransfer);
   }
   EXPECT_EQ(back.GetMedia(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PictureThumbRecord, PictureIconsKeepTheirFlagsAndPictureAndRenderAfterLoading) {
+  CaaMedia* media = Picture();
+  CaaPicIcon icon;
+  icon.SetMedia(media);
+  icon.m_ghosted = true;
+  icon.m_keepAspect = false;
+  icon.m_tolerant = true;
+  CxxMemoryArchive out;
+  ASSERT_TRUE(out.WriteObject(&icon, typeid(CaaPicIcon).name()));
+  CxxMemoryArchive in(out.GetBytes());
+  void* read = nullptr;
+  ASSERT_TRUE(in.ReadObject(read));
+  auto* back = static_cast<CaaPicIcon*>(read);
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->m_ghosted);
+  EXPECT_FALSE(back->m_keepAspect);
+  EXPECT_TRUE(back->m_tolerant);
+  ASSERT_NE(back->GetMedia(), nullptr);
+  EXPECT_EQ(back->GetMedia()->GetKind(), kCaaKindJPG);
+  EXPECT_FALSE(back->IsCacheValid());
+  EXPECT_TRUE(back->IsDirty());
+  delete back->GetMedia();
+  delete back;
+  delete media;
 }
 
 }  // namespace
