@@ -57,12 +57,7 @@ class CvellumPath final : public CvellumItem {
 };
 
 // Text runs are carried but never drawn, measured or transformed.
-class CvellumText final : public CvellumItem {
- private:
-  uint32_t m_fill = 0xFF000000;
-  uint32_t m_stroke = 0xFF000000;
-  float m_strokeWidth = 0;
-};
+class CvellumText final : public CvellumItem {};
 
 class CvellumItems {
  public:

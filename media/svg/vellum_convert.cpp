@@ -230,8 +230,8 @@ vellum_code Container(dom_node* e, const vellum_parse_state& parent);
 
 vellum_code AddBuilt(vellum_list* list, vellum_parse_state& s) {
   uint32_t length = vellum_list_size(list);
+  // An empty point list still makes its (empty) record.
   auto* path = static_cast<float*>(vellum_list_take(list));
-  if (path == nullptr) return VELLUM_OK;
   return vellum_add_path(path, length, &s);
 }
 

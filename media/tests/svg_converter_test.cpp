@@ -148,6 +148,16 @@ TEST(SvgConverter, ShapesBecomePaths) {
   EXPECT_FLOAT_EQ(e[9], 50);  // ry 50% of a 100-high viewport
 }
 
+TEST(SvgConverter, PolylinesAreAddedWhateverTheirPointCount) {
+  Converted r;
+  Convert(r, "<svg><polyline points=''/><polygon points='3 4'/><polyline points='1 2 x'/></svg>");
+  ASSERT_EQ(r.code, VELLUM_OK);
+  ASSERT_EQ(r.count(), 3u);
+  EXPECT_TRUE(r.path(0).empty());
+  EXPECT_EQ(r.path(1), (std::vector<float>{M, 3, 4, Z}));
+  EXPECT_EQ(r.path(2), (std::vector<float>{M, 1, 2}));
+}
+
 TEST(SvgConverter, PaintIsInheritedDownwardsOnly) {
   Converted r;
   Convert(r,
@@ -249,7 +259,11 @@ TEST(SvgConverter, EntityExpansionDoesNotBlowUp) {
   Converted r;
   Convert(r, doc);
   // Either refused by the parser's limits or loaded with the references unexpanded.
-  if (r.code == VELLUM_OK) EXPECT_EQ(r.count(), 0u);
+  if (r.code == VELLUM_OK) {
+    EXPECT_EQ(r.count(), 0u);
+  } else {
+    EXPECT_EQ(r.code, VELLUM_DOM_ERROR);
+  }
 }
 
 TEST(SvgConverter, DeepNestingIsRefusedByTheParser) {
