@@ -86,13 +86,15 @@ void DrawPathBuffer::Release() {
   buffer_ = DrawBuffer{};
 }
 
-bool DrawPathBuffer::Reserve(uint32_t words, int32_t step) {
+bool DrawPathBuffer::Reserve(uint32_t words, int32_t step, bool exact) {
   if (!buffer_.handle) return false;
   if (words > kDrawPathBufferLimit / 4) return false;
   uint32_t need = words * 4;
   uint32_t have = static_cast<uint32_t>(buffer_.size);
   if (need <= have) return true;
-  uint32_t grow = std::max<uint32_t>(need - have, static_cast<uint32_t>(std::max(step, 4)));
+  // Doubling keeps the copying of a growing buffer linear in what it ends up holding.
+  uint32_t grow = std::max<uint32_t>({need - have, static_cast<uint32_t>(std::max(step, 4)),
+                                      exact ? 0u : have});
   if (have + grow > kDrawPathBufferLimit) grow = kDrawPathBufferLimit - have;
   if (have + grow < need) return false;
   return Draw_ExtendBuffer(&buffer_, static_cast<int32_t>(grow)) != FALSE;
@@ -231,7 +233,54 @@ double DrawDashScale(const DrawTransform& m) {
   return b == 0 ? std::fabs(a) : std::sqrt(a * a + b * b);
 }
 
-bool DrawDashInto(PathWords source, const DashPattern& dash, double scale, PathWriter* out) {
+bool DrawLineOutside(const DrawBox& box, int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+  return (ax < box.x0 && bx < box.x0) || (ax > box.x1 && bx > box.x1) ||
+         (ay < box.y0 && by < box.y0) || (ay > box.y1 && by > box.y1);
+}
+
+namespace {
+
+// The part [t0, t1] of the line from a to b inside box; false when none is.
+bool ClipLine(const DrawBox& box, double ax, double ay, double bx, double by, double* t0,
+              double* t1) {
+  *t0 = 0;
+  *t1 = 1;
+  const double dx = bx - ax, dy = by - ay;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {ax - box.x0, box.x1 - ax, ay - box.y0, box.y1 - ay};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    double r = q[i] / p[i];
+    if (p[i] < 0) {
+      if (r > *t1) return false;
+      if (r > *t0) *t0 = r;
+    } else {
+      if (r < *t0) return false;
+      if (r < *t1) *t1 = r;
+    }
+  }
+  return true;
+}
+
+// Whether the subpath whose elements start at `at` ends with a close.
+bool ClosesBeforeMove(PathWords source, uint32_t at) {
+  while (at < source.count) {
+    int32_t tag = Word(source.words + at);
+    uint32_t n = ElementWords(tag);
+    if (tag == kDrawPathClose) return true;
+    if (tag == kDrawPathEnd || tag == kDrawPathMove || n == 0) return false;
+    at += n;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool DrawDashInto(PathWords source, const DashPattern& dash, double scale, PathWriter* out,
+                  const DrawBox* visible) {
   if (dash.count <= 0 || !dash.lengths) return false;
   std::vector<int64_t> length(static_cast<size_t>(dash.count));
   int64_t period = 0;
@@ -240,6 +289,7 @@ bool DrawDashInto(PathWords source, const DashPattern& dash, double scale, PathW
     double l = std::trunc(Word(dash.lengths + i) * scale);
     length[size_t(i)] = l > 0 ? static_cast<int64_t>(std::min(l, 4e18)) : 0;
     period += length[size_t(i)];
+    if (period > (int64_t{1} << 62)) period = int64_t{1} << 62;
   }
   // A pattern that covers no distance cannot move along a line: draw the path solid.
   if (period == 0) return false;
@@ -251,10 +301,126 @@ bool DrawDashInto(PathWords source, const DashPattern& dash, double scale, PathW
   int32_t index = n - 1;
   bool down = true;
   int32_t px = 0, py = 0, sx = 0, sy = 0;
-  uint32_t at = 0;
-  auto emit = [&](bool line, int32_t x, int32_t y) {
-    return line ? out->Line(x, y) : out->Move(x, y);
+  uint32_t dashes = 0;
+  // Dash steps walked one by one; past this the pattern is stepped over in whole periods.
+  double budget = 1 << 18;
+  // Whether the current subpath may lose what cannot show: a closed one may not, as its
+  // close runs back to the last dash's own start.
+  bool elide = false;
+  bool after_move = false;
+  int32_t lx = 0, ly = 0;  // the last point written
+  auto next = [&]() {
+    if (index == n - 1) {
+      index = 0;
+      down = true;
+    } else {
+      ++index;
+      down = !down;
+    }
+    remaining = length[size_t(index)];
   };
+  auto move = [&](int32_t x, int32_t y) {
+    after_move = true;
+    lx = x;
+    ly = y;
+    return elide ? out->MoveAgain(x, y) : out->Move(x, y);
+  };
+  auto line = [&](int32_t x, int32_t y) {
+    if (elide && DrawLineOutside(*visible, lx, ly, x, y)) return move(x, y);
+    if (after_move && ++dashes > kDrawMaxDashes) {
+      out->Fail();
+      return false;
+    }
+    after_move = false;
+    lx = x;
+    ly = y;
+    return out->Line(x, y);
+  };
+  auto emit = [&](bool down, int32_t x, int32_t y) { return down ? line(x, y) : move(x, y); };
+  // Dashes the line from the pen to (tx, ty).
+  auto dash_line = [&](int32_t tx, int32_t ty) {
+    int64_t d = TruncDistance(int64_t{tx} - px, int64_t{ty} - py);
+    bool done = false;
+    if (d == 0) {
+      // A line of no length only keeps the pen where it is.
+      emit(travelled < o || down, tx, ty);
+      done = true;
+    }
+    while (!done && travelled < o) {
+      int64_t left = o - travelled;
+      if (left >= d) {
+        line(tx, ty);
+        travelled += d;
+        done = true;
+        break;
+      }
+      int32_t qx = static_cast<int32_t>(px + (int64_t{tx} - px) * left / d);
+      int32_t qy = static_cast<int32_t>(py + (int64_t{ty} - py) * left / d);
+      if (qx == px && qy == py) {
+        done = true;
+        break;
+      }
+      line(qx, qy);
+      int64_t rest = TruncDistance(int64_t{tx} - qx, int64_t{ty} - qy);
+      travelled += d - rest;
+      px = qx;
+      py = qy;
+      d = rest;
+    }
+    while (!done && out->ok()) {
+      if (remaining != 0) {
+        if (remaining >= d) {
+          emit(down, tx, ty);
+          travelled += d;
+          remaining -= d;
+          break;
+        }
+        double f = double(remaining) / double(d);
+        int32_t qx = static_cast<int32_t>(px + std::llround((int64_t{tx} - px) * f));
+        int32_t qy = static_cast<int32_t>(py + std::llround((int64_t{ty} - py) * f));
+        emit(down, qx, qy);
+        int64_t rest = TruncDistance(int64_t{tx} - qx, int64_t{ty} - qy);
+        travelled += d - rest;
+        px = qx;
+        py = qy;
+        d = rest;
+      }
+      next();
+    }
+    px = tx;
+    py = ty;
+  };
+  // Moves the pen to (tx, ty) through the pattern as dash_line would, drawing nothing:
+  // whole periods at once, so a line far outside costs no more than a short one.
+  auto step_over = [&](int32_t tx, int32_t ty) {
+    int64_t d = TruncDistance(int64_t{tx} - px, int64_t{ty} - py);
+    if (travelled < o) {
+      int64_t left = std::min(o - travelled, d);
+      travelled += left;
+      d -= left;
+    }
+    while (d > 0) {
+      if (remaining != 0) {
+        int64_t used = std::min(remaining, d);
+        travelled += used;
+        remaining -= used;
+        d -= used;
+        if (d == 0) break;
+      }
+      if (d / 2 > period) {
+        // One period brings the pattern back to where it was; keep one to step for real.
+        int64_t skip = (d / period - 1) * period;
+        travelled += skip;
+        d -= skip;
+      }
+      next();
+    }
+    if (travelled > (int64_t{1} << 62)) travelled = int64_t{1} << 62;
+    move(tx, ty);
+    px = tx;
+    py = ty;
+  };
+  uint32_t at = 0;
   while (at < source.count && out->ok()) {
     int32_t tag = Word(source.words + at);
     uint32_t words = ElementWords(tag);
@@ -262,77 +428,49 @@ bool DrawDashInto(PathWords source, const DashPattern& dash, double scale, PathW
     if (tag == kDrawPathMove) {
       px = sx = Word(source.words + at + 1);
       py = sy = Word(source.words + at + 2);
-      out->Move(px, py);
+      elide = visible && !ClosesBeforeMove(source, at + 3);
+      move(px, py);
       travelled = 0;
       index = n - 1;
       down = true;
       remaining = 0;
     } else if (tag == kDrawPathClose) {
       out->Close();
+      after_move = false;
+      lx = sx;
+      ly = sy;
       px = sx;
       py = sy;
     } else if (tag == kDrawPathLine) {
       int32_t tx = Word(source.words + at + 1), ty = Word(source.words + at + 2);
-      int64_t d = TruncDistance(int64_t{tx} - px, int64_t{ty} - py);
-      bool done = false;
-      if (d == 0) {
-        // A line of no length only keeps the pen where it is.
-        emit(travelled < o || down, tx, ty);
-        done = true;
-      }
-      while (!done && travelled < o) {
-        int64_t left = o - travelled;
-        if (left >= d) {
-          out->Line(tx, ty);
-          travelled += d;
-          done = true;
-          break;
-        }
-        int32_t qx = static_cast<int32_t>(px + (int64_t{tx} - px) * left / d);
-        int32_t qy = static_cast<int32_t>(py + (int64_t{ty} - py) * left / d);
-        if (qx == px && qy == py) {
-          done = true;
-          break;
-        }
-        out->Line(qx, qy);
-        int64_t rest = TruncDistance(int64_t{tx} - qx, int64_t{ty} - qy);
-        travelled += d - rest;
-        px = qx;
-        py = qy;
-        d = rest;
-      }
-      while (!done && out->ok()) {
-        if (remaining != 0) {
-          if (remaining >= d) {
-            emit(down, tx, ty);
-            travelled += d;
-            remaining -= d;
-            break;
-          }
-          double f = double(remaining) / double(d);
-          int32_t qx = static_cast<int32_t>(px + std::llround((int64_t{tx} - px) * f));
-          int32_t qy = static_cast<int32_t>(py + std::llround((int64_t{ty} - py) * f));
-          emit(down, qx, qy);
-          int64_t rest = TruncDistance(int64_t{tx} - qx, int64_t{ty} - qy);
-          travelled += d - rest;
-          px = qx;
-          py = qy;
-          d = rest;
-        }
-        if (index == n - 1) {
-          index = 0;
-          down = true;
+      double t0 = 0, t1 = 1;
+      // Steps of this line, one per pattern element passed (and one to spare).
+      double steps =
+          (Distance(double(tx) - px, double(ty) - py) / double(period) + 1) * double(n) + 1;
+      if (!visible || steps <= budget) {
+        budget -= steps;
+        dash_line(tx, ty);
+      } else if (!ClipLine(*visible, px, py, tx, ty, &t0, &t1)) {
+        step_over(tx, ty);
+      } else {
+        auto along = [&](double t, int32_t* x, int32_t* y) {
+          *x = static_cast<int32_t>(std::llround(px + (double(tx) - px) * t));
+          *y = static_cast<int32_t>(std::llround(py + (double(ty) - py) * t));
+        };
+        int32_t x0, y0, x1, y1;
+        along(t0, &x0, &y0);
+        along(t1, &x1, &y1);
+        if (t0 > 0) step_over(x0, y0);
+        if (t1 < 1) {
+          dash_line(x1, y1);
+          step_over(tx, ty);
         } else {
-          ++index;
-          down = !down;
+          dash_line(tx, ty);
         }
-        remaining = length[size_t(index)];
       }
-      px = tx;
-      py = ty;
     } else {
       // Beziers never reach here: the source is flattened.
-      out->Line(Word(source.words + at + 5), Word(source.words + at + 6));
+      line(Word(source.words + at + 5), Word(source.words + at + 6));
       px = Word(source.words + at + 5);
       py = Word(source.words + at + 6);
     }

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr uint32_t kMaxPolygons = 8192;
-constexpr uint32_t kPointsRefuseAt = 16386;  // no growth once this many points fit
-constexpr int32_t kPointsGrowth = 4096;
+constexpr uint32_t kMaxPolygons = kDrawMaxPolygons;
+constexpr uint32_t kPointsRefuseAt = kDrawPointsRefuseAt;  // no growth once this many points fit
+constexpr int32_t kPointsGrowth = kDrawPointsGrowth;
 
 int32_t Word(const int32_t* p) {
   int32_t v;
@@ -101,7 +101,7 @@ class Polygons {
     uint32_t capacity = work_.points.capacity_words() / 2;
     if (used_ < capacity) return true;
     if (capacity >= kPointsRefuseAt) return false;
-    return work_.points.Reserve((capacity * 2) + kPointsGrowth / 4, kPointsGrowth);
+    return work_.points.Reserve((capacity * 2) + kPointsGrowth / 4, kPointsGrowth, true);
   }
   void Finish(bool* in_polygon) {
     if (started_ && open_count_ > 0 && polygons_ < kMaxPolygons &&
@@ -190,7 +190,22 @@ DashPattern PatternAt(const int32_t* dash) {
   return p;
 }
 
+int32_t Clamp(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 }  // namespace
+
+DrawBox DrawOutlineReach(HDC dc, int32_t width, const DrawJoinCap& join_cap) {
+  RECT clip;
+  if (!dc || GetClipBox(dc, &clip) == ERROR) return {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  // Square caps reach a half width along and across, triangles up to 32 half widths, mitre
+  // tips kDrawMitreLimit from their corner, thin pens a pixel.
+  int64_t longest = std::max(join_cap.triangle_width, join_cap.triangle_length);
+  int64_t reach = std::llabs(int64_t{width}) * (2 + longest / 8) + kDrawMitreLimit + 512;
+  return {Clamp(int64_t{clip.left} * 256 - reach), Clamp(int64_t{clip.top} * 256 - reach),
+          Clamp(int64_t{clip.right} * 256 + reach), Clamp(int64_t{clip.bottom} * 256 + reach)};
+}
 
 BOOL DrawPath_RenderObject(DrawBytes object, DrawError* error) {
   DrawRenderPass& pass = DrawCurrentPass();
@@ -238,6 +253,10 @@ BOOL DrawPath_RenderObject(DrawBytes object, DrawError* error) {
   PathWords source = b.View();
   bool source_is_a = false;
   PathWriter dashed(&work.a, 8192);
+  COLORREF colour = DrawConvertColour(outline);
+  int32_t w = OutlineWidth(pass.transform, width);
+  DrawJoinCap join_cap = DrawJoinCapFromStyle(style);
+  DrawBox visible = DrawOutlineReach(dc, pass.thin_outline ? 0 : w, join_cap);
   if ((style & kDrawStyleDashed) || pass.in_dash_group) {
     DashPattern pattern;
     if (pass.in_dash_group) {
@@ -247,7 +266,7 @@ BOOL DrawPath_RenderObject(DrawBytes object, DrawError* error) {
       pattern.count = DrawGetWord(object.data + 44);
       pattern.lengths = reinterpret_cast<const int32_t*>(object.data + 48);
     }
-    if (DrawDashInto(source, pattern, DrawDashScale(pass.transform), &dashed)) {
+    if (DrawDashInto(source, pattern, DrawDashScale(pass.transform), &dashed, &visible)) {
       if (!dashed.ok()) {
         if (error) error->code = 1;
         DrawSetError(error, "Draw_RenderPath: %s", kQuillonOutOfMemory);
@@ -257,8 +276,6 @@ BOOL DrawPath_RenderObject(DrawBytes object, DrawError* error) {
       source_is_a = true;
     }
   }
-  COLORREF colour = DrawConvertColour(outline);
-  int32_t w = OutlineWidth(pass.transform, width);
   if (pass.thin_outline || w == 0) {
     Polygons lines(work);
     lines.Build(source, false);
@@ -267,8 +284,7 @@ BOOL DrawPath_RenderObject(DrawBytes object, DrawError* error) {
     return TRUE;
   }
   DrawPathBuffer* other = source_is_a ? &work.b : &work.a;
-  if (!DrawThickenPath(source, other, w, DrawJoinCapFromStyle(style), tolerance, error))
-    return FALSE;
+  if (!DrawThickenPath(source, other, w, join_cap, tolerance, error, &visible)) return FALSE;
   PathWords thick{other->words(), DrawPathLength(other->words(), other->capacity_words())};
   Polygons polygons(work);
   polygons.Build(thick, true);
@@ -329,7 +345,11 @@ BOOL PathBox(PathWords elements, int32_t width, const int32_t* dash, const DrawJ
   PathWords source = b.View();
   bool source_is_a = false;
   PathWriter dashed(&work.a, 8192);
-  if (dash && DrawDashInto(source, PatternAt(dash), 1.0, &dashed) && dashed.ok()) {
+  if (dash && DrawDashInto(source, PatternAt(dash), 1.0, &dashed)) {
+    if (!dashed.ok()) {
+      NoMemory(error);
+      return FALSE;
+    }
     source = dashed.View();
     source_is_a = true;
   }
@@ -385,16 +405,21 @@ BOOL Draw_Stroke(HDC dc, const int32_t* path, uint32_t flags, const DrawTransfor
     PathWords source = b.View();
     bool source_is_a = false;
     PathWriter dashed(&work.a, 8192);
-    if (dash && DrawDashInto(source, PatternAt(dash), DrawDashScale(pass.transform), &dashed) &&
-        dashed.ok()) {
+    int32_t w = OutlineWidth(pass.transform, width);
+    const DrawJoinCap& jc = join_cap ? *join_cap : kDrawDefaultJoinCap;
+    DrawBox visible = DrawOutlineReach(dc, pass.thin_outline ? 0 : w, jc);
+    if (dash &&
+        DrawDashInto(source, PatternAt(dash), DrawDashScale(pass.transform), &dashed, &visible)) {
+      if (!dashed.ok()) {
+        NoMemory(error);
+        return FALSE;
+      }
       source = dashed.View();
       source_is_a = true;
     }
-    int32_t w = OutlineWidth(pass.transform, width);
     if (!pass.thin_outline && w != 0) {
       DrawPathBuffer* other = source_is_a ? &work.b : &work.a;
-      if (!DrawThickenPath(source, other, w, join_cap ? *join_cap : kDrawDefaultJoinCap, tolerance,
-                           error)) {
+      if (!DrawThickenPath(source, other, w, jc, tolerance, error, &visible)) {
         return TRUE;
       }
       PathWords thick{other->words(), DrawPathLength(other->words(), other->capacity_words())};

@@ -29,13 +29,16 @@ struct Segment {
 
 class Thickener {
  public:
-  Thickener(DrawPathBuffer* out, int32_t width, const DrawJoinCap& jc, int32_t tolerance)
-      : out_(out, kGrowth), jc_(jc), tolerance_(tolerance) {
+  Thickener(DrawPathBuffer* out, int32_t width, const DrawJoinCap& jc, int32_t tolerance,
+            const DrawBox* visible)
+      : out_(out, kGrowth), jc_(jc), tolerance_(tolerance), visible_(visible) {
     half_ = static_cast<int32_t>(std::llabs(int64_t{width}) >> 1);
     radius_ = width >> 1;
   }
 
   bool ok() const { return out_.ok(); }
+  // Whether GDI would be given no more of what follows.
+  bool full() const { return full_; }
 
   Offset OffsetOf(Point p, Point t) const {
     double dx = double(t.x) - p.x, dy = double(t.y) - p.y;
@@ -93,17 +96,35 @@ class Thickener {
     has_segment_ = false;
   }
 
+  // Whether nothing drawn around p (within the reach of caps, joins and mitres) can show.
+  bool Hidden(Point p) const {
+    return visible_ && (p.x < visible_->x0 || p.x > visible_->x1 || p.y < visible_->y0 ||
+                        p.y > visible_->y1);
+  }
+
+  // Counts the polygon written since `from` (a move, lines, a close) as GDI will be given
+  // it; a drawing stops once the object's polygons or points are used up.
+  void Counted(uint32_t from) {
+    ++polygons_;
+    points_ += (out_.used() - from - 4) / 3 + 2;
+    if (visible_ && (polygons_ >= kDrawMaxPolygons || points_ >= kDrawMostPoints)) full_ = true;
+  }
+
   void SegmentPolygon(const Segment& s) {
-    if (!out_.Room(13)) return;
+    if (visible_ && DrawLineOutside(*visible_, s.from.x, s.from.y, s.to.x, s.to.y)) return;
+    if (full_ || !out_.Room(13)) return;
+    uint32_t from = out_.used();
     out_.Move(s.from.x - s.off.ox, s.from.y + s.off.oy);
     out_.Line(s.to.x - s.off.ox, s.to.y + s.off.oy);
     out_.Line(s.to.x + s.off.ox, s.to.y - s.off.oy);
     out_.Line(s.from.x + s.off.ox, s.from.y - s.off.oy);
     out_.Close();
+    Counted(from);
   }
 
   void Join(const Segment& s1, const Segment& s2) {
     Point q = s1.from, p = s1.to, t = s2.to;
+    if (Hidden(p)) return;
     double turn =
         (double(p.y) - q.y) * (double(t.x) - q.x) - (double(p.x) - q.x) * (double(t.y) - q.y);
     if (turn == 0) return;
@@ -124,11 +145,13 @@ class Thickener {
   }
 
   void Bevel(Point p, Point o1, Point o2) {
-    if (!out_.Room(10)) return;
+    if (full_ || !out_.Room(10)) return;
+    uint32_t from = out_.used();
     out_.Move(p.x, p.y);
     out_.Line(o1.x, o1.y);
     out_.Line(o2.x, o2.y);
     out_.Close();
+    Counted(from);
   }
 
   void Mitre(const Segment& s1, const Segment& s2, Point o1, Point o2, int sign) {
@@ -148,15 +171,19 @@ class Thickener {
       Bevel(p, o1, o2);
       return;
     }
-    if (!out_.Room(13)) return;
+    if (full_ || !out_.Room(13)) return;
+    uint32_t from = out_.used();
     out_.Move(p.x, p.y);
     out_.Line(o1.x, o1.y);
     out_.Line(static_cast<int32_t>(std::trunc(ix)), static_cast<int32_t>(std::trunc(iy)));
     out_.Line(o2.x, o2.y);
     out_.Close();
+    Counted(from);
   }
 
   void Cap(Point a, Offset o, uint8_t kind) {
+    if (Hidden(a) || full_) return;
+    uint32_t from = out_.used();
     switch (kind) {
       case 1:
         Circle(a);
@@ -168,6 +195,7 @@ class Thickener {
         out_.Line(a.x + o.ox - o.oy, a.y - o.oy - o.ox);
         out_.Line(a.x + o.ox, a.y - o.oy);
         out_.Close();
+        Counted(from);
         break;
       case 3: {
         if (!out_.Room(10)) return;
@@ -177,6 +205,7 @@ class Thickener {
         out_.Line(a.x - sh(o.oy * tl), a.y - sh(o.ox * tl));
         out_.Line(a.x - sh(o.ox * tw), a.y + sh(o.oy * tw));
         out_.Close();
+        Counted(from);
         break;
       }
       default:
@@ -188,6 +217,8 @@ class Thickener {
     int32_t c = radius_;
     int32_t k = static_cast<int32_t>(std::trunc(kCircle * c));
     int32_t x = centre.x, y = centre.y;
+    if (full_) return;
+    uint32_t from = out_.used();
     if (!out_.Move(x + c, y)) return;
     const int32_t quarters[4][6] = {
         {x + c, y - k, x + k, y - c, x, y - c},
@@ -195,18 +226,20 @@ class Thickener {
         {x - c, y + k, x - k, y + c, x, y + c},
         {x + k, y + c, x + c, y + k, x + c, y},
     };
-    int32_t from[2] = {x + c, y};
+    int32_t start[2] = {x + c, y};
     for (const auto& q : quarters) {
-      if (!DrawFlattenCurve(from, q, tolerance_, &out_)) return;
-      from[0] = q[4];
-      from[1] = q[5];
+      if (!DrawFlattenCurve(start, q, tolerance_, &out_)) return;
+      start[0] = q[4];
+      start[1] = q[5];
     }
     out_.Close();
+    Counted(from);
   }
 
   PathWriter out_;
   DrawJoinCap jc_;
   int32_t tolerance_;
+  const DrawBox* visible_;
   int32_t half_ = 0;
   int32_t radius_ = 0;
   Point start_, current_;
@@ -214,6 +247,8 @@ class Thickener {
   bool has_previous_ = false;
   bool has_segment_ = false;
   bool open_ = false;
+  uint32_t polygons_ = 0, points_ = 0;
+  bool full_ = false;
 };
 
 int32_t Word(const int32_t* p) {
@@ -239,10 +274,11 @@ DrawJoinCap DrawJoinCapFromStyle(uint32_t style) {
 }
 
 bool DrawThickenPath(PathWords source, DrawPathBuffer* out, int32_t width,
-                     const DrawJoinCap& join_cap, int32_t tolerance, DrawError* error) {
-  Thickener t(out, width, join_cap, tolerance);
+                     const DrawJoinCap& join_cap, int32_t tolerance, DrawError* error,
+                     const DrawBox* visible) {
+  Thickener t(out, width, join_cap, tolerance, visible);
   uint32_t at = 0;
-  while (at < source.count && t.ok()) {
+  while (at < source.count && t.ok() && !t.full()) {
     int32_t tag = Word(source.words + at);
     if (tag == kDrawPathEnd) break;
     if ((tag == kDrawPathMove || tag == kDrawPathLine) && source.count - at >= 3) {

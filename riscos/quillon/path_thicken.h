@@ -26,6 +26,9 @@ DrawJoinCap DrawJoinCapFromStyle(uint32_t style);
 
 // Thickens the flattened path `source` (moves, lines, closes, end) by width into `out`,
 // flattening round shapes with the working tolerance. FALSE (message in error, out empty)
-// on a Bezier, an unknown tag or an output that cannot grow.
+// on a Bezier, an unknown tag or an output that cannot grow. With `visible` (see
+// DrawOutlineReach), for drawing, the pieces that cannot reach into it are left out and
+// the outline ends where GDI would be given no more (kDrawMaxPolygons, kDrawMostPoints).
 bool DrawThickenPath(PathWords source, DrawPathBuffer* out, int32_t width,
-                     const DrawJoinCap& join_cap, int32_t tolerance, DrawError* error);
+                     const DrawJoinCap& join_cap, int32_t tolerance, DrawError* error,
+                     const DrawBox* visible = nullptr);
