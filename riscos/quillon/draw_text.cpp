@@ -2,7 +2,9 @@
 // fitted to its box, transformed text turned by its matrix.
 #include "riscos/quillon/draw_text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -247,7 +249,7 @@ int32_t Draw_TextDescent(HWND window, const LOGFONTA* font, const DrawTransform*
       const DrawTransform& t = m ? *m : kDrawIdentity;
       Draw_TransformPoint(a, a, &t);
       Draw_TransformPoint(b, b, &t);
-      result = std::abs(b[1] - a[1]);
+      result = static_cast<int32_t>(std::min<int64_t>(std::llabs(int64_t{b[1]} - a[1]), INT32_MAX));
     }
   }
   ReleaseDC(window, dc);
@@ -289,12 +291,13 @@ BOOL DrawText_RenderObject(DrawBytes object, DrawError* error) {
   int32_t lb[2] = {t.header.box.x0, t.header.box.y0}, rt[2] = {t.header.box.x1, t.header.box.y1};
   Draw_TransformPoint(lb, lb, &pass.transform);
   Draw_TransformPoint(rt, rt, &pass.transform);
-  int32_t target = (rt[0] - lb[0]) >> 8;
+  int32_t target = static_cast<int32_t>((int64_t{rt[0]} - lb[0]) >> 8);
   int32_t width = font.lfWidth;
   int32_t natural = MeasureWithWidth(dc, font, width, text, count);
   if (natural != 0) width = Draw_Round(double(width) * target / natural);
   int32_t sign = width > 0 ? 1 : -1;
-  int32_t magnitude = std::abs(width);
+  // Draw_Round gives INT32_MIN for widths out of range; its magnitude is the largest there is.
+  int32_t magnitude = width == INT32_MIN ? INT32_MAX : std::abs(width);
   auto whole = [&](int32_t m) { return MeasureWithWidth(dc, font, sign * m, text, count); };
   DrawWidthFit fit = DrawFitWidth(magnitude, target, whole);
   if (fit.extent == target || fit.magnitude == 1) {

@@ -16,7 +16,7 @@ int32_t DeltaY(int32_t value, const DrawTransform& m) {
                                         int64_t{value} * 256, INT32_MIN, INT32_MAX))};
   Draw_TransformPoint(a, a, &m);
   Draw_TransformPoint(b, b, &m);
-  return std::abs(b[1] - a[1]);
+  return static_cast<int32_t>(std::min<int64_t>(std::llabs(int64_t{b[1]} - a[1]), INT32_MAX));
 }
 
 int32_t DeltaX(int32_t value, const DrawTransform& m) {
@@ -26,7 +26,7 @@ int32_t DeltaX(int32_t value, const DrawTransform& m) {
               0};
   Draw_TransformPoint(a, a, &m);
   Draw_TransformPoint(b, b, &m);
-  return b[0] - a[0];
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{b[0]} - a[0], INT32_MIN, INT32_MAX));
 }
 
 int32_t TextWidth(HDC dc, const LOGFONTA& font, const char* text, int count) {
