@@ -2,7 +2,7 @@
 // Moveable global memory blocks. The block layout is the one the graphics libraries share
 // (GlobalAlloc, GlobalLock, GlobalReAlloc ...), so DIBs and Draw diagrams made here cross
 // into them and back as they are.
-#include "riscos/hestle/global_memory.h"
+#include "platform/global_memory.h"
 
 // Moveable block, locked; the pointer, with the block through `out`; null when none.
 void* AaGlobalAllocLock(HGLOBAL* out, int bytes);

@@ -4,7 +4,7 @@
 // whole-file loading and saving, unique file names and a single-instance test.
 #include <cstdint>
 
-#include "riscos/hestle/global_memory.h"
+#include "platform/global_memory.h"
 #include "riscos/hestle/win_types.h"
 #include "riscos/quillon/draw_format.h"
 

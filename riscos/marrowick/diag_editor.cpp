@@ -1,6 +1,6 @@
 #include "riscos/marrowick/diag_editor.h"
 
-#include "riscos/hestle/global_memory.h"
+#include "platform/global_memory.h"
 
 DiagEditor::DiagEditor(DrawDiag* diagram) : diagram_(diagram) {
   if (!diagram || !diagram->handle || diagram->size < kDrawHeaderSize) return;

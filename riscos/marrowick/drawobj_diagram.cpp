@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
-#include "riscos/hestle/global_memory.h"
+#include "platform/global_memory.h"
 #include "riscos/marrowick/diag_editor.h"
 #include "riscos/marrowick/marrowick.h"
 #include "riscos/marrowick/marrowick_internal.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "riscos/hestle/global_memory.h"
+#include "platform/global_memory.h"
 #include "riscos/hestle/win_types.h"
 
 // 46080 draw units per inch; 256 draw units per OS unit.

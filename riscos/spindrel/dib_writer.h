@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi_types.h"
-#include "riscos/hestle/global_memory.h"
+#include "platform/global_memory.h"
 
 struct DibWriter {
   HGLOBAL handle = nullptr;

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "platform/gdi/gdi_types.h"
-#include "riscos/hestle/global_memory.h"
+#include "platform/global_memory.h"
 #include "riscos/quillon/draw_format.h"
 
 #define SPINDREL_EXPORT extern "C" __attribute__((visibility("default")))

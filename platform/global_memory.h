@@ -1,7 +1,7 @@
 #pragma once
-// Moveable global memory blocks, the currency the six libraries hand each other.
-// Stateless apart from the block's own header, so every library may carry its own copy
-// of these inline functions and still pass handles across library boundaries.
+// Moveable global memory blocks, the currency the six Draw-file libraries and the program
+// hand each other. Stateless apart from the block's own header, so every library may carry
+// its own copy of these inline functions and still pass handles across library boundaries.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
