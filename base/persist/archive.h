@@ -76,6 +76,8 @@ class CxxArchive {
   void ReadStringLength(uint32_t& length, bool& wide);
   bool TryWriteStringLength(uint32_t length, bool wide);
   bool TryReadStringLength(uint32_t& length, bool& wide);
+  // These four always reverse each element: they are the swap-mode half of a transfer,
+  // and the callers choose them by IsSwapping.
   void ReadSwapped(void* p, size_t size, size_t count);
   void WriteSwapped(const void* p, size_t size, size_t count);
   size_t ReadSwappedTry(void* p, size_t size, size_t count);

@@ -138,6 +138,24 @@ TEST(StringLengthPrefix, AnsweringFormsMatchTheFailingOnes) {
   }
 }
 
+TEST(SwappedTransfers, ReverseEachElementWhateverTheSwapFlag) {
+  for (bool swapping : {false, true}) {
+    CxxMemoryArchive out;
+    out.SetSwapping(swapping);
+    const uint16_t value = 0x0102;
+    EXPECT_EQ(out.WriteSwappedTry(&value, 2, 1), 1u);
+    out.WriteSwapped(&value, 2, 1);
+    EXPECT_EQ(out.GetBytes(), (std::vector<uint8_t>{1, 2, 1, 2})) << swapping;
+    CxxMemoryArchive in(out.GetBytes());
+    in.SetSwapping(swapping);
+    uint16_t back[2] = {0, 0};
+    EXPECT_EQ(in.ReadSwappedTry(&back[0], 2, 1), 1u);
+    in.ReadSwapped(&back[1], 2, 1);
+    EXPECT_EQ(back[0], value) << swapping;
+    EXPECT_EQ(back[1], value) << swapping;
+  }
+}
+
 TEST(SwappedTransfers, StopAtTheFirstShortElement) {
   CxxMemoryArchive out;
   const uint32_t values[2] = {0x01020304u, 0x0A0B0C0Du};
