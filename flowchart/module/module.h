@@ -13,6 +13,7 @@
 #include "scene/objects/object_links.h"
 
 class CsdDevice;
+class CsoComboSink;
 class CsdDeviceValue;
 class CsmBiCondition;
 class CsmCondition;
@@ -169,6 +170,8 @@ class CsmModule : public CsoEntity {
   bool AddResultOperand(CsvRoot* item);
   bool SetSetterTarget(CsvRoot* item);
   bool SetLoggerSource(CsvRoot* item);
+  // A new value device of the operand's kind, made by the shell, in place of the old one.
+  bool CommitValueDevice();
   bool CurrentLineHasObject(CsvRoot* item) const;
 
   // Output actions of the current sentence.
@@ -199,6 +202,15 @@ class CsmModule : public CsoEntity {
   CsdDevice* LinkedOutputAt(int32_t n) const;
   static int32_t ClassifySetters(const CsoObject* object);
   static bool AllSettersPlain(const CsoObject* object);
+  // Always false: the outputs carry the answer (kind code 95, mode 5, no source and
+  // display group 0 when no setter sentence decides).
+  static bool CommonSetterSource(const CsoObject* object, int32_t& kindCode, int32_t& mode,
+                                 CsdDevice*& source, int32_t& displayGroup);
+  // The linked objects of each picker's sort, with item data base + store index.
+  void FillGatePicker(CsoComboSink& combo, int32_t base) const;
+  void FillType6Picker(CsoComboSink& combo, int32_t base) const;
+  void FillInputPicker(CsoComboSink& combo, int32_t base) const;
+  void FillOutputPicker(CsoComboSink& combo, int32_t base) const;
 
   // Settings records of the instruction dialogs.
   bool GetPulseSettings(uint32_t& onMs, int32_t& onShare, int32_t& offShare,
@@ -230,6 +242,21 @@ class CsmModule : public CsoEntity {
                         int32_t onlyWhileUsed);
   bool GetMemorySettings(int32_t& testKind, int32_t& shown, int32_t& onlyWhileUsed) const;
   bool SetMemorySettings(int32_t testKind, int32_t shown, int32_t onlyWhileUsed);
+  bool GetCounterSettings(int32_t& mode, CxxTString& intervalText, int32_t& testKind,
+                          int32_t& countDown, CxxTString& startText, CsoObject*& reference,
+                          CxxTString& operandText, bool& compares, int32_t& shown,
+                          int32_t& onlyWhileUsed) const;
+  bool SetCounterSettings(int32_t mode, const CxxTString& intervalText, int32_t testKind,
+                          int32_t countDownCode, const CxxTString& startText,
+                          CsoObject* reference, const CxxTString& operandText, int32_t shown,
+                          int32_t onlyWhileUsed);
+  bool GetLoggerSettings(CxxTString& lowestText, CxxTString& highestText, int32_t& shown,
+                         int32_t& onlyWhileUsed) const;
+  bool SetLoggerSettings(const CxxTString& lowestText, const CxxTString& highestText,
+                         int32_t shown, int32_t onlyWhileUsed);
+  bool GetMusicSettings(int32_t& play, CaaMedia*& sound, int32_t& shown,
+                        int32_t& onlyWhileUsed) const;
+  bool SetMusicSettings(int32_t play, CaaMedia* sound, int32_t shown, int32_t onlyWhileUsed);
   CsdDevice* IsLoggerLine() const;
   CsdDevice* IsSetterLine() const;
   static double ExchangeNumberText(CxxTString& text, double number, bool toText);

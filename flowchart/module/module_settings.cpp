@@ -1,15 +1,21 @@
 // The settings records through which the instruction dialogs read and write the current
 // sentence. A getter answers false with its defaults when the current sentence is
 // missing or of another kind; a setter then changes nothing.
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "flowchart/sentences/line_output.h"
 #include "flowchart/sentences/line_parts.h"
+#include "scene/devices/messages_music_loggers.h"
 #include "scene/objects/value_exchange.h"
 #include "scene/values/device_value.h"
+#include "scene/values/no_value.h"
+#include "scene/values/value_texts.h"
 
 namespace {
 
@@ -170,4 +176,176 @@ double CsmModule::ExchangeNumberText(CxxTString& text, double number, bool toTex
   }
   value.SetNumberFromText(text);
   return value.GetNumberField();
+}
+
+namespace {
+
+// The start value of a counter is an unsigned decimal; digits past the int range stop
+// growing it rather than wrapping into a negative count.
+int32_t ParseUnsignedStart(const CxxTString& text) {
+  size_t i = 0;
+  while (i < text.GetLength() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  int64_t value = 0;
+  for (; i < text.GetLength() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    value = value * 10 + (text[i] - u'0');
+    if (value > INT32_MAX) return INT32_MAX;
+  }
+  return static_cast<int32_t>(value);
+}
+
+CsdLogger* LoggerOf(CsmLine& line) {
+  return dynamic_cast<CsdLogger*>(line.LoggerPart().m_operand.GetDevice());
+}
+
+// The notation the bounds are written in: that of the device being logged.
+const CsdDevice* LoggedSource(CsmLine& line, CsdLogger& logger) {
+  if (line.LoggerPart().m_source) return line.LoggerPart().m_source;
+  return dynamic_cast<const CsdDevice*>(logger.GetSource());
+}
+
+bool ReadBound(const CxxTString& text, double& number) {
+  CsdDeviceValue value;
+  if (!value.SetNumberFromText(text) || CsdIsNoValue(value.GetNumberField())) return false;
+  number = value.GetNumberField();
+  return true;
+}
+
+}  // namespace
+
+bool CsmModule::GetCounterSettings(int32_t& mode, CxxTString& intervalText, int32_t& testKind,
+                                   int32_t& countDown, CxxTString& startText,
+                                   CsoObject*& reference, CxxTString& operandText,
+                                   bool& compares, int32_t& shown,
+                                   int32_t& onlyWhileUsed) const {
+  mode = 0;
+  intervalText = CxxTString();
+  testKind = 0;
+  countDown = 0;
+  startText = CxxTString();
+  reference = nullptr;
+  operandText = CxxTString();
+  compares = false;
+  shown = 1;
+  onlyWhileUsed = 0;
+  CsmLine* line = LineOfKind(*this, 5);
+  if (!line) return false;
+  line->SaveDeviceState();
+  const CsmLineCounter& c = line->CounterPart();
+  mode = c.m_mode;
+  intervalText = c.m_interval;
+  testKind = c.m_condition.GetTestKind();
+  countDown = c.m_countDown;
+  startText.Format(u"%d", c.m_startValue);
+  c.m_condition.GetOperand(reference, operandText);
+  compares = CsmConditionDevice::ComparesWithOperand(testKind);
+  shown = c.m_operand.GetSavedShown();
+  onlyWhileUsed = c.m_operand.GetSavedShownWhileUsed();
+  line->RestoreDeviceState(false);
+  return true;
+}
+
+bool CsmModule::SetCounterSettings(int32_t mode, const CxxTString& intervalText,
+                                   int32_t testKind, int32_t countDownCode,
+                                   const CxxTString& startText, CsoObject* reference,
+                                   const CxxTString& operandText, int32_t shown,
+                                   int32_t onlyWhileUsed) {
+  CsmLine* line = LineOfKind(*this, 5);
+  if (!line) return false;
+  line->SaveDeviceState();
+  CsmLineCounter& c = line->CounterPart();
+  c.m_mode = static_cast<uint8_t>(mode);
+  c.m_interval = intervalText;
+  c.m_condition.SetTestKind(testKind);
+  if (CsmConditionDevice::ComparesWithOperand(c.m_condition.GetTestKind()))
+    c.m_condition.SetOperand(reference, operandText);
+  c.m_countDown = countDownCode == 1 ? 1 : 0;
+  c.m_startValue = ParseUnsignedStart(startText);
+  if (CsdValue* counter = c.m_operand.GetDevice(); counter && counter->IsCounter())
+    counter->SetDecimalPlaces(CsdCountDecimals(mode == 1 ? intervalText : startText));
+  c.m_operand.SetSavedShown(shown);
+  c.m_operand.SetSavedShownWhileUsed(onlyWhileUsed);
+  UpkeepText();
+  SetChanged();
+  SendHint(19, nullptr);
+  line->RestoreDeviceState(true);
+  return true;
+}
+
+bool CsmModule::GetLoggerSettings(CxxTString& lowestText, CxxTString& highestText,
+                                  int32_t& shown, int32_t& onlyWhileUsed) const {
+  lowestText = CxxTString();
+  highestText = CxxTString();
+  shown = 1;
+  onlyWhileUsed = 0;
+  CsmLine* line = LineOfKind(*this, 8);
+  if (!line) return false;
+  line->SaveDeviceState();
+  if (CsdLogger* logger = LoggerOf(*line)) {
+    const CsdDevice* source = LoggedSource(*line, *logger);
+    CsdDeviceValue value;
+    value.SetNumber(logger->GetLog().GetBottomBound());
+    value.FormatNumberText(lowestText, source);
+    value.SetNumber(logger->GetLog().GetTopBound());
+    value.FormatNumberText(highestText, source);
+  }
+  shown = line->LoggerPart().m_operand.GetSavedShown();
+  onlyWhileUsed = line->LoggerPart().m_operand.GetSavedShownWhileUsed();
+  line->RestoreDeviceState(false);
+  return true;
+}
+
+bool CsmModule::SetLoggerSettings(const CxxTString& lowestText, const CxxTString& highestText,
+                                  int32_t shown, int32_t onlyWhileUsed) {
+  CsmLine* line = LineOfKind(*this, 8);
+  if (!line) return false;
+  line->SaveDeviceState();
+  if (CsdLogger* logger = LoggerOf(*line)) {
+    double lowest = 0, highest = 0;
+    if (!ReadBound(lowestText, lowest)) lowest = 0;
+    if (!ReadBound(highestText, highest)) highest = lowest + 1;
+    if (lowest > highest) std::swap(lowest, highest);
+    if (lowest == highest) highest = lowest + 1;
+    logger->Log().SetBounds(lowest, highest);
+  }
+  line->LoggerPart().m_operand.SetSavedShown(shown);
+  line->LoggerPart().m_operand.SetSavedShownWhileUsed(onlyWhileUsed);
+  UpkeepText();
+  SetChanged();
+  SendHint(19, nullptr);
+  line->RestoreDeviceState(true);
+  return true;
+}
+
+bool CsmModule::GetMusicSettings(int32_t& play, CaaMedia*& sound, int32_t& shown,
+                                 int32_t& onlyWhileUsed) const {
+  play = 1;
+  sound = nullptr;
+  shown = 1;
+  onlyWhileUsed = 0;
+  CsmLine* line = LineOfKind(*this, 10);
+  if (!line) return false;
+  line->SaveDeviceState();
+  play = line->MusicPart().m_play;
+  sound = line->MusicPart().m_sound;
+  shown = line->MusicPart().m_operand.GetSavedShown();
+  onlyWhileUsed = line->MusicPart().m_operand.GetSavedShownWhileUsed();
+  line->RestoreDeviceState(false);
+  return true;
+}
+
+bool CsmModule::SetMusicSettings(int32_t play, CaaMedia* sound, int32_t shown,
+                                 int32_t onlyWhileUsed) {
+  CsmLine* line = LineOfKind(*this, 10);
+  if (!line) return false;
+  line->SaveDeviceState();
+  CsmLineMusic& music = line->MusicPart();
+  music.m_play = play;
+  music.SetSound(sound);
+  music.m_operand.SetSavedShown(shown);
+  music.m_operand.SetSavedShownWhileUsed(onlyWhileUsed);
+  UpkeepText();
+  SetChanged();
+  SendHint(19, nullptr);
+  line->RestoreDeviceState(true);
+  return true;
 }
