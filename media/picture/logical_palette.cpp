@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#include "base/files/class_version.h"
+#include "base/persist/archive.h"
+#include "base/persist/archive_error.h"
+#include "base/persist/class_startup.h"
 #include "platform/gdi/gdi.h"
 
 const PALETTEENTRY kCaaDefaultPaletteColours[20] = {
@@ -379,4 +383,88 @@ int CaaPalette::CreateStandard() {
   CaaLogicalPalette builder;
   builder.AddStandardColours();
   return builder.CreatePalette(*this);
+}
+
+// --- archiving ---------------------------------------------------------------------------
+
+void CaaLPItem::Serialize(CxxArchive& archive) {
+  if (archive.IsStoring()) {
+    CxxSerializeClassVersion(archive, "CaaLPItem");
+    archive.PutByte(m_colour.peRed);
+    archive.PutByte(m_colour.peGreen);
+    archive.PutByte(m_colour.peBlue);
+    archive.PutByte(m_colour.peFlags);
+    archive.PutInt(m_weight);
+    archive.PutInt(m_distance);
+    if (!archive.WriteCxObject(m_nearest)) archive.Fail(archive.GetError());
+    return;
+  }
+  if (CxxSerializeClassVersion(archive, "CaaLPItem") == 0) return;
+  archive.GetByte(m_colour.peRed);
+  archive.GetByte(m_colour.peGreen);
+  archive.GetByte(m_colour.peBlue);
+  archive.GetByte(m_colour.peFlags);
+  archive.GetInt(m_weight);
+  archive.GetInt(m_distance);
+  CaaLPItem* nearest = nullptr;
+  if (!archive.ReadObjectAs(nearest)) archive.Fail(archive.GetError());
+  m_nearest = nearest;
+}
+
+void CaaLPArray::Serialize(CxxArchive& archive) {
+  CxxSerializeClassVersion(archive, "CaaLPArray");
+}
+
+void CaaLogicalPalette::Serialize(CxxArchive& archive) {
+  CxxSerializeClassVersion(archive, "CaaLogicalPalette");
+}
+
+void CaaPalette::Serialize(CxxArchive& archive) {
+  if (archive.IsStoring()) {
+    CxxSerializeClassVersion(archive, "CaaPalette");
+    const UINT n = m_handle ? GetPaletteEntries(m_handle, 0, 0, nullptr) : 0;
+    std::vector<PALETTEENTRY> entries(n);
+    const UINT got = n ? GetPaletteEntries(m_handle, 0, n, entries.data()) : 0;
+    const uint16_t count = static_cast<uint16_t>(got > 0xFFFF ? 0xFFFF : got);
+    archive.WriteWord(count);
+    for (uint16_t i = 0; i < count; ++i) {
+      archive.PutByte(entries[i].peRed);
+      archive.PutByte(entries[i].peGreen);
+      archive.PutByte(entries[i].peBlue);
+      archive.PutByte(entries[i].peFlags);
+    }
+    return;
+  }
+  if (CxxSerializeClassVersion(archive, "CaaPalette") == 0) return;
+  DeleteObject();
+  uint16_t count = 0;
+  archive.ReadWord(count);
+  if (count == 0) return;
+  // Four bytes an entry: a count the rest of the stream cannot hold is a damaged file.
+  const uint64_t left = archive.BytesLeft();
+  if (left != CxxArchive::kUnknownSize && uint64_t{count} * sizeof(PALETTEENTRY) > left) {
+    archive.Fail(kArchiveTransfer);
+    return;
+  }
+  std::vector<uint8_t> bytes(offsetof(LOGPALETTE, palPalEntry) + sizeof(PALETTEENTRY) * count);
+  auto* log = reinterpret_cast<LOGPALETTE*>(bytes.data());
+  log->palVersion = 0x300;
+  log->palNumEntries = count;
+  auto* entries = reinterpret_cast<PALETTEENTRY*>(bytes.data() + offsetof(LOGPALETTE, palPalEntry));
+  for (uint16_t i = 0; i < count; ++i) {
+    archive.GetByte(entries[i].peRed);
+    archive.GetByte(entries[i].peGreen);
+    archive.GetByte(entries[i].peBlue);
+    archive.GetByte(entries[i].peFlags);
+  }
+  HPALETTE h = ::CreatePalette(log);
+  if (!h) throw std::bad_alloc();
+  Attach(h);
+}
+
+void CaaOfferPaletteClasses(CxxClassOffers& offers) {
+  offers.Offer<CaaLPItem>("CaaLPItem");
+  offers.Offer<CaaLPArray>("CaaLPArray");
+  offers.Offer<CaaLogicalPalette>("CaaLogicalPalette");
+  offers.Offer<CaaPalette>("CaaPalette");
 }

@@ -5,13 +5,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/persist/object.h"
 #include "base/routines/global_memory.h"
 #include "platform/gdi/gdi_types.h"
 
 // The 20 colours of the platform's default palette (the Windows system palette).
 extern const PALETTEENTRY kCaaDefaultPaletteColours[20];
 
-class CaaLPItem {
+class CxxArchive;
+class CxxClassOffers;
+
+class CaaLPItem : public CxObject {
  public:
   static constexpr uint32_t kFixed = 0xFFFFFFFFu;
   static constexpr uint32_t kNoDistance = 0xFFFFFFFFu;
@@ -19,8 +23,10 @@ class CaaLPItem {
   CaaLPItem() = default;
   CaaLPItem(PALETTEENTRY colour, uint32_t weight, uint32_t distance, CaaLPItem* nearest)
       : m_colour(colour), m_weight(weight), m_distance(distance), m_nearest(nearest) {}
-  virtual ~CaaLPItem() = default;
-  void Assign(const CaaLPItem& other);
+  ~CaaLPItem() override = default;
+  // The colour, weight and distance, then the nearest item as an object reference.
+  void Serialize(CxxArchive& archive) override;
+  virtual void Assign(const CaaLPItem& other);
   // -1, 0 or 1 in the order of a sort mode (1 colour, 2 weight, 3 distance, 4 importance).
   int Compare(int32_t mode, const CaaLPItem& other) const;
   uint32_t AddWeight(uint32_t weight);
@@ -34,12 +40,14 @@ class CaaLPItem {
 };
 
 // Items are not owned here.
-class CaaLPArray {
+class CaaLPArray : public CxObject {
  public:
   CaaLPArray() = default;
   CaaLPArray(const CaaLPArray&) = delete;
   CaaLPArray& operator=(const CaaLPArray&) = delete;
-  virtual ~CaaLPArray() = default;
+  ~CaaLPArray() override = default;
+  // Only the class record: the items are collected afresh each time.
+  void Serialize(CxxArchive& archive) override;
 
   void Sort(int32_t mode);
   // The index of an item comparing equal in the current mode, else the insertion point
@@ -68,6 +76,7 @@ class CaaLogicalPalette : public CaaLPArray {
 
   CaaLogicalPalette() = default;
   ~CaaLogicalPalette() override;
+  void Serialize(CxxArchive& archive) override;
 
   void AddItem(PALETTEENTRY colour, uint32_t weight);
   void AddColour(COLORREF colour, uint32_t weight);
@@ -83,12 +92,15 @@ class CaaLogicalPalette : public CaaLPArray {
 };
 
 // A palette handle realised into device contexts; owns the handle.
-class CaaPalette {
+class CaaPalette : public CxObject {
  public:
   CaaPalette() = default;
   CaaPalette(const CaaPalette&) = delete;
   CaaPalette& operator=(const CaaPalette&) = delete;
-  virtual ~CaaPalette();
+  ~CaaPalette() override;
+  // A 16-bit entry count and four bytes per entry. Loading replaces the palette; a count
+  // the stream cannot hold ends the read, a palette that cannot be made throws bad_alloc.
+  void Serialize(CxxArchive& archive) override;
 
   HPALETTE GetHandle() const { return m_handle; }
   void Attach(HPALETTE palette);
@@ -101,3 +113,6 @@ class CaaPalette {
  private:
   HPALETTE m_handle = nullptr;
 };
+
+// Offers "CaaLPItem", "CaaLPArray", "CaaLogicalPalette" and "CaaPalette".
+void CaaOfferPaletteClasses(CxxClassOffers& offers);

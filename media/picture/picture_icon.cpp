@@ -1,10 +1,14 @@
 #include "media/picture/picture_icon.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "base/files/class_version.h"
 #include "base/persist/archive.h"
 #include "base/persist/archive_error.h"
+#include "base/persist/class_startup.h"
 #include "media/items/media.h"
 #include "media/picture/drawing_context.h"
 #include "media/picture/image_codec.h"
@@ -215,7 +219,7 @@ bool CaaPicIcon::PlainScreen(HDC dc) {
 }
 
 bool CaaPicIcon::DrawCached(CaaDC& dc, const RECT& target, bool masked, bool box2, bool aspect,
-                            bool pattern) {
+                            BlitKind kind, float angle) {
   HDC hdc = dc.GetHDC();
   CaaMediaFormat* format = m_media->GetFormat();
   if (!format || !hdc) return false;
@@ -227,7 +231,10 @@ bool CaaPicIcon::DrawCached(CaaDC& dc, const RECT& target, bool masked, bool box
   SetViewportOrgEx(hdc, 0, 0, nullptr);
   SetWindowOrgEx(hdc, 0, 0, nullptr);
   RECT r = d;
-  format->GetDrawRect(r, dc, d, box2, aspect);
+  if (kind == BlitKind::kTurned)
+    format->GetFitRect(r, dc, d, box2, aspect);
+  else
+    format->GetDrawRect(r, dc, d, box2, aspect);
   r = RECT{r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
   if (r.left < d.left) r.left = d.left;
   if (r.top < d.top) r.top = d.top;
@@ -239,7 +246,8 @@ bool CaaPicIcon::DrawCached(CaaDC& dc, const RECT& target, bool masked, bool box
   const int32_t w = r.right - r.left, h = r.bottom - r.top;
   Update(dc, w, h, masked, box2, aspect);
   if (m_cacheValid && MatchesRequest(m_tolerant, w, h, masked, box2, aspect))
-    drawn = Blit(hdc, r.left, r.top, pattern);
+    drawn = kind == BlitKind::kTurned ? BlitTurned(hdc, r.left, r.top, angle)
+                                      : Blit(hdc, r.left, r.top, kind == BlitKind::kPattern);
   RestoreDC(hdc, saved);
   return drawn;
 }
@@ -249,7 +257,7 @@ bool CaaPicIcon::Draw(CaaDC& dc, const RECT& target, bool masked, bool box2, boo
   CaaMediaFormat* format = m_media->GetFormat();
   if (DrawsDirect(m_media)) return format && format->Draw(dc, target, box2, aspect);
   if ((m_ghosted || PlainScreen(dc.GetHDC())) &&
-      DrawCached(dc, target, masked, box2, aspect, false))
+      DrawCached(dc, target, masked, box2, aspect, BlitKind::kPlain, 0))
     return true;
   return format && format->Draw(dc, target, box2, aspect);
 }
@@ -258,7 +266,8 @@ bool CaaPicIcon::DrawDimmed(CaaDC& dc, const RECT& target, bool masked, bool box
   if (!m_media) return true;
   CaaMediaFormat* format = m_media->GetFormat();
   if (DrawsDirect(m_media)) return format && format->Draw(dc, target, box2, aspect);
-  if ((m_ghosted || PlainScreen(dc.GetHDC())) && DrawCached(dc, target, masked, box2, aspect, true))
+  if ((m_ghosted || PlainScreen(dc.GetHDC())) &&
+      DrawCached(dc, target, masked, box2, aspect, BlitKind::kPattern, 0))
     return true;
   return format && format->Draw(dc, target, box2, aspect);
 }
@@ -266,8 +275,11 @@ bool CaaPicIcon::DrawDimmed(CaaDC& dc, const RECT& target, bool masked, bool box
 bool CaaPicIcon::DrawTurned(CaaDC& dc, const RECT& target, bool masked, bool box2, bool aspect,
                             float angle) {
   if (!m_media) return true;
-  // Turned pictures are drawn by their format each time.
   CaaMediaFormat* format = m_media->GetFormat();
+  if (DrawsDirect(m_media)) return format && format->DrawFit(dc, target, box2, aspect, angle);
+  if ((m_ghosted || PlainScreen(dc.GetHDC())) &&
+      DrawCached(dc, target, masked, box2, aspect, BlitKind::kTurned, angle))
+    return true;
   return format && format->DrawFit(dc, target, box2, aspect, angle);
 }
 
@@ -297,4 +309,116 @@ bool CaaPicIcon::GetFitRect(RECT& out, CaaDC& dc, const RECT& target, bool box2,
   out = target;
   if (!m_media || !m_media->GetFormat()) return false;
   return m_media->GetFormat()->GetFitRect(out, dc, target, box2, aspect);
+}
+
+bool CaaPicIcon::TurnBitmap(float angle, const std::vector<uint32_t>& source, uint32_t background,
+                            int32_t& width, int32_t& height, std::vector<uint32_t>& out) {
+  const int32_t w = width, h = height;
+  if (w < 1 || h < 1 || source.size() != size_t(w) * size_t(h)) return false;
+  const double theta = double(angle) * 6.283185307179586 / 360;
+  const double c = std::cos(theta), s = std::sin(theta);
+  const double xs[4] = {0, w * c, w * c - h * s, -h * s};
+  const double ys[4] = {0, w * s, w * s + h * c, h * c};
+  const double minX = *std::min_element(xs, xs + 4), maxX = *std::max_element(xs, xs + 4);
+  const double minY = *std::min_element(ys, ys + 4), maxY = *std::max_element(ys, ys + 4);
+  const int32_t tw = static_cast<int32_t>(maxX - minX), th = static_cast<int32_t>(maxY - minY);
+  if (tw < 1 || th < 1) return false;
+  out.assign(size_t(tw) * size_t(th), background);
+  // Each turned pixel's centre is taken back into the source: turned by -angle after the
+  // box's offset is undone.
+  for (int32_t y = 0; y < th; ++y)
+    for (int32_t x = 0; x < tw; ++x) {
+      const double px = x + 0.5 + minX, py = y + 0.5 + minY;
+      const double sx = std::floor(px * c + py * s), sy = std::floor(-px * s + py * c);
+      if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
+      out[size_t(y) * tw + size_t(x)] = source[size_t(sy) * w + size_t(sx)];
+    }
+  width = tw;
+  height = th;
+  return true;
+}
+
+bool CaaPicIcon::BlitTurned(HDC dc, int32_t x, int32_t y, float angle) {
+  if (m_pixels.size() != size_t(m_width) * m_height || m_pixels.empty()) return false;
+  CaaImagePixels image;
+  image.width = m_width;
+  image.height = m_height;
+  // Transparent where the turned picture leaves the box; unmasked icons show black there.
+  if (!TurnBitmap(angle, m_pixels, 0, image.width, image.height, image.pixels)) return false;
+  if (!m_masked)
+    for (uint32_t& p : image.pixels) p |= 0xFF000000u;
+  const int32_t left = x + (m_width - image.width) / 2, top = y + (m_height - image.height) / 2;
+  return CaaDrawImagePixels(dc, image, RECT{left, top, left + image.width, top + image.height},
+                            RECT{0, 0, image.width, image.height});
+}
+
+// --- icon arrays -------------------------------------------------------------------------
+
+bool ArchiveWriteIcon(CxxArchive& archive, const CaaPicIcon* icon) {
+  return archive.WriteCxObject(icon);
+}
+
+bool ArchiveReadIcon(CxxArchive& archive, CaaPicIcon*& icon) {
+  return archive.ReadObjectAs(icon);
+}
+
+CaaPicIconArray::~CaaPicIconArray() {
+  DeleteAll();
+}
+
+void CaaPicIconArray::DeleteAll() {
+  while (!m_icons.empty()) {
+    delete m_icons.back();
+    m_icons.pop_back();
+  }
+}
+
+void CaaPicIconArray::ForgetMedia(const CaaMedia* media) {
+  if (!media) return;
+  for (size_t i = m_icons.size(); i-- > 0;) {
+    CaaPicIcon* icon = m_icons[i];
+    if (icon && icon->GetMedia() == media) icon->SetMedia(nullptr);
+  }
+}
+
+void CaaPicIconArray::Serialize(CxxArchive& archive) {
+  if (archive.IsStoring()) {
+    CxxSerializeClassVersion(archive, "CaaPicIconArray");
+    const int32_t n = static_cast<int32_t>(m_icons.size());
+    archive.PutInt(static_cast<int32_t>(m_icons.capacity()));
+    archive.PutInt(n);
+    archive.PutInt(n);
+    for (const CaaPicIcon* icon : m_icons)
+      if (!ArchiveWriteIcon(archive, icon)) archive.Fail(archive.GetError());
+    return;
+  }
+  if (CxxSerializeClassVersion(archive, "CaaPicIconArray") == 0) return;
+  int32_t capacity = 0, entries = 0, records = 0;
+  archive.GetInt(capacity);
+  archive.GetInt(entries);
+  archive.GetInt(records);
+  // Every record takes at least a two-byte tag, and written arrays store one record per
+  // entry: counts beyond that come from a damaged stream.
+  const uint64_t left = archive.BytesLeft();
+  if (capacity < 0 || entries < 0 || records < 0 ||
+      (left != CxxArchive::kUnknownSize &&
+       (uint64_t(records) * 2 > left || uint64_t(entries) * 2 > left))) {
+    archive.Fail(kArchiveTransfer);
+    return;
+  }
+  DeleteAll();
+  // The stored capacity is only a hint; no more than the entries is reserved.
+  m_icons.reserve(size_t(std::min(capacity, entries)));
+  m_icons.assign(size_t(entries), nullptr);
+  for (int32_t i = 0; i < records; ++i) {
+    if (i >= entries) throw std::out_of_range("invalid vector<T> subscript");
+    CaaPicIcon* icon = nullptr;
+    if (!ArchiveReadIcon(archive, icon)) archive.Fail(archive.GetError());
+    m_icons[size_t(i)] = icon;
+  }
+}
+
+void CaaOfferPicIconClasses(CxxClassOffers& offers) {
+  offers.Offer<CaaPicIcon>("CaaPicIcon");
+  offers.Offer<CaaPicIconArray>("CaaPicIconArray");
 }

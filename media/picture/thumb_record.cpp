@@ -6,6 +6,7 @@
 #include "base/persist/class_startup.h"
 #include "media/items/media.h"
 #include "media/items/media_manager.h"
+#include "media/picture/logical_palette.h"
 #include "media/picture/picture_ico.h"
 #include "media/picture/picture_icon.h"
 
@@ -101,5 +102,6 @@ void CaaThumb::Serialize(CxxArchive& archive) {
 void CaaOfferPictureClasses(CxxClassOffers& offers) {
   offers.Offer<CaaMFPicICO>("CaaMFPicICO");
   offers.Offer<CaaThumb>("CaaThumb");
-  offers.Offer<CaaPicIcon>("CaaPicIcon");
+  CaaOfferPicIconClasses(offers);
+  CaaOfferPaletteClasses(offers);
 }

@@ -37,6 +37,6 @@ class CaaThumb {
   bool m_custom = false;
 };
 
-// Offers the picture classes ("CaaMFPicICO", "CaaThumb", "CaaPicIcon") to the start-up
-// registration.
+// Offers the picture classes ("CaaMFPicICO", "CaaThumb", the icon and palette classes) to
+// the start-up registration.
 void CaaOfferPictureClasses(CxxClassOffers& offers);

@@ -129,4 +129,78 @@ TEST(PictureIcon, GhostedIconsShowEveryOtherPixel) {
   delete media;
 }
 
+TEST(PictureIcon, TurningMovesEveryPixelToItsTurnedPlace) {
+  // 1 2 3
+  // 4 5 6
+  const std::vector<uint32_t> source{1, 2, 3, 4, 5, 6};
+  struct Case {
+    float angle;
+    int32_t width, height;
+    std::vector<uint32_t> turned;
+  };
+  const Case cases[] = {
+      {0, 3, 2, {1, 2, 3, 4, 5, 6}},
+      {90, 2, 3, {4, 1, 5, 2, 6, 3}},
+      {180, 3, 2, {6, 5, 4, 3, 2, 1}},
+      {270, 2, 3, {3, 6, 2, 5, 1, 4}},
+  };
+  for (const Case& c : cases) {
+    int32_t w = 3, h = 2;
+    std::vector<uint32_t> out;
+    ASSERT_TRUE(CaaPicIcon::TurnBitmap(c.angle, source, 0, w, h, out)) << c.angle;
+    EXPECT_EQ(w, c.width) << c.angle;
+    EXPECT_EQ(h, c.height) << c.angle;
+    EXPECT_EQ(out, c.turned) << c.angle;
+  }
+}
+
+TEST(PictureIcon, TurningByAnOddAngleFillsTheCornersWithTheBackground) {
+  const std::vector<uint32_t> source(10 * 10, 7);
+  int32_t w = 10, h = 10;
+  std::vector<uint32_t> out;
+  ASSERT_TRUE(CaaPicIcon::TurnBitmap(45, source, 99, w, h, out));
+  EXPECT_EQ(w, 14);  // trunc(10 * sqrt 2)
+  EXPECT_EQ(h, 14);
+  EXPECT_EQ(out[0], 99u);
+  EXPECT_EQ(out[size_t(7) * 14 + 7], 7u);
+  std::vector<uint32_t> none;
+  int32_t zero = 0, one = 1;
+  EXPECT_FALSE(CaaPicIcon::TurnBitmap(90, {}, 0, zero, one, none));
+}
+
+TEST(PictureIcon, TurnedIconsAreBlitCentredOnTheUnturnedPlace) {
+  // Target 40 x 20 at (20, 20). A turned picture is fitted so that any turn stays inside:
+  // the cache is the 17 x 8 fit rectangle at (31, 25) grown by a pixel, 19 x 10 at
+  // (30, 24), white on the left half and black on the right.
+  struct Probe {
+    int x, y;
+    COLORREF colour;
+  };
+  struct Case {
+    float angle;
+    std::vector<Probe> probes;
+  };
+  const COLORREF kRed = RGB(255, 0, 0), kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0);
+  const Case cases[] = {
+      // 10 x 19 at (34, 20): the left half turns to the top.
+      {90, {{39, 22, kWhite}, {39, 37, kBlack}, {32, 30, kRed}, {46, 30, kRed}, {39, 18, kRed}}},
+      // 19 x 10 at (30, 24), the halves swapped.
+      {180, {{33, 29, kBlack}, {45, 29, kWhite}, {39, 21, kRed}, {39, 36, kRed}}},
+  };
+  CaaMedia* media = WhiteAndBlack();
+  for (const Case& c : cases) {
+    Screen screen(100, 100);
+    CaaDC dc(screen.dc());
+    CaaPicIcon icon;
+    icon.SetMedia(media);
+    ASSERT_TRUE(icon.DrawTurned(dc, RECT{20, 20, 60, 40}, true, false, true, c.angle));
+    EXPECT_TRUE(icon.IsCacheValid()) << c.angle;  // drawn from the cache, not by the format
+    EXPECT_EQ(icon.GetWidth(), 19) << c.angle;
+    EXPECT_EQ(icon.GetHeight(), 10) << c.angle;
+    for (const Probe& p : c.probes)
+      EXPECT_EQ(screen.At(p.x, p.y), p.colour) << c.angle << " at " << p.x << "," << p.y;
+  }
+  delete media;
+}
+
 }  // namespace
