@@ -201,3 +201,74 @@ bool CsmModule::AllSettersPlain(const CsoObject* object) {
   });
   return any && plain;
 }
+
+bool CsmModule::CommonSetterSource(const CsoObject* object, int32_t& kindCode, int32_t& mode,
+                                   CsdDevice*& source, int32_t& displayGroup) {
+  kindCode = 95;
+  mode = 5;
+  source = nullptr;
+  displayGroup = 0;
+  bool taken = false;
+  ForEachSetter(object, [&](const CsmLineSetter& s) {
+    const int32_t m = s.m_valueMode;
+    if (m >= 0 && m <= 3) {
+      if (!taken) {
+        kindCode = 74;
+        mode = m;
+        displayGroup = 11;
+        taken = true;
+        return true;
+      }
+      return m == mode;
+    }
+    if (m == 4 && s.m_source) {
+      if (IsVariable(s.m_source)) return false;
+      if (!taken) {
+        kindCode = s.m_source->GetKind();
+        source = s.m_source;
+        displayGroup = s.m_source->DisplayGroup();
+        taken = true;
+        return true;
+      }
+      return s.m_source->DisplayGroup() == displayGroup;
+    }
+    return true;
+  });
+  return false;
+}
+
+namespace {
+
+// The pickers offer the system's whole store through a module filter, so an item's data
+// (base + store index) leads straight back to its object.
+void FillPicker(const CsmModule& module, CsoComboSink& combo, int32_t base,
+                CsoObjectFilter filter) {
+  const CsoObjectArray* objects = CsoSystem().GetObjects(module.GetOwner());
+  if (objects) objects->FillComboBox(combo, base, filter, const_cast<CsmModule*>(&module));
+}
+
+}  // namespace
+
+void CsmModule::FillGatePicker(CsoComboSink& combo, int32_t base) const {
+  FillPicker(*this, combo, base, [](CsoObject* o, void* m) {
+    return IsLinkedGateFilter(o, static_cast<CsmModule*>(m));
+  });
+}
+
+void CsmModule::FillType6Picker(CsoComboSink& combo, int32_t base) const {
+  FillPicker(*this, combo, base, [](CsoObject* o, void* m) {
+    return IsLinkedType6Filter(o, static_cast<CsmModule*>(m));
+  });
+}
+
+void CsmModule::FillInputPicker(CsoComboSink& combo, int32_t base) const {
+  FillPicker(*this, combo, base, [](CsoObject* o, void* m) {
+    return IsLinkedInputFilter(o, static_cast<CsmModule*>(m));
+  });
+}
+
+void CsmModule::FillOutputPicker(CsoComboSink& combo, int32_t base) const {
+  FillPicker(*this, combo, base, [](CsoObject* o, void* m) {
+    return IsLinkedOutputFilter(o, static_cast<CsmModule*>(m));
+  });
+}
