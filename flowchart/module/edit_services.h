@@ -19,6 +19,9 @@ class CsmEditServices {
   virtual void PurgeDeadObjects(CscSystem* system) {}
   // CscSystem::RebuildAllLinks: CsmModule::RebuildLinks on every module of the system.
   virtual void RebuildAllLinks(CscSystem* system) {}
+  // CsoCatalogue: the creation character of the object whose device kind is `kind`;
+  // 0 when the catalogue has none.
+  virtual int32_t CatalogueCodeOfDeviceKind(int32_t kind) { return 0; }
   // CcdEditController::OpenLinkProperties for a condition part.
   virtual void OpenLinkProperties(CsvRoot* item, CsmCondition* part) {}
   // CdwTuneNotation::Parse then GetTotalDuration: false when the text is no tune.

@@ -1,12 +1,15 @@
 // Objects in the instruction of the current sentence: its condition, its value device,
 // the reset and logger sources, calculation operands and setter sources.
 #include "flowchart/conditions/conditions.h"
+#include "flowchart/module/edit_services.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
+#include "flowchart/sentences/line_array.h"
 #include "flowchart/sentences/line_output.h"
 #include "flowchart/sentences/line_parts.h"
 #include "scene/devices/device.h"
 #include "scene/devices/value_device.h"
+#include "scene/services/system_services.h"
 #include "scene/values/value_texts.h"
 
 namespace {
@@ -334,5 +337,36 @@ bool CsmModule::SetTimerSettings(int32_t modeCode, const CxxTString& startText, 
   SetChanged();
   SendHint(19, nullptr);
   line->RestoreDeviceState(true);
+  return true;
+}
+
+bool CsmModule::CommitValueDevice() {
+  CsmLine* line = GetCurrentLine();
+  CsmLineValue* operand = line ? line->GetOperand() : nullptr;
+  if (!operand) return false;
+  CscSystem* system = GetOwner();
+  const int32_t code = CsmEdit().CatalogueCodeOfDeviceKind(operand->GetTypeCode());
+  CsoObject* created = code ? CsoSystem().CreateObjectByCode(system, code) : nullptr;
+  if (!created) return false;
+  auto* device = dynamic_cast<CsdValue*>(created);
+  if (!device || device->GetKind() != operand->GetTypeCode()) {
+    // The shell made something the operand cannot hold; leave nothing behind.
+    CsoSystem().RemoveObject(system, created);
+    return false;
+  }
+  // Out of the operand first, so that the old device is not found in use here.
+  CsdDevice* old = operand->GetDevice();
+  operand->SetDevice(nullptr);
+  DropValueDevice(old);
+  operand->SetDevice(device);
+  CsoSystem().NotifyViewsPair(system, this, device, 0);
+  if (m_lines) m_lines->AttachObject(device);
+  m_links.UpdateUsage(this);
+  CsmEdit().UpdateModuleValueDevices(system, this);
+  UpkeepText();
+  UpkeepLinks();
+  SendHint(19, nullptr);
+  CsmEdit().PurgeDeadObjects(system);
+  SetChanged();
   return true;
 }
