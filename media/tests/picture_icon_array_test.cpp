@@ -8,6 +8,7 @@
 #include "base/persist/class_startup.h"
 #include "base/persist/memory_archive.h"
 #include "media/items/media.h"
+#include "media/picture/logical_palette.h"
 #include "media/picture/picture_icon.h"
 #include "media/picture/thumb_record.h"
 
@@ -130,6 +131,21 @@ TEST_F(PictureIconArray, ForgettingAPictureClearsOnlyTheIconsShowingIt) {
   EXPECT_FALSE(array.m_icons[2]->IsCacheValid());
   array.DeleteAll();
   EXPECT_TRUE(array.m_icons.empty());
+}
+
+TEST_F(PictureIconArray, ARecordOfAnotherClassIsRefused) {
+  CxxMemoryArchive out;
+  CxxSerializeClassVersion(out, "CaaPicIconArray");
+  out.PutInt(int32_t{1});
+  out.PutInt(int32_t{1});
+  out.PutInt(int32_t{1});
+  CaaLPItem item(PALETTEENTRY{1, 2, 3, 0}, 1, 0, nullptr);
+  ASSERT_TRUE(out.WriteCxObject(&item));
+  CxxMemoryArchive in(out.GetBytes());
+  CaaPicIconArray back;
+  EXPECT_THROW(back.Serialize(in), CxxArchiveException);
+  ASSERT_EQ(back.m_icons.size(), 1u);
+  EXPECT_EQ(back.m_icons[0], nullptr);
 }
 
 }  // namespace
