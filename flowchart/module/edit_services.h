@@ -5,6 +5,9 @@
 // the application's global object); tests install a fake.
 #include <cstdint>
 
+class CaaMedia;
+class CxxFileSpec;
+
 class CscSystem;
 class CsmCondition;
 class CsmModule;
@@ -22,6 +25,11 @@ class CsmEditServices {
   // CsoCatalogue: the creation character of the object whose device kind is `kind`;
   // 0 when the catalogue has none.
   virtual int32_t CatalogueCodeOfDeviceKind(int32_t kind) { return 0; }
+  // A media item's file specification and location word (2: under the program folder);
+  // false for an item without a file.
+  virtual bool GetMediaFile(const CaaMedia* item, CxxFileSpec& spec, int32_t& location) {
+    return false;
+  }
   // CcdEditController::OpenLinkProperties for a condition part.
   virtual void OpenLinkProperties(CsvRoot* item, CsmCondition* part) {}
   // CdwTuneNotation::Parse then GetTotalDuration: false when the text is no tune.

@@ -257,6 +257,11 @@ class CsmModule : public CsoEntity {
   bool GetMusicSettings(int32_t& play, CaaMedia*& sound, int32_t& shown,
                         int32_t& onlyWhileUsed) const;
   bool SetMusicSettings(int32_t play, CaaMedia* sound, int32_t shown, int32_t onlyWhileUsed);
+  // As the music settings, with the sound as the path of its file.
+  bool GetMusicOptions(int32_t& play, CxxTString& soundPath, int32_t& shown,
+                       int32_t& onlyWhileUsed) const;
+  bool SetMusicOptions(int32_t play, const CxxTString& soundPath, int32_t shown,
+                       int32_t onlyWhileUsed);
   CsdDevice* IsLoggerLine() const;
   CsdDevice* IsSetterLine() const;
   static double ExchangeNumberText(CxxTString& text, double number, bool toText);

@@ -6,13 +6,16 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/files/file_spec.h"
 #include "flowchart/conditions/conditions.h"
+#include "flowchart/module/edit_services.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "flowchart/sentences/line_output.h"
 #include "flowchart/sentences/line_parts.h"
 #include "scene/devices/messages_music_loggers.h"
 #include "scene/objects/value_exchange.h"
+#include "scene/services/media_services.h"
 #include "scene/values/device_value.h"
 #include "scene/values/no_value.h"
 #include "scene/values/value_texts.h"
@@ -348,4 +351,25 @@ bool CsmModule::SetMusicSettings(int32_t play, CaaMedia* sound, int32_t shown,
   SendHint(19, nullptr);
   line->RestoreDeviceState(true);
   return true;
+}
+
+bool CsmModule::GetMusicOptions(int32_t& play, CxxTString& soundPath, int32_t& shown,
+                                int32_t& onlyWhileUsed) const {
+  CaaMedia* sound = nullptr;
+  soundPath = CxxTString();
+  if (!GetMusicSettings(play, sound, shown, onlyWhileUsed)) return false;
+  CxxFileSpec spec;
+  int32_t location = 0;
+  if (sound && CsmEdit().GetMediaFile(sound, spec, location)) {
+    if (location == 2) spec.MakeAbsolute();
+    spec.GetPath(soundPath);
+  }
+  return true;
+}
+
+bool CsmModule::SetMusicOptions(int32_t play, const CxxTString& soundPath, int32_t shown,
+                                int32_t onlyWhileUsed) {
+  if (!LineOfKind(*this, 10)) return false;
+  CaaMedia* sound = soundPath.IsEmpty() ? nullptr : CsoMedia().AddFromFile(GetOwner(), soundPath);
+  return SetMusicSettings(play, sound, shown, onlyWhileUsed);
 }

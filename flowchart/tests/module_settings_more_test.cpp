@@ -4,10 +4,12 @@
 #include <memory>
 #include <vector>
 
+#include "base/files/file_spec.h"
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/sentences/line.h"
 #include "flowchart/sentences/line_parts.h"
 #include "flowchart/tests/run_harness.h"
+#include "scene/services/media_services.h"
 #include "scene/tests/internal_fakes.h"
 
 namespace {
@@ -188,4 +190,91 @@ TEST_F(ModuleSettings, MusicSettingsRoundTrip) {
   EXPECT_EQ(sound, nullptr);
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(only, 1);
+}
+
+namespace {
+
+// Media files by path: each added path becomes an item of its own.
+class PathMedia final : public CsoMediaServices {
+ public:
+  PathMedia() : previous_(CsoSetMediaServices(this)) {}
+  ~PathMedia() override { CsoSetMediaServices(previous_); }
+  PathMedia(const PathMedia&) = delete;
+  PathMedia& operator=(const PathMedia&) = delete;
+
+  CaaMedia* AddFromFile(CscSystem*, const CxxTString& path) override {
+    paths.push_back(path.Std());
+    return reinterpret_cast<CaaMedia*>(&slots[paths.size() - 1]);
+  }
+  void ReleaseMedia(CaaMedia*& item) override { item = nullptr; }
+
+  std::vector<std::u16string> paths;
+  char slots[8] = {};
+
+ private:
+  CsoMediaServices* previous_;
+};
+
+class MediaFiles final : public CsmEditServices {
+ public:
+  MediaFiles() : previous_(CsmSetEditServices(this)) {}
+  ~MediaFiles() override { CsmSetEditServices(previous_); }
+  MediaFiles(const MediaFiles&) = delete;
+  MediaFiles& operator=(const MediaFiles&) = delete;
+
+  bool GetMediaFile(const CaaMedia*, CxxFileSpec& spec, int32_t& where) override {
+    spec.SetPath(path.c_str());
+    where = location;
+    return true;
+  }
+
+  std::u16string path;
+  int32_t location = 0;
+
+ private:
+  CsmEditServices* previous_;
+};
+
+}  // namespace
+
+TEST_F(ModuleSettings, MusicOptionsAddTheFileAndReportItsPath) {
+  PathMedia media;
+  MediaFiles files;
+  files.path = u"C:\\sounds\\bell.wav";
+  files.location = 1;
+  CsmModule* m = Module(10);
+  ASSERT_TRUE(m->SetMusicOptions(1, CxxTString(u"C:\\sounds\\bell.wav"), 1, 0));
+  ASSERT_EQ(media.paths.size(), 1u);
+  EXPECT_EQ(media.paths[0], u"C:\\sounds\\bell.wav");
+  EXPECT_EQ(m->GetLineAt(0)->MusicPart().m_sound, reinterpret_cast<CaaMedia*>(&media.slots[0]));
+  CxxTString path;
+  int32_t play = 0, shown = 0, only = 1;
+  ASSERT_TRUE(m->GetMusicOptions(play, path, shown, only));
+  EXPECT_EQ(path.Std(), u"C:\\sounds\\bell.wav");
+  EXPECT_EQ(play, 1);
+
+  // An item under the program folder is reported with the folder in front.
+  files.path = u"bell.wav";
+  files.location = 2;
+  ASSERT_TRUE(m->GetMusicOptions(play, path, shown, only));
+  CxxFileSpec expected;
+  expected.SetPath(u"bell.wav");
+  expected.MakeAbsolute();
+  CxxTString expectedPath;
+  expected.GetPath(expectedPath);
+  EXPECT_EQ(path.Std(), expectedPath.Std());
+
+  ASSERT_TRUE(m->SetMusicOptions(0, CxxTString(), 1, 0));
+  EXPECT_EQ(media.paths.size(), 1u);
+  EXPECT_EQ(m->GetLineAt(0)->MusicPart().m_sound, nullptr);
+  ASSERT_TRUE(m->GetMusicOptions(play, path, shown, only));
+  EXPECT_TRUE(path.IsEmpty());
+
+  CsmModule* other = Module(9);
+  path = CxxTString(u"x");
+  EXPECT_FALSE(other->GetMusicOptions(play, path, shown, only));
+  EXPECT_TRUE(path.IsEmpty());
+  EXPECT_EQ(play, 1);
+  EXPECT_FALSE(other->SetMusicOptions(1, CxxTString(u"a.wav"), 1, 0));
+  EXPECT_EQ(media.paths.size(), 1u);
 }
