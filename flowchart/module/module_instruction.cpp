@@ -349,7 +349,7 @@ bool CsmModule::CommitValueDevice() {
   CsoObject* created = code ? CsoSystem().CreateObjectByCode(system, code) : nullptr;
   if (!created) return false;
   auto* device = dynamic_cast<CsdValue*>(created);
-  if (!device || device->GetKind() != operand->GetTypeCode()) {
+  if (!device || !operand->Accepts(device)) {
     // The shell made something the operand cannot hold; leave nothing behind.
     CsoSystem().RemoveObject(system, created);
     return false;
