@@ -7,6 +7,8 @@
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line_array.h"
 #include "media/items/media.h"
+#include "media/picture/logical_palette.h"
+#include "media/picture/picture_icon.h"
 #include "media/picture/thumb_record.h"
 #include "scene/devices/internal_devices.h"
 #include "scene/devices/io_device_classes.h"
@@ -23,6 +25,8 @@ void KorvaneRegisterPersistentClasses() {
       &CxxOfferFileClasses,
       &CaaOfferMediaClasses,
       &CaaOfferPictureClasses,
+      &CaaOfferPicIconClasses,
+      &CaaOfferPaletteClasses,
       &CsdOfferInternalClasses,
       &CsdOfferInputOutputClasses,
       &CsmOfferConditionClasses,
