@@ -1,7 +1,11 @@
 #include "media/picture/picture.h"
 
 #include <cmath>
+#include <new>
+#include <vector>
 
+#include "base/files/mem_file.h"
+#include "base/persist/archive.h"
 #include "media/picture/drawing_context.h"
 #include "platform/gdi/gdi.h"
 
@@ -141,5 +145,26 @@ bool CaaMFPic::DrawTransparent(CaaDC& dc, const RECT& target, bool box2, bool as
   SelectObject(mem, old);
   DeleteDC(mem);
   DeleteObject(bitmap);
+  return true;
+}
+
+bool CaaMFPic::LoadBytesFrom(CxxArchive& archive, uint32_t size, const BytesLoader& load) {
+  const uint64_t left = archive.BytesLeft();
+  if (size == 0 || (left != CxxArchive::kUnknownSize && size > left)) return false;
+  try {
+    // Exactly the stored length is taken, whatever the picture's own header says, so that
+    // the records after it are read from where they begin.
+    std::vector<uint8_t> bytes(size);
+    if (archive.TryRead(bytes.data(), 1, size) != size) return false;
+    return load(bytes.data(), size);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+bool CaaMFPic::LoadBytesFrom(CxxMemFile& file, uint32_t size, const BytesLoader& load) {
+  if (file.Position() > file.Length() || size > file.Length() - file.Position()) return false;
+  if (!load(file.Data() + file.Position(), size)) return false;
+  file.Seek(file.Position() + size);
   return true;
 }

@@ -2,6 +2,7 @@
 // The common base of every picture format: natural box and resolution, sizes at a device
 // resolution, placement in a target rectangle and drawing on a background colour.
 #include <cstdint>
+#include <functional>
 
 #include "media/items/media_format.h"
 #include "media/picture/fit_transform.h"
@@ -31,6 +32,13 @@ class CaaMFPic : public CaaMediaFormat {
   double GetResolutionY() const { return m_resY; }
 
  protected:
+  using BytesLoader = std::function<bool(const uint8_t* bytes, uint32_t size)>;
+  // Takes exactly `size` bytes from the archive (never more than it has left) and hands
+  // them to `load`; a short or empty read, or no memory for it, answers false.
+  static bool LoadBytesFrom(CxxArchive& archive, uint32_t size, const BytesLoader& load);
+  // Hands `size` bytes at the file's position to `load` and moves past them on success.
+  static bool LoadBytesFrom(CxxMemFile& file, uint32_t size, const BytesLoader& load);
+
   // Places `source` (picture units at the given resolutions) in the target, which is in
   // the DC's logical units; the result is in device pixels.
   static void PlaceInDevice(HDC dc, const RECT& target, const RECT& source, double resX,

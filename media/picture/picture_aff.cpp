@@ -76,23 +76,16 @@ bool CaaMFPicAFF::LoadBytes(const uint8_t* bytes, uint32_t size) {
 
 bool CaaMFPicAFF::ReadFrom(CxxArchive& archive, uint32_t size) {
   Clear();
-  const uint64_t left = archive.BytesLeft();
-  if (size == 0 || (left != CxxArchive::kUnknownSize && size > left)) return false;
-  try {
-    std::vector<uint8_t> bytes(size);
-    if (archive.TryRead(bytes.data(), 1, size) != size) return false;
-    return LoadBytes(bytes.data(), size);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  return LoadBytesFrom(archive, size, [this](const uint8_t* bytes, uint32_t n) {
+    return LoadBytes(bytes, n);
+  });
 }
 
 bool CaaMFPicAFF::LoadFromMemFile(CxxMemFile& file, uint32_t size) {
   Clear();
-  if (file.Position() > file.Length() || size > file.Length() - file.Position()) return false;
-  if (!LoadBytes(file.Data() + file.Position(), size)) return false;
-  file.Seek(file.Position() + size);
-  return true;
+  return LoadBytesFrom(file, size, [this](const uint8_t* bytes, uint32_t n) {
+    return LoadBytes(bytes, n);
+  });
 }
 
 bool CaaMFPicAFF::LoadFromNamedResource(HMODULE module, const char16_t* name, CxxMemFile& file) {

@@ -99,26 +99,16 @@ bool CaaMFPicDIB::LoadBytes(const uint8_t* bytes, uint32_t size) {
 
 bool CaaMFPicDIB::ReadFrom(CxxArchive& archive, uint32_t size) {
   Clear();
-  const uint64_t left = archive.BytesLeft();
-  if (size == 0 || (left != CxxArchive::kUnknownSize && size > left)) return false;
-  try {
-    // Exactly the stored length is taken from the archive, whatever the DIB's header says,
-    // so that the records after it are read from where they begin.
-    std::vector<uint8_t> bytes(size);
-    if (archive.TryRead(bytes.data(), 1, size) != size) return false;
-    return LoadBytes(bytes.data(), size);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
+  return LoadBytesFrom(archive, size, [this](const uint8_t* bytes, uint32_t n) {
+    return LoadBytes(bytes, n);
+  });
 }
 
 bool CaaMFPicDIB::LoadFromMemFile(CxxMemFile& file, uint32_t size) {
   Clear();
-  if (file.Position() > file.Length() || size > file.Length() - file.Position()) return false;
-  const uint8_t* bytes = file.Data() + file.Position();
-  if (!LoadBytes(bytes, size)) return false;
-  file.Seek(file.Position() + size);
-  return true;
+  return LoadBytesFrom(file, size, [this](const uint8_t* bytes, uint32_t n) {
+    return LoadBytes(bytes, n);
+  });
 }
 
 bool CaaMFPicDIB::LoadFromNamedResource(HMODULE module, const char16_t* name, CxxMemFile& file) {
