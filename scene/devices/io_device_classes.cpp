@@ -18,6 +18,15 @@ void CsdSetTwoState(CsdDevice& device, int32_t& state, int32_t newState) {
   device.SetChanged();
 }
 
+void CsdCommitPendingState(CsdDevice& device, int32_t& state, int32_t pendingState) {
+  if (device.GetPending()) {
+    CsdSetTwoState(device, state, pendingState);
+    device.SetPending(0);
+  } else {
+    device.UpdateDelay();
+  }
+}
+
 void CsdCopyVisualSettings(CsoObject& to, const CsoObject& from) {
   if (to.GetSceneVisual() && from.GetSceneVisual())
     to.GetSceneVisual()->CopySettings(*from.GetSceneVisual());

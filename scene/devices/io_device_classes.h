@@ -14,6 +14,10 @@ class CxxClassOffers;
 // delay (as a switch-on unless the old or new state is undetermined), then is stored.
 void CsdSetTwoState(CsdDevice& device, int32_t& state, int32_t newState);
 
+// A tick's commit of a pending state by the two-state rule, clearing the pending flag;
+// with nothing pending only the delay advances.
+void CsdCommitPendingState(CsdDevice& device, int32_t& state, int32_t pendingState);
+
 // Each visual of `to` takes over the settings of the visual of the same role of `from`.
 void CsdCopyVisualSettings(CsoObject& to, const CsoObject& from);
 

@@ -89,12 +89,7 @@ CsoObject* CsdFlag::Clone() const {
 CSD_DEVICE_VISUALS(CsdFlag, "CsvOutput")
 
 void CsdFlag::OnTick() {
-  if (GetPending()) {
-    SetState(m_pendingState);
-    SetPending(0);
-  } else {
-    UpdateDelay();
-  }
+  CsdCommitPendingState(*this, m_state, m_pendingState);
   CsdDevice::OnTick();
 }
 

@@ -108,12 +108,7 @@ void CsdSwitch::OnHardwareStart() {
 }
 
 void CsdSwitch::OnTick() {
-  if (GetPending()) {
-    SetState(m_pendingState);
-    SetPending(0);
-  } else {
-    UpdateDelay();
-  }
+  CsdCommitPendingState(*this, m_state, m_pendingState);
   CsdDevice::OnTick();
 }
 
@@ -228,12 +223,7 @@ void CsdUserSwitch::OnRunStart() {
 }
 
 void CsdUserSwitch::OnTick() {
-  if (GetPending()) {
-    SetState(m_pendingState);
-    SetPending(0);
-  } else {
-    UpdateDelay();
-  }
+  CsdCommitPendingState(*this, m_state, m_pendingState);
   CsdDevice::OnTick();
 }
 
@@ -372,12 +362,7 @@ void CsdGesture::OnHardwareStart() {
 }
 
 void CsdGesture::OnTick() {
-  if (GetPending()) {
-    SetState(m_pendingState);
-    SetPending(0);
-  } else {
-    UpdateDelay();
-  }
+  CsdCommitPendingState(*this, m_state, m_pendingState);
   CsdDevice::OnTick();
 }
 
