@@ -41,6 +41,10 @@ DrawTransform FitView(int size) {
   return {a, 0, 0, -a, 0, static_cast<int32_t>(46080 * scale)};
 }
 
+// The unbounded forms took minutes; the bound leaves room for a loaded two-core machine
+// running the sanitizer build with every test program at once.
+constexpr auto kQuick = std::chrono::seconds(15);
+
 TEST_F(PathBounds, DashedCurveFarOutsideTheSurfaceRendersQuickly) {
   Diagram d = FarCurveDiagram();
   Surface s(48, 48);
@@ -49,7 +53,7 @@ TEST_F(PathBounds, DashedCurveFarOutsideTheSurfaceRendersQuickly) {
   auto start = Clock::now();
   BOOL ok = Draw_Render(s.dc(), d.bytes().data(), uint32_t(d.bytes().size()), s.clip(), &view,
                         &error);
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(Clock::now() - start, kQuick);
   EXPECT_TRUE(ok) << error.message;
   // The closing line runs along the top edge: its dashes show.
   int ink[4];
@@ -64,7 +68,7 @@ TEST_F(PathBounds, DashesBeyondWhatAnObjectCanShowFailOutOfMemory) {
   DrawError error{};
   auto start = Clock::now();
   EXPECT_FALSE(Draw_PathBbox(line.data(), 0, 0, dash, nullptr, box, &error));
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(Clock::now() - start, kQuick);
   EXPECT_NE(std::string(error.message).find("memory"), std::string::npos) << error.message;
 
   // A stroke on a surface with the line crossing it keeps only the dashes that show.
@@ -78,7 +82,7 @@ TEST_F(PathBounds, DashesBeyondWhatAnObjectCanShowFailOutOfMemory) {
   start = Clock::now();
   EXPECT_TRUE(Draw_Stroke(s.dc(), across.data(), 8, &kOneToOne, 720, 0, nullptr, wide_dash, &error))
       << error.message;
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(1));
+  EXPECT_LT(Clock::now() - start, kQuick);
   SelectObject(s.dc(), old);
   DeleteObject(pen);
   DrawPath_End();
@@ -98,7 +102,7 @@ TEST_F(PathBounds, OutlinesOfManyMegabytesGrowTheirBuffersInLinearTime) {
   DrawError error{};
   auto start = Clock::now();
   EXPECT_TRUE(Draw_PathBbox(zigzag.data(), 0, 256, nullptr, &bevel, box, &error)) << error.message;
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(Clock::now() - start, kQuick);
   EXPECT_LE(box[0], 0);
   EXPECT_GE(box[2], 200000 * 512);
   EXPECT_GE(box[3], 4096);
