@@ -183,7 +183,7 @@ void CxxFontSpecSetDefaultLogFont(LOGFONTW& font, int32_t* sizeOut, int32_t size
   if (sizeOut) *sizeOut = size;
 }
 
-// ---- the spec
+// ---- the font description
 
 CxxFontSpec::CxxFontSpec() {
   SetDefaultCopy();

@@ -31,7 +31,7 @@ class CxxFontSpec {
   // "size,height,width,escapement,orientation,weight,italic,underline,strike-out,charset,
   // out precision,clip precision,quality,pitch and family,face".
   void FormatText(CxxTString& out) const;
-  // The number of values converted; 14 on success, and only then is the spec changed.
+  // The number of values converted; 14 on success, and only then is this font changed.
   int32_t ParseText(const char16_t* text);
   // The older profile form: the size under its own key, the rest without the size.
   void ReadProfileSplit(const char16_t* section, const char16_t* sizeKey, const char16_t* textKey);
