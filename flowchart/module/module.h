@@ -312,6 +312,7 @@ class CsmModule : public CsoEntity {
                        std::set<const CsmModule*>& visited) const;
   // Copies `from` into the default workspace when it is another one.
   void Mirror(const CsmWorkspace* from);
+  CsmWorkspace* RewindWorkspace(CsmWorkspace* w);
   CsmBiCondition* PairOf(int32_t selector) const;
   void LedsChanged(int32_t hint, bool relink, bool timing, CsmLineOutput* action);
 

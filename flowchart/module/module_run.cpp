@@ -22,41 +22,40 @@ void CsmModule::OnRunResume() {
   if (GetLineCount() > 0 && m_workspace) Resume(nullptr);
 }
 
+// Run start, run stop and start all begin at the first sentence of a fresh cycle.
+CsmWorkspace* CsmModule::RewindWorkspace(CsmWorkspace* w) {
+  if (!w) w = m_workspace;
+  if (!w) return nullptr;
+  Mirror(w);
+  w->SetIndex(0);
+  w->SetCycle(0);
+  w->SetRepeatCounter(0);
+  return w;
+}
+
 void CsmModule::Tick() {
   if (Step(nullptr)) Step(nullptr);
 }
 
 void CsmModule::RunStart(CsmWorkspace* w) {
-  if (!w) w = m_workspace;
+  w = RewindWorkspace(w);
   if (!w) return;
-  Mirror(w);
-  w->SetIndex(0);
-  w->SetCycle(0);
-  w->SetRepeatCounter(0);
   if (m_lines) m_lines->RunStart(*w);
   Mirror(w);
   SetChanged();
 }
 
 void CsmModule::RunStop(CsmWorkspace* w) {
-  if (!w) w = m_workspace;
+  w = RewindWorkspace(w);
   if (!w) return;
-  Mirror(w);
-  w->SetIndex(0);
-  w->SetCycle(0);
-  w->SetRepeatCounter(0);
   if (m_lines) m_lines->RunStop(*w);
   Mirror(w);
   SetChanged();
 }
 
 void CsmModule::Start(CsmWorkspace* w) {
-  if (!w) w = m_workspace;
+  w = RewindWorkspace(w);
   if (!w) return;
-  Mirror(w);
-  w->SetIndex(0);
-  w->SetCycle(0);
-  w->SetRepeatCounter(0);
   if (GetLineCount() > 0)
     if (CsmLine* first = m_lines->LineAt(0)) first->Enter(*w);
   Mirror(w);
