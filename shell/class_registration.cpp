@@ -12,7 +12,10 @@
 #include "media/picture/thumb_record.h"
 #include "scene/devices/internal_devices.h"
 #include "scene/devices/io_device_classes.h"
+#include "shell/document/document_classes.h"
 #include "shell/options/option_data.h"
+#include "shell/parts/parts_classes.h"
+#include "shell/system/system_classes.h"
 
 void CcdOfferShellClasses(CxxClassOffers& offers) {
   offers.Offer<CcdOptionData>("CcdOptionData");
@@ -34,5 +37,8 @@ void KorvaneRegisterPersistentClasses() {
       &CsmOfferModuleClasses,
       &CsvOfferVisualClasses,
       &CcdOfferShellClasses,
+      &CscOfferSystemClasses,
+      &CcdOfferPartClasses,
+      &CcdOfferDocumentClasses,
   });
 }

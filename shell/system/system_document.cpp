@@ -1,0 +1,3 @@
+#include "shell/system/system_document.h"
+
+CWrenDoc* CscSystemDocumentOf(const CscSystem* system) { return nullptr; }
