@@ -2,4 +2,4 @@
 
 #include "shell/system/system_document.h"
 
-CWrenDoc* CcdRoot::GetDocument() const { return CscSystemDocumentOf(m_system); }
+CscSystemDocument* CcdRoot::GetDocument() const { return CscSystemDocumentOf(m_system); }

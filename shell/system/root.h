@@ -4,7 +4,7 @@
 #include "base/persist/object.h"
 
 class CscSystem;
-class CWrenDoc;
+class CscSystemDocument;
 
 class CcdRoot : public CxObject {
  public:
@@ -20,7 +20,7 @@ class CcdRoot : public CxObject {
   CscSystem* GetSystem() const { return m_system; }
   void SetSystem(CscSystem* system) { m_system = system; }
   // The owning system's document, or none.
-  CWrenDoc* GetDocument() const;
+  CscSystemDocument* GetDocument() const;
 
  protected:
   CscSystem* m_system = nullptr;

@@ -1,3 +1,9 @@
 #include "shell/system/system_document.h"
 
-CWrenDoc* CscSystemDocumentOf(const CscSystem* system) { return nullptr; }
+#include "base/persist/archive.h"
+
+CscSystemDocument* CscArchiveDocument(const CxxArchive& archive) {
+  return static_cast<CscSystemDocument*>(archive.GetContext());
+}
+
+CscSystemDocument* CscSystemDocumentOf(const CscSystem* system) { return nullptr; }
