@@ -31,7 +31,7 @@ class CsmModule : public CsoEntity {
 
   // Scene-object operations.
   void Serialize(CxxArchive& archive) override;
-  CsoObject* Clone() const override { return CreateInstance(GetOwner(), 0); }
+  CsoObject* Clone() const override { return CreateInstance(CloneOwner(), CloneGroup(0)); }
   void CreateSceneVisual() override;
   void CreateSystemVisual() override;
   void CreateConnectVisual() override {}

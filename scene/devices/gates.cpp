@@ -73,7 +73,7 @@ void CsdGate::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdGate::Clone() const {
-  return CsdCloneInto(*this, GetOwner(), GetUnregistered(),
+  return CsdCloneInto(*this, CloneOwner(), CloneGroup(GetUnregistered()),
                       [](CsdGate& to, const CsdGate& from) { to.AssignGate(from); });
 }
 

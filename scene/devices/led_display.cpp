@@ -36,7 +36,7 @@ void CsdLEDs::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdLEDs::Clone() const {
-  return CsdCloneDevice(*this, GetOwner(), GetUnregistered());
+  return CsdCloneDevice(*this, CloneOwner(), CloneGroup(GetUnregistered()));
 }
 
 CSD_DEVICE_VISUALS(CsdLEDs, "CsvLEDs")

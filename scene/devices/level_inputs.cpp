@@ -38,7 +38,7 @@ void CsdLevel::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdLevel::Clone() const {
-  return CsdCloneDevice(*this, GetOwner(), GetUnregistered());
+  return CsdCloneDevice(*this, CloneOwner(), CloneGroup(GetUnregistered()));
 }
 
 void CsdLevel::OnRunStart() {
@@ -225,7 +225,7 @@ void CsdAcceleration::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdAcceleration::Clone() const {
-  return CsdCloneDevice(*this, GetOwner(), GetUnregistered());
+  return CsdCloneDevice(*this, CloneOwner(), CloneGroup(GetUnregistered()));
 }
 
 void CsdAcceleration::InitDefaults(const CsoCreateInfo& info) {

@@ -29,7 +29,7 @@ void CsdMessage::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdMessage::Clone() const {
-  return CsdCloneInto(*this, GetOwner(), GetUnregistered(),
+  return CsdCloneInto(*this, CloneOwner(), CloneGroup(GetUnregistered()),
                       [](CsdMessage& to, const CsdMessage& from) { to.AssignMessage(from); });
 }
 
@@ -106,7 +106,7 @@ void CsdMessage::SetText(const CxxTString& text) {
 // CsdMusic
 
 CsoObject* CsdMusic::Clone() const {
-  return CsdCloneInto(*this, GetOwner(), GetUnregistered(),
+  return CsdCloneInto(*this, CloneOwner(), CloneGroup(GetUnregistered()),
                       [](CsdMusic& to, const CsdMusic& from) { to.AssignMusic(from); });
 }
 
@@ -164,7 +164,7 @@ void CsdLogger::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdLogger::Clone() const {
-  return CsdCloneInto(*this, GetOwner(), GetUnregistered(),
+  return CsdCloneInto(*this, CloneOwner(), CloneGroup(GetUnregistered()),
                       [](CsdLogger& to, const CsdLogger& from) { to.AssignLogger(from); });
 }
 

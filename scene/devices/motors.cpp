@@ -70,7 +70,7 @@ void CsdMotor::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdMotor::Clone() const {
-  return CsdCloneDevice(*this, GetOwner(), GetUnregistered());
+  return CsdCloneDevice(*this, CloneOwner(), CloneGroup(GetUnregistered()));
 }
 
 CSD_DEVICE_VISUALS(CsdMotor, "CsvMotor")
@@ -207,7 +207,7 @@ void CsdBuggy::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdBuggy::Clone() const {
-  return CsdCloneDevice(*this, GetOwner(), GetUnregistered());
+  return CsdCloneDevice(*this, CloneOwner(), CloneGroup(GetUnregistered()));
 }
 
 CSD_DEVICE_VISUAL(CsdBuggy, Scene, "CsvBuggy")
@@ -426,7 +426,7 @@ void CsdServo::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdServo::Clone() const {
-  return CsdCloneDevice(*this, GetOwner(), GetUnregistered());
+  return CsdCloneDevice(*this, CloneOwner(), CloneGroup(GetUnregistered()));
 }
 
 CSD_DEVICE_VISUALS(CsdServo, "CsvServo")

@@ -83,7 +83,7 @@ void CsdOutput::CopyFrom(const CsdOutput& other) {
 // CsdFlag
 
 CsoObject* CsdFlag::Clone() const {
-  return CsdCloneDevice(*this, GetOwner(), GetUnregistered());
+  return CsdCloneDevice(*this, CloneOwner(), CloneGroup(GetUnregistered()));
 }
 
 CSD_DEVICE_VISUALS(CsdFlag, "CsvOutput")
@@ -145,7 +145,7 @@ void CsdSign::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdSign::Clone() const {
-  return CsdCloneDevice(*this, GetOwner(), GetUnregistered());
+  return CsdCloneDevice(*this, CloneOwner(), CloneGroup(GetUnregistered()));
 }
 
 void CsdSign::InitDefaults(const CsoCreateInfo& info) {
@@ -183,7 +183,7 @@ void CsdPiezoTune::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdPiezoTune::Clone() const {
-  return CsdCloneDevice(*this, GetOwner(), GetUnregistered());
+  return CsdCloneDevice(*this, CloneOwner(), CloneGroup(GetUnregistered()));
 }
 
 void CsdPiezoTune::OnRunStart() {

@@ -122,7 +122,7 @@ void CsdOutPort::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdOutPort::Clone() const {
-  return CsdCloneInto(*this, GetOwner(), GetUnregistered(),
+  return CsdCloneInto(*this, CloneOwner(), CloneGroup(GetUnregistered()),
                       [](CsdOutPort& to, const CsdOutPort& from) { to.AssignOutPort(from); });
 }
 
@@ -341,7 +341,7 @@ void CsdInPort::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdInPort::Clone() const {
-  return CsdCloneInto(*this, GetOwner(), GetUnregistered(),
+  return CsdCloneInto(*this, CloneOwner(), CloneGroup(GetUnregistered()),
                       [](CsdInPort& to, const CsdInPort& from) { to.AssignInPort(from); });
 }
 

@@ -157,7 +157,7 @@ void CsdMRadioRX::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdMRadioRX::Clone() const {
-  return CsdCloneDevice(*this, GetOwner(), GetUnregistered());
+  return CsdCloneDevice(*this, CloneOwner(), CloneGroup(GetUnregistered()));
 }
 
 CSD_DEVICE_VISUALS(CsdMRadioRX, "CsvMRadioRX")
@@ -357,7 +357,7 @@ void CsdMRadioTX::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdMRadioTX::Clone() const {
-  return CsdCloneDevice(*this, GetOwner(), GetUnregistered());
+  return CsdCloneDevice(*this, CloneOwner(), CloneGroup(GetUnregistered()));
 }
 
 CSD_DEVICE_VISUALS(CsdMRadioTX, "CsvMRadioTX")

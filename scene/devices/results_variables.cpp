@@ -249,7 +249,7 @@ void CsdGeneralValue::SetPendingValue(const CsdDeviceValue& value) {
 // CsdResult
 
 CsoObject* CsdResult::Clone() const {
-  return CsdCloneInto(*this, GetOwner(), GetUnregistered(),
+  return CsdCloneInto(*this, CloneOwner(), CloneGroup(GetUnregistered()),
                       [](CsdResult& to, const CsdResult& from) { to.AssignResult(from); });
 }
 
@@ -260,7 +260,7 @@ void CsdResult::AssignResult(const CsdResult& other) {
 // CsdSetter
 
 CsoObject* CsdSetter::Clone() const {
-  return CsdCloneInto(*this, GetOwner(), GetUnregistered(),
+  return CsdCloneInto(*this, CloneOwner(), CloneGroup(GetUnregistered()),
                       [](CsdSetter& to, const CsdSetter& from) { to.AssignSetter(from); });
 }
 

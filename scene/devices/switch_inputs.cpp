@@ -85,7 +85,7 @@ void CsdSwitch::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdSwitch::Clone() const {
-  return CsdCloneDevice(*this, GetOwner(), GetUnregistered());
+  return CsdCloneDevice(*this, CloneOwner(), CloneGroup(GetUnregistered()));
 }
 
 void CsdSwitch::InitDefaults(const CsoCreateInfo& info) {
@@ -205,7 +205,7 @@ void CsdUserSwitch::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdUserSwitch::Clone() const {
-  return CsdCloneDevice(*this, GetOwner(), GetUnregistered());
+  return CsdCloneDevice(*this, CloneOwner(), CloneGroup(GetUnregistered()));
 }
 
 void CsdUserSwitch::InitDefaults(const CsoCreateInfo& info) {
@@ -342,7 +342,7 @@ void CsdGesture::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdGesture::Clone() const {
-  return CsdCloneDevice(*this, GetOwner(), GetUnregistered());
+  return CsdCloneDevice(*this, CloneOwner(), CloneGroup(GetUnregistered()));
 }
 
 CSD_DEVICE_VISUALS(CsdGesture, "CsvGesture")

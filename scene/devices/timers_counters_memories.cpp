@@ -148,7 +148,7 @@ void CsdTimer::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdTimer::Clone() const {
-  return CsdCloneInto(*this, GetOwner(), GetUnregistered(),
+  return CsdCloneInto(*this, CloneOwner(), CloneGroup(GetUnregistered()),
                       [](CsdTimer& to, const CsdTimer& from) { to.AssignTimer(from); });
 }
 
@@ -259,7 +259,7 @@ void CsdCounter::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdCounter::Clone() const {
-  return CsdCloneInto(*this, GetOwner(), GetUnregistered(),
+  return CsdCloneInto(*this, CloneOwner(), CloneGroup(GetUnregistered()),
                       [](CsdCounter& to, const CsdCounter& from) { to.AssignCounter(from); });
 }
 
@@ -330,7 +330,7 @@ void CsdMemory::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsdMemory::Clone() const {
-  return CsdCloneInto(*this, GetOwner(), GetUnregistered(),
+  return CsdCloneInto(*this, CloneOwner(), CloneGroup(GetUnregistered()),
                       [](CsdMemory& to, const CsdMemory& from) { to.AssignMemory(from); });
 }
 

@@ -73,7 +73,7 @@ void CsoCaption::Serialize(CxxArchive& archive) {
 
 CsoObject* CsoCaption::Clone() const {
   return CsdCloneInto(
-      *this, GetOwner(), GetUnregistered(),
+      *this, CloneOwner(), CloneGroup(GetUnregistered()),
       [](CsoCaption& to, const CsoCaption& from) { to.AssignCaption(from); },
       GetSceneVisual() ? 1 : 0);
 }

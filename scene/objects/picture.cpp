@@ -14,7 +14,7 @@ void CsoImage::Serialize(CxxArchive& archive) {
 }
 
 CsoObject* CsoImage::Clone() const {
-  return CsdCloneInto(*this, GetOwner(), GetUnregistered(),
+  return CsdCloneInto(*this, CloneOwner(), CloneGroup(GetUnregistered()),
                       [](CsoImage& to, const CsoImage& from) { to.AssignImage(from); });
 }
 

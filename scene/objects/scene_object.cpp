@@ -24,7 +24,37 @@ void DeleteVisual(CsvRoot*& visual) {
   delete doomed;
 }
 
+// The CloneFor in progress (user-interface thread only).
+struct CloneTarget {
+  const CsoObject* source = nullptr;
+  CscSystem* owner = nullptr;
+  int32_t unregistered = 0;
+};
+CloneTarget gCloneTarget;
+
 }  // namespace
+
+CsoObject* CsoObject::CloneFor(CscSystem* owner, int32_t unregistered) const {
+  const CloneTarget outer = gCloneTarget;
+  gCloneTarget = CloneTarget{this, owner, unregistered};
+  CsoObject* copy = nullptr;
+  try {
+    copy = Clone();
+  } catch (...) {
+    gCloneTarget = outer;
+    throw;
+  }
+  gCloneTarget = outer;
+  return copy;
+}
+
+CscSystem* CsoObject::CloneOwner() const {
+  return gCloneTarget.source == this ? gCloneTarget.owner : m_owner;
+}
+
+int32_t CsoObject::CloneGroup(int32_t usual) const {
+  return gCloneTarget.source == this ? gCloneTarget.unregistered : usual;
+}
 
 CsoObject::CsoObject() {
   LiveObjects().insert(this);

@@ -89,6 +89,8 @@ class CsoObject : public CxObject {
   virtual ~CsoObject();
   virtual void Assign(const CsoObject& other);
   virtual CsoObject* Clone() const { return nullptr; }
+  // Clone, made for `owner` (possibly another system) with the group word `unregistered`.
+  CsoObject* CloneFor(CscSystem* owner, int32_t unregistered) const;
   virtual bool IsAlternate() const { return false; }
   virtual void DeleteVisuals();
   virtual void CreateVisuals();
@@ -185,6 +187,10 @@ class CsoObject : public CxObject {
   }
   void SetSceneVisual(CsvRoot* visual) { m_sceneVisual = visual; }
   void SetSystemVisual(CsvRoot* visual) { m_systemVisual = visual; }
+  // What a class's Clone makes its copy for: the CloneFor target while this object is
+  // being cloned through it, else its own system and `usual`.
+  CscSystem* CloneOwner() const;
+  int32_t CloneGroup(int32_t usual) const;
   // A derived destructor that deletes other scene objects calls this first, so that the
   // others do not ask this half-destroyed object to forget them.
   void WithdrawFromLiveObjects();
