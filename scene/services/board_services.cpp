@@ -21,13 +21,15 @@ CsoBoardServices* CsoSetBoardServices(CsoBoardServices* services) {
   return previous;
 }
 
-bool CmbDisplayGetPixel(const uint8_t* image, int32_t x, int32_t y) {
+// The link defines these routines too (for image runs as well); where both libraries are
+// linked its definitions serve, so these are weak. For one image they agree.
+__attribute__((weak)) bool CmbDisplayGetPixel(const uint8_t* image, int32_t x, int32_t y) {
   if (!image || !InImage(x, y)) return false;
   const int32_t bit = x + 5 * y;
   return (image[bit / 8] >> (bit % 8)) & 1;
 }
 
-void CmbDisplaySetPixel(uint8_t* image, int32_t x, int32_t y, bool on) {
+__attribute__((weak)) void CmbDisplaySetPixel(uint8_t* image, int32_t x, int32_t y, bool on) {
   if (!image || !InImage(x, y)) return;
   const int32_t bit = x + 5 * y;
   if (on)
@@ -36,7 +38,7 @@ void CmbDisplaySetPixel(uint8_t* image, int32_t x, int32_t y, bool on) {
     image[bit / 8] &= static_cast<uint8_t>(~(1u << (bit % 8)));
 }
 
-void CmbDisplayOr(uint8_t* target, const uint8_t* source) {
+__attribute__((weak)) void CmbDisplayOr(uint8_t* target, const uint8_t* source) {
   if (!target || !source) return;
   for (int32_t i = 0; i < kImageBytes; ++i) target[i] |= source[i];
 }
