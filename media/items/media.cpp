@@ -296,6 +296,21 @@ void CaaMedia::KindFromLegacyClass(const char* name) {
     }
 }
 
+// A file or resource that cannot be read must not make the whole document unreadable:
+// the item stays, unread, with its stored kind and path, so that saving keeps the
+// reference. Embedded data that cannot be read means a damaged stream and ends the read.
+void CaaMedia::LoadOrMarkMissing(CxxArchive& archive) {
+  const CaaMediaKind stored = m_kind;
+  m_missing = false;
+  if (LoadBySource(archive)) return;
+  if (m_source == kCaaSourceEmbedded) {
+    archive.Fail(kArchiveTransfer);
+    return;
+  }
+  SetKind(stored);
+  m_missing = true;
+}
+
 void CaaMedia::SerializeLegacy(CxxArchive& archive) {
   int32_t first = 0;
   archive.GetInt(first);
@@ -327,7 +342,7 @@ void CaaMedia::SerializeLegacy(CxxArchive& archive) {
     m_format->ReadLegacyData(archive);
     return;
   }
-  if (!LoadBySource(archive)) archive.Fail(kArchiveTransfer);
+  LoadOrMarkMissing(archive);
 }
 
 void CaaMedia::Serialize(CxxArchive& archive) {
@@ -370,7 +385,7 @@ void CaaMedia::Serialize(CxxArchive& archive) {
     m_file.FixLegacyNotesFolder();
     if (ArchiveSchemaIs122) m_file.FixLegacyLightNames();
   }
-  if (!LoadBySource(archive)) archive.Fail(kArchiveTransfer);
+  LoadOrMarkMissing(archive);
 }
 
 bool CaaMedia::SaveAs(void* parentWindow) {

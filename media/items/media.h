@@ -71,9 +71,14 @@ class CaaMedia : public CxObject {
   uint32_t GetFlags() const { return m_flags; }
   void SetFlags(uint32_t flags) { m_flags = flags; }
   CaaMediaFormat* GetFormat() const { return m_format; }
+  // The stored file or resource could not be read when the item was loaded from an
+  // archive; the item keeps its stored kind and path.
+  bool IsMissing() const { return m_missing; }
+  void SetMissing(bool missing) { m_missing = missing; }
 
  private:
   void SerializeLegacy(CxxArchive& archive);
+  void LoadOrMarkMissing(CxxArchive& archive);
   void ApplyLegacyRewrites(int32_t first);
 
   CaaMediaKind m_kind = kCaaKindNone;
@@ -84,6 +89,7 @@ class CaaMedia : public CxObject {
   uint32_t m_flags = 0;
   CaaMediaManager* m_manager = nullptr;
   CaaMediaFormat* m_format = nullptr;
+  bool m_missing = false;
 };
 
 // Set by the document before media are read or written: the document schema is below

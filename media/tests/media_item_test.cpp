@@ -221,7 +221,8 @@ TEST_F(MediaItem, AnEmbeddedItemCarriesItsDataAndAnUnreadableOneEndsTheRead) {
   EXPECT_EQ(wav->GetSampleSize(), 8u);
   delete m;
 
-  // An inline size beyond the bytes left, and a missing program file, fail with error 3.
+  // An inline size beyond the bytes left fails with error 3; a missing program file
+  // leaves the item in place, unread, with its stored kind and path.
   Bytes big;
   big.Class("CxsWAV", 1).Version("CaaMedia", 5).W32(kCaaKindWAV).W32(5).File(u"");
   big.W32(0).W32(0).W32(0).W32(0x7FFFFFF0);
@@ -231,13 +232,19 @@ TEST_F(MediaItem, AnEmbeddedItemCarriesItsDataAndAnUnreadableOneEndsTheRead) {
   missing.Class("CxsWAV", 1).Version("CaaMedia", 5).W32(kCaaKindWAV).W32(2).File(u"none.wav");
   missing.W32(0).W32(0).W32(0);
   CaaMediaTakeLoadFailed(false);
-  EXPECT_EQ(Read(missing.v, m), 3);
+  ASSERT_EQ(Read(missing.v, m), 0);
+  EXPECT_TRUE(m->IsMissing());
+  EXPECT_EQ(m->GetKind(), kCaaKindWAV);
+  EXPECT_EQ(std::u16string(m->GetFile().Path()), u"none.wav");
+  delete m;
   EXPECT_TRUE(CaaMediaTakeLoadFailed(false));
   Bytes escape;
   program.Write("../outside.wav", MakeWav(WavParts{}));
   escape.Class("CxsWAV", 1).Version("CaaMedia", 5).W32(kCaaKindWAV).W32(2).File(u"..\\outside.wav");
   escape.W32(0).W32(0).W32(0);
-  EXPECT_EQ(Read(escape.v, m), 3) << "a program-folder path may not climb out";
+  ASSERT_EQ(Read(escape.v, m), 0);
+  EXPECT_TRUE(m->IsMissing()) << "a program-folder path may not climb out";
+  delete m;
   std::filesystem::remove(program.Native("../outside.wav"));
 }
 
@@ -248,7 +255,7 @@ TEST_F(MediaItem, OlderSchemasRewriteLegacyFoldersOfProgramFiles) {
   struct Case {
     uint32_t schema;
     std::u16string stored;
-    std::u16string after;  // empty: the load fails
+    std::u16string after;  // empty: no such file, the item stays unread
   };
   const Case cases[] = {
       {1, u"Tamsin\\Resources\\a.wav", u"Resources\\a.wav"},
@@ -267,7 +274,9 @@ TEST_F(MediaItem, OlderSchemasRewriteLegacyFoldersOfProgramFiles) {
     CaaMedia* m = nullptr;
     int32_t error = Read(b.v, m);
     if (c.after.empty()) {
-      EXPECT_EQ(error, 3);
+      ASSERT_EQ(error, 0);
+      EXPECT_TRUE(m->IsMissing());
+      delete m;
       continue;
     }
     ASSERT_EQ(error, 0);
