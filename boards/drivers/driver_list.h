@@ -67,8 +67,8 @@ class CqtaDrivers {
   // ID 7 is held back (a later one replaces it); any other is appended. False when the
   // file is no driver.
   bool TryDriver(const CxxFileSpec& file);
-  // Tries every library file at the top of the "Drivers" folder beside the program, then
-  // appends the held-back driver when it has a face. Always true.
+  // Tries every library file at the top of the "Drivers" folder beside the program, in
+  // name order, then appends the held-back driver when it has a face. Always true.
   bool FindDrivers();
   // The "Drivers" folder beside the program, found ignoring case; empty when missing.
   static std::string DriversFolder();

@@ -27,7 +27,7 @@ class CqtaFace {
   bool Choose(bool promptAllowed);
   // The dialog over the given spec (Cancel allowed); Cancel answers false, changing
   // nothing.
-  bool ChooseFrom(CqtaFaceSpec& given);
+  bool ChooseFrom(const CqtaFaceSpec& given);
   // The dialog over a copy of the current spec; false while busy, on Cancel or when the
   // face may not change.
   bool Reopen();

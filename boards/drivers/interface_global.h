@@ -42,9 +42,9 @@ class CqtaGlobal : public CqtuGlobal {
   void StopPolling() override;
   bool IsPolling() const { return timer_ != 0; }
 
-  bool ReportNoMemory();                          // 10157
-  bool ReportNoLink();                            // 10158
-  bool ReportLinkLost();                          // 10159
+  bool ReportNoMemory();                           // 10157
+  bool ReportNoLink();                             // 10158
+  bool ReportLinkLost();                           // 10159
   bool ReportDriverMissing(const char16_t* face);  // 10150
   // The message of a driver result code (pass result & 0x7FFF); codes without a message
   // show nothing. Always false.
@@ -52,16 +52,16 @@ class CqtaGlobal : public CqtuGlobal {
   // The message id of a driver result code, 0 when it has none.
   static uint32_t DriverErrorMessage(int32_t code);
 
-  bool ReportTimespanListUnreadable();       // 10137
-  bool ReportTimespanListStandard();         // 10138, a warning
-  bool ReportSensorListUnreadable();         // 10139
-  bool ReportInputsUnreadable();             // 10140
-  bool ReportSensorsUnidentified();          // 10141
-  bool ReportInputsNotSet();                 // 10148
-  bool ReportCalibrationNotSet();            // 10149
-  bool ReportSensorsMismatch();              // 10151
-  bool ReportUnitsMismatch();                // 10152
-  bool ReportRemoteFileNotDownloaded();      // 10186
+  bool ReportTimespanListUnreadable();   // 10137
+  bool ReportTimespanListStandard();     // 10138, a warning
+  bool ReportSensorListUnreadable();     // 10139
+  bool ReportInputsUnreadable();         // 10140
+  bool ReportSensorsUnidentified();      // 10141
+  bool ReportInputsNotSet();             // 10148
+  bool ReportCalibrationNotSet();        // 10149
+  bool ReportSensorsMismatch();          // 10151
+  bool ReportUnitsMismatch();            // 10152
+  bool ReportRemoteFileNotDownloaded();  // 10186
 
   // The interface face object made last, or none.
   CqtaFace* CurrentFace = nullptr;

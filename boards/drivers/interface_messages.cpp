@@ -27,17 +27,20 @@ constexpr CqtaMessageText kTexts[] = {
     {10184, u"Information for sensor not found"},
     {10185, u"Not supported"},
     {10186, u"The remote file could not be downloaded"},
-    {10187, u"Unable to create a valid start time from the logger clock. Time condition cannot "
-            u"be used."},
+    {10187,
+     u"Unable to create a valid start time from the logger clock. Time condition cannot "
+     u"be used."},
     {10188, u"The start condition trigger input must be logged."},
     {10189, u"This logger does not support remote or fast logging."},
     {10190, u"No sensors selected."},
     {10191, u"The timespan is too fast with the selected number of sensors."},
-    {10192, u"The logger reports that a parameter in the logging regime is not supported. For "
-            u"example, the timespan may be too fast with the selected number of sensors."},
-    {10193, u"The logger reports that its memory is full, which may mean that the memory is "
-            u"full or that the logger is logging or that a parameter in the logging regime is "
-            u"not supported."},
+    {10192,
+     u"The logger reports that a parameter in the logging regime is not supported. For "
+     u"example, the timespan may be too fast with the selected number of sensors."},
+    {10193,
+     u"The logger reports that its memory is full, which may mean that the memory is "
+     u"full or that the logger is logging or that a parameter in the logging regime is "
+     u"not supported."},
     {10194, u"The timespan is not suitable for remote logging."},
 };
 
