@@ -156,8 +156,15 @@ class Pass {
   }
   static uint8_t Clip(int32_t n) { return n < kCmbImageNone ? static_cast<uint8_t>(n) : kCmbImageNone; }
 
+  // A module's number only where a module is asked for (the called module); every other
+  // field names a device.
   uint8_t Index(const CsoObject* o) const {
-    if (!o) return kCmbImageNone;
+    if (!o || !o->IsDevice()) return kCmbImageNone;
+    auto it = m_index.find(o);
+    return it == m_index.end() ? kCmbImageNone : it->second;
+  }
+  uint8_t ModuleIndex(const CsoObject* o) const {
+    if (!o || o->GetObjectType() != CsoTypeModule || o->IsDevice()) return kCmbImageNone;
     auto it = m_index.find(o);
     return it == m_index.end() ? kCmbImageNone : it->second;
   }
@@ -348,8 +355,8 @@ class Pass {
         break;
       }
       case CsmLineKindCall:
-        target = line.CallPart().m_target;
-        break;
+        r.U8(kCmbSentTarget, ModuleIndex(line.CallPart().m_target));
+        return;
       case CsmLineKindMemory: {
         const CsmLineMemory& mem = line.MemoryPart();
         Condition(r, mem.m_condition, kCmbSentOwnCondition);
