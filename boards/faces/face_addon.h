@@ -1,0 +1,45 @@
+#pragma once
+// What every add-on board face shares on top of the micro:bit face: its board's own port
+// assignment, the buggy rule of the devices it drives itself, the line sensors' phrases and
+// the loading of its board pictures.
+#include <cstdint>
+#include <initializer_list>
+
+#include "boards/board/scene_lists.h"
+#include "boards/faces/face_mb.h"
+
+class CmbAssignBase;
+class CsoObject;
+
+class CmbFaceAddOn : public CmbFaceMB {
+ public:
+  explicit CmbFaceAddOn(int32_t boardId) : CmbFaceMB(boardId) {}
+
+  // A fresh assignment object of the board for every call.
+  bool AssignAllPorts(CmbAssignTable* table) override;
+  bool AssignFreePorts(CmbAssignTable* table) override;
+  int32_t ChoosePort(CmbAssignChooseRequest& request) override;
+  bool PrepareItem(CmbAssignChooseRequest& request) override;
+  bool CommitPort(CmbAssignChooseRequest& request) override;
+
+ protected:
+  // A buggy whose first and last motors the board drives itself.
+  bool DrivesBothMotors(const CsdDevice* device);
+  // The connection pictures: the face picture and the plug pictures 0, 1, ... by name
+  // (null: none), after the face rectangle record is set and scaled as the micro:bit's.
+  void LoadBoardPictures(CcdConnect* connect, const char16_t* face,
+                         std::initializer_list<const char16_t*> plugs);
+};
+
+// A light switch of the line-following sensors: "the %u detects white" for test 1 and so on;
+// null for the tests it has no phrase of.
+const char16_t* CmbLineSensorPhrase(int32_t test);
+
+// The kind of a light switch, which a board's line sensors are.
+inline constexpr int32_t kCmbKindLightSwitch = 23;
+inline constexpr int32_t kCmbKindLeftMotor = 39;
+inline constexpr int32_t kCmbKindRightMotor = 40;
+
+// The device's object type and kind, -1 both for null.
+int32_t CmbObjectTypeOf(const CsoObject* object);
+int32_t CmbKindOf(const CsoObject* object);

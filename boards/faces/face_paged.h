@@ -1,0 +1,60 @@
+#pragma once
+// The connection diagram of an add-on board whose devices sit on a page grid of their own:
+// finding a device's page, turning pages, and the fixed rectangles of its layout. The board
+// faces supply their page class, their rectangles, and what a device's place looks like.
+#include <cstdint>
+#include <memory>
+
+#include "boards/faces/face_addon.h"
+#include "boards/faces/pages.h"
+
+// The fixed rectangles of a paged board's diagram, in layout units.
+struct CmbFacePagedLayout {
+  RECT face{};
+  RECT picture{};
+  RECT leftArrow{};
+  RECT rightArrow{};
+  RECT leftBand{};
+};
+
+// Where a pin's socket lies on a board picture: the wire end, a second point and a marker.
+struct CmbFaceSocket {
+  double x0, y0;
+  double x1, y1;
+  double x, bottom, width, height;  // the marker rectangle, y downwards
+};
+
+class CmbFacePaged : public CmbFaceAddOn {
+ public:
+  explicit CmbFacePaged(int32_t boardId) : CmbFaceAddOn(boardId) {}
+
+  // The micro:bit's own paging is not used.
+  CsoEntity* FindNextDevice(CcdConnect* connect, int32_t firstPin) override { return nullptr; }
+  int32_t PageStartPin(CcdConnect* connect, int32_t page) override { return 0; }
+
+  void GetFacePictureRect(CcdConnect* connect, RECT& rect) override;
+  bool IsVisualOnPage(CcdConnect* connect, const CsvRoot* visual) override;
+  int32_t NextPage(CcdConnect* connect, int32_t page) override;
+  int32_t PreviousPage(CcdConnect* connect, int32_t page) override;
+  int32_t FindDevicePage(CcdConnect* connect, int32_t pin, int32_t& slot) override;
+  bool GetLayoutBounds(CcdConnect* connect, RECT& rect) override;
+  void GetPageControlRects(CcdConnect* connect, RECT& leftArrow, RECT& rightArrow,
+                           RECT& leftBand) override;
+
+  // The page grid built from the part.
+  std::unique_ptr<CmbFaceConnectPages> BuildPages(CcdConnect* connect);
+  // The slot of a device that is on some page; false when it is on none.
+  bool FindDeviceSlot(CcdConnect* connect, const CsoEntity* device, int32_t& slot);
+  // The text "%d / %d" of the page count lies between the arrows, shrunk by an eighth of
+  // the gap between them and a fifth of their height.
+  RECT PageTextRect();
+
+ protected:
+  virtual std::unique_ptr<CmbFaceConnectPages> MakePages() = 0;
+  virtual CmbFacePagedLayout PagedLayout() = 0;
+};
+
+// floor(v + 0.5) as a layout coordinate.
+int32_t CmbLayoutRound(double v);
+RECT CmbMakeRect(double left, double top, double right, double bottom);
+POINT CmbMakePoint(double x, double y);

@@ -1,0 +1,82 @@
+#pragma once
+// A scene for the add-on board faces without a document: devices of chosen kinds on chosen
+// pins, the system's object list and run mode, and a connections part that lists the same
+// devices in order.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "boards/board/connect_access.h"
+#include "boards/board/scene_lists.h"
+#include "scene/objects/entity.h"
+#include "scene/objects/object_array.h"
+#include "scene/services/system_services.h"
+
+namespace board_faces_test {
+
+class Scene final : public CmbSystemAccess, public CmbConnectAccess {
+ public:
+  Scene()
+      : previousSystem_(CmbSetSystemAccess(this)),
+        previousConnect_(CmbSetConnectAccess(this)),
+        previousServices_(CsoSetSystemServices(&services_)) {}
+  ~Scene() override {
+    for (auto it = owned_.rbegin(); it != owned_.rend(); ++it) {
+      (*it)->Detach();
+      delete *it;
+    }
+    CsoSetSystemServices(previousServices_);
+    CmbSetConnectAccess(previousConnect_);
+    CmbSetSystemAccess(previousSystem_);
+  }
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // Opaque: only compared, never read.
+  CscSystem* System() { return reinterpret_cast<CscSystem*>(this); }
+  CcdConnect* Part() { return reinterpret_cast<CcdConnect*>(this); }
+
+  // A device of the type and kind; on a port with the assignment's flag when pin >= 0.
+  template <class T>
+  T* Add(int32_t type, int32_t kind, int32_t pin = -1) {
+    T* device = new T;
+    CsoCreateInfo info;
+    info.system = System();
+    info.objectType = type;
+    info.kind = kind;
+    device->Initialise(info);
+    if (pin >= 0) device->SetPin(pin, CxxTString(u""), 1);
+    owned_.push_back(device);
+    objects_.Add(device);
+    return device;
+  }
+
+  void SetRunMode(int32_t mode) { services_.runMode = mode; }
+  void SetPage(int32_t page) { page_ = page; }
+
+  const CsoObjectArray* GetObjects(CscSystem*) override { return &objects_; }
+  void GetRadioSettings(CscSystem*, int32_t& group, int32_t& sender) override {
+    group = 0;
+    sender = 0;
+  }
+  int32_t ItemCount(CcdConnect*) override { return objects_.GetSize(); }
+  CsoObject* ItemObject(CcdConnect*, int32_t n) override { return objects_.GetAt(n); }
+  int32_t CurrentPage(CcdConnect*) override { return page_; }
+
+ private:
+  class Services final : public CsoSystemServices {
+   public:
+    int32_t GetRunMode(const CscSystem*) override { return runMode; }
+    int32_t runMode = 3;
+  };
+
+  Services services_;
+  CmbSystemAccess* previousSystem_;
+  CmbConnectAccess* previousConnect_;
+  CsoSystemServices* previousServices_;
+  CsoObjectArray objects_;
+  std::vector<CsoObject*> owned_;
+  int32_t page_ = 0;
+};
+
+}  // namespace board_faces_test
