@@ -142,6 +142,12 @@ void AppFaceAssignAllPorts(CsoEntity* entity) {
 void AppFaceAssignFreePorts(CsoEntity* entity) {
   FaceOrBase().AssignFreePorts(entity);
 }
+void AppFaceAssignAllPorts(CcdDeviceTable& table) {
+  FaceOrBase().AssignAllPorts(table);
+}
+void AppFaceAssignFreePorts(CcdDeviceTable& table) {
+  FaceOrBase().AssignFreePorts(table);
+}
 bool AppFaceDrivesDevice(const CsdDevice* device) {
   return FaceOrBase().DrivesDevice(device);
 }

@@ -48,6 +48,8 @@ CaaMedia* AppFaceLoadPinPicture(CaaMediaManager& manager, const CcdFaceDrawSpec&
 bool AppFaceCanAssignPorts();
 void AppFaceAssignAllPorts(CsoEntity* entity);
 void AppFaceAssignFreePorts(CsoEntity* entity);
+void AppFaceAssignAllPorts(CcdDeviceTable& table);
+void AppFaceAssignFreePorts(CcdDeviceTable& table);
 bool AppFaceDrivesDevice(const CsdDevice* device);
 void AppFacePoll();
 

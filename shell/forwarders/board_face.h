@@ -7,6 +7,7 @@
 #include "base/routines/modules.h"
 #include "platform/gdi/gdi_types.h"
 
+class CcdDeviceTable;
 class CscSystem;
 class CsdDevice;
 class CsoEntity;
@@ -56,6 +57,9 @@ class CcdFace {
   virtual bool CanAssignPorts() { return true; }
   virtual void AssignAllPorts(CsoEntity* entity) {}
   virtual void AssignFreePorts(CsoEntity* entity) {}
+  // The object store's device table: every pin the board chooses, or the free ones.
+  virtual void AssignAllPorts(CcdDeviceTable& table) {}
+  virtual void AssignFreePorts(CcdDeviceTable& table) {}
   virtual bool DrivesDevice(const CsdDevice* device) { return false; }
   virtual bool Poll() { return true; }
 };

@@ -5,5 +5,3 @@
 CscSystemDocument* CscArchiveDocument(const CxxArchive& archive) {
   return static_cast<CscSystemDocument*>(archive.GetContext());
 }
-
-CscSystemDocument* CscSystemDocumentOf(const CscSystem* system) { return nullptr; }
