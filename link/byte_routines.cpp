@@ -27,24 +27,6 @@ int16_t CmbMakeS16(uint8_t low, uint8_t high) {
   return static_cast<int16_t>(CmbMakeU16(low, high));
 }
 
-bool CmbDisplayGetPixel(const uint8_t* image, int x, int y) {
-  int bit = x + 5 * y;
-  return (image[bit / 8] >> (bit % 8)) & 1;
-}
-
-void CmbDisplaySetPixel(uint8_t* image, int x, int y, bool on) {
-  int bit = x + 5 * y;
-  uint8_t mask = static_cast<uint8_t>(1u << (bit % 8));
-  if (on)
-    image[bit / 8] |= mask;
-  else
-    image[bit / 8] &= static_cast<uint8_t>(~mask);
-}
-
-void CmbDisplayOr(uint8_t* into, const uint8_t* image) {
-  for (int i = 0; i < 4; ++i) into[i] |= image[i];
-}
-
 uint8_t CmbTuneNoteMake(int pitch, int lengthCode) {
   return static_cast<uint8_t>(((pitch & 31) << 3) | (lengthCode & 7));
 }

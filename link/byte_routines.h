@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/routines/display_pixels.h"
+
 uint16_t CmbGetU16(const uint8_t* p);
 int16_t CmbGetS16(const uint8_t* p);
 void CmbPutU16(uint8_t* p, uint32_t value);
@@ -13,11 +15,6 @@ void CmbPutU32(uint8_t* p, uint32_t value);
 uint16_t CmbMakeU16(uint8_t low, uint8_t high);
 int16_t CmbMakeS16(uint8_t low, uint8_t high);
 
-// Pixel (x, y) is bit x + 5y counted from the least significant bit of the first byte; y may
-// run past 4 to address the following images of a run.
-bool CmbDisplayGetPixel(const uint8_t* image, int x, int y);
-void CmbDisplaySetPixel(uint8_t* image, int x, int y, bool on);
-void CmbDisplayOr(uint8_t* into, const uint8_t* image);
 
 uint8_t CmbTuneNoteMake(int pitch, int lengthCode);
 int CmbTuneNotePitch(uint8_t note);

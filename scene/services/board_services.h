@@ -1,9 +1,11 @@
 #pragma once
 // What the devices ask of the interface board object (the selected board face) and of
-// the micro:bit link's routines on packed 5 x 5 images. The application installs the
-// real implementation; with nothing installed the face has no wordings of its own and
-// sends nothing, and the image routines work on the packed bits directly.
+// the packed 5 x 5 image routines the devices share with the link. The application
+// installs the real implementation; with nothing installed the face has no wordings of
+// its own and sends nothing.
 #include <cstdint>
+
+#include "base/routines/display_pixels.h"
 
 class CsdDevice;
 class CxxTString;
@@ -23,8 +25,3 @@ class CsoBoardServices {
 CsoBoardServices& CsoBoard();
 CsoBoardServices* CsoSetBoardServices(CsoBoardServices* services);
 
-// Bit x + 5y of a packed image, least significant bit first in each byte (4 bytes).
-bool CmbDisplayGetPixel(const uint8_t* image, int32_t x, int32_t y);
-void CmbDisplaySetPixel(uint8_t* image, int32_t x, int32_t y, bool on);
-// ORs one packed image into another.
-void CmbDisplayOr(uint8_t* target, const uint8_t* source);
