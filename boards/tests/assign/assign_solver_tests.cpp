@@ -201,6 +201,18 @@ TEST(AssignSolver, CommitPortDisplacesTheHolderAndRepairsIt) {
   EXPECT_EQ(rules.EditedIndex(), -1);
 }
 
+TEST(AssignSolver, CommitPortMovesEveryOtherDeviceOffTheChosenPort) {
+  // The edited switch already stands on the pin it is given again; the other switch there
+  // still has to move.
+  auto table = MakeTable({{kKindSwitch, 0, 1}, {kKindSwitch, 0, 1}});
+  CmbAssignBase rules;
+  auto request = RequestFor(*table, 0);
+  rules.PrepareItem(request);
+  rules.CommitPort(request);
+  EXPECT_EQ(Ports(*table), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(Flags(*table), (std::vector<int32_t>{1, 1}));
+}
+
 TEST(AssignSolver, CommitPortNeverDisplacesTheEditedDevice) {
   // One general pin is left for two devices: the displaced one could only get it back by
   // moving the edited one, so it keeps its spare number.

@@ -160,6 +160,9 @@ TEST(BoardAssignRules, KitronikRepairKeepsPlainMotorsOnMotorPortsFirst) {
        {{kKindLeftMotor, 43}, {kKindRightMotor, 42}, {kKindMotor, 1}}, {43, 42, 1}, {1, 1, 1}},
       {"a motor port's pins are taken by a switch: the next motor port",
        {{kKindSwitch, 8}, kMotor}, {8, 43}, {1, 1}},
+      {"both pins of the motor port are held: both switches move",
+       {{kKindLeftMotor, 43}, {kKindSwitch, 8}, {kKindSwitch, 12}, kMotor},
+       {43, 1, 2, 42}, {1, 1, 1, 1}},
   };
   ExpectPlacements(kKitronik, false, cases);
 }
@@ -199,4 +202,17 @@ TEST(BoardAssignRules, ControlBoardMotorTakesTheMotorPortFirst) {
   ExpectPlacements(kControl, true, cases);
   const TextCase texts[] = {{{kMotor}, 0, 39, u"12+16"}};
   ExpectTexts(kControl, texts);
+}
+
+TEST(BoardAssignRules, CommittedMotorPortClearsBothOfItsPins) {
+  auto table = MakeTable({{kKindSwitch, 8, 1}, {kKindSwitch, 12, 1}, {kKindMotor, 1, 1}});
+  auto rules = CmbMakeBoardAssign(kKitronik);
+  auto request = RequestFor(*table, 2);
+  rules->PrepareItem(request);
+  request.item.port = 42;
+  EXPECT_TRUE(rules->CommitPort(request));
+  EXPECT_EQ(Ports(*table), (std::vector<int32_t>{1, 2, 42}));
+  EXPECT_EQ(Flags(*table), (std::vector<int32_t>{1, 1, 1}));
+  EXPECT_EQ(Caption(*table, 2), u"Motor 1");
+  EXPECT_EQ(PortName(*table, 2), u"Motor 1");
 }
