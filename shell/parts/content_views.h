@@ -4,6 +4,7 @@
 // editor's link mode. The System and Scene windows' parts are here; the gallery and the
 // connections parts derive from the same view.
 #include <cstdint>
+#include <vector>
 
 #include "drawing/visuals/visual_lists.h"
 #include "media/picture/picture_icon.h"
@@ -160,9 +161,10 @@ class CcdView : public CcdRoot {
   // visual has the same owner.
   void MarkIfAbsent(CsoObject* object);
   void MarkPortsLinkedTo(bool outputs);
-  void ClearGroup(CsoObject* object, CsvRootArray& group);
-  void Notify(int32_t hint, void* subject) const;
-  void NotifyDocument(int32_t code) const;
+  // Moves the object's visual and its members' clear of the rest.
+  void ClearGroup(CsoObject* object, const std::vector<CsoObject*>& members);
+  void Notify(int32_t hint, CsoObject* subject) const;
+  void NotifyDocument(CsoObject* subject, int32_t code) const;
 
   CsvRootArray m_visuals;
   CsvRootList m_selection;

@@ -8,7 +8,7 @@ class CcdMediaOwner {
  public:
   virtual ~CcdMediaOwner() = default;
   // The active system, or none between documents.
-  virtual CscSystem* GetActiveSystem() = 0;
+  virtual CscSystem* GetActiveSystem() const = 0;
   virtual bool ThumbnailUsesMedia(const CaaMedia* item) { return false; }
   virtual void ThumbnailForgetMedia(CaaMedia* item) {}
   // Any undo or redo snapshot uses the item; make every snapshot forget it.
