@@ -11,6 +11,7 @@
 #include "scene/objects/entity.h"
 #include "scene/objects/object_array.h"
 #include "scene/services/system_services.h"
+#include "scene/services/visual_root.h"
 
 namespace board_faces_test {
 
@@ -48,6 +49,15 @@ class Scene final : public CmbSystemAccess, public CmbConnectAccess {
     if (pin >= 0) device->SetPin(pin, CxxTString(u""), 1);
     owned_.push_back(device);
     objects_.Add(device);
+    return device;
+  }
+
+  // The device gets a connections-view visual (owned by the device), as a shown device has.
+  template <class T>
+  T* WithVisual(T* device) {
+    auto* visual = new CsvRoot;
+    visual->SetOwner(device);
+    device->SetConnectVisual(visual);
     return device;
   }
 
