@@ -27,10 +27,12 @@ const int32_t kKtkRightMotor[] = {42, 47};
 const int32_t kKtkLeftMotor[] = {43, 47};
 const int32_t kKtkButton[] = {23, 24, CMB_KITRONIK_PINS, 47};
 const int32_t kKtkDigital[] = {CMB_KITRONIK_PINS, 23, 24, 47};
+#undef CMB_KITRONIK_PINS
 
 }  // namespace
 
 const int32_t kCmbBreakoutPorts[] = {0, 1, 2, 3, 4, 10, 13, 14, 15, 16, 17, 18, CMB_SENSOR_PORTS};
+#undef CMB_SENSOR_PORTS
 
 // 4Tronix Robo:Bit: motor ports A ("0+8") and B ("1+12") take their pins off the list.
 

@@ -1,26 +1,9 @@
 #include "boards/assign/port_class.h"
 
 #include "link/port_codes.h"
+#include "shell/system/device_table.h"
 
 namespace {
-
-struct KindClass {
-  int32_t kind;
-  int32_t portClass;
-};
-
-// Walked in order, first match wins; kind 95 ends the list.
-const KindClass kKindClasses[] = {
-    {0, 0},   {1, 0},   {2, 1},   {3, 23},  {4, 24},  {5, 25},  {6, 26},  {7, 43},  {8, 44},
-    {9, 45},  {10, 46}, {11, 54}, {12, 5},  {13, 2},  {14, 3},  {15, 4},  {16, 6},  {17, 7},
-    {18, 37}, {19, 38}, {20, 39}, {21, 40}, {22, 36}, {23, 27}, {24, 28}, {25, 29}, {26, 47},
-    {27, 48}, {38, 30}, {39, 55}, {40, 56}, {41, 8},  {50, 16}, {43, 9},  {44, 10}, {45, 11},
-    {46, 12}, {47, 13}, {48, 14}, {49, 15}, {51, 31}, {52, 32}, {53, 33}, {54, 34}, {55, 49},
-    {56, 50}, {57, 51}, {58, 52}, {59, 17}, {60, 53}, {61, 18}, {74, 19}, {62, 20}, {63, 35},
-    {64, 63}, {65, 57}, {66, 57}, {67, 67}, {68, 68}, {69, 69}, {70, 70}, {71, 71}, {93, 72},
-    {90, 73}, {72, 74}, {73, 76}, {75, 77}, {76, 79}, {77, 80}, {78, 22}, {94, 21}, {79, 81},
-    {80, 82}, {81, 83}, {82, 84}, {83, 85}, {84, 86}, {85, 87}, {86, 88}, {87, 89}, {88, 90},
-    {89, 91}, {91, 94}, {92, 95}, {95, 0}};
 
 struct FixedPort {
   int32_t portClass;
@@ -43,11 +26,8 @@ const int32_t kHeldNothing[] = {-1};
 }  // namespace
 
 CmbPortClass CmbPortClassOfKind(int32_t kind) {
-  for (const KindClass& pair : kKindClasses) {
-    if (pair.kind == 95) break;
-    if (pair.kind == kind) return static_cast<CmbPortClass>(pair.portClass);
-  }
-  return kCmbClassObject;
+  // The entity's table builder owns the kind list; both must agree on every class.
+  return static_cast<CmbPortClass>(CcdPortClassOfKind(kind));
 }
 
 bool CmbIsNumberedClass(int32_t portClass) {
