@@ -2,9 +2,11 @@
 
 #include "scene/objects/entity.h"
 #include "scene/objects/object_array.h"
-#include "scene/services/system_services.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/options/option_data.h"
+#include "shell/parts/option_part.h"
+#include "shell/system/entity.h"
+#include "shell/system/system.h"
 
 namespace {
 
@@ -20,13 +22,13 @@ bool OneOf(int32_t type, std::initializer_list<int32_t> types) {
 }  // namespace
 
 const CsoObjectArray* CmbSystemAccess::GetObjects(CscSystem* system) {
-  return CsoSystem().GetObjects(system);
+  return system ? &system->GetEntity().GetObjects() : nullptr;
 }
 
 void CmbSystemAccess::GetRadioSettings(CscSystem* system, int32_t& group, int32_t& sender) {
-  const CcdOptionData* options = AppGetOptionData();
-  group = options->m_radioGroup;
-  sender = options->m_radioSender;
+  const CcdOptionData& options = system ? system->GetOption().GetData() : *AppGetOptionData();
+  group = options.m_radioGroup;
+  sender = options.m_radioSender;
 }
 
 CmbSystemAccess& CmbSystem() {

@@ -10,9 +10,8 @@ class CscSystem;
 class CsoObject;
 class CsoObjectArray;
 
-// Where the lists come from. The default reads the object store through the scene's
-// system services and the radio settings from the application's options; the application
-// installs one over its systems, tests a fake.
+// Where the lists come from. The default reads the system's object store and option part;
+// tests install a fake.
 class CmbSystemAccess {
  public:
   virtual ~CmbSystemAccess() = default;

@@ -96,8 +96,8 @@ CmbLedContent LedContentOf(const CsdDeviceValueLEDs& content) {
   leds.fade = static_cast<uint32_t>(content.m_fade);
   leds.speed = static_cast<uint32_t>(content.m_speed);
   const bool computed = content.m_mode == CsdLedsGraph || content.m_mode == CsdLedsImageArray;
-  leds.image = (computed ? content.m_shownPattern : content.m_image) &
-               CsdDeviceValueLEDs::kPatternMask;
+  leds.image =
+      (computed ? content.m_shownPattern : content.m_image) & CsdDeviceValueLEDs::kPatternMask;
   leds.frames[0] = static_cast<uint32_t>(std::clamp(content.m_frameCount, 0, 23));
   for (int i = 0; i < CsdDeviceValueLEDs::kMaxFrames; ++i) leds.frames[i + 1] = content.m_frames[i];
   leds.text = content.ShownText().Std();
@@ -214,26 +214,17 @@ void ArrowRects(const MBLayout& l, RECT& left, RECT& right) {
 }  // namespace
 
 int32_t CmbFacePinStyle(int32_t kind, int32_t pin) {
-  switch (kind) {
-    case 3: case 4: case 5: case 6: case 23: case 24: case 25: case 28: case 30: case 38:
-    case 51: case 52: case 53: case 54: case 63:
-      return 1;
-    case 11: case 33: case 39: case 40:
-      return (pin >= kCmbCodeFirstMotor && pin <= kCmbCodeLastMotor) ? 7 : 2;
-    case 18: case 19: case 20: case 21: case 22: case 31:
-      return 4;
-    case 55: case 73:
-      return 3;
-    case 69:
-      return (pin >= 0 && pin <= 2) ? 0 : 6;
-    case 7: case 8: case 9: case 10: case 26: case 27: case 29: case 32: case 56: case 57:
-    case 58: case 60: case 68: case 70: case 72:
-      return 0;
-    case 71: case 76: case 77: case 90: case 93:
-      return 5;
-    default:
-      return 11;
-  }
+  auto in = [kind](std::initializer_list<int32_t> kinds) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+  };
+  if (in({3, 4, 5, 6, 23, 24, 25, 28, 30, 38, 51, 52, 53, 54, 63})) return 1;
+  if (in({11, 33, 39, 40})) return (pin >= kCmbCodeFirstMotor && pin <= kCmbCodeLastMotor) ? 7 : 2;
+  if (in({18, 19, 20, 21, 22, 31})) return 4;
+  if (in({55, 73})) return 3;
+  if (kind == 69) return (pin >= 0 && pin <= 2) ? 0 : 6;
+  if (in({7, 8, 9, 10, 26, 27, 29, 32, 56, 57, 58, 60, 68, 70, 72})) return 0;
+  if (in({71, 76, 77, 90, 93})) return 5;
+  return 11;
 }
 
 CmbFaceMB::CmbFaceMB(int32_t boardId) : m_boardId(boardId) {}
@@ -329,13 +320,14 @@ bool CmbFaceMB::Configure(CscSystem* system) {
   for (CsoObject* output : lists.outputs)
     if (output->GetObjectType() == CsoTypeServo && CmbIsConnected(output))
       state.SetPinMode(CmbPinOf(output), output->GetKind() == kKindAngleServo
-                                              ? kCmbModeAngleServo
-                                              : kCmbModeRotationServo);
+                                             ? kCmbModeAngleServo
+                                             : kCmbModeRotationServo);
 
   if (state.UsesDisplayPins()) body.features |= kCmbConfigDisplay;
 
   for (CsoObject* object : lists.objects)
-    if (object->GetObjectType() == CsoTypeGesture) body.features |= GestureConfigBit(object->GetKind());
+    if (object->GetObjectType() == CsoTypeGesture)
+      body.features |= GestureConfigBit(object->GetKind());
 
   if (lists.HasRadioObjects()) {
     body.features |= kCmbConfigRadio;
@@ -375,7 +367,8 @@ bool CmbFaceMB::ReadInputs(CscSystem* system) {
   }
 
   for (CsoObject* object : lists.objects)
-    if (auto* gesture = As<CsdGesture>(object); gesture && object->GetObjectType() == CsoTypeGesture)
+    if (auto* gesture = As<CsdGesture>(object);
+        gesture && object->GetObjectType() == CsoTypeGesture)
       gesture->SetPendingState(GestureOn(gesture->GetKind(), state.body.gesture) ? 1 : 0);
 
   if (state.body.radioFlag) ReadRadio(lists.objects, state);
@@ -428,8 +421,8 @@ void CmbFaceMB::ReadRadio(const std::vector<CsoObject*>& objects, const CmbState
         if (!receiver->IsTextMode()) receiver->ReceiveNumber(number);
         break;
       case kCmbRadioNameValue:
-        if (!receiver->IsTextMode() && (receiver->GetValueName().IsEmpty() ||
-                                        receiver->GetValueName().Std() == name))
+        if (!receiver->IsTextMode() &&
+            (receiver->GetValueName().IsEmpty() || receiver->GetValueName().Std() == name))
           receiver->ReceiveNumber(number);
         break;
       default:
@@ -495,7 +488,8 @@ bool CmbFaceMB::WriteOutputs(CscSystem* system) {
     if (!display || object->GetObjectType() != CsoTypeLEDs || !CmbIsConnected(display)) continue;
     const int32_t pin = display->GetPinNumber();
     const bool pending = display->GetPending() != 0;
-    const CsdDeviceValueLEDs& shown = pending ? display->GetPendingContent() : display->GetContent();
+    const CsdDeviceValueLEDs& shown =
+        pending ? display->GetPendingContent() : display->GetContent();
     const bool takeSettings = display->IsContentGiven();
     state.SetDisplayFromDevice(pin, OutputOn(*display), LedContentOf(shown), takeSettings);
     if (takeSettings) settingsTaken = true;
@@ -566,8 +560,8 @@ void CmbFaceMB::SetupInputPin(CmbStateData& state, CsdSwitch* input) {
     return;
   }
   const int32_t kind = input->GetKind();
-  state.SetPinMode(pin, (kind == kKindButton || kind == kKindTouch) ? kCmbModeButton
-                                                                      : kCmbModeSwitch);
+  state.SetPinMode(pin,
+                   (kind == kKindButton || kind == kKindTouch) ? kCmbModeButton : kCmbModeSwitch);
 }
 
 void CmbFaceMB::SetupOutputPin(CmbStateData& state, CsdDevice* device) {
@@ -756,10 +750,10 @@ void CmbFaceMB::LoadPictures(CcdConnect* connect) {
   CaaMediaManager* manager = part.MediaManager(connect);
   if (!manager) return;
   part.SetFacePicture(connect, LoadBoxPicture(manager, CxxTString(u"boxmb")));
-  static constexpr const char16_t* kPlugs[] = {
-      u"boxmb_button", u"boxmb_switch", u"boxmb_motor", u"boxmb_led",      u"boxmb_temp",
-      u"boxmb_pot",    u"boxmb_touch",  u"boxmb_motor", nullptr,           u"boxmbds_plug",
-      u"boxmbds_plug2"};
+  static constexpr const char16_t* kPlugs[] = {u"boxmb_button", u"boxmb_switch", u"boxmb_motor",
+                                               u"boxmb_led",    u"boxmb_temp",   u"boxmb_pot",
+                                               u"boxmb_touch",  u"boxmb_motor",  nullptr,
+                                               u"boxmbds_plug", u"boxmbds_plug2"};
   for (int32_t n = 0; n < static_cast<int32_t>(std::size(kPlugs)); ++n)
     if (kPlugs[n]) part.SetPinPicture(connect, n, LoadBoxPicture(manager, CxxTString(kPlugs[n])));
 }

@@ -33,7 +33,7 @@ void CmbFaceConnectPages::SetEntry(CsoEntity* device, int32_t page, int32_t slot
 CsoEntity* CmbFaceConnectPages::GetEntry(int32_t page, int32_t slot) const {
   const int32_t i = IndexOf(page, slot);
   return (i >= 0 && static_cast<size_t>(i) < m_entries.size()) ? m_entries[static_cast<size_t>(i)]
-                                                                : nullptr;
+                                                               : nullptr;
 }
 
 int32_t CmbFaceConnectPages::UsedPageCount() const {
