@@ -10,7 +10,8 @@ namespace {
 // General pins: 5 and 11 carry buttons A and B; codes 17 and 18 are the pins "19" and "20".
 const int32_t kGeneralPins[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 47};
 const int32_t kAnaloguePins[] = {0, 1, 2, 3, 4, 10, 47};
-const int32_t kButtonPorts[] = {23, 24, 0, 1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17, 18, 47};
+const int32_t kButtonPorts[] = {23, 24, 0,  1,  2,  3,  4,  6,  7,  8,
+                                9,  10, 12, 13, 14, 15, 16, 17, 18, 47};
 
 std::u16string UnsignedText(uint32_t value) {
   const std::string digits = std::to_string(value);

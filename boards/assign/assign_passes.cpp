@@ -42,9 +42,8 @@ bool CmbClassInGroup(CmbAssignGroup group, int32_t c) {
 
 CmbAssignOrder CmbBaseAssignOrder() {
   using G = CmbAssignGroup;
-  static const G kOrder[] = {G::kDisplay,     G::kTemperature,   G::kAnalogue,   G::kButton,
-                             G::kTouch,       G::kPushButton,    G::kDigitalInputs,
-                             G::kSideMotors,  G::kServos,        G::kMotors,     G::kOutputs,
-                             G::kAll};
+  static const G kOrder[] = {G::kDisplay, G::kTemperature, G::kAnalogue,      G::kButton,
+                             G::kTouch,   G::kPushButton,  G::kDigitalInputs, G::kSideMotors,
+                             G::kServos,  G::kMotors,      G::kOutputs,       G::kAll};
   return {kOrder, std::size(kOrder)};
 }

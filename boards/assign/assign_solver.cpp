@@ -163,7 +163,8 @@ bool CmbAssignBase::PlacePair(CmbAssignTable& table, uint32_t index) {
 bool CmbAssignBase::ClearPortFor(CmbAssignTable& table, uint32_t index, int32_t port) {
   std::vector<int32_t> saved(table.count);
   table.ReadPorts(saved.data());
-  for (int32_t holder; (holder = table.FindCollisionExcept(port, static_cast<int32_t>(index))) >= 0;) {
+  for (int32_t holder;
+       (holder = table.FindCollisionExcept(port, static_cast<int32_t>(index))) >= 0;) {
     if (!MayDisplace(holder, index)) {
       table.WritePorts(saved.data());
       return false;

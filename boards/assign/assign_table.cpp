@@ -23,10 +23,18 @@ std::u16string_view ReadText(const char16_t (&field)[kCmbAssignTextUnits]) {
 
 }  // namespace
 
-void CmbAssignItem::SetCaption(std::u16string_view text) { CopyText(caption, text); }
-void CmbAssignItem::SetPortName(std::u16string_view text) { CopyText(portName, text); }
-std::u16string_view CmbAssignItem::Caption() const { return ReadText(caption); }
-std::u16string_view CmbAssignItem::PortName() const { return ReadText(portName); }
+void CmbAssignItem::SetCaption(std::u16string_view text) {
+  CopyText(caption, text);
+}
+void CmbAssignItem::SetPortName(std::u16string_view text) {
+  CopyText(portName, text);
+}
+std::u16string_view CmbAssignItem::Caption() const {
+  return ReadText(caption);
+}
+std::u16string_view CmbAssignItem::PortName() const {
+  return ReadText(portName);
+}
 
 size_t CmbAssignTable::SizeFor(uint32_t count) {
   return sizeof(CmbAssignTable) + size_t{count} * sizeof(CmbAssignItem);
@@ -50,7 +58,9 @@ void CmbAssignTable::Free(CmbAssignTable*& table) {
   table = nullptr;
 }
 
-void CmbAssignTableFree::operator()(CmbAssignTable* table) const { CmbAssignTable::Free(table); }
+void CmbAssignTableFree::operator()(CmbAssignTable* table) const {
+  CmbAssignTable::Free(table);
+}
 
 bool CmbAssignTable::CopyFrom(const CmbAssignTable& other) {
   if (other.count != count) return false;

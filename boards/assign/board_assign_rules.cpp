@@ -36,7 +36,9 @@ const int32_t kCmbBreakoutPorts[] = {0, 1, 2, 3, 4, 10, 13, 14, 15, 16, 17, 18, 
 
 // 4Tronix Robo:Bit: motor ports A ("0+8") and B ("1+12") take their pins off the list.
 
-CmbAssign4Tronix::CmbAssign4Tronix() { SetPermittedPorts(k4TronixPorts); }
+CmbAssign4Tronix::CmbAssign4Tronix() {
+  SetPermittedPorts(k4TronixPorts);
+}
 
 bool CmbAssign4Tronix::IsPortAllowed(int32_t port, int32_t portClass) {
   if (port == 0 || port == 1 || port == 8 || port == 12) return false;
@@ -77,7 +79,9 @@ void CmbAssign4Tronix::SetPortText(CmbAssignItem& item) {
 
 // ScienceScope Control Board: one motor port "12+16", whose pins are never offered alone.
 
-CmbAssignDCControl::CmbAssignDCControl() { SetPermittedPorts(kControlPorts); }
+CmbAssignDCControl::CmbAssignDCControl() {
+  SetPermittedPorts(kControlPorts);
+}
 
 bool CmbAssignDCControl::IsPortAllowed(int32_t port, int32_t portClass) {
   if (port == 12 || port == 16) return false;
@@ -92,14 +96,15 @@ const int32_t* CmbAssignDCControl::CandidatePorts(int32_t portClass) {
 }
 
 bool CmbAssignDCControl::RunPassOrder(CmbAssignTable& table, bool fresh) {
-  static const G kOrder[] = {G::kDisplay,     G::kTemperature, G::kAnalogue,   G::kButton,
-                             G::kTouch,       G::kPushButton,  G::kDigitalInputs,
-                             G::kSingleMotor, G::kServos,      G::kSideMotors, G::kOutputs,
-                             G::kAll};
+  static const G kOrder[] = {G::kDisplay, G::kTemperature, G::kAnalogue,      G::kButton,
+                             G::kTouch,   G::kPushButton,  G::kDigitalInputs, G::kSingleMotor,
+                             G::kServos,  G::kSideMotors,  G::kOutputs,       G::kAll};
   return RunOrder(table, {kOrder, std::size(kOrder)}, fresh);
 }
 
-CmbAssignDCGVS::CmbAssignDCGVS() { SetPermittedPorts(kGvsPorts); }
+CmbAssignDCGVS::CmbAssignDCGVS() {
+  SetPermittedPorts(kGvsPorts);
+}
 
 // Kitronik buggies: "Motor 1" ("8+12") carries the right motor, "Motor 2" ("0+16") the left.
 
@@ -146,7 +151,9 @@ bool CmbAssignKtkMotorDriver::RunPassOrder(CmbAssignTable& table, bool fresh) {
 
 // Kitronik Servo:Lite: servos and the two wheels on pins 1, 2 and 0.
 
-CmbAssignKtkServoLite::CmbAssignKtkServoLite() { SetPermittedPorts(kServoLitePorts); }
+CmbAssignKtkServoLite::CmbAssignKtkServoLite() {
+  SetPermittedPorts(kServoLitePorts);
+}
 
 const int32_t* CmbAssignKtkServoLite::CandidatePorts(int32_t c) {
   static const int32_t kLeft[] = {2, 1, 0, 47};
@@ -169,9 +176,9 @@ void CmbAssignKtkServoLite::SetPortText(CmbAssignItem& item) {
 }
 
 bool CmbAssignKtkServoLite::RunPassOrder(CmbAssignTable& table, bool fresh) {
-  static const G kOrder[] = {G::kDisplay, G::kSideMotors,    G::kTemperature, G::kAnalogue,
-                             G::kButton,  G::kTouch,         G::kPushButton,  G::kDigitalInputs,
-                             G::kServos,  G::kMotors,        G::kOutputs,     G::kAll};
+  static const G kOrder[] = {G::kDisplay, G::kSideMotors, G::kTemperature, G::kAnalogue,
+                             G::kButton,  G::kTouch,      G::kPushButton,  G::kDigitalInputs,
+                             G::kServos,  G::kMotors,     G::kOutputs,     G::kAll};
   return RunOrder(table, {kOrder, std::size(kOrder)}, fresh);
 }
 

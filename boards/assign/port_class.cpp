@@ -10,11 +10,20 @@ struct FixedPort {
   int32_t port;
 };
 
-const FixedPort kFixedPorts[] = {
-    {57, kCmbCodeStrength}, {58, kCmbCodeAccelX}, {59, kCmbCodeAccelY},  {60, kCmbCodeAccelZ},
-    {61, kCmbCodePitch},    {62, kCmbCodeRoll},   {63, kCmbCodeCompass}, {64, kCmbCodeMagX},
-    {65, kCmbCodeMagY},     {66, kCmbCodeMagZ},   {67, kCmbCodeDisplay}, {77, kCmbCodeTemperature},
-    {94, 45},               {95, 46}};
+const FixedPort kFixedPorts[] = {{57, kCmbCodeStrength},
+                                 {58, kCmbCodeAccelX},
+                                 {59, kCmbCodeAccelY},
+                                 {60, kCmbCodeAccelZ},
+                                 {61, kCmbCodePitch},
+                                 {62, kCmbCodeRoll},
+                                 {63, kCmbCodeCompass},
+                                 {64, kCmbCodeMagX},
+                                 {65, kCmbCodeMagY},
+                                 {66, kCmbCodeMagZ},
+                                 {67, kCmbCodeDisplay},
+                                 {77, kCmbCodeTemperature},
+                                 {94, 45},
+                                 {95, 46}};
 
 constexpr int32_t kGesturePort = 44;
 
@@ -54,10 +63,11 @@ int32_t CmbFixedPortOfClass(int32_t portClass) {
 
 const int32_t* CmbPinsHeldByPort(int32_t port) {
   // The motor ports' pins come from the link's pair table, so both sides agree.
-  static const int32_t kMotorPins[5][3] = {
-      {CmbMotorPinA(39), CmbMotorPinB(39), -1}, {CmbMotorPinA(40), CmbMotorPinB(40), -1},
-      {CmbMotorPinA(41), CmbMotorPinB(41), -1}, {CmbMotorPinA(42), CmbMotorPinB(42), -1},
-      {CmbMotorPinA(43), CmbMotorPinB(43), -1}};
+  static const int32_t kMotorPins[5][3] = {{CmbMotorPinA(39), CmbMotorPinB(39), -1},
+                                           {CmbMotorPinA(40), CmbMotorPinB(40), -1},
+                                           {CmbMotorPinA(41), CmbMotorPinB(41), -1},
+                                           {CmbMotorPinA(42), CmbMotorPinB(42), -1},
+                                           {CmbMotorPinA(43), CmbMotorPinB(43), -1}};
   switch (port) {
     case kCmbCodeButtonA:
       return kHeldByButtonA;

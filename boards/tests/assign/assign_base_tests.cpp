@@ -46,8 +46,7 @@ TEST(AssignBase, TakingAPortTakesThePinsItHolds) {
     CmbAssignBase rules;
     rules.SetPortUsed(c.taken, true);
     for (int32_t port : c.nowUsed) EXPECT_TRUE(rules.IsPortUsed(port)) << c.taken << " " << port;
-    for (int32_t port : c.stillFree)
-      EXPECT_FALSE(rules.IsPortUsed(port)) << c.taken << " " << port;
+    for (int32_t port : c.stillFree) EXPECT_FALSE(rules.IsPortUsed(port)) << c.taken << " " << port;
   }
 }
 
@@ -87,13 +86,14 @@ TEST(AssignBase, CandidatesDependOnTheClass) {
   const Case cases[] = {{36, &analogue}, {37, &analogue}, {42, &analogue}, {71, &analogue},
                         {72, &analogue}, {73, &kP},       {68, &button},   {23, &kP},
                         {54, &kP},       {79, &kP},       {43, &kP}};
-  for (const Case& c : cases) EXPECT_EQ(List(rules.CandidatePorts(c.portClass)), *c.expected)
-      << c.portClass;
+  for (const Case& c : cases)
+    EXPECT_EQ(List(rules.CandidatePorts(c.portClass)), *c.expected) << c.portClass;
 }
 
 TEST(AssignBase, SpareNumberIsTheSmallestFreeOneOrTheItemsOwn) {
   CmbAssignBase rules;
-  auto table = MakeTable({{kKindSwitch, 67}, {kKindSwitch, 68}, {kKindSwitch, 70}, {kKindTimer, 69}});
+  auto table =
+      MakeTable({{kKindSwitch, 67}, {kKindSwitch, 68}, {kKindSwitch, 70}, {kKindTimer, 69}});
   EXPECT_EQ(rules.FreePlaceholder(*table, 3), 69);  // a numbered item's port does not count
   EXPECT_EQ(rules.FreePlaceholder(*table, 0), 67);
   EXPECT_EQ(rules.FreePlaceholder(*table, 1), 68);
@@ -106,10 +106,10 @@ TEST(AssignBase, PortTextIsTheNameOfThePortOrItsNumber) {
     int32_t port;
     const char16_t* text;
   };
-  const Case cases[] = {{0, u"0"},    {16, u"16"},  {17, u"19"},   {18, u"20"},
-                        {19, u"17"},  {23, u"A"},   {25, u"AT"},   {36, u"L"},
+  const Case cases[] = {{0, u"0"},      {16, u"16"},  {17, u"19"}, {18, u"20"},
+                        {19, u"17"},    {23, u"A"},   {25, u"AT"}, {36, u"L"},
                         {39, u"12+16"}, {40, u"0+8"}, {44, u"G"},  {46, u"RX"},
-                        {-1, u""},    {47, u"47"},  {67, u"67"},   {-2, u"4294967294"}};
+                        {-1, u""},      {47, u"47"},  {67, u"67"}, {-2, u"4294967294"}};
   CmbAssignBase rules;
   for (const Case& c : cases) {
     CmbAssignItem item{};
@@ -126,7 +126,7 @@ TEST(AssignBase, ItemTextIsTheNumberOfNumberedItemsAndThePortOfOthers) {
     int32_t portClass, port;
     const char16_t* caption;
   };
-  const Case cases[] = {{0, -1, u"0"},  {0, 4, u"5"},   {22, 0, u"1"}, {23, 17, u"19"},
+  const Case cases[] = {{0, -1, u"0"},  {0, 4, u"5"},    {22, 0, u"1"}, {23, 17, u"19"},
                         {67, 36, u"L"}, {57, 25, u"AT"}, {24, -1, u""}, {24, 70, u"70"}};
   CmbAssignBase rules;
   for (const Case& c : cases) {
@@ -141,7 +141,8 @@ TEST(AssignBase, ItemTextIsTheNumberOfNumberedItemsAndThePortOfOthers) {
 }
 
 TEST(AssignBase, ValueItemsAreNumberedFromTheirItemNumber) {
-  auto table = MakeTable({{kKindTimer, 9, 1}, {kKindTimer}, {kKindUnlisted, 3}, {kKindSwitch, 4, 1}});
+  auto table =
+      MakeTable({{kKindTimer, 9, 1}, {kKindTimer}, {kKindUnlisted, 3}, {kKindSwitch, 4, 1}});
   CmbAssignBase rules;
   rules.NumberValueItems(*table);
   EXPECT_EQ(Ports(*table), (std::vector<int32_t>{0, 1, 0, 4}));

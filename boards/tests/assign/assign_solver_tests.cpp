@@ -16,18 +16,27 @@ TEST(AssignSolver, FreshPlacementOnTheMicrobitAlone) {
   const TestDevice sw{kKindSwitch};
   const PlacementCase cases[] = {
       {"two push buttons take pins 0 and 1",
-       {{kKindPushButton}, {kKindPushButton}}, {0, 1}, {1, 1}},
+       {{kKindPushButton}, {kKindPushButton}},
+       {0, 1},
+       {1, 1}},
       {"buttons take A, B, then pin 0",
-       {{kKindButton}, {kKindButton}, {kKindButton}}, {23, 24, 0}, {1, 1, 1}},
+       {{kKindButton}, {kKindButton}, {kKindButton}},
+       {23, 24, 0},
+       {1, 1, 1}},
       {"the display blocks its pins for the switches",
-       {sw, {kKindDisplay}, sw, sw, sw, sw}, {0, 36, 1, 2, 8, 12}, {1, 1, 1, 1, 1, 1}},
+       {sw, {kKindDisplay}, sw, sw, sw, sw},
+       {0, 36, 1, 2, 8, 12},
+       {1, 1, 1, 1, 1, 1}},
       {"fixed ports are shared", {{kKindAcceleration}, {kKindAcceleration}}, {25, 25}, {1, 1}},
       {"built-in devices stand on their ports",
-       {{kKindCompass}, {kKindBuiltinTemperature}, {kKindFaceUp}, {kKindRadioTx},
+       {{kKindCompass},
+        {kKindBuiltinTemperature},
+        {kKindFaceUp},
+        {kKindRadioTx},
         {kKindRadioSignal}},
-       {34, 35, 44, 45, 46}, {1, 1, 1, 1, 1}},
-      {"analogue sensors are placed before switches",
-       {sw, {kKindLightLevel}}, {1, 0}, {1, 1}},
+       {34, 35, 44, 45, 46},
+       {1, 1, 1, 1, 1}},
+      {"analogue sensors are placed before switches", {sw, {kKindLightLevel}}, {1, 0}, {1, 1}},
       {"a motor gets a pin, never a motor port", {{kKindMotor}, {kKindLight}}, {0, 1}, {1, 1}},
   };
   ExpectPlacements(kMicrobitAlone, true, cases);
@@ -45,11 +54,24 @@ TEST(AssignSolver, FreshPlacementWritesCaptionsAndLeavesNumberedItems) {
 }
 
 TEST(AssignSolver, DeviceWithoutAFreePortKeepsItsPortUnassigned) {
-  auto table = MakeTable({{kKindSwitch}, {kKindSwitch}, {kKindSwitch}, {kKindSwitch},
-                          {kKindSwitch}, {kKindSwitch}, {kKindSwitch}, {kKindSwitch},
-                          {kKindSwitch}, {kKindSwitch}, {kKindSwitch}, {kKindSwitch},
-                          {kKindSwitch}, {kKindSwitch}, {kKindSwitch}, {kKindSwitch},
-                          {kKindSwitch}, {kKindSwitch, 7}});
+  auto table = MakeTable({{kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch},
+                          {kKindSwitch, 7}});
   CmbAssignBase rules;
   rules.AssignAllPorts(table.get());
   EXPECT_EQ(table->Item(16).port, 18);
@@ -61,15 +83,27 @@ TEST(AssignSolver, DeviceWithoutAFreePortKeepsItsPortUnassigned) {
 TEST(AssignSolver, RepairOnTheMicrobitAlone) {
   const PlacementCase cases[] = {
       {"valid ports stay even when they share a pin",
-       {{kKindSwitch, 0, 1}, {kKindSwitch, 0, 1}}, {0, 0}, {1, 1}},
+       {{kKindSwitch, 0, 1}, {kKindSwitch, 0, 1}},
+       {0, 0},
+       {1, 1}},
       {"a device without a port takes the first free candidate",
-       {{kKindSwitch, 0, 1}, {kKindSwitch}}, {0, 1}, {1, 1}},
+       {{kKindSwitch, 0, 1}, {kKindSwitch}},
+       {0, 1},
+       {1, 1}},
       {"the display's pins are not candidates",
-       {{kKindDisplay, 36, 1}, {kKindSwitch, 3}, {kKindSwitch, 0}}, {36, 1, 0}, {1, 1, 1}},
+       {{kKindDisplay, 36, 1}, {kKindSwitch, 3}, {kKindSwitch, 0}},
+       {36, 1, 0},
+       {1, 1, 1}},
       {"a holder moves so that an analogue sensor gets an analogue pin",
-       {{kKindSwitch, 0}, {kKindSwitch, 1}, {kKindSwitch, 2}, {kKindSwitch, 3},
-        {kKindSwitch, 4}, {kKindSwitch, 10}, {kKindLightLevel}},
-       {6, 1, 2, 3, 4, 10, 0}, {1, 1, 1, 1, 1, 1, 1}},
+       {{kKindSwitch, 0},
+        {kKindSwitch, 1},
+        {kKindSwitch, 2},
+        {kKindSwitch, 3},
+        {kKindSwitch, 4},
+        {kKindSwitch, 10},
+        {kKindLightLevel}},
+       {6, 1, 2, 3, 4, 10, 0},
+       {1, 1, 1, 1, 1, 1, 1}},
       {"a motor left on a motor port moves to a pin outside it", {{kKindMotor, 40}}, {1}, {1}},
       {"fixed devices are never moved", {{kKindAcceleration, 3}}, {3}, {0}},
       {"the display is only re-checked", {{kKindDisplay, 2}, {kKindSwitch, 5}}, {2, 0}, {0, 1}},
@@ -216,8 +250,12 @@ TEST(AssignSolver, CommitPortMovesEveryOtherDeviceOffTheChosenPort) {
 TEST(AssignSolver, CommitPortNeverDisplacesTheEditedDevice) {
   // One general pin is left for two devices: the displaced one could only get it back by
   // moving the edited one, so it keeps its spare number.
-  auto table = MakeTable({{kKindLightLevel, 0, 1}, {kKindLightLevel, 1, 1}, {kKindLightLevel, 2, 1},
-                          {kKindLightLevel, 3, 1}, {kKindLightLevel, 4, 1}, {kKindLightLevel, 10, 1},
+  auto table = MakeTable({{kKindLightLevel, 0, 1},
+                          {kKindLightLevel, 1, 1},
+                          {kKindLightLevel, 2, 1},
+                          {kKindLightLevel, 3, 1},
+                          {kKindLightLevel, 4, 1},
+                          {kKindLightLevel, 10, 1},
                           {kKindLightLevel, 67, 0}});
   CmbAssignBase rules;
   auto request = RequestFor(*table, 6);

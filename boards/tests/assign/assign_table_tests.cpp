@@ -16,8 +16,9 @@ TEST(AssignTable, BlockHasTheDeviceTableLayout) {
   EXPECT_EQ(CmbAssignTable::SizeFor(0), 20u);
   EXPECT_EQ(CmbAssignTable::SizeFor(3), 20u + 3 * 184u);
   auto table = MakeTable({{kKindSwitch}, {kKindSwitch}});
-  EXPECT_EQ(reinterpret_cast<const char*>(&table->Item(1)) - reinterpret_cast<const char*>(table.get()),
-            20 + 184);
+  EXPECT_EQ(
+      reinterpret_cast<const char*>(&table->Item(1)) - reinterpret_cast<const char*>(table.get()),
+      20 + 184);
   EXPECT_EQ(table->Size(), 20u + 2 * 184u);
 }
 
@@ -35,10 +36,13 @@ TEST(AssignTable, TextsAreCutToFitTheirField) {
 }
 
 TEST(AssignTable, FindCollisionSeesPlaceableItemsOnly) {
-  auto table = MakeTable({{kKindTimer, 8}, {kKindAcceleration, 8}, {kKindSwitch, 5},
-                          {kKindSwitch, 8}, {kKindSwitch, 8}});
+  auto table = MakeTable({{kKindTimer, 8},
+                          {kKindAcceleration, 8},
+                          {kKindSwitch, 5},
+                          {kKindSwitch, 8},
+                          {kKindSwitch, 8}});
   EXPECT_EQ(table->FindCollision(8), 3);
-  EXPECT_EQ(table->FindCollision(42), 3);  // "8+12" holds pin 8
+  EXPECT_EQ(table->FindCollision(42), 3);   // "8+12" holds pin 8
   EXPECT_EQ(table->FindCollision(23), -1);  // button A's pin 5 is not part of the rule
   EXPECT_EQ(table->FindCollision(0), -1);
   EXPECT_EQ(table->FindCollisionExcept(8, 3), 4);

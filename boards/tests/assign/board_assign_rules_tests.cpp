@@ -87,12 +87,18 @@ TEST(BoardAssignRules, BoardIdsSelectTheirRules) {
 TEST(BoardAssignRules, FourTronixMotorsTakeMotorPortsAAndB) {
   const PlacementCase cases[] = {
       {"left, right, then a plain motor",
-       {{kKindLeftMotor}, {kKindRightMotor}, kMotor}, {40, 41, 2}, {1, 1, 1}},
+       {{kKindLeftMotor}, {kKindRightMotor}, kMotor},
+       {40, 41, 2},
+       {1, 1, 1}},
       {"three plain motors", {kMotor, kMotor, kMotor}, {40, 41, 2}, {1, 1, 1}},
-      {"a second left motor finds no port", {{kKindLeftMotor}, {kKindLeftMotor, 9}}, {40, 9}, {1, 0}},
+      {"a second left motor finds no port",
+       {{kKindLeftMotor}, {kKindLeftMotor, 9}},
+       {40, 9},
+       {1, 0}},
       {"switches never get pins 0, 1, 8 or 12",
        {kSwitch, kSwitch, kSwitch, kSwitch, kSwitch, {kKindSwitch, 7}},
-       {2, 13, 14, 15, 16, 7}, {1, 1, 1, 1, 1, 0}},
+       {2, 13, 14, 15, 16, 7},
+       {1, 1, 1, 1, 1, 0}},
       {"motors before outputs", {{kKindLight}, kMotor}, {2, 40}, {1, 1}},
   };
   ExpectPlacements(k4Tronix, true, cases);
@@ -117,11 +123,17 @@ TEST(BoardAssignRules, FourTronixOffersItsOwnLists) {
 TEST(BoardAssignRules, KitronikBuggyMotorsTakeMotor1And2) {
   const PlacementCase cases[] = {
       {"right on Motor 1, left on Motor 2",
-       {{kKindLeftMotor}, {kKindRightMotor}}, {43, 42}, {1, 1}},
+       {{kKindLeftMotor}, {kKindRightMotor}},
+       {43, 42},
+       {1, 1}},
       {"a third plain motor lands on a pin only in the last motor pass",
-       {kMotor, kMotor, kMotor}, {42, 43, 1}, {1, 1, 1}},
+       {kMotor, kMotor, kMotor},
+       {42, 43, 1},
+       {1, 1, 1}},
       {"the light switch prefers pin 1 and the motor Motor 1",
-       {kMotor, {kKindLightSwitch}}, {42, 1}, {1, 1}},
+       {kMotor, {kKindLightSwitch}},
+       {42, 1},
+       {1, 1}},
       {"switches start at pins 1 and 2", {kSwitch, kSwitch, kSwitch}, {1, 2, 0}, {1, 1, 1}},
       {"analogue sensors too", {{kKindLightLevel}}, {1}, {1}},
   };
@@ -157,12 +169,17 @@ TEST(BoardAssignRules, KitronikRepairKeepsPlainMotorsOnMotorPortsFirst) {
       {"a motor without a port takes Motor 1", {kMotor}, {42}, {1}},
       {"a motor on a pin moves to a free motor port", {{kKindMotor, 1}}, {42}, {1}},
       {"a motor on a pin stays when both motor ports are held",
-       {{kKindLeftMotor, 43}, {kKindRightMotor, 42}, {kKindMotor, 1}}, {43, 42, 1}, {1, 1, 1}},
+       {{kKindLeftMotor, 43}, {kKindRightMotor, 42}, {kKindMotor, 1}},
+       {43, 42, 1},
+       {1, 1, 1}},
       {"a motor port's pins are taken by a switch: the next motor port",
-       {{kKindSwitch, 8}, kMotor}, {8, 43}, {1, 1}},
+       {{kKindSwitch, 8}, kMotor},
+       {8, 43},
+       {1, 1}},
       {"both pins of the motor port are held: both switches move",
        {{kKindLeftMotor, 43}, {kKindSwitch, 8}, {kKindSwitch, 12}, kMotor},
-       {43, 1, 2, 42}, {1, 1, 1, 1}},
+       {43, 1, 2, 42},
+       {1, 1, 1, 1}},
   };
   ExpectPlacements(kKitronik, false, cases);
 }
@@ -172,9 +189,13 @@ TEST(BoardAssignRules, ServoLiteServosAndWheelsTakePins1To0) {
       {"three servos", {{kKindServo}, {kKindServo}, {kKindRotationServo}}, {1, 2, 0}, {1, 1, 1}},
       {"the wheels", {{kKindLeftMotor}, {kKindRightMotor}}, {2, 1}, {1, 1}},
       {"a fourth servo finds no pin",
-       {{kKindServo}, {kKindServo}, {kKindServo}, {kKindServo, 5}}, {1, 2, 0, 5}, {1, 1, 1, 0}},
-      {"sensors and buttons keep their ports", {{kKindAcceleration}, {kKindButton}},
-       {25, 23}, {1, 1}},
+       {{kKindServo}, {kKindServo}, {kKindServo}, {kKindServo, 5}},
+       {1, 2, 0, 5},
+       {1, 1, 1, 0}},
+      {"sensors and buttons keep their ports",
+       {{kKindAcceleration}, {kKindButton}},
+       {25, 23},
+       {1, 1}},
   };
   ExpectPlacements(kServoLite, true, cases);
   const std::vector<TestDevice> servos = {{kKindServo}, {kKindServo}, {kKindServo}};
@@ -196,7 +217,9 @@ TEST(BoardAssignRules, ControlBoardMotorTakesTheMotorPortFirst) {
   const PlacementCase cases[] = {
       {"a motor on 12+16, the next on a pin", {kMotor, kMotor}, {39, 0}, {1, 1}},
       {"plain motors are placed before the side motors",
-       {{kKindLeftMotor}, kMotor}, {0, 39}, {1, 1}},
+       {{kKindLeftMotor}, kMotor},
+       {0, 39},
+       {1, 1}},
       {"switches first, then the motor", {kMotor, kSwitch}, {39, 0}, {1, 1}},
   };
   ExpectPlacements(kControl, true, cases);

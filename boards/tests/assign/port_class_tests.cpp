@@ -21,15 +21,13 @@ TEST(PortClass, ClassesFallIntoNumberedPlaceableAndFixed) {
     int32_t portClass;
     bool numbered, placeable, fixed;
   };
-  const Case cases[] = {{0, true, false, false},   {22, true, false, false},
-                        {23, false, true, false},  {56, false, true, false},
-                        {57, false, false, true},  {67, false, false, true},
-                        {68, false, true, false},  {76, false, true, false},
-                        {77, false, false, true},  {78, false, true, false},
-                        {80, false, true, false},  {81, false, false, true},
-                        {91, false, false, true},  {92, false, false, false},
-                        {94, false, false, true},  {95, false, false, true},
-                        {-1, false, false, false}};
+  const Case cases[] = {
+      {0, true, false, false},  {22, true, false, false},  {23, false, true, false},
+      {56, false, true, false}, {57, false, false, true},  {67, false, false, true},
+      {68, false, true, false}, {76, false, true, false},  {77, false, false, true},
+      {78, false, true, false}, {80, false, true, false},  {81, false, false, true},
+      {91, false, false, true}, {92, false, false, false}, {94, false, false, true},
+      {95, false, false, true}, {-1, false, false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(CmbIsNumberedClass(c.portClass), c.numbered) << c.portClass;
     EXPECT_EQ(CmbIsPlaceableClass(c.portClass), c.placeable) << c.portClass;
@@ -70,10 +68,9 @@ TEST(PortClass, MotorPortsCollideThroughTheirPinsOnly) {
     int32_t a, b;
     bool collide;
   };
-  const Case cases[] = {{8, 42, true},  {42, 8, true},  {12, 39, true}, {5, 23, false},
+  const Case cases[] = {{8, 42, true},  {42, 8, true},  {12, 39, true},  {5, 23, false},
                         {3, 36, false}, {40, 43, true}, {40, 41, false}, {41, 42, true},
-                        {0, 0, true},   {0, 1, false},  {67, 67, true}, {-1, 0, false},
+                        {0, 0, true},   {0, 1, false},  {67, 67, true},  {-1, 0, false},
                         {-1, -1, true}};
-  for (const Case& c : cases)
-    EXPECT_EQ(CmbPortsCollide(c.a, c.b), c.collide) << c.a << " " << c.b;
+  for (const Case& c : cases) EXPECT_EQ(CmbPortsCollide(c.a, c.b), c.collide) << c.a << " " << c.b;
 }
