@@ -14,6 +14,7 @@
 #include "flowchart/sentences/line_parts.h"
 #include "link/byte_routines.h"
 #include "link/image/current_image.h"
+#include "link/image/image_runner.h"
 #include "link/image/image_text.h"
 #include "scene/devices/device.h"
 #include "scene/devices/level_inputs.h"
@@ -286,14 +287,14 @@ class Pass {
   void Module(CsmModule& m) {
     const int32_t index = m_counts.modules++;
     Record r = Table(m_offsets.modules, kCmbImageModuleSize, index);
-    const int32_t lines = m.GetLineCount();
+    const int32_t first = m_counts.sentences;
     r.U8(0, BoolByte(m.GetCalledOnly() != 0));
-    r.U8(1, m_counts.sentences);
-    r.U8(2, lines);
+    r.U8(1, first);
     r.U8(3, index);
     ModuleWalk walk;
-    for (int32_t n = 0; n < lines; ++n)
+    for (int32_t n = 0; n < m.GetLineCount(); ++n)
       if (CsmLine* line = m.GetLineAt(n)) Sentence(*line, walk);
+    r.U8(2, m_counts.sentences - first);
   }
 
   void Pair(Record& r, const CsmBiCondition& pair, size_t op, size_t timed, size_t first,
@@ -583,6 +584,7 @@ bool CmbImageCompiler::CompileForTransfer(CmbImagePtr& image, const CmbImageSour
                                           CxxTString* error) {
   if (!Compile(source, error)) return false;
   image = CmbImageTake();
+  CmbImageRunner::FreeState();
   return true;
 }
 

@@ -1,0 +1,207 @@
+// The PC interpreter of the image on a clock of the test's own: sentences start and end,
+// repeat blocks run their passes, set and reset take their steps, pulses, counters and
+// calculations behave as the board does.
+#include <gtest/gtest.h>
+
+#include "flowchart/sentences/line_parts.h"
+#include "link/image/current_image.h"
+#include "link/image/image_runner.h"
+#include "link/image/runner_state.h"
+#include "link/image/tests/image_test_support.h"
+#include "scene/devices/onoff_outputs.h"
+#include "scene/devices/results_variables.h"
+#include "scene/devices/timers_counters_memories.h"
+
+namespace {
+
+uint32_t gNow = 1000;
+uint32_t TestClock() {
+  return gNow;
+}
+
+class ImageRunner : public ::testing::Test {
+ protected:
+  ImageRunner() : previous_(CmbImageRunner::SetClock(&TestClock)) { gNow = 1000; }
+  ~ImageRunner() override {
+    CmbImageRunner::Stop();
+    CmbImageRunner::SetClock(previous_);
+  }
+
+  void Run() { ASSERT_TRUE(CmbImageRunner::CompileAndRun(p.Source())) << p.error.ToStdStringUtf8(); }
+  void Step(uint32_t ms) {
+    gNow += ms;
+    ASSERT_TRUE(CmbImageRunner::Step());
+  }
+  static void EndsAtOnce(CsmLine* line) {
+    line->StartCondition().SetOp(CsmOpAlways);
+    line->EndCondition().SetOp(CsmOpAlways);
+  }
+  static void NeverEnds(CsmLine* line) {
+    line->StartCondition().SetOp(CsmOpAlways);
+    line->EndCondition().SetOp(CsmOpNever);
+  }
+
+  Program p;
+
+ private:
+  CmbRunClock previous_;
+};
+
+}  // namespace
+
+TEST_F(ImageRunner, TwoPlainSentencesTakeTurnsAndTheModuleWraps) {
+  auto* flag = p.Add<CsdFlag>(CsoTypeFlag, 7);
+  CsmModule* m = p.Module(1);
+  m->GetLineAt(0)->Outputs().AddTarget(flag);
+  EndsAtOnce(m->GetLineAt(0));
+  EndsAtOnce(Program::Sentence(m, 1));
+  Run();
+  const CmbRunModule* s = CmbImageRunner::Module(0);
+  ASSERT_NE(s, nullptr);
+  Step(10);  // the first sentence starts and switches the flag on
+  EXPECT_EQ(s->current, 0);
+  EXPECT_EQ(s->phase, 2);
+  Step(10);  // the switch takes effect; the first sentence ends
+  EXPECT_TRUE(CmbImageRunner::IsOn(0));
+  EXPECT_EQ(s->current, 1);
+  EXPECT_EQ(s->finished, 0);
+  Step(10);
+  EXPECT_TRUE(CmbImageRunner::IsOff(0));
+  Step(10);
+  EXPECT_EQ(s->current, 0);
+  EXPECT_EQ(s->finished, 1);
+}
+
+TEST_F(ImageRunner, RepeatThreeTimesRunsItsBlockThreeTimesThenStops) {
+  auto* flag = p.Add<CsdFlag>(CsoTypeFlag, 7);
+  CsmModule* m = p.Module(13);
+  CsmLine* repeat = m->GetLineAt(0);
+  repeat->StartCondition().SetOp(CsmOpAlways);
+  repeat->EndCondition().SetOp(CsmOpRepeat);
+  repeat->EndCondition().SetRepeatCount(3);
+  CsmLine* body = Program::Sentence(m, 1);
+  body->Outputs().AddTarget(flag);
+  EndsAtOnce(body);
+  Run();
+  int32_t starts = 0;
+  bool wasOn = false;
+  for (int32_t t = 0; t < 60; ++t) {
+    Step(10);
+    const bool on = CmbImageRunner::IsOn(0);
+    if (on && !wasOn) ++starts;
+    wasOn = on;
+  }
+  EXPECT_EQ(starts, 3);
+  EXPECT_EQ(CmbImageRunner::Module(0)->finished, 1);
+}
+
+TEST_F(ImageRunner, SetTakesTwoStepsAndResetOne) {
+  auto* variable = p.Add<CsdSetter>(CsoTypeSetter, 74);
+  auto* counter = p.Add<CsdCounter>(CsoTypeCounter, 14);
+  CsmModule* m = p.Module(15);
+  CsmLineSetter& set = m->GetLineAt(0)->SetterPart();
+  set.m_valueMode = 1;
+  set.m_number = 5.0;
+  set.m_operand.SetDevice(variable);
+  m->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  CsmLine* reset = Program::Sentence(m, 11);
+  reset->StartCondition().SetOp(CsmOpAlways);
+  reset->ResetPart().m_target = counter;
+  Run();
+  const CmbRunModule* s = CmbImageRunner::Module(0);
+  Step(10);
+  EXPECT_EQ(s->current, 0);
+  Step(10);
+  EXPECT_EQ(s->current, 1);
+  EXPECT_FLOAT_EQ(CmbImageRunner::DeviceValue(0), 5.0f);
+  Step(10);
+  EXPECT_EQ(s->current, 0);
+  EXPECT_EQ(s->finished, 1);
+}
+
+TEST_F(ImageRunner, PulseOfHalfASecondAtOneToTwoIsOnForHalfASecondAndOffForOne) {
+  auto* flag = p.Add<CsdFlag>(CsoTypeFlag, 7);
+  CsmModule* m = p.Module(3);
+  CsmLine* pulse = m->GetLineAt(0);
+  pulse->Outputs().AddTarget(flag);
+  pulse->PulsePart().SetOnTime(500);
+  pulse->PulsePart().SetShares(1, 2);
+  NeverEnds(pulse);
+  Run();
+  Step(0);  // starts at run time 0
+  std::vector<int32_t> changes;
+  bool wasOn = false;
+  for (uint32_t t = 50; t <= 3200; t += 50) {
+    Step(50);
+    const bool on = CmbImageRunner::IsOn(0);
+    if (on != wasOn) changes.push_back(static_cast<int32_t>(CmbRun().clock));
+    wasOn = on;
+  }
+  // Changes show at the commit one step after the toggle.
+  EXPECT_EQ(changes, (std::vector<int32_t>{50, 550, 1550, 2050, 3050}));
+}
+
+TEST_F(ImageRunner, CounterCountingDownByTimeLosesOneEverySecond) {
+  auto* counter = p.Add<CsdCounter>(CsoTypeCounter, 14);
+  CsmModule* m = p.Module(5);
+  CsmLineCounter& c = m->GetLineAt(0)->CounterPart();
+  c.m_mode = 1;
+  c.m_interval = u"1";
+  c.m_countDown = 1;
+  c.m_startValue = 10;
+  c.m_operand.SetDevice(counter);
+  NeverEnds(m->GetLineAt(0));
+  Run();
+  Step(0);
+  std::vector<int32_t> values;
+  // Each count shows at the commit of the step after the one that counted it.
+  for (int32_t t = 1; t <= 32; ++t) {
+    Step(100);
+    if (t % 10 == 1) values.push_back(CmbImageRunner::Device(0)->intValue);
+  }
+  EXPECT_EQ(values, (std::vector<int32_t>{10, 9, 8, 7}));
+}
+
+TEST_F(ImageRunner, CalculationDividingByZeroGivesNoValue) {
+  auto* result = p.Add<CsdResult>(CsoTypeResult, 61);
+  CsmModule* m = p.Module(14);
+  CsmLineResult& r = m->GetLineAt(0)->ResultPart();
+  r.m_firstNumber = 5.0;
+  r.m_secondNumber = 0.0;
+  r.m_operator = 3;
+  r.m_operand.SetDevice(result);
+  NeverEnds(m->GetLineAt(0));
+  Run();
+  Step(10);
+  Step(10);
+  EXPECT_TRUE(CmbRunIsNoFloat(CmbImageRunner::Device(0)->floatBits));
+  r.m_secondNumber = 2.0;
+  CmbImageRunner::Stop();
+  Run();
+  Step(10);
+  Step(10);
+  EXPECT_FLOAT_EQ(CmbImageRunner::DeviceValue(0), 2.5f);
+}
+
+TEST(ImageRunnerArithmetic, TimesAreBroughtToTheResolutionOfTheirDecimals) {
+  struct Case {
+    int32_t ms, decimals;
+    bool down;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {1234, 0, false, 1000}, {1234, 0, true, 2000}, {2000, 0, true, 2000},
+      {-1234, 0, false, -2000}, {-1234, 0, true, -1000}, {1234, 1, false, 1200},
+      {1234, 2, true, 1240}, {1234, -1, false, 1234}, {1234, 3, true, 1234},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CmbImageRunner::QuantiseTime(c.ms, c.decimals, c.down), c.expected)
+        << c.ms << " " << c.decimals << " " << c.down;
+}
+
+TEST(ImageRunnerArithmetic, RandomNumbersStayBelowTheirRange) {
+  for (uint32_t n : {1u, 6u, 32768u, 40000u, 1000000u}) {
+    for (int32_t k = 0; k < 200; ++k) EXPECT_LT(CmbImageRunner::Random(n), n) << n;
+  }
+  EXPECT_EQ(CmbImageRunner::Random(0), 0u);
+}
