@@ -824,15 +824,14 @@ void CcdEntity::Reset() {
       objects.RemoveAt(objects.GetSize() - 1);
       continue;
     }
+    // The system's removal takes the object out of every list before deleting it.
     if (GetSystem()) {
       GetSystem()->RemoveObject(last);
     } else {
+      Remove(last);
       last->Detach();
       delete last;
     }
-    // The removal takes it out through its unregistration; an object that kept a group
-    // word would stay listed, freed.
-    Remove(last);
   }
   for (CsoObjectArray& list : m_lists) list.Empty();
   m_runOrderUnsorted = 0;

@@ -349,7 +349,7 @@ void CscSystem::AfterLoad() {
   }
 }
 
-void CscSystem::TurnButtonsIntoSwitches() {
+void CscSystem::UpgradeScreenButtons() {
   CsoObjectArray& objects = m_entity.GetObjects();
   for (int32_t i = 0; i < objects.GetSize(); ++i) {
     CsoObject* object = objects.GetAt(i);
@@ -407,7 +407,7 @@ void CscSystem::Serialize(CxxArchive& archive) {
   // accessor answering for no mode.
   if (m_runMode < kDesign || m_runMode > kControl) m_runMode = kDesign;
   if (m_viewMode < kSystemView || m_viewMode > kConnectView) m_viewMode = kSystemView;
-  if (schema <= 142) TurnButtonsIntoSwitches();
+  if (schema <= 142) UpgradeScreenButtons();
 }
 
 void CscSystem::CopyFrom(const CscSystem& other) {

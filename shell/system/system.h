@@ -39,6 +39,9 @@ class CscSystem final : public CcdRoot {
   virtual void CopyFrom(const CscSystem& other);
   // A detached copy with every reference remapped to the copies; none on any failure.
   CscSystem* Clone() const;
+  // Files of schema 142 and below: every screen button with its switch flag set becomes a
+  // screen switch.
+  void UpgradeScreenButtons();
 
   // State.
   int32_t GetRunMode() const { return m_runMode; }
@@ -171,7 +174,6 @@ class CscSystem final : public CcdRoot {
   void PlaceContent(CsoObject* module);
   void DropStaleLinks(CsoObject* module);
   void LinkRequiredContent(CsoObject* module);
-  void TurnButtonsIntoSwitches();
 
   CscSystemDocument* m_document = nullptr;
   int32_t m_changeCause = 0;
