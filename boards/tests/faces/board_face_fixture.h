@@ -3,11 +3,13 @@
 // pins, the system's object list and run mode, and a connections part that lists the same
 // devices in order.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "boards/board/connect_access.h"
 #include "boards/board/scene_lists.h"
+#include "boards/faces/geometry.h"
 #include "scene/objects/entity.h"
 #include "scene/objects/object_array.h"
 #include "scene/services/system_services.h"
@@ -72,6 +74,20 @@ class Scene final : public CmbSystemAccess, public CmbConnectAccess {
   int32_t ItemCount(CcdConnect*) override { return objects_.GetSize(); }
   CsoObject* ItemObject(CcdConnect*, int32_t n) override { return objects_.GetAt(n); }
   int32_t CurrentPage(CcdConnect*) override { return page_; }
+  CaaMediaManager* MediaManager(CcdConnect*) override { return manager; }
+  void ReleasePictures(CcdConnect*) override {
+    facePicture = nullptr;
+    pinPictures.clear();
+  }
+  void SetFacePicture(CcdConnect*, CaaMedia* item) override { facePicture = item; }
+  void SetPinPicture(CcdConnect*, int32_t n, CaaMedia* item) override { pinPictures[n] = item; }
+  void SetFaceRect(CcdConnect*, const CmbFaceLayout& rect) override { faceRect = rect; }
+
+  // What the faces load into the part; the manager is the test's.
+  CaaMediaManager* manager = nullptr;
+  CaaMedia* facePicture = nullptr;
+  std::map<int32_t, CaaMedia*> pinPictures;
+  CmbFaceLayout faceRect;
 
  private:
   class Services final : public CsoSystemServices {
