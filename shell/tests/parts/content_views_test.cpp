@@ -1,0 +1,178 @@
+// The content views' selection, link mode, drawing states, order and bounds.
+#include "drawing/visuals/object_visuals.h"
+#include "media/items/media.h"
+#include "shell/parts/content_views.h"
+#include "shell/tests/parts/parts_fixture.h"
+
+namespace {
+
+constexpr int32_t kSwitch = 14;
+constexpr int32_t kModule = 1;
+constexpr int32_t kCaption = '$';
+constexpr int32_t kHintSelection = 57;
+constexpr int32_t kHintUnmarked = 58;
+
+class ContentViews : public PartsTest {};
+
+TEST_F(ContentViews, OnlyALinkableVisualSelectedAloneIsTheSingleSelection) {
+  CcdSymbol& symbol = system_->GetSymbol();
+  CsoObject* device = Create(kSwitch);
+  CsoObject* module = Create(kModule);
+  symbol.MarkItem(device->GetSystemVisual());
+  EXPECT_EQ(symbol.GetSingleSelection(), nullptr) << "a switch is not linkable";
+  symbol.FlushMarked();
+  symbol.MarkItem(module->GetSystemVisual());
+  EXPECT_EQ(symbol.GetSingleSelection(), module->GetSystemVisual());
+  EXPECT_TRUE(symbol.IsSingleSelectedModule(nullptr));
+  EXPECT_TRUE(symbol.IsSelectedModuleObject(module));
+  EXPECT_EQ(symbol.GetItemState(module->GetSystemVisual()), 2);
+  symbol.MarkItem(device->GetSystemVisual());
+  EXPECT_EQ(symbol.GetSingleSelection(), nullptr) << "two selected";
+  EXPECT_EQ(symbol.GetItemState(module->GetSystemVisual()), 1);
+  EXPECT_EQ(symbol.GetItemState(device->GetSystemVisual()), 1);
+  symbol.UnmarkItem(device->GetSystemVisual());
+  EXPECT_EQ(symbol.GetItemState(device->GetSystemVisual()), 0);
+}
+
+TEST_F(ContentViews, TogglingTheCurrentLinkModeTurnsItOffWithOneHint) {
+  CcdSymbol& symbol = system_->GetSymbol();
+  EXPECT_TRUE(symbol.SetLinkMode(2));
+  EXPECT_EQ(document_.CountHints(kHintSelection), 1);
+  EXPECT_FALSE(symbol.SetLinkMode(2)) << "no change, no hint";
+  EXPECT_EQ(document_.CountHints(kHintSelection), 1);
+  EXPECT_TRUE(symbol.ToggleLinkMode(2));
+  EXPECT_EQ(symbol.GetLinkMode(), 0);
+  EXPECT_EQ(document_.CountHints(kHintSelection), 2);
+  EXPECT_TRUE(symbol.ToggleLinkMode(3));
+  EXPECT_EQ(symbol.GetLinkMode(), 3);
+}
+
+TEST_F(ContentViews, DeselectAllUnmarksEveryVisualAndEndsTheLinkMode) {
+  CcdSymbol& symbol = system_->GetSymbol();
+  CsoObject* a = Create(kSwitch);
+  CsoObject* b = Create(kModule);
+  symbol.MarkItem(a->GetSystemVisual());
+  symbol.MarkItem(b->GetSystemVisual());
+  symbol.SetLinkMode(1);
+  document_.hints.clear();
+  EXPECT_TRUE(symbol.DeselectAll());
+  EXPECT_EQ(symbol.GetMarkedCount(), 0);
+  EXPECT_EQ(symbol.GetLinkMode(), 0);
+  EXPECT_EQ(document_.CountHints(kHintUnmarked), 2);
+  EXPECT_EQ(document_.CountHints(kHintSelection), 1);
+}
+
+TEST_F(ContentViews, SelectionGrowsByTheObjectsASelectedOneRefersTo) {
+  CcdSymbol& symbol = system_->GetSymbol();
+  CsoObject* buggy = Create('!');
+  ASSERT_NE(buggy, nullptr);
+  symbol.MarkItem(buggy->GetSystemVisual());
+  symbol.AddReferencedToSelection();
+  EXPECT_EQ(symbol.GetMarkedCount(), 3) << "the buggy and its two motors";
+  symbol.AddReferencedToSelection();
+  EXPECT_EQ(symbol.GetMarkedCount(), 3) << "no owner twice";
+}
+
+TEST_F(ContentViews, FrontAndBackMoveTheSelectionKeepingEachSidesOrder) {
+  CcdSymbol& symbol = system_->GetSymbol();
+  CsoObject* o[4];
+  for (auto& object : o) object = Create(kCaption);
+  symbol.MarkItem(o[2]->GetSystemVisual());
+  symbol.MarkItem(o[0]->GetSystemVisual());
+  symbol.BringSelectionToFront();
+  const CsoObject* front[] = {o[1], o[3], o[0], o[2]};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(symbol.GetItem(i)->GetOwner(), front[i]) << i;
+  EXPECT_EQ(symbol.GetSelection().GetHead(), o[0]->GetSystemVisual()) << "array order";
+  symbol.SendSelectionToBack();
+  const CsoObject* back[] = {o[0], o[2], o[1], o[3]};
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(symbol.GetItem(i)->GetOwner(), back[i]) << i;
+}
+
+TEST_F(ContentViews, BoundsUniteTheItemsAndGiveModulesRoomForTheirCaption) {
+  CcdSymbol& symbol = system_->GetSymbol();
+  RECT bounds;
+  symbol.GetBounds(bounds, false);
+  EXPECT_TRUE(SameRect(bounds, RECT{0, 0, 0, 0})) << bounds;
+  CsoObject* module = Create(kModule);
+  CsoObject* device = Create(kSwitch);
+  Visual(module->GetSystemVisual())->SetRect(RECT{100, 100, 200, 200});
+  Visual(device->GetSystemVisual())->SetRect(RECT{10, 20, 50, 60});
+  symbol.GetBounds(bounds, false);
+  EXPECT_TRUE(SameRect(bounds, RECT{10, 20, 200, 238})) << bounds;  // 0.4 x 100 -> 38
+  system_->SetRunModeRaw(1);
+  symbol.GetBounds(bounds, false);
+  EXPECT_TRUE(SameRect(bounds, RECT{10, 20, 200, 200})) << bounds;
+  system_->SetRunModeRaw(0);
+}
+
+TEST_F(ContentViews, AJpegBackgroundIsTheSceneWhileRunning) {
+  CcdScene& scene = system_->GetScene();
+  auto* picture = new CaaMedia;
+  picture->SetKind(kCaaKindJPG);
+  document_.media.Attach(picture);
+  scene.SetBackground(picture);
+  CsoObject* device = Create(kSwitch);
+  Visual(device->GetSceneVisual())->SetRect(RECT{800, 800, 900, 900});
+  RECT bounds;
+  system_->SetRunModeRaw(1);
+  scene.GetBounds(bounds, false);
+  EXPECT_TRUE(SameRect(bounds, RECT{0, 0, 672, 394})) << bounds;
+  scene.GetBounds(bounds, true);
+  EXPECT_TRUE(SameRect(bounds, RECT{0, 0, 900, 900})) << bounds;
+  system_->SetRunModeRaw(0);
+  EXPECT_TRUE(scene.UsesMedia(picture));
+  EXPECT_TRUE(system_->UsesMedia(picture));
+  scene.ForgetMedia(picture);
+  EXPECT_EQ(scene.GetBackground(), nullptr);
+}
+
+TEST_F(ContentViews, RemovingAnObjectTakesItsVisualOutOfTheWindow) {
+  CcdSymbol& symbol = system_->GetSymbol();
+  CsoObject* device = Create(kSwitch);
+  const int32_t n = symbol.GetItemCount();
+  symbol.RemoveObject(device);
+  EXPECT_EQ(symbol.GetItemCount(), n - 1);
+  EXPECT_EQ(symbol.FindItemIndex(device->GetSystemVisual()), -1);
+  EXPECT_EQ(symbol.GetItem(n), nullptr);
+  symbol.AddObject(device);
+}
+
+TEST_F(ContentViews, TheSystemAndSceneWindowsKeepTheirVisualsAndTheBackgroundInTheArchive) {
+  CsoObject* device = Create(kSwitch);
+  CsoObject* module = Create(kModule);
+  Visual(device->GetSceneVisual())->SetRect(RECT{300, 310, 396, 358});
+  auto* picture = new CaaMedia;
+  picture->SetKind(kCaaKindJPG);
+  document_.media.Attach(picture);
+  system_->GetScene().SetBackground(picture);
+
+  CxxMemoryArchive out;
+  out.SetStoring(true);
+  out.SetContext(static_cast<CscSystemDocument*>(&document_));
+  document_.media.Serialize(out);
+  ASSERT_TRUE(out.WriteCxObject(system_.get()));
+
+  PartsDocument copy;
+  CxxMemoryArchive in(out.GetBytes());
+  in.SetContext(static_cast<CscSystemDocument*>(&copy));
+  copy.media.Serialize(in);
+  CscSystem* read = nullptr;
+  ASSERT_TRUE(in.ReadObjectAs(read));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->GetSymbol().GetItemCount(), system_->GetSymbol().GetItemCount());
+  EXPECT_EQ(read->GetScene().GetItemCount(), system_->GetScene().GetItemCount());
+  ASSERT_EQ(copy.media.GetCount(), 1u);
+  EXPECT_EQ(read->GetScene().GetBackground(), copy.media.Items().front());
+  const CsoObjectArray& objects = read->GetEntity().GetObjects();
+  ASSERT_EQ(objects.GetSize(), system_->GetEntity().GetObjects().GetSize());
+  const int32_t i = system_->GetEntity().GetObjects().IndexOf(device);
+  EXPECT_TRUE(SameRect(RectOf(objects.GetAt(i)->GetSceneVisual()), RECT{300, 310, 396, 358}));
+  EXPECT_EQ(read->GetSymbol().FindItemIndex(objects.GetAt(i)->GetSystemVisual()),
+            system_->GetSymbol().FindItemIndex(device->GetSystemVisual()));
+  (void)module;
+  read->Reset();
+  delete read;
+  system_->GetScene().SetBackground(nullptr);
+}
+
+}  // namespace
