@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include "flowchart/module/module.h"
+#include "scene/devices/ports.h"
+#include "scene/values/device_value.h"
+#include "shell/tests/system/system_fakes.h"
+
+namespace {
+
+TEST(SystemObjects, ValuesAreAcceptedByTypeAndRunMode) {
+  struct Case {
+    const char* what;
+    int32_t type, kind, mode, running, paused;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"switch in design", 1, 3, 0, 0, 0, true},
+      {"switch while simulating", 1, 3, 1, 1, 0, true},
+      {"switch while paused", 1, 3, 1, 1, 1, false},
+      {"switch in a check run", 1, 3, 2, 1, 0, false},
+      {"level in control", 2, 18, 3, 1, 0, false},
+      {"output in check", 3, 7, 2, 1, 0, true},
+      {"output in design", 3, 7, 0, 0, 0, false},
+      {"output in run", 3, 7, 1, 1, 0, false},
+      {"piezo tune in check", 30, 72, 2, 1, 0, true},
+      {"result in design", 20, 61, 0, 0, 0, true},
+      {"result in run", 20, 61, 1, 1, 0, false},
+      {"setter in design", 31, 74, 0, 0, 0, true},
+      {"screen button in paused control", 33, 78, 3, 1, 1, true},
+      {"screen switch in check", 33, 94, 2, 1, 0, false},
+      {"radio sender in check", 36, 91, 2, 1, 0, true},
+      {"radio sender in design", 36, 91, 0, 0, 0, false},
+      {"radio receiver in design", 37, 92, 0, 0, 0, true},
+      {"gesture in control", 34, 79, 3, 1, 0, false},
+      {"buggy in check", 17, 41, 2, 1, 0, true},
+      {"OUT port in design", 19, 59, 0, 0, 0, false},
+      {"IN port while simulating", 21, 62, 1, 1, 0, true},
+      {"timer in design", 7, 13, 0, 0, 0, false},
+      {"module in design", 11, 2, 0, 0, 0, false},
+  };
+  CscSystem system;
+  for (const Case& c : cases) {
+    LoggingObject object(nullptr, c.what, c.type, c.kind);
+    system.SetRunModeRaw(c.mode);
+    system.SetRunningRaw(c.running);
+    system.SetPausedRaw(c.paused);
+    EXPECT_EQ(system.AcceptsValueFor(&object), c.accepted) << c.what;
+  }
+  system.SetRunningRaw(0);
+  system.SetRunModeRaw(0);
+}
+
+TEST(SystemObjects, AValueSetInDesignModeIsASettingThatModifiesTheDocument) {
+  SystemRig rig;
+  CsoObject* result = rig.system->GetEntity().CreateFromCatalogue('A');
+  ASSERT_TRUE(result);
+  rig.document.modified = false;
+  CsdDeviceValue value;
+  value.SetNumber(4);
+  EXPECT_TRUE(rig.system->SetObjectValue(result, value));
+  EXPECT_EQ(rig.document.valueChanges, 1);
+  EXPECT_TRUE(rig.document.modified);
+  rig.system->SetRunModeRaw(1);
+  EXPECT_FALSE(rig.system->SetObjectValue(result, value));
+  rig.system->SetRunModeRaw(0);
+}
+
+TEST(SystemObjects, InsertingAnObjectWithAGroupWordRegistersItOnce) {
+  SystemRig rig;
+  auto* object = new LoggingObject(&rig.log, "lamp", 3);
+  object->SetOwner(rig.system.get());
+  object->SetUnregistered(5);
+  rig.system->RegisterObject(object);
+  EXPECT_EQ(rig.system->GetEntity().GetObjects().GetSize(), 0);
+  EXPECT_EQ(rig.system->InsertObject(object), object);
+  EXPECT_EQ(object->GetUnregistered(), 0);
+  rig.system->RegisterObject(object);
+  EXPECT_EQ(rig.system->GetEntity().GetObjects().GetSize(), 1);
+  EXPECT_EQ(rig.system->GetEntity().GetRunOrder().GetSize(), 1);
+  EXPECT_TRUE(rig.document.HasHint(21));
+  EXPECT_TRUE(rig.document.modified);
+}
+
+TEST(SystemObjects, ABuggyIsMadeWithTwoMotorsThatReferToEachOther) {
+  SystemRig rig;
+  CsoObject* buggy = rig.system->CreateObjectByCode('!');
+  ASSERT_TRUE(buggy);
+  ASSERT_EQ(buggy->References().GetSize(), 2);
+  CsoObject* left = buggy->References().GetAt(0);
+  CsoObject* right = buggy->References().GetAt(1);
+  ASSERT_TRUE(left && right);
+  EXPECT_EQ(left->References().GetAt(0), buggy);
+  EXPECT_EQ(left->References().GetAt(1), right);
+  EXPECT_EQ(right->References().GetAt(0), buggy);
+  EXPECT_EQ(right->References().GetAt(1), left);
+  EXPECT_EQ(rig.system->GetEntity().GetObjects().GetSize(), 3);
+}
+
+TEST(SystemObjects, AnOutPortIsMadeWithFourOutputs) {
+  SystemRig rig;
+  auto* port = dynamic_cast<CsdOutPort*>(rig.system->CreateObjectByCode('>'));
+  ASSERT_TRUE(port);
+  EXPECT_EQ(port->GetLinkCount(), 4);
+  EXPECT_EQ(rig.system->GetEntity().GetObjects().GetSize(), 5);
+}
+
+TEST(SystemObjects, ACloneRemapsEveryReferenceToTheCopies) {
+  SystemRig rig;
+  CsoObject* buggy = rig.system->CreateObjectByCode('!');
+  ASSERT_TRUE(buggy);
+  buggy->SetChanged(0);
+  std::unique_ptr<CscSystem> copy(rig.system->Clone());
+  ASSERT_TRUE(copy);
+  const CsoObjectArray& objects = copy->GetEntity().GetObjects();
+  ASSERT_EQ(objects.GetSize(), 3);
+  CsoObject* copiedBuggy = nullptr;
+  for (int32_t i = 0; i < objects.GetSize(); ++i) {
+    EXPECT_EQ(objects.GetAt(i)->GetOwner(), copy.get());
+    EXPECT_EQ(rig.system->GetEntity().GetObjects().IndexOf(objects.GetAt(i)), -1);
+    if (objects.GetAt(i)->GetObjectType() == CsoTypeBuggy) copiedBuggy = objects.GetAt(i);
+  }
+  ASSERT_TRUE(copiedBuggy);
+  EXPECT_EQ(copiedBuggy->GetChanged(), 0);
+  for (int32_t n = 0; n < 2; ++n) {
+    CsoObject* motor = copiedBuggy->References().GetAt(n);
+    ASSERT_TRUE(motor);
+    EXPECT_EQ(motor->GetOwner(), copy.get());
+    EXPECT_EQ(motor->References().GetAt(0), copiedBuggy);
+  }
+  EXPECT_FALSE(copy->GetEntity().IsRunOrderUnsorted());
+  EXPECT_EQ(copy->GetEntity().GetRunOrder().GetSize(), 3);
+}
+
+TEST(SystemObjects, AnInactiveCopySendsOnlySelectionAndObjectHints) {
+  SystemRig rig;
+  ASSERT_TRUE(rig.system->CreateObjectByCode(27));
+  std::unique_ptr<CscSystem> copy(rig.system->Clone());
+  ASSERT_TRUE(copy);
+  EXPECT_FALSE(copy->IsActive());
+  rig.document.hints.clear();
+  rig.document.modified = false;
+  ASSERT_TRUE(copy->CreateObjectByCode(14));
+  copy->RemoveObject(copy->GetEntity().GetObjects().GetAt(0));
+  copy->OnBackgroundChanged();
+  copy->NotifyDocument(nullptr, 3);
+  EXPECT_TRUE(rig.document.hints.empty());
+  EXPECT_FALSE(rig.document.modified);
+  copy->NotifySelection();
+  copy->NotifyHint28(nullptr);
+  copy->NotifyObjectChanged(nullptr);
+  EXPECT_EQ(rig.document.hints, (std::vector<int32_t>{57, 28, 29}));
+}
+
+TEST(SystemObjects, ChangeNotificationsReachTheDocumentAndModifyIt) {
+  SystemRig rig;
+  rig.document.modified = false;
+  rig.system->OnBackgroundChanged();
+  EXPECT_TRUE(rig.document.HasHint(37));
+  EXPECT_EQ(rig.document.causes, (std::vector<int32_t>{155}));
+  EXPECT_TRUE(rig.document.modified);
+  rig.document.modified = false;
+  rig.system->NotifyDocument(nullptr, 146);
+  EXPECT_EQ(rig.document.causes.back(), 146);
+  EXPECT_TRUE(rig.document.modified);
+  rig.document.modified = false;
+  rig.system->NotifyDocumentValue(0);
+  EXPECT_TRUE(rig.document.modified);
+  rig.document.modified = false;
+  CsoObject* lamp = rig.system->CreateObjectByCode(27);
+  ASSERT_TRUE(lamp);
+  EXPECT_TRUE(rig.document.modified);
+  rig.document.modified = false;
+  rig.system->RemoveObject(lamp);
+  EXPECT_TRUE(rig.document.modified);
+  EXPECT_TRUE(rig.document.HasHint(20));
+}
+
+TEST(SystemObjects, ATimerModuleGetsItsTimerAndRemovingTheModuleRemovesIt) {
+  SystemRig rig;
+  CsoObject* module = rig.system->CreateObjectByCode(4);
+  ASSERT_TRUE(module);
+  CcdEntity& entity = rig.system->GetEntity();
+  ASSERT_EQ(entity.GetObjects().GetSize(), 2);
+  CsoObject* part = entity.GetObjects().GetAt(0) == module ? entity.GetObjects().GetAt(1)
+                                                           : entity.GetObjects().GetAt(0);
+  EXPECT_EQ(part->GetObjectType(), CsoTypeTimer);
+  EXPECT_EQ(entity.FindModuleUsing(part), module);
+  EXPECT_TRUE(entity.FindLink(module, part));
+  rig.system->RemoveObject(module);
+  EXPECT_EQ(entity.GetObjects().GetSize(), 0);
+}
+
+TEST(SystemObjects, PurgingKeepsUsedValueObjectsAndRemovesTheRest) {
+  SystemRig rig;
+  CsoObject* module = rig.system->CreateObjectByCode(4);
+  ASSERT_TRUE(module);
+  CsoObject* spare = rig.system->CreateObjectByCode('%');
+  CsoObject* lamp = rig.system->CreateObjectByCode(27);
+  CsoObject* spare2 = rig.system->CreateObjectByCode('(');
+  ASSERT_TRUE(spare && lamp && spare2);
+  CcdEntity& entity = rig.system->GetEntity();
+  ASSERT_EQ(entity.GetObjects().GetSize(), 5);
+  rig.system->PurgeDeadObjects();
+  EXPECT_EQ(entity.GetObjects().GetSize(), 3);
+  EXPECT_EQ(entity.GetObjects().IndexOf(spare), -1);
+  EXPECT_EQ(entity.GetObjects().IndexOf(spare2), -1);
+  EXPECT_GE(entity.GetObjects().IndexOf(lamp), 0);
+  EXPECT_GE(entity.GetObjects().IndexOf(module), 0);
+}
+
+TEST(SystemObjects, ARadioObjectInTheRunOrderIsReported) {
+  SystemRig rig;
+  rig.Add("lamp", 3);
+  EXPECT_FALSE(rig.system->HasRadioObjects());
+  rig.Add("radio", 36);
+  EXPECT_TRUE(rig.system->HasRadioObjects());
+}
+
+TEST(SystemObjects, LinksDispatchOnTheHoldersType) {
+  SystemRig rig;
+  CcdEntity& entity = rig.system->GetEntity();
+  // A gate of two inputs (a NOT gate would drop its input first).
+  CsoObject* gate = entity.CreateFromCatalogue('/');
+  CsoObject* input = entity.CreateFromCatalogue(14);
+  CsoObject* lamp = entity.CreateFromCatalogue(27);
+  ASSERT_TRUE(gate && input && lamp);
+  rig.document.hints.clear();
+  EXPECT_TRUE(entity.CanAddLink(gate, input));
+  EXPECT_TRUE(entity.AddLink(gate, input));
+  EXPECT_TRUE(entity.FindLink(gate, input));
+  EXPECT_EQ(rig.document.hints, (std::vector<int32_t>{23}));
+  // A lamp holds no links.
+  EXPECT_FALSE(entity.CanAddLink(lamp, input));
+  EXPECT_FALSE(entity.AddLink(lamp, input));
+  EXPECT_FALSE(entity.AddLink(nullptr, input));
+  EXPECT_TRUE(entity.RemoveLink(gate, input));
+  EXPECT_FALSE(entity.FindLink(gate, input));
+  EXPECT_EQ(rig.document.hints.back(), 24);
+}
+
+}  // namespace
