@@ -12,6 +12,7 @@
 #include "link/image/image_block.h"
 #include "link/image/image_compiler.h"
 #include "link/image/image_layout.h"
+#include "link/image/runner_board.h"
 #include "link/image/runner_state.h"
 #include "platform/mmtime.h"
 
@@ -538,10 +539,12 @@ void CmbImageRunner::Pause() {
 bool CmbImageRunner::RunStep() {
   if (!CmbImageIsRunning() || !gState.allocated) return false;
   UpdateClock();
+  CmbRunReadInputs();
   CmbRunCommitAll();
   ForEachTopModule([](const uint8_t* m, CmbRunModule& s) {
     if (ModuleStep(m, s)) ModuleStep(m, s);
   });
+  CmbRunWriteOutputs();
   return true;
 }
 
@@ -554,17 +557,22 @@ bool CmbImageRunner::CompileAndRun(const CmbImageSource& source) {
   }
   Reset();
   Rewind();
-  InitDevices();
+  // Without a board reading the devices keep their start values.
+  if (CmbRunReadInputs()) InitDevices();
   StartModules();
   return true;
 }
 
 bool CmbImageRunner::Step() {
-  return RunStep();
+  if (!RunStep()) return false;
+  if (CmbImageBoard* board = CmbImageBoardInstalled()) board->IsReady();
+  return true;
 }
 
 void CmbImageRunner::Stop() {
   Pause();
+  if (CmbImageBoard* board = CmbImageBoardInstalled()) board->Shutdown();
+  if (CmbImageCurrent() && !gState.modules.empty()) Pause();
   FreeState();
   CmbImageFree(nullptr);
 }

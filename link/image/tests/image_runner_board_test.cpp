@@ -1,0 +1,132 @@
+// The interpreter with a board: inputs come from the board state, on-delays and the
+// shake test follow the commits, and outputs go back as a board state.
+#include <gtest/gtest.h>
+
+#include "flowchart/sentences/line_parts.h"
+#include "link/image/image_runner.h"
+#include "link/image/runner_board.h"
+#include "link/image/runner_state.h"
+#include "link/image/tests/image_test_support.h"
+#include "scene/devices/level_inputs.h"
+#include "scene/devices/motors.h"
+#include "scene/devices/onoff_outputs.h"
+#include "scene/devices/switch_inputs.h"
+
+namespace {
+
+uint32_t gNow = 0;
+uint32_t TestClock() {
+  return gNow;
+}
+
+class FakeBoard final : public CmbImageBoard {
+ public:
+  bool GetState(CmbStateData& state) override {
+    state.body = inputs;
+    return true;
+  }
+  bool SendOutputs(CmbStateData& state) override {
+    sent.push_back(state.body);
+    return true;
+  }
+  CmbStateBody inputs;
+  std::vector<CmbStateBody> sent;
+};
+
+class ImageRunnerBoard : public ::testing::Test {
+ protected:
+  ImageRunnerBoard()
+      : clock_(CmbImageRunner::SetClock(&TestClock)), board_(CmbSetImageBoard(&board)) {
+    gNow = 0;
+  }
+  ~ImageRunnerBoard() override {
+    CmbImageRunner::Stop();
+    CmbSetImageBoard(board_);
+    CmbImageRunner::SetClock(clock_);
+  }
+  void Run() { ASSERT_TRUE(CmbImageRunner::CompileAndRun(p.Source())) << p.error.ToStdStringUtf8(); }
+  void Step(uint32_t ms) {
+    gNow += ms;
+    ASSERT_TRUE(CmbImageRunner::Step());
+  }
+  bool Held(int32_t device) const {
+    return (CmbImageRunner::Device(device)->flags & kCmbRunHeld) != 0;
+  }
+
+  FakeBoard board;
+  Program p;
+
+ private:
+  CmbRunClock clock_;
+  CmbImageBoard* board_;
+};
+
+}  // namespace
+
+TEST_F(ImageRunnerBoard, SwitchWithAnOnDelayGoesOnAtExactlyOneCommit) {
+  auto* sw = p.Add<CsdSwitch>(CsoTypeSwitch, 4);
+  sw->SetDelayLength(500);
+  sw->SetPin(0, u"P0", 1);
+  Run();
+  std::vector<uint32_t> goesOn;
+  for (int32_t t = 0; t < 20; ++t) {
+    if (t == 3) board.inputs.pinValues[0] = 1;  // on at the step of 300 ms
+    Step(100);
+    if (Held(0) && CmbImageRunner::IsOn(0)) goesOn.push_back(CmbRun().clock);
+  }
+  EXPECT_EQ(goesOn, (std::vector<uint32_t>{900}));
+}
+
+TEST_F(ImageRunnerBoard, AccelerationCrossing2000IndicatesAShakeAtThatCommitOnly) {
+  auto* a = p.Add<CsdAcceleration>(CsoTypeAcceleration, 65);
+  a->SetAxis(3);
+  a->SetPin(kCmbCodeStrength, u"", 1);
+  board.inputs.accelX = 1536;  // 1500 milli-g
+  Run();
+  std::vector<bool> shake;
+  for (int32_t t = 0; t < 4; ++t) {
+    if (t == 2) board.inputs.accelX = 2151;  // 2101 milli-g
+    Step(100);
+    CmbRunModule none;
+    uint8_t condition[8] = {2, 0, 19, 255, 0, 0, 0, 0};
+    shake.push_back(CmbRunTestDevice(0, 19, condition, none));
+  }
+  EXPECT_EQ(shake, (std::vector<bool>{false, false, true, false}));
+  EXPECT_FLOAT_EQ(CmbImageRunner::DeviceValue(0), 2101.0f);
+}
+
+TEST_F(ImageRunnerBoard, OutputsGoToTheBoardAndBuggyTurnsUseTheirCurves) {
+  auto* flag = p.Add<CsdFlag>(CsoTypeFlag, 7);
+  flag->SetPin(1, u"P1", 1);
+  CsmModule* m = p.Module(1);
+  m->GetLineAt(0)->Outputs().AddTarget(flag);
+  m->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  m->GetLineAt(0)->EndCondition().SetOp(CsmOpNever);
+  Run();
+  Step(10);
+  ASSERT_FALSE(board.sent.empty());
+  EXPECT_NE(board.sent.back().pinValues[1], 0);
+  EXPECT_EQ(CmbRunBuggyLevel(7, true, 80), 44);  // inner wheel of a steer at 80
+  EXPECT_EQ(CmbRunBuggyLevel(7, false, 80), 88);  // outer wheel
+  EXPECT_EQ(CmbRunBuggyLevel(2, true, 100), 100);
+  EXPECT_EQ(CmbRunBuggyLevel(2, true, 0), 0);
+  EXPECT_EQ(CmbRunBuggyLevel(4, true, 55), 59);  // halfway between 55 and 62, rounded up
+}
+
+TEST_F(ImageRunnerBoard, BuggySteeringLeftDrivesTheLeftMotorAtHalfTheLevel) {
+  auto* left = p.Add<CsdMotor>(CsoTypeMotor, 39);
+  auto* right = p.Add<CsdMotor>(CsoTypeMotor, 40);
+  auto* buggy = p.Add<CsdBuggy>(CsoTypeBuggy, 41);
+  buggy->References().Add(left);
+  buggy->References().Add(right);
+  CsmModule* m = p.Module(1);
+  m->GetLineAt(0)->Outputs().AddTarget(buggy)->Value() = CsdDeviceValue(1, 7, 80);
+  m->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  m->GetLineAt(0)->EndCondition().SetOp(CsmOpNever);
+  Run();
+  Step(10);
+  Step(10);
+  EXPECT_EQ(CmbImageRunner::Device(0)->level, 40);
+  EXPECT_EQ(CmbImageRunner::Device(1)->level, 80);
+  EXPECT_EQ(CmbImageRunner::Device(2)->direction, 7);
+}
