@@ -3,6 +3,8 @@
 #include "boards/faces/geometry.h"
 #include "drawing/visuals/visual_base.h"
 #include "shell/parts/connect.h"
+#include "shell/parts/media_list.h"
+#include "shell/system/system.h"
 
 namespace {
 
@@ -25,22 +27,29 @@ int32_t CmbConnectAccess::CurrentPage(CcdConnect* part) {
   return part ? part->GetPage() : 0;
 }
 
-void CmbConnectAccess::ReleasePictures(CcdConnect* part) {}
+void CmbConnectAccess::ReleasePictures(CcdConnect* part) {
+  if (part) part->ReleasePictures();
+}
 
 CaaMedia* CmbConnectAccess::FacePicture(CcdConnect* part) {
   return part ? part->GetFacePicture() : nullptr;
 }
 
 CaaMedia* CmbConnectAccess::PinPicture(CcdConnect* part, int32_t n) {
-  return nullptr;
+  return part && n >= 0 ? part->GetPinPicture(static_cast<uint32_t>(n)) : nullptr;
 }
 
-void CmbConnectAccess::SetFacePicture(CcdConnect* part, CaaMedia* item) {}
+void CmbConnectAccess::SetFacePicture(CcdConnect* part, CaaMedia* item) {
+  if (part) part->SetFacePicture(item);
+}
 
-void CmbConnectAccess::SetPinPicture(CcdConnect* part, int32_t n, CaaMedia* item) {}
+void CmbConnectAccess::SetPinPicture(CcdConnect* part, int32_t n, CaaMedia* item) {
+  if (part && n >= 0) part->SetPinPicture(static_cast<uint32_t>(n), item);
+}
 
 CaaMediaManager* CmbConnectAccess::MediaManager(CcdConnect* part) {
-  return nullptr;
+  CscSystem* system = part ? part->GetSystem() : nullptr;
+  return system ? system->GetDocumentPart() : nullptr;
 }
 
 void CmbConnectAccess::GetFaceRect(CcdConnect* part, CmbFaceLayout& rect) {

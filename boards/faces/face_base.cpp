@@ -54,7 +54,10 @@ bool CmbFaceBase::Connect() {
     if (result != kCmbOpenOk) break;
     result = Open();
   }
-  if (result == kCmbOpenOk) return true;
+  if (result == kCmbOpenOk) {
+    m_openState = kCmbFaceOpen;
+    return true;
+  }
   Disconnect();
   StoreLastResult(result);
   return false;
