@@ -204,14 +204,17 @@ void CscSystem::TogglePause() {
 int32_t CscSystem::StopRun() {
   if (!IsRunning()) return 0;
   switch (m_runMode) {
-    case kRun:
+    case kRun: {
       AppStopPolling();
+      const bool wasPaused = IsPaused();
       m_paused = 0;
       m_running = 0;
-      AdvanceClock();
+      // A paused run's clock stood still since the pause.
+      if (!wasPaused) AdvanceClock();
       m_entity.FinishRun();
       AppClearRunActive();
       break;
+    }
     case kCheck:
     case kControl:
       Halt(true);

@@ -230,4 +230,23 @@ TEST(SystemArchive, OldScreenButtonsWithTheSwitchFlagBecomeScreenSwitches) {
   EXPECT_EQ(momentary->GetKind(), CsdKindScreenButton);
 }
 
+TEST(SystemArchive, AScreenButtonOfTheNewestSchemaIsLeftAsStored) {
+  SystemRig rig;
+  DocumentSchema schemaService;
+  CxxDynamicCreator<OldButton> creator("OldButton", 1, 1);
+  MakeButton(*rig.system, true);
+  CxxMemoryArchive out;
+  out.SetContext(static_cast<CscSystemDocument*>(&rig.document));
+  ASSERT_TRUE(out.WriteCxObject(rig.system.get()));
+  FakeDocument loaded;
+  CxxMemoryArchive in(out.GetBytes());
+  in.SetContext(static_cast<CscSystemDocument*>(&loaded));
+  CscSystem* read = nullptr;
+  ASSERT_TRUE(in.ReadObjectAs(read));
+  std::unique_ptr<CscSystem> owner(read);
+  ASSERT_EQ(read->GetEntity().GetObjects().GetSize(), 1);
+  EXPECT_EQ(read->GetEntity().GetObjects().GetAt(0)->GetKind(), CsdKindScreenButton);
+  loaded.active = nullptr;
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "flowchart/module/module.h"
 #include "shell/tests/system/system_fakes.h"
 
 namespace {
@@ -120,6 +123,54 @@ TEST(SystemRunClock, StateAccessorsFollowModeAndRunState) {
   }
   system.SetRunningRaw(0);
   system.SetRunModeRaw(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemRunClock, StoppingAPausedRunKeepsThePauseOutOfTheClock) {
+  for (int32_t mode : {1, 3}) {
+    SystemRig rig;
+    VirtualClock::now = 1000;
+    rig.system->SetRunMode(mode);
+    VirtualClock::now = 1400;
+    rig.system->Pause();
+    VirtualClock::now = 9000;
+    rig.system->StopRun();
+    EXPECT_EQ(rig.system->GetElapsed(), 400) << mode;
+    rig.system->SetRunModeRaw(0);
+  }
+}
+
+TEST(SystemRunClock, ADocumentSavedDuringARunOpensStoppedInItsModeWithoutTheBoard) {
+  SystemRig rig;
+  rig.Add("switch", 1);
+  rig.system->SetRunModeRaw(3);
+  rig.system->SetRunningRaw(1);
+  rig.ClearLog();
+  rig.system->AfterLoad();
+  EXPECT_FALSE(rig.system->IsRunning());
+  EXPECT_EQ(rig.system->GetRunMode(), 3);
+  for (const std::string& e : rig.log) {
+    EXPECT_NE(e, "face:Shutdown");
+    EXPECT_NE(e, "face:Start");
+    EXPECT_NE(e, "face:Read");
+  }
+  EXPECT_NE(std::find(rig.log.begin(), rig.log.end(), "switch:stop"), rig.log.end());
+  rig.system->SetRunModeRaw(0);
+}
+
+TEST(SystemRunClock, ModulesCalledByAnotherAreMarkedCalledOnlyAtRunStart) {
+  SystemRig rig;
+  auto* caller = dynamic_cast<CsmModule*>(rig.system->CreateObjectByCode(10));
+  auto* called = dynamic_cast<CsmModule*>(rig.system->CreateObjectByCode(1));
+  ASSERT_TRUE(caller && called);
+  ASSERT_TRUE(caller->SetCallSettings(called, 1));
+  rig.system->SetRunMode(1);
+  EXPECT_EQ(called->GetCalledOnly(), 1);
+  EXPECT_EQ(caller->GetCalledOnly(), 0);
+  rig.system->StopRun();
 }
 
 }  // namespace
