@@ -5,6 +5,7 @@
 // its own run clock. Single-threaded: the caller's thread does everything.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CmbImageView;
@@ -86,6 +87,13 @@ class CmbImageRunner {
   static uint32_t Random(uint32_t n);
   // Time brought to the resolution of 0, 1 or 2 decimal places.
   static int32_t QuantiseTime(int32_t ms, int32_t decimals, bool countingDown);
+
+  // Texts that devices show: numbers with their decimals (negative: up to 3, trailing
+  // zeros dropped), whole numbers at a least width, times as [[[dd:]hh:]mm:]ss.fff.
+  static std::string NumberText(double value, int32_t decimals);
+  static std::string IntText(int64_t value, int32_t width);
+  static std::string TimeText(int64_t ms, int32_t decimals);
+  static std::string DeviceText(int32_t device);
 
   // The run state, for the device side and the tests.
   static CmbRunDevice* Device(int32_t n);

@@ -8,6 +8,7 @@
 #include "link/image/image_runner.h"
 #include "link/image/runner_state.h"
 #include "link/image/tests/image_test_support.h"
+#include "scene/devices/gates.h"
 #include "scene/devices/onoff_outputs.h"
 #include "scene/devices/results_variables.h"
 #include "scene/devices/timers_counters_memories.h"
@@ -183,6 +184,33 @@ TEST_F(ImageRunner, CalculationDividingByZeroGivesNoValue) {
   EXPECT_FLOAT_EQ(CmbImageRunner::DeviceValue(0), 2.5f);
 }
 
+TEST_F(ImageRunner, GateWithoutLinksIsNeitherOnNorOff) {
+  p.Add<CsdGate>(CsoTypeGate, 44);
+  Run();
+  Step(10);
+  EXPECT_FALSE(CmbImageRunner::IsOn(0));
+  EXPECT_FALSE(CmbImageRunner::IsOff(0));
+  EXPECT_EQ(CmbImageRunner::DeviceText(0), "?");
+}
+
+TEST_F(ImageRunner, CounterAtItsOnValueIsOnAndWithoutAValueNeither) {
+  auto* counter = p.Add<CsdCounter>(CsoTypeCounter, 14);
+  counter->SetLimit(5);
+  CsmModule* m = p.Module(15);
+  CsmLineSetter& set = m->GetLineAt(0)->SetterPart();
+  set.m_valueMode = 1;
+  set.m_number = 5.0;
+  set.m_operand.SetDevice(counter);
+  m->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  Run();
+  Step(10);
+  EXPECT_FALSE(CmbImageRunner::IsOn(0));
+  EXPECT_FALSE(CmbImageRunner::IsOff(0));
+  Step(10);
+  EXPECT_TRUE(CmbImageRunner::IsOn(0));
+  EXPECT_EQ(CmbImageRunner::DeviceText(0), "5");
+}
+
 TEST(ImageRunnerArithmetic, TimesAreBroughtToTheResolutionOfTheirDecimals) {
   struct Case {
     int32_t ms, decimals;
@@ -204,4 +232,35 @@ TEST(ImageRunnerArithmetic, RandomNumbersStayBelowTheirRange) {
     for (int32_t k = 0; k < 200; ++k) EXPECT_LT(CmbImageRunner::Random(n), n) << n;
   }
   EXPECT_EQ(CmbImageRunner::Random(0), 0u);
+}
+
+TEST(ImageRunnerTexts, NumbersKeepTheirSignAndDropAZeroFraction) {
+  struct Case {
+    double value;
+    int32_t decimals;
+    const char* text;
+  };
+  const Case cases[] = {
+      {-0.25, 2, "-0.25"}, {2.0, 2, "2"}, {1.125, 2, "1.13"}, {3.14159, -1, "3.142"},
+      {2.5, -1, "2.5"}, {-12.0, 0, "-12"}, {0.05, 1, "0.1"}, {7.0, -1, "7"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CmbImageRunner::NumberText(c.value, c.decimals), c.text) << c.value;
+  EXPECT_EQ(CmbImageRunner::IntText(7, 3), "007");
+  EXPECT_EQ(CmbImageRunner::IntText(-42, 0), "-42");
+}
+
+TEST(ImageRunnerTexts, TimesStartAtTheirLargestPart) {
+  struct Case {
+    int64_t ms;
+    int32_t decimals;
+    const char* text;
+  };
+  const Case cases[] = {
+      {3725500, 1, "01:02:05.5"}, {5500, 1, "5.5"},       {5500, -1, "5.5"},
+      {5000, -1, "5"},            {65500, 0, "01:06"},    {90061000, 0, "01:01:01:01"},
+      {-1500, 1, "-1.5"},         {1234, 3, "1.234"},     {1234, 2, "1.23"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CmbImageRunner::TimeText(c.ms, c.decimals), c.text) << c.ms;
 }
