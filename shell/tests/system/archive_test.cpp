@@ -166,6 +166,19 @@ TEST(EntityArchive, AnObjectInTheListOfAnotherTypeIsAReadError) {
   EXPECT_EQ(TypesOf(read.GetObjects()), (std::vector<int32_t>{3}));
 }
 
+// The rig's system written as the root object of its document, then read back for
+// another document; none when either way fails.
+std::unique_ptr<CscSystem> RoundTrip(SystemRig& rig, FakeDocument& loaded) {
+  CxxMemoryArchive out;
+  out.SetContext(static_cast<CscSystemDocument*>(&rig.document));
+  if (!out.WriteCxObject(rig.system.get())) return nullptr;
+  CxxMemoryArchive in(out.GetBytes());
+  in.SetContext(static_cast<CscSystemDocument*>(&loaded));
+  CscSystem* read = nullptr;
+  if (!in.ReadObjectAs(read)) return nullptr;
+  return std::unique_ptr<CscSystem>(read);
+}
+
 TEST(SystemArchive, ASystemRoundTripsAtTheNewestSchema) {
   SystemRig rig;
   DocumentSchema schemaService;
@@ -175,16 +188,9 @@ TEST(SystemArchive, ASystemRoundTripsAtTheNewestSchema) {
   ASSERT_TRUE(entity.CreateFromCatalogue(14));
   rig.system->SetViewMode(1);
   rig.system->SetRunModeRaw(3);
-  CxxMemoryArchive out;
-  out.SetContext(static_cast<CscSystemDocument*>(&rig.document));
-  ASSERT_TRUE(out.WriteCxObject(rig.system.get()));
-
   FakeDocument loaded;
-  CxxMemoryArchive in(out.GetBytes());
-  in.SetContext(static_cast<CscSystemDocument*>(&loaded));
-  CscSystem* read = nullptr;
-  ASSERT_TRUE(in.ReadObjectAs(read));
-  std::unique_ptr<CscSystem> owner(read);
+  std::unique_ptr<CscSystem> owner = RoundTrip(rig, loaded);
+  CscSystem* read = owner.get();
   ASSERT_TRUE(read);
   EXPECT_EQ(read->GetDocument(), &loaded);
   EXPECT_EQ(loaded.active, read);
@@ -235,15 +241,10 @@ TEST(SystemArchive, AScreenButtonOfTheNewestSchemaIsLeftAsStored) {
   DocumentSchema schemaService;
   CxxDynamicCreator<OldButton> creator("OldButton", 1, 1);
   MakeButton(*rig.system, true);
-  CxxMemoryArchive out;
-  out.SetContext(static_cast<CscSystemDocument*>(&rig.document));
-  ASSERT_TRUE(out.WriteCxObject(rig.system.get()));
   FakeDocument loaded;
-  CxxMemoryArchive in(out.GetBytes());
-  in.SetContext(static_cast<CscSystemDocument*>(&loaded));
-  CscSystem* read = nullptr;
-  ASSERT_TRUE(in.ReadObjectAs(read));
-  std::unique_ptr<CscSystem> owner(read);
+  std::unique_ptr<CscSystem> owner = RoundTrip(rig, loaded);
+  CscSystem* read = owner.get();
+  ASSERT_TRUE(read);
   ASSERT_EQ(read->GetEntity().GetObjects().GetSize(), 1);
   EXPECT_EQ(read->GetEntity().GetObjects().GetAt(0)->GetKind(), CsdKindScreenButton);
   loaded.active = nullptr;
