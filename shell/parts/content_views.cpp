@@ -289,22 +289,11 @@ bool CcdView::IsLinkActive(CsvRoot* a, CsvRoot* b, CsvRoot* visual, int32_t part
 }
 
 int32_t CcdView::GetItemState(CsvRoot* visual) const {
+  // Motors and servos are offered as targets of the selected module's instruction; they
+  // are never linkable themselves, so never the single selection either.
   const int32_t type = OwnerTypeOf(visual);
-  if (type == CsoTypeMotor && CanLink(nullptr, nullptr, visual, 3)) return 5;
-  if (type == CsoTypeServo && IsSingleSelectedModule(nullptr)) {
-    // The servo is offered as a link target by the same rules, with the instruction part.
-    CsmModule* module = ModuleOf(GetSingleSelection());
-    bool accepted = module && module->IsLinked(OwnerOf(visual));
-    if (accepted) {
-      switch (m_linkMode) {
-        case 1: accepted = module->ConditionAccepts(visual, 3, 12); break;
-        case 2: accepted = module->ConditionAccepts(visual, 3, 13); break;
-        case 3: accepted = module->CurrentLineHasObject(visual); break;
-        default: accepted = false; break;
-      }
-    }
-    if (accepted) return 5;
-  }
+  if ((type == CsoTypeMotor || type == CsoTypeServo) && CanLink(nullptr, nullptr, visual, 3))
+    return 5;
   if (!IsMarked(visual)) return 0;
   return GetSingleSelection() == visual ? 2 : 1;
 }

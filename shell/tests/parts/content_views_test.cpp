@@ -34,6 +34,26 @@ TEST_F(ContentViews, OnlyALinkableVisualSelectedAloneIsTheSingleSelection) {
   EXPECT_EQ(symbol.GetItemState(device->GetSystemVisual()), 0);
 }
 
+TEST_F(ContentViews, TheSelectedModuleLinksOnlyItsOwnHandlesAndObjectsItIsLinkedTo) {
+  CcdSymbol& symbol = system_->GetSymbol();
+  CsoObject* module = Create(kModule);
+  CsoObject* device = Create(kSwitch);
+  CsvRoot* m = module->GetSystemVisual();
+  CsvRoot* d = device->GetSystemVisual();
+  EXPECT_FALSE(symbol.CanLink(nullptr, nullptr, m, 14)) << "nothing selected";
+  symbol.MarkItem(m);
+  const std::pair<int32_t, bool> parts[] = {{14, true}, {16, true}, {17, true}, {18, true},
+                                            {4, true},  {2, true},  {15, true}, {0, false}};
+  for (auto [part, expected] : parts)
+    EXPECT_EQ(symbol.CanLink(nullptr, nullptr, m, part), expected) << "part " << part;
+  for (int32_t mode = 0; mode <= 3; ++mode) {
+    symbol.SetLinkMode(mode);
+    EXPECT_FALSE(symbol.CanLink(nullptr, nullptr, d, 3)) << "not linked, mode " << mode;
+    EXPECT_FALSE(symbol.CanLink(d, d, nullptr, 3)) << "neither end is the module";
+  }
+  EXPECT_FALSE(symbol.CanLink(d, m, nullptr, 14)) << "the target of a pair is its other end";
+}
+
 TEST_F(ContentViews, TogglingTheCurrentLinkModeTurnsItOffWithOneHint) {
   CcdSymbol& symbol = system_->GetSymbol();
   EXPECT_TRUE(symbol.SetLinkMode(2));
