@@ -54,6 +54,13 @@ void CcdThumb::SetPicture(CaaMedia* picture) {
   m_type = picture ? TypeOfKind(picture->GetKind()) : kTypeNone;
 }
 
+CaaMedia* CcdThumb::TakePicture() {
+  CaaMedia* picture = m_picture;
+  m_picture = nullptr;
+  m_type = kTypeNone;
+  return picture;
+}
+
 void CcdThumb::CollectColours(CaaLPArray& palette) {
   if (m_picture && m_picture->GetFormat()) m_picture->GetFormat()->CollectColours(palette);
 }
@@ -140,7 +147,6 @@ bool CcdThumb::ReadFileThumbnail(const std::u16string& path, CaaMedia*& picture,
     return false;
   }
   userChosen = record.IsUserChosen();
-  picture = record.m_picture;
-  record.m_picture = nullptr;
+  picture = record.TakePicture();
   return true;
 }

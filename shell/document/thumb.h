@@ -33,6 +33,8 @@ class CcdThumb : public CxObject {
 
   // Takes ownership of the picture (or none) in place of the old one.
   void SetPicture(CaaMedia* picture);
+  // Gives the picture away (the thumbnail is empty afterwards).
+  CaaMedia* TakePicture();
   // A fresh rendering of the owner's scene; an empty thumbnail when nothing rendered.
   bool Render();
   void Write(CxxArchive& archive);

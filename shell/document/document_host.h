@@ -1,0 +1,33 @@
+#pragma once
+// What the document asks of the application and its main frame. The application
+// installs the real one; with nothing installed (tests, headless runs) there is no
+// frame, no printer and no recent-file list, and nothing is shown.
+#include <cstdint>
+#include <string>
+
+class CWrenDocHost {
+ public:
+  virtual ~CWrenDocHost() = default;
+
+  // The application opens the next document as new (it stays untitled).
+  virtual bool IsOpenAsNew() { return false; }
+  virtual void AddToRecentFiles(const std::u16string& path) {}
+  // The main frame fits its splitter rows to the document / recalculates its layout.
+  virtual void FitSplitter() {}
+  virtual void RecalcLayout() {}
+  // Idle processing is to begin at once.
+  virtual void KickIdle() {}
+  // The application's last template-idle time.
+  virtual void StampTemplateIdle() {}
+  // The default printer's page size in millimetres; false without a printer.
+  virtual bool GetDefaultPrinterPageSize(int32_t& width, int32_t& height) { return false; }
+  // A message of the string table (an undo failure) in an exclamation box.
+  virtual void ShowMessage(uint32_t id) {}
+  // The platform's report of a file that could not be opened or saved.
+  virtual void ReportFileError(const std::u16string& path, bool saving) {}
+};
+
+// Installs the host (not owned; null restores the one that does nothing) and answers the
+// one installed before.
+CWrenDocHost* CWrenDocSetHost(CWrenDocHost* host);
+CWrenDocHost& CWrenDocGetHost();

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <new>
+#include <vector>
+
+#include "base/routines/native_path.h"
+#include "media/items/media.h"
+#include "platform/folders.h"
+#include "scene/devices/device.h"
+#include "scene/devices/state_sounds.h"
+#include "shell/catalogue/catalogue.h"
+#include "shell/document/document.h"
+#include "shell/document/thumb_renderer.h"
+#include "shell/parts/media_list.h"
+#include "shell/system/system.h"
+#include "shell/tests/document/document_fixture.h"
+
+namespace {
+
+using document_test::DocumentTest;
+using document_test::HeaderBytes;
+using document_test::HintRecorder;
+using document_test::JpegPicture;
+
+class DocumentFiles : public DocumentTest {
+ protected:
+  // A document with one object of every catalogue row (modules among them) and a sound
+  // file that the light plays when it is on.
+  void BuildEveryKind(CWrenDoc& doc) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    for (const CsoCatalogueRow& row : CsoCatalogue::Rows())
+      EXPECT_NE(doc.GetSystem()->CreateObjectByCode(row.code), nullptr) << row.code;
+    folder.Write("ding.wav", media_test::MakeWav({}));
+    CxxFileSpec spec;
+    spec.SetPath(folder.System("ding.wav").c_str());
+    CaaMedia* sound = doc.GetMedia()->AddFromFile(spec, false, true);
+    ASSERT_NE(sound, nullptr);
+    auto* light = dynamic_cast<CsdDevice*>(FindByType(doc, 3));
+    ASSERT_NE(light, nullptr);
+    light->StateSounds().SoundForTest(CsdTestIsOn).SetSound(sound);
+    ASSERT_TRUE(doc.GetMedia()->IsMediaUsed(sound, false));
+  }
+
+  static CsoObject* FindByType(CWrenDoc& doc, int32_t objectType) {
+    const CsoObjectArray& objects = doc.GetSystem()->GetEntity().GetObjects();
+    for (int32_t i = 0; i < objects.GetSize(); ++i)
+      if (objects.GetAt(i) && objects.GetAt(i)->GetObjectType() == objectType) return objects.GetAt(i);
+    return nullptr;
+  }
+
+  std::vector<uint8_t> Save(CWrenDoc& doc, const std::string& name) {
+    EXPECT_TRUE(doc.OnSaveDocument(folder.System(name)));
+    return folder.Read(name);
+  }
+};
+
+TEST_F(DocumentFiles, SavedFileStartsWithWrenZeroAnd143) {
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  const std::vector<uint8_t> bytes = Save(doc, "new.wqs");
+  const std::vector<uint8_t> header = HeaderBytes(143);
+  ASSERT_GT(bytes.size(), header.size());
+  EXPECT_TRUE(std::equal(header.begin(), header.end(), bytes.begin()));
+  // An empty thumbnail follows: flag word 0 and type 0, as nothing renders the scene.
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 20, bytes.begin() + 25),
+            (std::vector<uint8_t>{0, 0, 0, 0, 0}));
+}
+
+TEST_F(DocumentFiles, EveryKindOfObjectSavesLoadsAndSavesAgainByteForByte) {
+  CWrenDoc doc;
+  BuildEveryKind(doc);
+  const int32_t objects = doc.GetSystem()->GetEntity().GetObjects().GetSize();
+  ASSERT_GT(objects, 80);
+  // An idle step clears the objects' changed marks, as loading does.
+  doc.StepSystem();
+  const std::vector<uint8_t> first = Save(doc, "every.wqs");
+
+  CWrenDoc loaded;
+  ASSERT_TRUE(loaded.OnOpenDocument(folder.System("every.wqs")));
+  ASSERT_NE(loaded.GetSystem(), nullptr);
+  EXPECT_EQ(loaded.GetSystem()->GetEntity().GetObjects().GetSize(), objects);
+  EXPECT_EQ(loaded.GetSystem()->GetEntity().GetModules().GetSize(),
+            doc.GetSystem()->GetEntity().GetModules().GetSize());
+  EXPECT_EQ(loaded.GetMedia()->GetCount(), doc.GetMedia()->GetCount());
+  EXPECT_FALSE(loaded.IsModified());
+  EXPECT_EQ(loaded.GetUndoHistory().GetUndoList().GetCount(), 1);
+  const std::vector<uint8_t> second = Save(loaded, "again.wqs");
+  EXPECT_EQ(first.size(), second.size());
+  EXPECT_TRUE(first == second);
+}
+
+TEST_F(DocumentFiles, AnEmptyFileOpensAsANewDocumentWithItsPath) {
+  folder.Write("empty.wqs", {});
+  CWrenDoc doc;
+  HintRecorder hints(doc);
+  ASSERT_TRUE(doc.OpenDocumentFile(folder.System("empty.wqs")));
+  ASSERT_NE(doc.GetSystem(), nullptr);
+  EXPECT_EQ(doc.GetPathName(), folder.System("empty.wqs"));
+  EXPECT_EQ(doc.GetSchema(), 143u);
+  EXPECT_FALSE(doc.IsModified());
+  ASSERT_GE(hints.hints.size(), 1u);
+  EXPECT_NE(std::find(hints.hints.begin(), hints.hints.end(), 12), hints.hints.end());
+  EXPECT_EQ(std::find(hints.hints.begin(), hints.hints.end(), 10), hints.hints.end());
+}
+
+TEST_F(DocumentFiles, OutOfRangeSchemasAreRefusedAndInRangeHeadersRead) {
+  CWrenDoc source;
+  ASSERT_TRUE(source.OnNewDocument());
+  std::vector<uint8_t> good = Save(source, "good.wqs");
+  ASSERT_GT(good.size(), 20u);
+  struct Case {
+    int32_t schema;
+    bool opens;
+  };
+  const Case cases[] = {{77, false}, {144, false}, {143, true}};
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = good;
+    bytes[16] = static_cast<uint8_t>(c.schema);
+    folder.Write("s.wqs", bytes);
+    CWrenDoc doc;
+    EXPECT_EQ(doc.OnOpenDocument(folder.System("s.wqs")), c.opens) << c.schema;
+    EXPECT_EQ(doc.GetSystem() != nullptr, c.opens) << c.schema;
+  }
+}
+
+TEST_F(DocumentFiles, AfterASaveTheSchemaIs143AgainWhateverWasRead) {
+  CWrenDoc source;
+  ASSERT_TRUE(source.OnNewDocument());
+  std::vector<uint8_t> bytes = Save(source, "a.wqs");
+  ASSERT_GT(bytes.size(), 20u);
+  bytes[16] = 142;
+  folder.Write("older.wqs", bytes);
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(folder.System("older.wqs")));
+  EXPECT_EQ(doc.GetSchema(), 142u);
+  ASSERT_TRUE(doc.OnSaveDocument(folder.System("saved.wqs")));
+  EXPECT_EQ(doc.GetSchema(), 143u);
+  EXPECT_EQ(folder.Read("saved.wqs")[16], 143);
+}
+
+TEST_F(DocumentFiles, AFailedOpenKeepsTheCurrentDocumentAsItWas) {
+  CWrenDoc source;
+  BuildEveryKind(source);
+  std::vector<uint8_t> bytes = Save(source, "every.wqs");
+  bytes.resize(bytes.size() * 2 / 3);
+  folder.Write("cut.wqs", bytes);
+
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  CscSystem* system = doc.GetSystem();
+  ASSERT_NE(system->CreateObjectByCode(27), nullptr);
+  doc.SetPathName(folder.System("mine.wqs"));
+  doc.SetModified(false);
+  HintRecorder hints(doc);
+  EXPECT_FALSE(doc.OpenDocumentFile(folder.System("cut.wqs")));
+  EXPECT_EQ(doc.GetSystem(), system);
+  EXPECT_EQ(system->GetEntity().GetObjects().GetSize(), 1);
+  EXPECT_EQ(doc.GetPathName(), folder.System("mine.wqs"));
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_TRUE(hints.hints.empty());
+  EXPECT_EQ(host.openErrors, (std::vector<std::u16string>{folder.System("cut.wqs")}));
+  EXPECT_FALSE(doc.OnOpenDocument(folder.System("missing.wqs")));
+  EXPECT_EQ(doc.GetSystem(), system);
+}
+
+// Renders the scene as a white JPEG registered in the document's media list, as the
+// drawing layer does; or, broken, runs out of memory half-way through the save.
+class FakeRenderer final : public CdwThumbRenderer {
+ public:
+  FakeRenderer() : m_previous(CdwSetThumbRenderer(this)) {}
+  ~FakeRenderer() override { CdwSetThumbRenderer(m_previous); }
+  FakeRenderer(const FakeRenderer&) = delete;
+  FakeRenderer& operator=(const FakeRenderer&) = delete;
+
+  bool RenderSceneToGlobal(CWrenDoc& document, CaaMedia*& picture, int32_t width,
+                           int32_t height) override {
+    ++calls;
+    sizes.emplace_back(width, height);
+    if (broken) throw std::bad_alloc();
+    picture = JpegPicture(width, height);
+    document.GetMedia()->AddMedia(picture);
+    return true;
+  }
+
+  bool broken = false;
+  int32_t calls = 0;
+  std::vector<std::pair<int32_t, int32_t>> sizes;
+
+ private:
+  CdwThumbRenderer* m_previous;
+};
+
+TEST_F(DocumentFiles, SavingRendersAFreshThumbnailOfTheScene) {
+  FakeRenderer renderer;
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  const size_t listed = doc.GetMedia()->GetCount();
+  Save(doc, "thumb.wqs");
+  EXPECT_EQ(renderer.sizes, (std::vector<std::pair<int32_t, int32_t>>{{286, 154}}));
+  ASSERT_NE(doc.GetThumb().GetPicture(), nullptr);
+  EXPECT_EQ(doc.GetThumb().GetType(), CcdThumb::kTypeJPG);
+  EXPECT_FALSE(doc.GetThumb().IsUserChosen());
+  // The thumbnail owns its picture alone; the media list does not keep it.
+  EXPECT_EQ(doc.GetMedia()->GetCount(), listed);
+  EXPECT_EQ(doc.GetThumb().GetPicture()->GetManager(), nullptr);
+  EXPECT_EQ(doc.GetThumb().GetPicture()->GetSource(), kCaaSourceEmbedded);
+
+  CaaMedia* picture = nullptr;
+  bool user = true;
+  ASSERT_TRUE(CcdThumb::ReadFileThumbnail(folder.System("thumb.wqs"), picture, user));
+  delete picture;
+  EXPECT_FALSE(user);
+}
+
+TEST_F(DocumentFiles, AUserThumbnailSurvivesSavesAndClearingTheDocumentRemovesIt) {
+  FakeRenderer renderer;
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  CaaMedia* mine = JpegPicture(30, 20);
+  doc.GetThumb().SetPicture(mine);
+  doc.GetThumb().SetUserChosen(true);
+  Save(doc, "user.wqs");
+  Save(doc, "user.wqs");
+  EXPECT_EQ(renderer.calls, 0);
+  EXPECT_EQ(doc.GetThumb().GetPicture(), mine);
+
+  CWrenDoc reopened;
+  ASSERT_TRUE(reopened.OnOpenDocument(folder.System("user.wqs")));
+  ASSERT_NE(reopened.GetThumb().GetPicture(), nullptr);
+  EXPECT_TRUE(reopened.GetThumb().IsUserChosen());
+  reopened.DeleteContents();
+  EXPECT_EQ(reopened.GetThumb().GetPicture(), nullptr);
+}
+
+TEST_F(DocumentFiles, AFailedSaveLeavesTheOldFileAndNoTemporaryBehind) {
+  FakeRenderer renderer;
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  const std::vector<uint8_t> before = Save(doc, "keep.wqs");
+  ASSERT_NE(doc.GetSystem()->CreateObjectByCode(27), nullptr);
+  ASSERT_TRUE(doc.IsModified());
+  renderer.broken = true;
+  EXPECT_FALSE(doc.OnSaveDocument(folder.System("keep.wqs")));
+  EXPECT_FALSE(doc.OnSaveDocument(folder.System("no such folder/other.wqs")));
+  EXPECT_EQ(host.saveErrors.size(), 2u);
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(folder.Read("keep.wqs"), before);
+  int32_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Native("")))
+    files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(DocumentFiles, SavingInARunModeReopensRunningInRunMode) {
+  for (int32_t mode : {CscSystem::kRun, CscSystem::kCheck, CscSystem::kControl}) {
+    CWrenDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.GetSystem()->SetRunModeRaw(mode);
+    Save(doc, "mode.wqs");
+    CWrenDoc reopened;
+    ASSERT_TRUE(reopened.OpenDocumentFile(folder.System("mode.wqs")));
+    EXPECT_EQ(reopened.GetSystem()->GetRunMode(), CscSystem::kRun) << mode;
+    EXPECT_TRUE(reopened.GetSystem()->IsRunning()) << mode;
+    reopened.OnStop();
+  }
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  Save(doc, "design.wqs");
+  CWrenDoc reopened;
+  ASSERT_TRUE(reopened.OpenDocumentFile(folder.System("design.wqs")));
+  EXPECT_TRUE(reopened.GetSystem()->IsDesignMode());
+  EXPECT_FALSE(reopened.GetSystem()->IsRunning());
+}
+
+TEST_F(DocumentFiles, UntitledRulesForTheProgramFolderApplicationDataAndOpenAsNew) {
+  CWrenDoc doc;
+  struct Case {
+    std::u16string path;
+    bool openAsNew;
+    bool kept;
+  };
+  const std::u16string program = AaSystemPath(PlatProgramDir());
+  const std::u16string data = AaSystemPath(PlatDataHome());
+  const Case cases[] = {
+      {folder.System("mine.wqs"), false, true},
+      {folder.System("mine.wqs"), true, false},
+      {program + u"\\Samples\\one.wqs", false, false},
+      {data + u"\\Vostrand\\two.wqs", false, false},
+  };
+  for (const Case& c : cases) {
+    host.recent.clear();
+    host.openAsNew = c.openAsNew;
+    doc.SetPathName(c.path);
+    EXPECT_EQ(doc.GetPathName(), c.kept ? c.path : std::u16string()) << AaNativePath(c.path);
+    EXPECT_EQ(host.recent.size(), c.kept ? 1u : 0u) << AaNativePath(c.path);
+  }
+}
+
+}  // namespace

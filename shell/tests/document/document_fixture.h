@@ -1,0 +1,98 @@
+#pragma once
+// The document tests' set-up: every persistent class registered, the shell's services for
+// the scene, a host that records what the document asks of the application, and a
+// listener that records the update hints.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/persist/archive_schema.h"
+#include "base/persist/class_registry.h"
+#include "base/persist/class_startup.h"
+#include "media/items/media.h"
+#include "scene/services/system_services.h"
+#include "shell/class_registration.h"
+#include "shell/document/document.h"
+#include "shell/document/document_host.h"
+#include "shell/document/scene_media_services.h"
+#include "shell/system/scene_services.h"
+#include "shell/system/system.h"
+#include "shell/tests/document/document_test_support.h"
+
+namespace document_test {
+
+class RecordingHost final : public CWrenDocHost {
+ public:
+  bool IsOpenAsNew() override { return openAsNew; }
+  void AddToRecentFiles(const std::u16string& path) override { recent.push_back(path); }
+  bool GetDefaultPrinterPageSize(int32_t& width, int32_t& height) override {
+    if (!printer) return false;
+    width = 210;
+    height = 297;
+    return true;
+  }
+  void ShowMessage(uint32_t id) override { messages.push_back(id); }
+  void ReportFileError(const std::u16string& path, bool saving) override {
+    (saving ? saveErrors : openErrors).push_back(path);
+  }
+
+  bool openAsNew = false;
+  bool printer = false;
+  std::vector<std::u16string> recent;
+  std::vector<uint32_t> messages;
+  std::vector<std::u16string> openErrors;
+  std::vector<std::u16string> saveErrors;
+};
+
+class HintRecorder final : public CWrenDocListener {
+ public:
+  explicit HintRecorder(CWrenDoc& document) : m_document(document) { m_document.AddListener(this); }
+  ~HintRecorder() override { m_document.RemoveListener(this); }
+  HintRecorder(const HintRecorder&) = delete;
+  HintRecorder& operator=(const HintRecorder&) = delete;
+
+  void OnDocumentUpdate(const void*, int32_t hint, CsoObject*) override { hints.push_back(hint); }
+  std::vector<int32_t> hints;
+
+ private:
+  CWrenDoc& m_document;
+};
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KorvaneRegisterPersistentClasses();
+    // The root must be a registered class; should its offer be missing, the tests give
+    // it one of their own for as long as they run.
+    if (!CxxDynamic::FindByName("CscSystem"))
+      m_systemCreator = std::make_unique<CxxDynamicCreator<CscSystem>>("CscSystem", 1, 1);
+    m_previousScene = CscInstallSceneServices();
+    m_previousMedia = CcdInstallSceneMediaServices();
+    m_previousSchema = CWrenDocInstallSchemaService();
+    m_previousHost = CWrenDocSetHost(&host);
+  }
+  void TearDown() override {
+    CWrenDocSetHost(m_previousHost);
+    AppSetArchiveSchemaService(m_previousSchema);
+    CsoSetMediaServices(m_previousMedia);
+    CsoSetSystemServices(m_previousScene);
+    m_systemCreator.reset();
+    CxxUnregisterPersistentClasses();
+    ArchiveSchemaBefore122 = ArchiveSchemaIs122 = false;
+  }
+
+  RecordingHost host;
+  Folder folder;
+
+ private:
+  std::unique_ptr<CxxDynamic> m_systemCreator;
+  CsoSystemServices* m_previousScene = nullptr;
+  CsoMediaServices* m_previousMedia = nullptr;
+  AppArchiveSchemaService* m_previousSchema = nullptr;
+  CWrenDocHost* m_previousHost = nullptr;
+};
+
+}  // namespace document_test
