@@ -238,4 +238,44 @@ TEST(SystemObjects, LinksDispatchOnTheHoldersType) {
   EXPECT_EQ(rig.document.hints.back(), 24);
 }
 
+TEST(SystemObjects, BoardNotificationsRefreshThePinsAndTellTheViews) {
+  SystemRig rig;
+  ASSERT_TRUE(rig.system->CreateObjectByCode(14));
+  rig.document.hints.clear();
+  const int32_t before = rig.application.face.assignAll;
+  rig.system->OnBoardChanged();
+  EXPECT_GT(rig.application.face.assignAll, before);
+  EXPECT_TRUE(rig.document.HasHint(15));
+  rig.document.hints.clear();
+  // The layout was just made for the selected board: a check finds it unchanged.
+  ASSERT_FALSE(rig.system->GetConnect().HasBoardChanged());
+  rig.system->OnBoardChecked();
+  EXPECT_TRUE(rig.document.HasHint(16));
+  EXPECT_FALSE(rig.document.HasHint(15));
+}
+
+TEST(SystemObjects, RevealingInputsTellsTheViewsOfTheActiveSystemOnly) {
+  SystemRig rig;
+  rig.system->SetRevealInputs(1);
+  EXPECT_EQ(rig.system->GetRevealInputs(), 1);
+  EXPECT_TRUE(rig.document.HasHint(13));
+  std::unique_ptr<CscSystem> copy(rig.system->Clone());
+  ASSERT_TRUE(copy);
+  rig.document.hints.clear();
+  copy->SetRevealInputs(0);
+  EXPECT_TRUE(rig.document.hints.empty());
+}
+
+TEST(SystemObjects, TheCurrentViewFollowsTheViewMode) {
+  CscSystem system;
+  system.SetViewMode(0);
+  EXPECT_EQ(system.GetCurrentView(), &system.GetSymbol());
+  system.SetViewMode(1);
+  EXPECT_EQ(system.GetCurrentView(), &system.GetScene());
+  system.SetViewMode(2);
+  EXPECT_EQ(system.GetCurrentView(), &system.GetConnect());
+  system.SetViewMode(3);
+  EXPECT_EQ(system.GetCurrentView(), nullptr);
+}
+
 }  // namespace
