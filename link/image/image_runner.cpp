@@ -501,6 +501,7 @@ void CmbImageRunner::Reset() {
   gState.clock = 0;
   for (int32_t n = 0; n < static_cast<int32_t>(gState.devices.size()); ++n) CmbRunInitDevice(n);
   for (CmbRunModule& m : gState.modules) m = CmbRunModule{};
+  CmbRunRadioReset();
 }
 
 void CmbImageRunner::Rewind() {

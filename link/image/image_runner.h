@@ -30,6 +30,10 @@ struct CmbRunDevice {
   uint8_t tune = 255;
   uint8_t pendingTune = 255;
   uint8_t flags = 0;
+  // Radio devices: the last sent or received text, and the time of the last receipt.
+  std::string text;
+  std::string pendingText;
+  uint32_t lastReceipt = 0;
 };
 
 // Device flag bits.

@@ -149,6 +149,7 @@ bool CmbRunReadInputs() {
         break;
     }
   }
+  if (state.body.radioFlag) CmbRunRadioFrame(state.body.radioFrame);
   return true;
 }
 

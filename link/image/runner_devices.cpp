@@ -10,6 +10,7 @@
 #include "link/image/current_image.h"
 #include "link/image/image_block.h"
 #include "link/image/image_layout.h"
+#include "link/image/runner_board.h"
 #include "link/image/runner_state.h"
 
 float CmbRunFloat(uint32_t bits) {
@@ -489,6 +490,30 @@ void CmbRunCommitAll() {
           Track(n, d, false);
         }
         break;
+      case CmbRunClass::kRadioTx:
+        if (pending) {
+          d.text = d.pendingText;
+          d.floatBits = d.pendingFloatBits;
+          SetState(n, d, d.pendingOn);
+        } else {
+          Track(n, d, false);
+        }
+        break;
+      case CmbRunClass::kRadioRx:
+        if (pending) {
+          if (CmbRunRecord(n)[8] == 1)
+            d.text = d.pendingText;
+          else
+            d.floatBits = d.pendingFloatBits;
+          SetState(n, d, d.pendingOn);
+        } else if (d.on == 1 && CmbRun().clock - d.lastReceipt >= kCmbRunRadioHoldMs) {
+          d.pendingOn = 0;
+          d.flags |= kCmbRunPending;
+          Track(n, d, false);
+        } else {
+          Track(n, d, false);
+        }
+        break;
       case CmbRunClass::kMotor:
       case CmbRunClass::kServo:
       case CmbRunClass::kBuggy:
@@ -526,6 +551,8 @@ void CmbRunInitDevice(int32_t device) {
       d->intValue = d->pendingInt = kCmbRunNoInt;
       break;
     case CmbRunClass::kFloat:
+    case CmbRunClass::kRadioTx:
+    case CmbRunClass::kRadioRx:
       d->floatBits = d->pendingFloatBits = kCmbImageNoFloat;
       break;
     case CmbRunClass::kOutPort:
@@ -573,6 +600,15 @@ void CmbRunResetDevice(int32_t device, bool fromReading) {
     case CmbRunClass::kServo:
       d->on = d->pendingOn = 0;
       d->level = d->pendingLevel = r[14] == 94 ? 90 : 100;
+      break;
+    case CmbRunClass::kRadioTx:
+      d->text.clear();
+      d->pendingText.clear();
+      break;
+    case CmbRunClass::kRadioRx:
+      d->text.clear();
+      d->pendingText.clear();
+      d->floatBits = d->pendingFloatBits = kCmbImageNoFloat;
       break;
     default:
       break;
@@ -632,9 +668,11 @@ void CmbRunApplyOutputs(const uint8_t* sentence, bool on) {
         d->pendingTune = o[1];
         d->flags |= kCmbRunPending;
         break;
-      case CmbRunClass::kLedDisplay:
       case CmbRunClass::kRadioTx:
-        // The display contents and radio sending are not run on the PC.
+        CmbRunRadioSend(target, on, o, false);
+        break;
+      case CmbRunClass::kLedDisplay:
+        // The display contents are not run on the PC.
         break;
       default:
         CmbRunSetMotor(target, on, o[2], o[1]);
@@ -650,6 +688,10 @@ void CmbRunUpdateOutputs(const uint8_t* sentence) {
     if (!d) return;
     const uint8_t code = CmbRunCode(target);
     const CmbRunClass cls = CmbRunClassOf(code);
+    if (cls == CmbRunClass::kRadioTx) {
+      CmbRunRadioSend(target, true, o, true);
+      return;
+    }
     if (cls != CmbRunClass::kMotor && cls != CmbRunClass::kBuggy && cls != CmbRunClass::kServo)
       return;
     const int32_t level = OutputLevel(o, code);

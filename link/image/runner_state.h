@@ -60,3 +60,5 @@ float CmbRunFloat(uint32_t bits);
 uint32_t CmbRunBits(float value);
 bool CmbRunIsNoFloat(uint32_t bits);
 inline constexpr int32_t kCmbRunNoInt = INT32_MIN;
+// A receiver stays on this long after its last frame.
+inline constexpr uint32_t kCmbRunRadioHoldMs = 600;

@@ -87,8 +87,13 @@ std::string CmbImageRunner::DeviceText(int32_t device) {
     case CmbRunClass::kServo:
     case CmbRunClass::kMotor:
       return IntText(code == 95 ? d->level - 100 : d->level, 0);
-    case CmbRunClass::kFloat:
+    case CmbRunClass::kRadioTx:
+      return d->text;
     case CmbRunClass::kRadioRx:
+      if (r[8] == 1) return d->text;
+      if (CmbRunIsNoFloat(d->floatBits)) return std::string();
+      return NumberText(CmbRunFloat(d->floatBits), decimals);
+    case CmbRunClass::kFloat:
       if (CmbRunIsNoFloat(d->floatBits)) return std::string();
       return NumberText(CmbRunFloat(d->floatBits), decimals);
     default:

@@ -10,7 +10,9 @@
 #include "scene/devices/level_inputs.h"
 #include "scene/devices/motors.h"
 #include "scene/devices/onoff_outputs.h"
+#include "scene/devices/radio.h"
 #include "scene/devices/switch_inputs.h"
+#include "scene/devices/timers_counters_memories.h"
 
 namespace {
 
@@ -23,14 +25,26 @@ class FakeBoard final : public CmbImageBoard {
  public:
   bool GetState(CmbStateData& state) override {
     state.body = inputs;
+    inputs.radioFlag = 0;  // a frame is heard once
     return true;
   }
   bool SendOutputs(CmbStateData& state) override {
     sent.push_back(state.body);
     return true;
   }
+  void RadioSendString(const std::string& text) override { radio.push_back("string " + text); }
+  void RadioSendValue(const std::string& label, int32_t length, int32_t value) override {
+    radio.push_back("value " + label + " " + std::to_string(length) + " " + std::to_string(value));
+  }
+  void RadioSendNumber(int32_t value) override { radio.push_back("number " + std::to_string(value)); }
+  void Hear(std::vector<uint8_t> frame) {
+    frame.resize(20, 0);
+    inputs.radioFlag = 1;
+    std::copy(frame.begin(), frame.end(), inputs.radioFrame);
+  }
   CmbStateBody inputs;
   std::vector<CmbStateBody> sent;
+  std::vector<std::string> radio;
 };
 
 class ImageRunnerBoard : public ::testing::Test {
@@ -129,4 +143,65 @@ TEST_F(ImageRunnerBoard, BuggySteeringLeftDrivesTheLeftMotorAtHalfTheLevel) {
   EXPECT_EQ(CmbImageRunner::Device(0)->level, 40);
   EXPECT_EQ(CmbImageRunner::Device(1)->level, 80);
   EXPECT_EQ(CmbImageRunner::Device(2)->direction, 7);
+}
+
+TEST_F(ImageRunnerBoard, ReceiverWithTheSenderFilterIgnoresOtherSenders) {
+  auto* rx = p.Add<CsdMRadioRX>(CsoTypeRadioRX, 92);
+  rx->SetOwnGroupOnly(true);
+  rx->SetRadioGroup(2930);
+  Run();
+  board.Hear({37, 12, 0, 7, 0, 0, 0});  // number 7 from sender 12
+  Step(10);
+  Step(10);
+  EXPECT_FALSE(CmbImageRunner::IsOn(0));
+  board.Hear({37, 2930 & 0xFF, 2930 >> 8, 7, 0, 0, 0});
+  Step(10);
+  Step(10);
+  EXPECT_TRUE(CmbImageRunner::IsOn(0));
+  EXPECT_FLOAT_EQ(CmbImageRunner::DeviceValue(0), 7.0f);
+}
+
+TEST_F(ImageRunnerBoard, ReceiverThatGotANumberIsOnFor600Milliseconds) {
+  p.Add<CsdMRadioRX>(CsoTypeRadioRX, 92);
+  Run();
+  std::vector<uint32_t> changes;
+  bool wasOn = false;
+  for (int32_t t = 0; t < 14; ++t) {
+    if (t == 1) board.Hear({37, 1, 0, 3, 0, 0, 0});  // heard at run time 200
+    Step(100);
+    const bool on = CmbImageRunner::IsOn(0);
+    if (on != wasOn) changes.push_back(CmbRun().clock);
+    wasOn = on;
+  }
+  // 600 ms after the frame the switch-off is pending; the next commit makes it.
+  EXPECT_EQ(changes, (std::vector<uint32_t>{200, 900}));
+}
+
+TEST_F(ImageRunnerBoard, RadioOutputsSendNumbersTextsAndLabelledValues) {
+  auto* tx = p.Add<CsdMRadioTX>(CsoTypeRadioTX, 91);
+  auto* counter = p.Add<CsdCounter>(CsoTypeCounter, 14);
+  CsmModule* m = p.Module(1);
+  CsmLine* line = m->GetLineAt(0);
+  line->StartCondition().SetOp(CsmOpAlways);
+  line->EndCondition().SetOp(CsmOpNever);
+  line->Outputs().AddTarget(tx)->Value().SetText(u"|42");
+  CsmModule* m2 = p.Module(1);
+  m2->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  m2->GetLineAt(0)->EndCondition().SetOp(CsmOpNever);
+  CsmLineOutput* labelled = m2->GetLineAt(0)->Outputs().AddTarget(tx);
+  labelled->Value().SetText(u"count|");
+  labelled->SetReference(counter);
+  CsmModule* m3 = p.Module(1);
+  m3->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  m3->GetLineAt(0)->EndCondition().SetOp(CsmOpNever);
+  m3->GetLineAt(0)->Outputs().AddTarget(tx)->Value().SetText(u"|hello");
+  Run();
+  Step(10);
+  // The counter has no value yet: its send is the (empty) text.
+  EXPECT_EQ(board.radio, (std::vector<std::string>{"number 42", "string ", "string hello"}));
+  board.radio.clear();
+  Step(50);  // the same texts again within 200 ms are not sent
+  EXPECT_TRUE(board.radio.empty());
+  Step(200);
+  EXPECT_EQ(board.radio, (std::vector<std::string>{"number 42", "string ", "string hello"}));
 }
