@@ -299,4 +299,34 @@ TEST_F(DocumentFiles, UntitledRulesForTheProgramFolderApplicationDataAndOpenAsNe
   }
 }
 
+// The body order of each layout, on a document body built in code: the thumbnail record
+// (from 119; a flag word from 121), the media list, the page size and a null root.
+TEST_F(DocumentFiles, EachSchemaReadsItsThumbnailRecordThenTheMediaListAndPageSize) {
+  struct Case {
+    int32_t schema;
+    size_t thumbBytes;
+  };
+  const Case cases[] = {{118, 0}, {119, 1}, {120, 1}, {121, 5}, {143, 5}};
+  for (const Case& c : cases) {
+    CxxMemoryArchive out;
+    document_test::WriteHeader(out, c.schema);
+    if (c.thumbBytes == 5) out.PutInt(0);
+    if (c.thumbBytes > 0) out.PutByte(0);
+    out.WriteCount(0);  // the media list: no items
+    out.PutInt(210);
+    out.PutInt(297);
+    out.WriteCxObject(nullptr);
+    CWrenDoc doc;
+    CxxMemoryArchive in(out.GetBytes());
+    in.SetContext(static_cast<CscSystemDocument*>(&doc));
+    doc.Serialize(in);
+    EXPECT_EQ(in.BytesLeft(), 0u) << c.schema;
+    EXPECT_EQ(doc.GetSchema(), static_cast<uint32_t>(c.schema));
+    EXPECT_EQ(doc.GetPageWidth(), 210) << c.schema;
+    EXPECT_EQ(doc.GetPageHeight(), 297) << c.schema;
+    EXPECT_EQ(doc.GetSystem(), nullptr);
+  }
+}
+
+
 }  // namespace

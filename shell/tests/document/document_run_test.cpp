@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,21 @@ TEST_F(DocumentRun, ANestedIdleCallWhileAStepRunsReturnsAtOnce) {
   doc.RemoveListener(&nested);
   EXPECT_EQ(nested.hints, 1);
   EXPECT_FALSE(doc.IsIdleBusy());
+}
+
+TEST_F(DocumentRun, AnExceptionInAStepLeavesTheIdleGuardClear) {
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  struct Throwing final : CWrenDocListener {
+    void OnDocumentUpdate(const void*, int32_t, CsoObject*) override { throw std::runtime_error("view"); }
+  } throwing;
+  doc.AddListener(&throwing);
+  EXPECT_THROW(doc.OnIdle(), std::runtime_error);
+  doc.RemoveListener(&throwing);
+  EXPECT_FALSE(doc.IsIdleBusy());
+  HintRecorder hints(doc);
+  doc.OnIdle();
+  EXPECT_EQ(hints.hints, std::vector<int32_t>{3});
 }
 
 }  // namespace
