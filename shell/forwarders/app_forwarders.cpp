@@ -175,6 +175,9 @@ void AppStopPolling() {
 void AppReportLinkLost() {
   AppServices().ReportLinkLost();
 }
+void AppSetRunActive() {
+  AppServices().SetRunActive();
+}
 void AppClearRunActive() {
   AppServices().ClearRunActive();
 }

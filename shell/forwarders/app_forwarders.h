@@ -66,4 +66,5 @@ void* AppGetArchiveContext(const CxxArchive& archive);
 void AppStartPolling();
 void AppStopPolling();
 void AppReportLinkLost();
+void AppSetRunActive();
 void AppClearRunActive();

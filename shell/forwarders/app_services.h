@@ -26,6 +26,7 @@ class AppApplicationServices {
   virtual void StartPolling(void (*callback)()) {}
   virtual void StopPolling() {}
   virtual void ReportLinkLost() {}
+  virtual void SetRunActive() {}
   virtual void ClearRunActive() {}
 };
 

@@ -134,7 +134,7 @@ void CscSystem::Run() {
   SeedRandom();
   switch (m_runMode) {
     case kRun:
-      // The run-active flag is set by the polling start below.
+      AppSetRunActive();
       RestartClock();
       m_entity.PrepareModules();
       m_entity.RunStartPass();
@@ -160,14 +160,16 @@ bool CscSystem::StartRun(bool hardware) {
       return false;
     }
   }
+  AppSetRunActive();
   RestartClock();
   m_entity.PrepareModules();
   m_entity.RunStartPass();
   if (hardware) {
     if (!AppFaceReadInputs(this)) {
-      // The objects were told the run started; they are told it stopped before the
-      // board-lost sequence takes the system back to Design mode.
+      // The objects were told the run started, and idle processing was kept going: both
+      // are undone before the board-lost sequence takes the system back to Design mode.
       m_entity.FinishRun();
+      AppClearRunActive();
       BoardLost();
       return false;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/tests/system/system_fakes.h"
 
 namespace {
@@ -35,7 +37,7 @@ TEST(SystemHardwareModes, ControlModeReadsThenRunsThenWrites) {
 TEST(SystemHardwareModes, StartReadsTheBoardTwiceAroundTheStartHooks) {
   HardwareRig rig;
   rig.system->SetRunMode(3);
-  EXPECT_EQ(rig.log, (EventLog{"face:Start", "face:Read", "switch:start", "lamp:start",
+  EXPECT_EQ(rig.log, (EventLog{"face:Start", "face:Read", "app:SetRunActive", "switch:start", "lamp:start",
                                "module:start", "face:Read", "switch:hardware", "lamp:hardware",
                                "module:hardware", "app:StartPolling"}));
 }
@@ -74,6 +76,7 @@ TEST(SystemHardwareModes, ASecondReadFailingAtStartStopsTheStartedObjects) {
   EXPECT_FALSE(rig.system->IsRunning());
   EXPECT_NE(std::find(rig.log.begin(), rig.log.end(), "switch:stop"), rig.log.end());
   EXPECT_EQ(std::find(rig.log.begin(), rig.log.end(), "switch:hardware"), rig.log.end());
+  EXPECT_NE(std::find(rig.log.begin(), rig.log.end(), "app:ClearRunActive"), rig.log.end());
   EXPECT_NE(std::find(rig.log.begin(), rig.log.end(), "doc:SetModeDesign"), rig.log.end());
 }
 

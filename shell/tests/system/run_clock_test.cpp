@@ -76,7 +76,8 @@ TEST(SystemRunClock, RunStartsHooksAndPollingThenStopEndsThem) {
   rig.Add("lamp", 3);
   rig.Add("switch", 1);
   rig.system->SetRunMode(1);
-  EXPECT_EQ(rig.log, (EventLog{"switch:start", "lamp:start", "app:StartPolling"}));
+  EXPECT_EQ(rig.log, (EventLog{"app:SetRunActive", "switch:start", "lamp:start",
+                               "app:StartPolling"}));
   rig.ClearLog();
   rig.system->Step();
   EXPECT_EQ(rig.log, (EventLog{"switch:tick", "lamp:tick"}));

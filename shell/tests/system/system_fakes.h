@@ -133,6 +133,7 @@ class FakeApplication final : public AppApplicationServices {
   void StartPolling(void (*)()) override { log_->push_back("app:StartPolling"); }
   void StopPolling() override { log_->push_back("app:StopPolling"); }
   void ReportLinkLost() override { log_->push_back("app:ReportLinkLost"); }
+  void SetRunActive() override { log_->push_back("app:SetRunActive"); }
   void ClearRunActive() override { log_->push_back("app:ClearRunActive"); }
 
   FakeFace face;
