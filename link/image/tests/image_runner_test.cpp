@@ -184,6 +184,61 @@ TEST_F(ImageRunner, CalculationDividingByZeroGivesNoValue) {
   EXPECT_FLOAT_EQ(CmbImageRunner::DeviceValue(0), 2.5f);
 }
 
+TEST_F(ImageRunner, CallRunsTheCalledModuleOnceThroughThenGoesOn) {
+  auto* flag = p.Add<CsdFlag>(CsoTypeFlag, 7);
+  CsmModule* caller = p.Module(6);
+  CsmModule* called = p.Module(1);
+  caller->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  caller->GetLineAt(0)->CallPart().m_target = called;
+  EndsAtOnce(Program::Sentence(caller, 1));
+  called->GetLineAt(0)->Outputs().AddTarget(flag);
+  EndsAtOnce(called->GetLineAt(0));
+  EndsAtOnce(Program::Sentence(called, 1));
+  Run();
+  const CmbRunModule* s = CmbImageRunner::Module(0);
+  Step(10);  // the call starts its frame
+  ASSERT_NE(s->frame, nullptr);
+  int32_t steps = 1;
+  while (s->current == 0 && steps < 20) {
+    Step(10);
+    ++steps;
+  }
+  // Two steps a sentence of the called module, then the call ends in the step of its wrap.
+  EXPECT_EQ(steps, 5);
+  EXPECT_EQ(s->current, 1);
+  EXPECT_EQ(s->frame, nullptr);
+  EXPECT_TRUE(CmbImageRunner::IsOff(0));
+}
+
+TEST_F(ImageRunner, RepeatUntilRunsItsBlockUntilItsEndConditionHolds) {
+  auto* counter = p.Add<CsdCounter>(CsoTypeCounter, 14);
+  counter->SetLimit(3);
+  CsmModule* m = p.Module(15);
+  CsmLineSetter& start = m->GetLineAt(0)->SetterPart();
+  start.m_valueMode = 1;
+  start.m_number = 0.0;
+  start.m_operand.SetDevice(counter);
+  m->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  CsmLine* repeat = Program::Sentence(m, 13);
+  repeat->StartCondition().SetOp(CsmOpAlways);
+  repeat->EndCondition().SetOp(CsmOpFirst);
+  repeat->EndCondition().GetCondition(0)->SetKind(CsmKindValue);
+  repeat->EndCondition().GetCondition(0)->SetDevice(counter);
+  repeat->EndCondition().GetCondition(0)->SetTestKind(1);  // the counter reaches 3
+  CsmLine* add = Program::Sentence(m, 15);
+  add->StartCondition().SetOp(CsmOpAlways);
+  add->SetterPart().m_operation = 1;
+  add->SetterPart().m_valueMode = 1;
+  add->SetterPart().m_number = 1.0;
+  add->SetterPart().m_operand.SetDevice(counter);
+  Run();
+  ASSERT_EQ(CmbGetU32(CmbImageView(CmbImageCurrent()).Sentence(1)), 0xFFFFFFFFu);  // until
+  const CmbRunModule* s = CmbImageRunner::Module(0);
+  for (int32_t t = 0; t < 40 && !s->finished; ++t) Step(10);
+  ASSERT_EQ(s->finished, 1);
+  EXPECT_EQ(CmbImageRunner::Device(0)->intValue, 3);
+}
+
 TEST_F(ImageRunner, GateWithoutLinksIsNeitherOnNorOff) {
   p.Add<CsdGate>(CsoTypeGate, 44);
   Run();
