@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flowchart/module/module.h"
+#include "flowchart/sentences/line_array.h"
 #include "scene/devices/ports.h"
 #include "scene/values/device_value.h"
 #include "shell/tests/system/system_fakes.h"
@@ -276,6 +277,36 @@ TEST(SystemObjects, TheCurrentViewFollowsTheViewMode) {
   EXPECT_EQ(system.GetCurrentView(), &system.GetConnect());
   system.SetViewMode(3);
   EXPECT_EQ(system.GetCurrentView(), nullptr);
+}
+
+int32_t FirstActiveSlot(void* userData, CsmModule*, void* slot, int32_t, int32_t, bool active) {
+  if (!active) return 1;
+  *static_cast<void**>(userData) = slot;
+  return 0;
+}
+
+TEST(SystemObjects, APartStillUsedByAnotherModuleOutlivesItsModule) {
+  SystemRig rig;
+  CcdEntity& entity = rig.system->GetEntity();
+  auto* first = dynamic_cast<CsmModule*>(rig.system->CreateObjectByCode(4));
+  ASSERT_TRUE(first);
+  CsoObject* shared = entity.GetObjects().GetAt(entity.GetObjects().IndexOf(first) == 0 ? 1 : 0);
+  auto* second = dynamic_cast<CsmModule*>(rig.system->CreateObjectByCode(4));
+  ASSERT_TRUE(second && shared);
+  ASSERT_EQ(entity.GetObjects().GetSize(), 4);
+  // The second module's timer sentence takes the first module's timer instead of its own.
+  void* slot = nullptr;
+  second->Lines()->VisitOperands(second, &FirstActiveSlot, &slot);
+  ASSERT_TRUE(slot);
+  second->LocateContent(slot, shared);
+  EXPECT_EQ(rig.system->RefreshAllModules(), 1);
+  EXPECT_EQ(entity.GetObjects().GetSize(), 3);
+  EXPECT_TRUE(entity.FindLink(second, shared));
+  rig.system->RemoveObject(first);
+  EXPECT_EQ(entity.GetObjects().GetSize(), 2);
+  EXPECT_GE(entity.GetObjects().IndexOf(shared), 0);
+  EXPECT_EQ(entity.FindModuleUsing(shared), second);
+  EXPECT_TRUE(entity.FindLink(second, shared));
 }
 
 }  // namespace
