@@ -1,0 +1,164 @@
+// A document's system in Check mode through the board object and the micro:bit face, over a
+// real pseudo-terminal, against the simulated board.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "boards/board/board_face.h"
+#include "boards/board/board_services.h"
+#include "boards/drivers/interface_global.h"
+#include "link/link.h"
+#include "link/router.h"
+#include "platform/text_codec.h"
+#include "scene/devices/onoff_outputs.h"
+#include "scene/devices/switch_inputs.h"
+#include "shell/class_registration.h"
+#include "shell/forwarders/app_services.h"
+#include "shell/system/scene_services.h"
+#include "shell/system/system.h"
+#include "shell/system/system_document.h"
+#include "tools/simboard/sim_board.h"
+
+namespace {
+
+class QuietDocument final : public CscSystemDocument {
+ public:
+  void UpdateViews(const void*, int32_t, CsoObject*) override {}
+  void StopRun() override {
+    if (active) active->StopRun();
+  }
+  void OnStop() override {
+    if (active) active->StopRun();
+  }
+  void SetModeDesign() override {
+    if (active) active->SetRunMode(0);
+  }
+  CcdMedia* GetMedia() override { return nullptr; }
+  CcdOption* GetOptionPart() override { return nullptr; }
+  CscSystem* GetActiveSystem() const override { return active; }
+  void SetActiveSystem(CscSystem* system) override { active = system; }
+  uint32_t GetSchema() const override { return 143; }
+  void OnValueChanged() override {}
+  void ApplyChange(CsoObject*, int32_t) override {}
+  void SetModified(bool) override {}
+
+  CscSystem* active = nullptr;
+};
+
+// The application as far as the run control asks it: its board object.
+class BoardApplication final : public AppApplicationServices {
+ public:
+  BoardApplication() : services(board) { previous_ = AppSetApplicationServices(this); }
+  ~BoardApplication() override { AppSetApplicationServices(previous_); }
+  CcdFace* GetFace() override { return &board; }
+  void ReportLinkLost() override { ++linkLost; }
+
+  CcdBoardFace board;
+  CcdBoardServices services;
+  int linkLost = 0;
+
+ private:
+  AppApplicationServices* previous_ = nullptr;
+};
+
+class CheckModePty : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousScene_ = CscInstallSceneServices();
+    KorvaneRegisterPersistentClasses();
+    ASSERT_TRUE(sim.Open());
+    sim.Start();
+    CmbDeviceVItem device;
+    device.serial = 1;
+    device.path = PlatUtf8ToUtf16(sim.PortPath());
+    device.name = device.path;
+    CmbioPort::Instance().SetDevice(device);
+
+    system = std::make_unique<CscSystem>();
+    system->SetDocument(&document);
+    document.active = system.get();
+    button = dynamic_cast<CsdSwitch*>(system->CreateObjectByCode(14));
+    lamp = dynamic_cast<CsdFlag*>(system->CreateObjectByCode(27));
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(lamp, nullptr);
+    button->SetPin(0, CxxTString(u"0"), 1);
+    lamp->SetPin(1, CxxTString(u"1"), 1);
+  }
+  void TearDown() override {
+    if (system) system->StopRun();
+    system.reset();
+    CmbLink::Instance().Close();
+    sim.Stop();
+    CsoSetSystemServices(previousScene_);
+  }
+
+  // What the connection dialog does before the run: the pin setup, then the link.
+  void Connect() {
+    ASSERT_TRUE(app.board.Configure(system.get()));
+    ASSERT_TRUE(CmbLink::Instance().Open());
+    ASSERT_TRUE(
+        sim.WaitFor([] { return CmbioPort::Instance().GetState() == kCmbStateRunning; }, 10000));
+  }
+  // Steps the run until the condition holds or the time is up.
+  bool StepUntil(const std::function<bool()>& done, int ms = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      system->Step();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  CsoSystemServices* previousScene_ = nullptr;
+  SimBoard sim;
+  CqtaGlobal global;
+  BoardApplication app;
+  QuietDocument document;
+  std::unique_ptr<CscSystem> system;
+  CsdSwitch* button = nullptr;
+  CsdFlag* lamp = nullptr;
+};
+
+TEST_F(CheckModePty, ThePinSetupNamesTheSwitchAndTheLamp) {
+  Connect();
+  ASSERT_GE(sim.CountReceived(kCmbPinSetup), 1u);
+  CmbFrame setup;
+  for (const CmbFrame& f : sim.Received())
+    if (f.Type() == kCmbPinSetup) setup = f;
+  EXPECT_EQ(setup.b[9] & 0x0F, 1) << "pin 0: a switch";
+  EXPECT_EQ(setup.b[9] >> 4, 4) << "pin 1: an on/off output";
+}
+
+TEST_F(CheckModePty, SwitchPressedOnTheBoardReachesTheSwitchAtTheNextTick) {
+  Connect();
+  system->SetRunMode(2);
+  ASSERT_TRUE(system->IsRunning());
+  EXPECT_EQ(button->GetState(), 0);
+  sim.SetPinValue(0, 1);
+  EXPECT_TRUE(StepUntil([&] { return button->GetState() == 1; }));
+  sim.SetPinValue(0, 0);
+  EXPECT_TRUE(StepUntil([&] { return button->GetState() == 0; }));
+}
+
+TEST_F(CheckModePty, LampSwitchedOnInTheSceneReachesTheBoardAsPinFrames) {
+  Connect();
+  system->SetRunMode(2);
+  ASSERT_TRUE(system->IsRunning());
+  lamp->SetPendingState(1);
+  EXPECT_TRUE(StepUntil([&] { return sim.OutputValue(1) == 1023; }));
+  EXPECT_GE(sim.CountReceived(kCmbPinOut0) + sim.CountReceived(kCmbPinOut1) +
+                sim.CountReceived(kCmbPinOut2),
+            1u);
+  lamp->SetPendingState(0);
+  EXPECT_TRUE(StepUntil([&] { return sim.OutputValue(1) == 0; }));
+}
+
+TEST_F(CheckModePty, RunDoesNotStartWithoutTheLink) {
+  system->SetRunMode(2);
+  EXPECT_FALSE(system->IsRunning());
+}
+
+}  // namespace
