@@ -45,6 +45,7 @@ class CsdLEDs : public CsdOutput {
   const CsdDeviceValueLEDs& GetContent() const { return m_content; }
   CsdDeviceValueLEDs& Content() { return m_content; }
   const CsdDeviceValueLEDs& GetPendingContent() const { return m_pendingContent; }
+  CsdDeviceValueLEDs& PendingContent() { return m_pendingContent; }
   bool IsContentGiven() const { return m_contentGiven != 0; }
 
  private:

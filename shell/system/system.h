@@ -126,6 +126,8 @@ class CscSystem final : public CcdRoot {
   void RemapObjects(const CsoObjectArray& oldObjects, const CsoObjectArray& newObjects);
   // The device table again, when this system is active.
   void RefreshDeviceTable();
+  // Every LED display's contents let go of objects that are no longer in the store.
+  void FixLedReferences();
 
   // Values set by the user; false when refused in this run mode.
   bool SetObjectValue(CsoObject* object, const CsdDeviceValue& value);

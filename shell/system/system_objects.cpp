@@ -6,6 +6,7 @@
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line_array.h"
 #include "scene/devices/device.h"
+#include "scene/devices/led_display.h"
 #include "scene/devices/value_device.h"
 #include "scene/objects/entity.h"
 #include "shell/catalogue/catalogue.h"
@@ -309,6 +310,25 @@ void CscSystem::RemapObjects(const CsoObjectArray& oldObjects, const CsoObjectAr
     CsoObject* copy = newObjects.GetAt(i);
     const CsoObject* original = oldObjects.GetAt(i);
     if (copy && original) copy->SetChanged(original->GetChanged());
+  }
+}
+
+void CscSystem::FixLedReferences() {
+  const CsoObjectArray& objects = m_entity.GetObjects();
+  // Compared by address only: a stale reference must not be followed.
+  auto fix = [&objects](CsoObject*& reference) {
+    if (reference && objects.IndexOf(reference) < 0) reference = nullptr;
+  };
+  for (int32_t i = 0; i < objects.GetSize(); ++i) {
+    CsoObject* object = objects.GetAt(i);
+    if (!object || object->GetObjectType() != CsoTypeLEDs) continue;
+    auto* leds = dynamic_cast<CsdLEDs*>(object);
+    if (!leds) continue;
+    for (CsdDeviceValueLEDs* content : {&leds->Content(), &leds->PendingContent()}) {
+      fix(content->m_messageSource);
+      fix(content->m_brightnessSource);
+      for (CsoObject*& source : content->m_traceSources) fix(source);
+    }
   }
 }
 

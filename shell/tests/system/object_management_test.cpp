@@ -2,6 +2,7 @@
 
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line_array.h"
+#include "scene/devices/led_display.h"
 #include "scene/devices/ports.h"
 #include "scene/values/device_value.h"
 #include "shell/tests/system/system_fakes.h"
@@ -307,6 +308,23 @@ TEST(SystemObjects, APartStillUsedByAnotherModuleOutlivesItsModule) {
   EXPECT_GE(entity.GetObjects().IndexOf(shared), 0);
   EXPECT_EQ(entity.FindModuleUsing(shared), second);
   EXPECT_TRUE(entity.FindLink(second, shared));
+}
+
+TEST(SystemObjects, LedDisplaysLetGoOfObjectsOutsideTheStore) {
+  SystemRig rig;
+  auto* leds = dynamic_cast<CsdLEDs*>(rig.system->CreateObjectByCode('G'));
+  CsoObject* kept = rig.system->CreateObjectByCode(27);
+  ASSERT_TRUE(leds && kept);
+  LoggingObject outside(nullptr, "outside", 3);
+  leds->Content().m_messageSource = &outside;
+  leds->Content().m_traceSources[2] = kept;
+  leds->PendingContent().m_brightnessSource = &outside;
+  leds->PendingContent().m_traceSources[4] = &outside;
+  rig.system->FixLedReferences();
+  EXPECT_EQ(leds->Content().m_messageSource, nullptr);
+  EXPECT_EQ(leds->Content().m_traceSources[2], kept);
+  EXPECT_EQ(leds->PendingContent().m_brightnessSource, nullptr);
+  EXPECT_EQ(leds->PendingContent().m_traceSources[4], nullptr);
 }
 
 }  // namespace
