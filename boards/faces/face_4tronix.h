@@ -24,6 +24,7 @@ class CmbFace4Tronix final : public CmbFacePaged {
   void LoadPictures(CcdConnect* connect) override;
 
   void GetDeviceLayout(CcdConnect* connect, CsoEntity* device, CmbDeviceLayout& layout) override;
+  CmbDiagram BuildDiagram(CcdConnect* connect, bool showSelection) override;
 
   // The duty a wheel gets for the requested drive (see the speed curves).
   static int32_t WheelDuty(CsdMotor* motor, bool backwards, int32_t percent);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "boards/board/scene_lists.h"
+#include "boards/faces/diagram.h"
 #include "boards/faces/face_mb.h"
 
 class CmbAssignBase;
@@ -21,6 +22,14 @@ class CmbFaceAddOn : public CmbFaceMB {
   int32_t ChoosePort(CmbAssignChooseRequest& request) override;
   bool PrepareItem(CmbAssignChooseRequest& request) override;
   bool CommitPort(CmbAssignChooseRequest& request) override;
+
+  // The diagram of the part's current page, handed to the installed painter.
+  void DrawConnectPage(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored,
+                       bool showSelection) override;
+  void DrawConnectPageMarked(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored,
+                             bool showSelection) override;
+  void DrawConnectPagePlain(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored) override;
+  virtual CmbDiagram BuildDiagram(CcdConnect* connect, bool showSelection) = 0;
 
  protected:
   // A buggy whose first and last motors the board drives itself.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "boards/board/connect_access.h"
 #include "link/port_codes.h"
 #include "link/state_data.h"
 #include "scene/devices/motors.h"
@@ -33,11 +34,10 @@ const SocketX* FindX(const SocketX (&table)[N], int32_t pin) {
   return nullptr;
 }
 
-using SocketOf = bool (*)(int32_t, CmbFaceSocket&);
 
 // The board pages' order: the smaller wire end x first, then the larger y.
 int32_t CompareSockets(const CmbFaceConnectPages& pages, const CsoEntity* a, const CsoEntity* b,
-                       SocketOf socketOf) {
+                       CmbSocketOf socketOf) {
   const int32_t base = pages.CmbFaceConnectPages::Compare(a, b);
   if (base != 0 || !a || !b) return base;
   CmbFaceSocket sa{}, sb{};
@@ -64,7 +64,7 @@ CmbFacePagedLayout KitronikLayout(int32_t pictureRight) {
 }
 
 void ColumnLayout(CmbFacePaged& face, CcdConnect* connect, CsoEntity* device,
-                  CmbDeviceLayout& layout, SocketOf socketOf) {
+                  CmbDeviceLayout& layout, CmbSocketOf socketOf) {
   layout = CmbDeviceLayout{};
   int32_t slot = 0;
   CmbFaceSocket socket{};
@@ -78,6 +78,38 @@ void ColumnLayout(CmbFacePaged& face, CcdConnect* connect, CsoEntity* device,
   layout.anchor2 = CmbMakePoint(column.left + w * 100 / 120, column.bottom - h * 10 / 120);
   layout.pinPicture = 0;
   layout.shown = 1;
+}
+
+constexpr COLORREF kBlack = 0, kWhite = 0xFFFFFF;
+constexpr int32_t kConnectorPicture = 1;  // "boxmotordriver_pins"
+constexpr int32_t kLeadPicture = 1;       // "boxservolite_lead"
+
+// Both Kitronik diagrams; the Servo:Lite shows its lead where the buggies fill a marker.
+CmbDiagram KitronikDiagram(CmbFacePaged& face, CcdConnect* connect, bool showSelection,
+                           CmbSocketOf socketOf, bool leads, int32_t boardPicture,
+                           const CmbFaceConnectPages& pages) {
+  const int32_t current = CmbConnect().CurrentPage(connect);
+  CmbDiagram diagram;
+  face.BeginDiagram(diagram, pages, current, boardPicture);
+  CmbMarkSocketsElsewhere(diagram, pages, current, socketOf);
+  for (int32_t slot = 0; slot < pages.SlotsPerPage(); ++slot) {
+    CsoEntity* device = pages.GetEntry(current, slot);
+    if (!device) continue;
+    const RECT column = Column(slot);
+    if (device->GetConnectVisual()) diagram.AddVisual(device, column, showSelection);
+    CmbFaceSocket s{};
+    if (!socketOf(device->GetPinNumber(), s)) continue;
+    const double w = column.right - column.left, h = column.bottom - column.top;
+    diagram.AddLine({CmbMakePoint(column.left + w * 55 / 120, column.bottom - h * 119 / 120),
+                     CmbMakePoint(column.left + w * 55 / 120, column.top),
+                     CmbMakePoint(s.x0, s.y0), CmbMakePoint(s.x1, s.y1)});
+    if (leads)
+      diagram.AddPicture(kLeadPicture, CmbSocketMarker(s));
+    else
+      diagram.AddMarker(CmbSocketMarker(s), kBlack, kWhite);
+    diagram.AddPicture(0, column);
+  }
+  return diagram;
 }
 
 bool IsLineSensor(const CsdDevice* device) {
@@ -173,10 +205,20 @@ void CmbFaceKtkMotorDriver::LoadPictures(CcdConnect* connect) {
                     {u"boxmotordriver_plug", u"boxmotordriver_pins"});
 }
 
+int32_t CmbFaceKtkMotorDriver::PagePicture(const CmbFaceConnectPages& pages, int32_t page) {
+  // A page without devices counts as one of the buggy's own.
+  const CsoEntity* first = pages.GetEntry(page, 0);
+  return first && !IsBuiltInPin(first->GetPinNumber()) ? kConnectorPicture : -1;
+}
+
 const char16_t* CmbFaceKtkMotorDriver::PagePictureName(CcdConnect* connect, int32_t page) {
-  const CsoEntity* first = BuildPages(connect)->GetEntry(page, 0);
-  return first && !IsBuiltInPin(first->GetPinNumber()) ? u"boxmotordriver_pins"
-                                                       : u"boxmotordriver";
+  return PagePicture(*BuildPages(connect), page) < 0 ? u"boxmotordriver" : u"boxmotordriver_pins";
+}
+
+CmbDiagram CmbFaceKtkMotorDriver::BuildDiagram(CcdConnect* connect, bool showSelection) {
+  const auto pages = BuildPages(connect);
+  const int32_t picture = PagePicture(*pages, CmbConnect().CurrentPage(connect));
+  return KitronikDiagram(*this, connect, showSelection, &GetSocket, false, picture, *pages);
 }
 
 std::unique_ptr<CmbFaceConnectPages> CmbFaceKtkMotorDriver::MakePages() {
@@ -258,4 +300,9 @@ CmbFacePagedLayout CmbFaceKtkServoLite::PagedLayout() {
 void CmbFaceKtkServoLite::GetDeviceLayout(CcdConnect* connect, CsoEntity* device,
                                           CmbDeviceLayout& layout) {
   ColumnLayout(*this, connect, device, layout, &GetSocket);
+}
+
+CmbDiagram CmbFaceKtkServoLite::BuildDiagram(CcdConnect* connect, bool showSelection) {
+  return KitronikDiagram(*this, connect, showSelection, &GetSocket, true, -1,
+                         *BuildPages(connect));
 }

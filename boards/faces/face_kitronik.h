@@ -30,6 +30,7 @@ class CmbFaceKtkMotorDriver : public CmbFacePaged {
   const char16_t* GetPhrase(const CsdDevice* device, int32_t n) override;
   void LoadPictures(CcdConnect* connect) override;
   void GetDeviceLayout(CcdConnect* connect, CsoEntity* device, CmbDeviceLayout& layout) override;
+  CmbDiagram BuildDiagram(CcdConnect* connect, bool showSelection) override;
 
   // The socket of a pin: the board's own pins on the buggy, the others on the connector.
   static bool GetSocket(int32_t pin, CmbFaceSocket& socket);
@@ -38,6 +39,8 @@ class CmbFaceKtkMotorDriver : public CmbFacePaged {
   // The picture the page shows: the buggy, or the connector when the page's first device
   // sits on an edge-connector pin.
   const char16_t* PagePictureName(CcdConnect* connect, int32_t page);
+  // The same as the plug picture that shows it: -1 the face picture, 1 the connector.
+  int32_t PagePicture(const CmbFaceConnectPages& pages, int32_t page);
 
  protected:
   explicit CmbFaceKtkMotorDriver(int32_t boardId) : CmbFacePaged(boardId) {}
@@ -68,6 +71,7 @@ class CmbFaceKtkServoLite final : public CmbFacePaged {
   bool IsSocketDevice(int32_t port) override;
   void LoadPictures(CcdConnect* connect) override;
   void GetDeviceLayout(CcdConnect* connect, CsoEntity* device, CmbDeviceLayout& layout) override;
+  CmbDiagram BuildDiagram(CcdConnect* connect, bool showSelection) override;
 
   static bool GetSocket(int32_t pin, CmbFaceSocket& socket);
   // A left or right motor on a servo socket, driven as a rotation servo.

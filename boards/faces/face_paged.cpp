@@ -18,6 +18,39 @@ POINT CmbMakePoint(double x, double y) {
   return POINT{CmbLayoutRound(x), CmbLayoutRound(y)};
 }
 
+RECT CmbSocketMarker(const CmbFaceSocket& socket) {
+  return CmbMakeRect(socket.x, socket.bottom - socket.height, socket.x + socket.width,
+                     socket.bottom);
+}
+
+RECT CmbSquareAt(const POINT& centre, int32_t side) {
+  const int32_t half = side / 2;
+  return RECT{centre.x - half, centre.y - half, centre.x - half + side, centre.y - half + side};
+}
+
+void CmbMarkSocketsElsewhere(CmbDiagram& diagram, const CmbFaceConnectPages& pages,
+                             int32_t current, CmbSocketOf socketOf) {
+  CmbForDevicesElsewhere(pages, current, [&](CsoEntity* device) {
+    CmbFaceSocket s{};
+    if (!socketOf(device->GetPinNumber(), s)) return;
+    diagram.AddLine({CmbMakePoint(s.x0, s.y0), CmbMakePoint(s.x1, s.y1)});
+    diagram.AddMarker(CmbSocketMarker(s), 0, 0xFFFFFF);
+  });
+}
+
+void CmbFacePaged::BeginDiagram(CmbDiagram& diagram, const CmbFaceConnectPages& pages,
+                                int32_t current, int32_t boardPicture) {
+  const CmbFacePagedLayout l = PagedLayout();
+  diagram.Add(CmbDiagramStep::UnitFrame);
+  if (boardPicture < 0)
+    diagram.AddFacePicture(l.face);
+  else
+    diagram.AddPicture(boardPicture, l.face);
+  const int32_t used = pages.UsedPageCount();
+  if (used > 1) diagram.AddPageControls(l.leftArrow, l.rightArrow, PageTextRect(), current + 1, used);
+  diagram.Add(CmbDiagramStep::ClearMarks);
+}
+
 std::unique_ptr<CmbFaceConnectPages> CmbFacePaged::BuildPages(CcdConnect* connect) {
   std::unique_ptr<CmbFaceConnectPages> pages = MakePages();
   pages->Build(connect);
@@ -76,8 +109,12 @@ void CmbFacePaged::GetPageControlRects(CcdConnect* connect, RECT& leftArrow, REC
 
 RECT CmbFacePaged::PageTextRect() {
   const CmbFacePagedLayout l = PagedLayout();
-  const double gap = l.rightArrow.left - l.leftArrow.right;
-  const double height = l.leftArrow.bottom - l.leftArrow.top;
-  return CmbMakeRect(l.leftArrow.right + gap / 8, l.leftArrow.top + height / 5,
-                     l.rightArrow.left - gap / 8, l.leftArrow.bottom - height / 5);
+  return CmbPageTextRect(l.leftArrow, l.rightArrow);
+}
+
+RECT CmbPageTextRect(const RECT& leftArrow, const RECT& rightArrow) {
+  const double gap = rightArrow.left - leftArrow.right;
+  const double height = leftArrow.bottom - leftArrow.top;
+  return CmbMakeRect(leftArrow.right + gap / 8, leftArrow.top + height / 5,
+                     rightArrow.left - gap / 8, leftArrow.bottom - height / 5);
 }

@@ -7,6 +7,7 @@
 
 #include "boards/faces/face_addon.h"
 #include "boards/faces/pages.h"
+#include "scene/objects/entity.h"
 
 // The fixed rectangles of a paged board's diagram, in layout units.
 struct CmbFacePagedLayout {
@@ -49,12 +50,43 @@ class CmbFacePaged : public CmbFaceAddOn {
   // the gap between them and a fifth of their height.
   RECT PageTextRect();
 
+  // The start of every page's diagram: the unit frame, the board picture (the face picture,
+  // or plug picture `boardPicture`), the page controls when more than one page is used, and
+  // the view's marks cleared.
+  void BeginDiagram(CmbDiagram& diagram, const CmbFaceConnectPages& pages, int32_t current,
+                    int32_t boardPicture = -1);
+
  protected:
   virtual std::unique_ptr<CmbFaceConnectPages> MakePages() = 0;
   virtual CmbFacePagedLayout PagedLayout() = 0;
 };
 
+// Every device with a visual on the used pages other than `current` ("shown elsewhere").
+template <class Visit>
+void CmbForDevicesElsewhere(const CmbFaceConnectPages& pages, int32_t current, Visit visit) {
+  const int32_t used = pages.UsedPageCount();
+  for (int32_t page = 0; page < used; ++page) {
+    if (page == current) continue;
+    for (int32_t slot = 0; slot < pages.SlotsPerPage(); ++slot)
+      if (CsoEntity* device = pages.GetEntry(page, slot))
+        if (device->GetConnectVisual()) visit(device);
+  }
+}
+
+using CmbSocketOf = bool (*)(int32_t pin, CmbFaceSocket& socket);
+
+// A device shown on another page keeps its pin marked: the socket's short line and its
+// marker, filled black and framed white.
+void CmbMarkSocketsElsewhere(CmbDiagram& diagram, const CmbFaceConnectPages& pages,
+                             int32_t current, CmbSocketOf socketOf);
+
 // floor(v + 0.5) as a layout coordinate.
 int32_t CmbLayoutRound(double v);
 RECT CmbMakeRect(double left, double top, double right, double bottom);
 POINT CmbMakePoint(double x, double y);
+// The marker rectangle of a socket.
+RECT CmbSocketMarker(const CmbFaceSocket& socket);
+// A square of `side` centred on a point.
+RECT CmbSquareAt(const POINT& centre, int32_t side);
+// Between two page arrows, shrunk by an eighth of the gap and a fifth of their height.
+RECT CmbPageTextRect(const RECT& leftArrow, const RECT& rightArrow);

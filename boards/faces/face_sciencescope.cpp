@@ -1,5 +1,6 @@
 #include "boards/faces/face_sciencescope.h"
 
+#include "boards/board/connect_access.h"
 #include "link/port_codes.h"
 #include "scene/devices/device.h"
 #include "scene/objects/entity.h"
@@ -73,6 +74,36 @@ int32_t BaseOrder(const CmbFaceConnectPages& pages, const CsoEntity* a, const Cs
   return pages.CmbFaceConnectPages::Compare(a, b);
 }
 
+constexpr int32_t kPlugSide = 10;  // 10u / 96
+constexpr int32_t kPinPlug = 9;
+constexpr int32_t kElsewherePlug = 10;
+
+// Where a row's wire leaves it, by the plug style (design units, y from the row's bottom).
+double ExitY(int32_t style) {
+  switch (style) {
+    case 2:
+      return 42.5;
+    case 3:
+    case 4:
+    case 5:
+      return 13.7;
+    default:
+      return 69;
+  }
+}
+
+POINT RowPoint(const RECT& row, double x, double y) {
+  const double w = row.right - row.left, h = row.bottom - row.top;
+  return CmbMakePoint(row.left + w * x / kRowWidth, row.bottom - h * y / kRowHeight);
+}
+
+// On at the height of `from`, then at 45 degrees into the pin, unless the pin lies too close.
+std::vector<POINT> BentWire(const POINT& from, const POINT& pin) {
+  const LONG rise = pin.y > from.y ? pin.y - from.y : from.y - pin.y;
+  const LONG bendX = pin.x - rise < from.x ? from.x : pin.x - rise;
+  return {from, POINT{bendX, from.y}, pin};
+}
+
 }  // namespace
 
 // ScienceScope Breakout Board.
@@ -127,6 +158,53 @@ void CmbFaceDCBreakout::GetDeviceLayout(CcdConnect* connect, CsoEntity* device,
   RowLayout(BreakoutRow(slot), CmbFacePinStyle(device->GetKind(), pin), layout);
   GetPinPoint(pin, layout.pin);
   layout.shown = 1;
+}
+
+CmbDiagram CmbFaceDCBreakout::BuildDiagram(CcdConnect* connect, bool showSelection) {
+  const CmbFacePagedLayout l = BreakoutLayout();
+  const int32_t current = CmbConnect().CurrentPage(connect);
+  CmbDiagram diagram;
+  diagram.Add(CmbDiagramStep::UnitFrame);
+  diagram.AddFacePicture(l.face);
+  if (NextPage(connect, current) != current)
+    diagram.AddPageControls(l.leftArrow, l.rightArrow, CmbPageTextRect(l.leftArrow, l.rightArrow),
+                            current + 1, PageCount(connect));
+  diagram.Add(CmbDiagramStep::ClearMarks);
+
+  // The micro:bit's pages: the first device on each pin, three a page by pin.
+  CsoEntity* shown[3] = {};
+  const int32_t count = CmbConnect().ItemCount(connect);
+  for (int32_t i = 0; i < count; ++i) {
+    auto* device = dynamic_cast<CsoEntity*>(CmbConnect().ItemObject(connect, i));
+    if (!device || !device->GetConnectVisual()) continue;
+    const int32_t pin = device->GetPinNumber();
+    int32_t slot = -1;
+    if (FindNextDevice(connect, pin) != device) continue;
+    const int32_t page = FindDevicePage(connect, pin, slot);
+    if (page < 0 || slot < 0 || slot > 2) continue;
+    if (page == current) {
+      shown[slot] = device;
+    } else if (CmbFacePinStyle(device->GetKind(), pin) != kNoWire) {
+      POINT point{};
+      GetPinPoint(pin, point);
+      diagram.AddPicture(kElsewherePlug, CmbSquareAt(point, kPlugSide));
+    }
+  }
+  for (int32_t slot = 0; slot < 3; ++slot) {
+    CsoEntity* device = shown[slot];
+    if (!device) continue;
+    const RECT row = BreakoutRow(slot);
+    diagram.AddVisual(device, row, showSelection);
+    const int32_t style = CmbFacePinStyle(device->GetKind(), device->GetPinNumber());
+    if (style == kNoWire) continue;
+    POINT pin{};
+    GetPinPoint(device->GetPinNumber(), pin);
+    const double y = ExitY(style);
+    diagram.AddLine({RowPoint(row, 279, y), RowPoint(row, 280, y), pin});
+    diagram.AddPicture(kPinPlug, CmbSquareAt(pin, kPlugSide));
+    diagram.AddPicture(style, row);
+  }
+  return diagram;
 }
 
 // ScienceScope Control Board.
@@ -196,6 +274,10 @@ void CmbFaceDCControl::GetPinFraction(int32_t pin, double& fx, double& fy) {
 POINT CmbFaceDCControl::DevicePoint(const CsoEntity* device) {
   int32_t pin = device->GetPinNumber();
   if (device->GetObjectType() == CsoTypeMotor && IsMotorPort(pin)) pin = CmbMotorPinB(pin);
+  return PinPoint(pin);
+}
+
+POINT CmbFaceDCControl::PinPoint(int32_t pin) {
   double fx = 0, fy = 0;
   GetPinFraction(pin, fx, fy);
   if (fx == 0 && fy == 0) return POINT{0, 0};
@@ -236,6 +318,47 @@ void CmbFaceDCControl::GetDeviceLayout(CcdConnect* connect, CsoEntity* device,
   RowLayout(ControlRow(slot), DeviceStyle(device), layout);
   layout.pin = DevicePoint(device);
   layout.shown = 1;
+}
+
+CmbDiagram CmbFaceDCControl::BuildDiagram(CcdConnect* connect, bool showSelection) {
+  const auto pages = BuildPages(connect);
+  const int32_t current = CmbConnect().CurrentPage(connect);
+  CmbDiagram diagram;
+  BeginDiagram(diagram, *pages, current);
+  auto onMotorPort = [](const CsoEntity* device) {
+    return device->GetObjectType() == CsoTypeMotor && IsMotorPort(device->GetPinNumber());
+  };
+  CmbForDevicesElsewhere(*pages, current, [&](CsoEntity* device) {
+    if (DeviceStyle(device) == kNoWire) return;
+    diagram.AddPicture(kElsewherePlug, CmbSquareAt(DevicePoint(device), kPlugSide));
+    if (onMotorPort(device))
+      diagram.AddPicture(kElsewherePlug,
+                         CmbSquareAt(PinPoint(CmbMotorPinA(device->GetPinNumber())), kPlugSide));
+  });
+  for (int32_t slot = 0; slot < pages->SlotsPerPage(); ++slot) {
+    CsoEntity* device = pages->GetEntry(current, slot);
+    if (!device) continue;
+    const RECT row = ControlRow(slot);
+    if (device->GetConnectVisual()) diagram.AddVisual(device, row, showSelection);
+    const int32_t style = DeviceStyle(device);
+    if (style == kNoWire) continue;
+    if (style == 7 && onMotorPort(device)) {
+      const POINT pinB = DevicePoint(device);
+      const POINT pinA = PinPoint(CmbMotorPinA(device->GetPinNumber()));
+      diagram.AddLine(BentWire(RowPoint(row, 280, 13.7), pinB));
+      diagram.AddLine(BentWire(RowPoint(row, 280, 69), pinA));
+      diagram.AddPicture(kPinPlug, CmbSquareAt(pinB, kPlugSide));
+      diagram.AddPicture(kPinPlug, CmbSquareAt(pinA, kPlugSide));
+    } else {
+      const POINT pin = DevicePoint(device);
+      const double y = ExitY(style);
+      diagram.AddLine({RowPoint(row, 279, y), RowPoint(row, 280, y)});
+      diagram.AddLine(BentWire(RowPoint(row, 280, y), pin));
+      diagram.AddPicture(kPinPlug, CmbSquareAt(pin, kPlugSide));
+    }
+    diagram.AddPicture(style, row);
+  }
+  return diagram;
 }
 
 // ScienceScope GVS Breakout Board.
@@ -290,4 +413,38 @@ void CmbFaceDCGVS::GetDeviceLayout(CcdConnect* connect, CsoEntity* device,
   layout.anchor2 = CmbMakePoint(column.left + w * 116 / 130, column.bottom - h * 70 / 200);
   layout.pinPicture = CmbFacePinStyle(device->GetKind(), device->GetPinNumber());
   layout.shown = 1;
+}
+
+CmbDiagram CmbFaceDCGVS::BuildDiagram(CcdConnect* connect, bool showSelection) {
+  const auto pages = BuildPages(connect);
+  const int32_t current = CmbConnect().CurrentPage(connect);
+  CmbDiagram diagram;
+  BeginDiagram(diagram, *pages, current);
+  constexpr COLORREF kBlack = 0;
+  auto socket = [&](const CsoEntity* device) {
+    const int32_t p = device->GetPinNumber();
+    const LONG x = 119 + 22 * p;
+    return std::pair{x, RECT{22 * p + 103, 10, 22 * p + 119, 22}};
+  };
+  CmbForDevicesElsewhere(*pages, current, [&](CsoEntity* device) {
+    const auto [x, marker] = socket(device);
+    diagram.AddLine({POINT{x, 104}, POINT{x, 10}});
+    diagram.AddMarker(marker, kBlack, kBlack);
+  });
+  for (int32_t slot = 0; slot < pages->SlotsPerPage(); ++slot) {
+    CsoEntity* device = pages->GetEntry(current, slot);
+    if (!device) continue;
+    const RECT column = Column(slot);
+    if (device->GetConnectVisual()) diagram.AddVisual(device, column, showSelection);
+    const int32_t style = CmbFacePinStyle(device->GetKind(), device->GetPinNumber());
+    const double exitX = style == 2 ? 68 : style == 4 ? 108 : 25;
+    const double w = column.right - column.left, h = column.bottom - column.top;
+    const auto [x, marker] = socket(device);
+    diagram.AddLine({CmbMakePoint(column.left + w * exitX / 130, column.bottom - h * 199 / 200),
+                     CmbMakePoint(column.left + w * exitX / 130, column.top), POINT{x, 104},
+                     POINT{x, 10}});
+    diagram.AddMarker(marker, kBlack, kBlack);
+    diagram.AddPicture(style, column);
+  }
+  return diagram;
 }

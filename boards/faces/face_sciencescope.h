@@ -33,6 +33,7 @@ class CmbFaceDCBreakout final : public CmbFaceAddOn {
   void GetPageControlRects(CcdConnect* connect, RECT& leftArrow, RECT& rightArrow,
                            RECT& leftBand) override;
   void GetDeviceLayout(CcdConnect* connect, CsoEntity* device, CmbDeviceLayout& layout) override;
+  CmbDiagram BuildDiagram(CcdConnect* connect, bool showSelection) override;
 
   // The pin's point on the board picture, false for a pin without one.
   static bool GetPinPoint(int32_t pin, POINT& point);
@@ -45,12 +46,15 @@ class CmbFaceDCControl final : public CmbFacePaged {
   bool DrivesDevice(const CsdDevice* device) override;
   void LoadPictures(CcdConnect* connect) override;
   void GetDeviceLayout(CcdConnect* connect, CsoEntity* device, CmbDeviceLayout& layout) override;
+  CmbDiagram BuildDiagram(CcdConnect* connect, bool showSelection) override;
 
   // The pin fractions of the face (x from the left, y from the bottom); (0, 0) for a pin
   // without a point.
   static void GetPinFraction(int32_t pin, double& fx, double& fy);
   // Where a device's wire meets the board: a motor on a motor port at its pin B.
   static POINT DevicePoint(const CsoEntity* device);
+  // The point of a pin on the board, (0, 0) for a pin without one.
+  static POINT PinPoint(int32_t pin);
   // The plug style of a device on this board.
   static int32_t DeviceStyle(const CsoEntity* device);
 
@@ -66,6 +70,7 @@ class CmbFaceDCGVS final : public CmbFacePaged {
   bool DrivesDevice(const CsdDevice* device) override;
   void LoadPictures(CcdConnect* connect) override;
   void GetDeviceLayout(CcdConnect* connect, CsoEntity* device, CmbDeviceLayout& layout) override;
+  CmbDiagram BuildDiagram(CcdConnect* connect, bool showSelection) override;
 
   // Column i of the four device columns.
   static RECT Column(int32_t slot);

@@ -80,6 +80,11 @@ class Scene final : public CmbSystemAccess, public CmbConnectAccess {
     pinPictures.clear();
   }
   void SetFacePicture(CcdConnect*, CaaMedia* item) override { facePicture = item; }
+  CaaMedia* FacePicture(CcdConnect*) override { return facePicture; }
+  CaaMedia* PinPicture(CcdConnect*, int32_t n) override {
+    auto it = pinPictures.find(n);
+    return it == pinPictures.end() ? nullptr : it->second;
+  }
   void SetPinPicture(CcdConnect*, int32_t n, CaaMedia* item) override { pinPictures[n] = item; }
   void SetFaceRect(CcdConnect*, const CmbFaceLayout& rect) override { faceRect = rect; }
 
