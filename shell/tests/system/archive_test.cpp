@@ -250,4 +250,22 @@ TEST(SystemArchive, AScreenButtonOfTheNewestSchemaIsLeftAsStored) {
   loaded.active = nullptr;
 }
 
+TEST(SystemArchive, AScreenButtonReadFromASchema142FileBecomesAScreenSwitch) {
+  SystemRig rig;
+  DocumentSchema schemaService;
+  CxxDynamicCreator<OldButton> creator("OldButton", 1, 1);
+  MakeButton(*rig.system, true);
+  MakeButton(*rig.system, false);
+  rig.document.schema = 142;
+  FakeDocument loaded;
+  loaded.schema = 142;
+  std::unique_ptr<CscSystem> read = RoundTrip(rig, loaded);
+  ASSERT_TRUE(read);
+  const CsoObjectArray& objects = read->GetEntity().GetObjects();
+  ASSERT_EQ(objects.GetSize(), 2);
+  EXPECT_EQ(objects.GetAt(0)->GetKind(), CsdKindScreenSwitch);
+  EXPECT_EQ(objects.GetAt(1)->GetKind(), CsdKindScreenButton);
+  loaded.active = nullptr;
+}
+
 }  // namespace
