@@ -10,6 +10,7 @@
 #include "boards/board/board_services.h"
 #include "boards/drivers/interface_global.h"
 #include "link/link.h"
+#include "link/link_timers.h"
 #include "link/router.h"
 #include "platform/text_codec.h"
 #include "scene/devices/onoff_outputs.h"
@@ -101,10 +102,12 @@ class CheckModePty : public ::testing::Test {
     ASSERT_TRUE(
         sim.WaitFor([] { return CmbioPort::Instance().GetState() == kCmbStateRunning; }, 10000));
   }
-  // Steps the run until the condition holds or the time is up.
+  // Steps the run, as the user-interface loop does with the link's timers between the
+  // steps, until the condition holds or the time is up.
   bool StepUntil(const std::function<bool()>& done, int ms = 5000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
+      CmbTimers::Instance().RunDue();
       system->Step();
       if (done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -154,6 +157,16 @@ TEST_F(CheckModePty, LampSwitchedOnInTheSceneReachesTheBoardAsPinFrames) {
             1u);
   lamp->SetPendingState(0);
   EXPECT_TRUE(StepUntil([&] { return sim.OutputValue(1) == 0; }));
+}
+
+TEST_F(CheckModePty, BoardThatVanishesEndsTheRunInDesignMode) {
+  Connect();
+  system->SetRunMode(2);
+  ASSERT_TRUE(system->IsRunning());
+  sim.Unplug();
+  EXPECT_TRUE(StepUntil([&] { return !system->IsRunning(); }, 15000));
+  EXPECT_EQ(system->GetRunMode(), 0);
+  EXPECT_EQ(app.linkLost, 1);
 }
 
 TEST_F(CheckModePty, RunDoesNotStartWithoutTheLink) {
