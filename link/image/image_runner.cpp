@@ -481,6 +481,7 @@ bool CmbImageRunner::AllocState() {
     gState.devices.assign(static_cast<size_t>(c.devices), CmbRunDevice{});
     gState.modules.clear();
     gState.modules.resize(static_cast<size_t>(c.modules));
+    gState.traceColumns.assign(static_cast<size_t>(c.traceModules), 0);
   } catch (...) {
     FreeState();
     return false;
@@ -492,6 +493,7 @@ bool CmbImageRunner::AllocState() {
 void CmbImageRunner::FreeState() {
   gState.devices.clear();
   gState.modules.clear();
+  gState.traceColumns.clear();
   gState.allocated = false;
 }
 
@@ -501,6 +503,7 @@ void CmbImageRunner::Reset() {
   gState.clock = 0;
   for (int32_t n = 0; n < static_cast<int32_t>(gState.devices.size()); ++n) CmbRunInitDevice(n);
   for (CmbRunModule& m : gState.modules) m = CmbRunModule{};
+  std::fill(gState.traceColumns.begin(), gState.traceColumns.end(), 0u);
   CmbRunRadioReset();
 }
 

@@ -11,6 +11,15 @@
 class CmbImageView;
 struct CmbImageSource;
 
+// What a LED display shows: the LED output record it follows, brightness, image and text.
+struct CmbRunLedState {
+  uint8_t ledOutput = 255;
+  uint8_t brightness = 10;
+  uint32_t image = 0;
+  std::string text;
+  bool operator==(const CmbRunLedState&) const = default;
+};
+
 // One device record's run state.
 struct CmbRunDevice {
   uint32_t lastChange = 0;
@@ -34,6 +43,9 @@ struct CmbRunDevice {
   std::string text;
   std::string pendingText;
   uint32_t lastReceipt = 0;
+  // LED displays: the shown and the gathered content.
+  CmbRunLedState led;
+  CmbRunLedState pendingLed;
 };
 
 // Device flag bits.
@@ -98,6 +110,10 @@ class CmbImageRunner {
   static std::string IntText(int64_t value, int32_t width);
   static std::string TimeText(int64_t ms, int32_t decimals);
   static std::string DeviceText(int32_t device);
+  // The level 0-5 that source slot i of a LED output record shows.
+  static int32_t SlotLevel(const uint8_t* ledOutput, int32_t slot);
+  // The pattern of a graph or image array; trace graphs move the module's trace column.
+  static uint32_t GraphPattern(const uint8_t* ledOutput, uint8_t traceIndex, bool first);
 
   // The run state, for the device side and the tests.
   static CmbRunDevice* Device(int32_t n);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/text/tstring.h"
 #include "link/byte_routines.h"
 #include "link/image/current_image.h"
 #include "link/image/image_block.h"
@@ -207,5 +208,29 @@ bool CmbRunWriteOutputs() {
     }
   }
   state.ClearDisplay();
+  for (int32_t n = 0; n < devices; ++n) {
+    const uint8_t* r = CmbRunRecord(n);
+    const CmbRunDevice* d = CmbImageRunner::Device(n);
+    if (!r || !d || r[14] != 92 || !OnBoard(r)) continue;
+    const bool pending = (d->flags & kCmbRunPending) != 0;
+    const CmbRunLedState& shown = pending ? d->pendingLed : d->led;
+    const uint8_t* rec = view.LedOutput(shown.ledOutput);
+    const bool on = (pending ? d->pendingOn : d->on) == 1;
+    if (pending || on) state.MarkChanged(PortOf(r));
+    if (!rec) continue;
+    CmbLedContent leds;
+    leds.mode = rec[0];
+    leds.graphType = rec[1];
+    leds.brightnessLevel = shown.brightness;
+    leds.fade = rec[5];
+    leds.speed = rec[6];
+    leds.image = shown.image;
+    leds.frames[0] = rec[7];
+    for (int32_t k = 0; k < 23; ++k) leds.frames[k + 1] = CmbGetU32(rec + kCmbLedFrames + 4 * k);
+    CxxTString text;
+    text.AssignAnsi(shown.text.c_str());
+    leds.text = text.Std();
+    state.SetDisplay(PortOf(r), on, leds, rec[2] != kCmbImageNone, false);
+  }
   return gBoard->SendOutputs(state);
 }

@@ -460,6 +460,10 @@ void CmbRunCommitAll() {
   std::vector<CmbRunDevice>& all = CmbRun().devices;
   for (int32_t n = 0; n < static_cast<int32_t>(all.size()); ++n) {
     CmbRunDevice& d = all[n];
+    if (CmbRunClassOf(CmbRunCode(n)) == CmbRunClass::kLedDisplay) {
+      CmbRunLedCommit(n);
+      continue;
+    }
     const bool pending = (d.flags & kCmbRunPending) != 0;
     d.flags &= ~kCmbRunPending;
     switch (CmbRunClassOf(CmbRunCode(n))) {
@@ -601,6 +605,11 @@ void CmbRunResetDevice(int32_t device, bool fromReading) {
       d->on = d->pendingOn = 0;
       d->level = d->pendingLevel = r[14] == 94 ? 90 : 100;
       break;
+    case CmbRunClass::kLedDisplay:
+      d->pendingLed = d->led;
+      d->pendingLed.brightness = 0;
+      d->pendingLed.image = 0;
+      break;
     case CmbRunClass::kRadioTx:
       d->text.clear();
       d->pendingText.clear();
@@ -672,7 +681,7 @@ void CmbRunApplyOutputs(const uint8_t* sentence, bool on) {
         CmbRunRadioSend(target, on, o, false);
         break;
       case CmbRunClass::kLedDisplay:
-        // The display contents are not run on the PC.
+        CmbRunLedUpdate(target, on, o[1], o[2], true);
         break;
       default:
         CmbRunSetMotor(target, on, o[2], o[1]);
@@ -690,6 +699,10 @@ void CmbRunUpdateOutputs(const uint8_t* sentence) {
     const CmbRunClass cls = CmbRunClassOf(code);
     if (cls == CmbRunClass::kRadioTx) {
       CmbRunRadioSend(target, true, o, true);
+      return;
+    }
+    if (cls == CmbRunClass::kLedDisplay) {
+      CmbRunLedUpdate(target, true, o[1], o[2], false);
       return;
     }
     if (cls != CmbRunClass::kMotor && cls != CmbRunClass::kBuggy && cls != CmbRunClass::kServo)

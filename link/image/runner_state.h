@@ -12,6 +12,8 @@ struct CmbRunState {
   uint32_t lastTick = 0;
   std::vector<CmbRunDevice> devices;
   std::vector<CmbRunModule> modules;
+  // One moving pattern for each module with trace-graph outputs.
+  std::vector<uint32_t> traceColumns;
 };
 
 CmbRunState& CmbRun();
@@ -52,6 +54,11 @@ void CmbRunInitDevice(int32_t device);
 void CmbRunResetDevice(int32_t device, bool fromReading);
 void CmbRunApplyOutputs(const uint8_t* sentence, bool on);
 void CmbRunUpdateOutputs(const uint8_t* sentence);
+// A LED display output of a sentence: output record index, trace index, first call.
+void CmbRunLedUpdate(int32_t display, bool on, uint8_t ledOutput, uint8_t traceIndex, bool first);
+// Compares and takes over a display's gathered content at the commit.
+void CmbRunLedCommit(int32_t display);
+
 // The becomes-equal tracking of a sentence starts afresh.
 void CmbRunResetEdge(CmbRunModule& s);
 
