@@ -203,8 +203,12 @@ bool CmbRunWriteOutputs() {
         default: state.SetMotor(port, drive.on, backward, drive.level); break;
       }
     } else if (code == 94 || code == 95) {
-      const double fraction = code == 94 ? drive.level / 180.0 : drive.level / 200.0;
-      state.SetAnalog(port, drive.on, ServoPulse(r, fraction));
+      // A servo switched off after a hold-position drive keeps holding (a rotation servo
+      // at speed 0).
+      const bool hold = !drive.on && (drive.direction & 5) == 5;
+      const int32_t level = hold && code == 95 ? 100 : drive.level;
+      const double fraction = code == 94 ? level / 180.0 : level / 200.0;
+      state.SetAnalog(port, drive.on || hold, ServoPulse(r, fraction));
     }
   }
   state.ClearDisplay();

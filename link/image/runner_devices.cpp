@@ -428,8 +428,14 @@ void SetOwnDrive(CmbRunDevice& d, bool on, int32_t direction, int32_t level) {
 void CmbRunSetMotor(int32_t device, bool on, int32_t direction, int32_t level) {
   CmbRunDevice* d = State(device);
   if (!d) return;
+  const uint8_t code = CmbRunCode(device);
+  if (code >= 93 && code <= 95) {
+    // Servos keep bits 0 and 2 both set only for direction 2: hold the position.
+    SetOwnDrive(*d, on, direction == 2 ? 7 : ((direction & ~5) | 1), level);
+    return;
+  }
   SetOwnDrive(*d, on, direction, level);
-  if (CmbRunCode(device) != 4) return;
+  if (code != 4) return;
   // A buggy drives its left and right motors by its action.
   const uint8_t* r = CmbRunRecord(device);
   if (!r) return;

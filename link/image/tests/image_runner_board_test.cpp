@@ -2,6 +2,8 @@
 // shake test follow the commits, and outputs go back as a board state.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "flowchart/sentences/line_parts.h"
 #include "link/image/image_runner.h"
 #include "link/image/runner_board.h"
@@ -204,4 +206,44 @@ TEST_F(ImageRunnerBoard, RadioOutputsSendNumbersTextsAndLabelledValues) {
   EXPECT_TRUE(board.radio.empty());
   Step(200);
   EXPECT_EQ(board.radio, (std::vector<std::string>{"number 42", "string ", "string hello"}));
+}
+
+TEST_F(ImageRunnerBoard, BecomesEqualHoldsOnceAfterTheOnDelay) {
+  auto* level = p.Add<CsdLevel>(CsoTypeLevel, 19);
+  level->SetDelayLength(200);
+  level->SetPin(0, u"P0", 1);
+  board.inputs.pinValues[0] = 0;
+  Run();
+  // Raw 512 reads as 50.0 percent.
+  uint8_t condition[8] = {2, 0, 20, 255, 0, 0, 0, 0};
+  const float operand = 50.0f;
+  std::memcpy(condition + 4, &operand, 4);
+  CmbRunModule sentence;
+  std::vector<uint32_t> holds;
+  for (int32_t t = 0; t < 10; ++t) {
+    if (t == 2) board.inputs.pinValues[0] = 512;
+    Step(100);
+    if (CmbRunTestDevice(0, 20, condition, sentence)) holds.push_back(CmbRun().clock);
+  }
+  EXPECT_FLOAT_EQ(CmbImageRunner::DeviceValue(0), 50.0f);
+  EXPECT_EQ(holds, (std::vector<uint32_t>{500}));
+}
+
+TEST_F(ImageRunnerBoard, ServoSwitchedOffAfterHoldingKeepsItsPulse) {
+  auto* servo = p.Add<CsdServo>(CsoTypeServo, 76);
+  servo->SetPin(2, u"P2", 1);
+  servo->SetLowPulse(1000);
+  servo->SetHighPulse(2000);
+  CsmModule* m = p.Module(1);
+  CsmLineOutput* turn = m->GetLineAt(0)->Outputs().AddTarget(servo);
+  turn->Value() = CsdDeviceValue(1, 2, 900);  // 90 degrees, hold position
+  m->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  m->GetLineAt(0)->EndCondition().SetOp(CsmOpAlways);
+  Run();
+  Step(10);
+  Step(10);  // ends: switched off
+  Step(10);
+  ASSERT_FALSE(board.sent.empty());
+  EXPECT_EQ(CmbImageRunner::Device(0)->on, 0);
+  EXPECT_EQ(board.sent.back().pinValues[2], 1500);
 }
