@@ -871,7 +871,11 @@ void CcdEntity::ReadList(CxxArchive& archive, int32_t list) {
       continue;
     }
     if (list == kObjects) {
-      if (objects.IndexOf(object) >= 0) archive.Fail(kArchiveBadClass);
+      // The same object twice in the object list would be deleted twice.
+      if (objects.IndexOf(object) >= 0) {
+        archive.Fail(kArchiveBadClass);
+        return;
+      }
       objects.Add(object);
       continue;
     }

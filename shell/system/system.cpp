@@ -47,6 +47,12 @@ CscSystem::CscSystem() {
 }
 
 CscSystem::~CscSystem() {
+  // A copy, or a system read from a file, carries a running flag without a run of its
+  // own: ending it must not stop polling or shut the board down under the real run.
+  if (!m_runStarted) {
+    m_running = 0;
+    m_paused = 0;
+  }
   try {
     Reset();
   } catch (...) {
@@ -141,6 +147,7 @@ void CscSystem::Run() {
       m_entity.StartModules();
       m_paused = 0;
       m_running = 1;
+      m_runStarted = true;
       AppStartPolling();
       break;
     case kCheck:
@@ -178,6 +185,7 @@ bool CscSystem::StartRun(bool hardware) {
   m_entity.StartModules();
   m_paused = 0;
   m_running = 1;
+  m_runStarted = true;
   AppStartPolling();
   return true;
 }
@@ -211,6 +219,7 @@ int32_t CscSystem::StopRun() {
       const bool wasPaused = IsPaused();
       m_paused = 0;
       m_running = 0;
+      m_runStarted = false;
       // A paused run's clock stood still since the pause.
       if (!wasPaused) AdvanceClock();
       m_entity.FinishRun();
@@ -232,6 +241,7 @@ void CscSystem::Halt(bool shutDown) {
   const bool wasPaused = IsPaused();
   m_paused = 0;
   m_running = 0;
+  m_runStarted = false;
   // A paused run's clock stood still since the pause.
   if (!wasPaused) AdvanceClock();
   m_entity.FinishRun();

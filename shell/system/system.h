@@ -193,6 +193,8 @@ class CscSystem final : public CcdRoot {
   int32_t m_elapsed = 0;
   CcdNotes m_notes;
   uint8_t m_revealInputs = 0;
+  // A run this system started itself; neither archived nor copied.
+  bool m_runStarted = false;
 };
 
 // The link layer's program-image compiler, installed at start-up; answers the one

@@ -90,4 +90,18 @@ TEST(SystemHardwareModes, StoppingAHardwareRunShutsTheFaceDown) {
   EXPECT_EQ(rig.system->GetRunMode(), 2);
 }
 
+TEST(SystemHardwareModes, ACopyOfARunningSystemEndsWithoutTouchingTheRealRun) {
+  SystemRig rig;
+  ASSERT_TRUE(rig.system->CreateObjectByCode(14));
+  ASSERT_TRUE(rig.system->CreateObjectByCode(27));
+  rig.system->SetRunMode(3);
+  std::unique_ptr<CscSystem> copy(rig.system->Clone());
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->IsRunning());
+  rig.ClearLog();
+  copy.reset();
+  EXPECT_TRUE(rig.log.empty());
+  EXPECT_TRUE(rig.system->IsRunning());
+}
+
 }  // namespace
