@@ -1,5 +1,5 @@
-// A document's system in Check mode through the board object and the micro:bit face, over a
-// real pseudo-terminal, against the simulated board.
+// A document's system in Check and Control mode through the board object and the micro:bit face,
+// over a real pseudo-terminal, against the simulated board.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +9,10 @@
 #include "boards/board/board_face.h"
 #include "boards/board/board_services.h"
 #include "boards/drivers/interface_global.h"
+#include "flowchart/conditions/conditions.h"
+#include "flowchart/module/module.h"
+#include "flowchart/sentences/line.h"
+#include "flowchart/sentences/line_output.h"
 #include "link/link.h"
 #include "link/link_timers.h"
 #include "link/router.h"
@@ -64,7 +68,7 @@ class BoardApplication final : public AppApplicationServices {
   AppApplicationServices* previous_ = nullptr;
 };
 
-class CheckModePty : public ::testing::Test {
+class BoardRunPty : public ::testing::Test {
  protected:
   void SetUp() override {
     previousScene_ = CscInstallSceneServices();
@@ -125,7 +129,7 @@ class CheckModePty : public ::testing::Test {
   CsdFlag* lamp = nullptr;
 };
 
-TEST_F(CheckModePty, ThePinSetupNamesTheSwitchAndTheLamp) {
+TEST_F(BoardRunPty, ThePinSetupNamesTheSwitchAndTheLamp) {
   Connect();
   ASSERT_GE(sim.CountReceived(kCmbPinSetup), 1u);
   CmbFrame setup;
@@ -135,7 +139,7 @@ TEST_F(CheckModePty, ThePinSetupNamesTheSwitchAndTheLamp) {
   EXPECT_EQ(setup.b[9] >> 4, 4) << "pin 1: an on/off output";
 }
 
-TEST_F(CheckModePty, SwitchPressedOnTheBoardReachesTheSwitchAtTheNextTick) {
+TEST_F(BoardRunPty, SwitchPressedOnTheBoardReachesTheSwitchAtTheNextTick) {
   Connect();
   system->SetRunMode(2);
   ASSERT_TRUE(system->IsRunning());
@@ -146,7 +150,7 @@ TEST_F(CheckModePty, SwitchPressedOnTheBoardReachesTheSwitchAtTheNextTick) {
   EXPECT_TRUE(StepUntil([&] { return button->GetState() == 0; }));
 }
 
-TEST_F(CheckModePty, LampSwitchedOnInTheSceneReachesTheBoardAsPinFrames) {
+TEST_F(BoardRunPty, LampSwitchedOnInTheSceneReachesTheBoardAsPinFrames) {
   Connect();
   system->SetRunMode(2);
   ASSERT_TRUE(system->IsRunning());
@@ -159,7 +163,7 @@ TEST_F(CheckModePty, LampSwitchedOnInTheSceneReachesTheBoardAsPinFrames) {
   EXPECT_TRUE(StepUntil([&] { return sim.OutputValue(1) == 0; }));
 }
 
-TEST_F(CheckModePty, BoardThatVanishesEndsTheRunInDesignMode) {
+TEST_F(BoardRunPty, BoardThatVanishesEndsTheRunInDesignMode) {
   Connect();
   system->SetRunMode(2);
   ASSERT_TRUE(system->IsRunning());
@@ -169,7 +173,33 @@ TEST_F(CheckModePty, BoardThatVanishesEndsTheRunInDesignMode) {
   EXPECT_EQ(app.linkLost, 1);
 }
 
-TEST_F(CheckModePty, RunDoesNotStartWithoutTheLink) {
+TEST_F(BoardRunPty, ControlModeRunsWhenTheButtonIsPressedSwitchOnTheLamp) {
+  auto* module = dynamic_cast<CsmModule*>(system->CreateObjectByCode(1));
+  ASSERT_NE(module, nullptr);
+  CsmLine* line = module->GetLineAt(0);
+  ASSERT_NE(line, nullptr);
+  line->SetKind(CsmLineKindSwitchWhen, true);
+  line->StartCondition().SetOp(CsmOpFirst);
+  CsmCondition* when = line->StartCondition().GetCondition(0);
+  when->SetKind(CsmKindInput);
+  when->SetDevice(button);
+  when->SetTestKind(CsdTestIsOn);
+  line->EndCondition().SetOp(CsmOpFirst);
+  line->EndCondition().GetCondition(0)->SetKind(CsmKindTime);
+  line->EndCondition().GetCondition(0)->SetTime(100);
+  ASSERT_NE(line->Outputs().AddTarget(lamp), nullptr);
+
+  Connect();
+  system->SetRunMode(3);
+  ASSERT_TRUE(system->IsRunning());
+  StepUntil([] { return false; }, 200);
+  EXPECT_EQ(sim.OutputValue(1), 0) << "the lamp waits for the button";
+  sim.SetPinValue(0, 1);
+  EXPECT_TRUE(StepUntil([&] { return sim.OutputValue(1) == 1023; }));
+  EXPECT_EQ(lamp->GetState(), 1);
+}
+
+TEST_F(BoardRunPty, RunDoesNotStartWithoutTheLink) {
   system->SetRunMode(2);
   EXPECT_FALSE(system->IsRunning());
 }
