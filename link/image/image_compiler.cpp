@@ -320,6 +320,7 @@ class Pass {
          kCmbSentEndSecond);
     r.U8(kCmbSentKind, kind);
     const CsoObject* target = nullptr;
+    const CsoObject* called = nullptr;
     switch (kind) {
       case CsmLineKindSwitch:
       case CsmLineKindSwitchWhen:
@@ -401,7 +402,7 @@ class Pass {
       default:
         break;
     }
-    r.U8(kCmbSentTarget, Index(target));
+    r.U8(kCmbSentTarget, kind == CsmLineKindCall ? ModuleIndex(called) : Index(target));
   }
 
   void Setter(Record& r, const CsmLineSetter& s) {
