@@ -125,10 +125,7 @@ TEST(EntityArchive, AForeignClassInTheObjectListIsAReadError) {
   objects.Items().push_back(value);
   objects.Serialize(out);
   CcdEntity read;
-  store.document.schema = 143;
-  CxxMemoryArchive in(out.GetBytes());
-  in.SetContext(static_cast<CscSystemDocument*>(&store.document));
-  EXPECT_THROW(read.Serialize(in), CxxArchiveException);
+  EXPECT_THROW(store.Read(read, 143, out.GetBytes()), CxxArchiveException);
   // What was read before the foreign record stays with the store, which frees it.
   EXPECT_EQ(TypesOf(read.GetObjects()), (std::vector<int32_t>{1}));
   delete value;
@@ -145,10 +142,21 @@ TEST(EntityArchive, AnObjectMetFirstOutsideTheObjectListIsAReadErrorAndFreedOnce
   stray.Add(&extra);
   stray.Serialize(out);
   CcdEntity read;
-  CxxMemoryArchive in(out.GetBytes());
-  in.SetContext(static_cast<CscSystemDocument*>(&store.document));
-  EXPECT_THROW(read.Serialize(in), CxxArchiveException);
+  EXPECT_THROW(store.Read(read, 143, out.GetBytes()), CxxArchiveException);
   EXPECT_EQ(TypesOf(read.GetObjects()), (std::vector<int32_t>{3, 1}));
+}
+
+TEST(EntityArchive, TheSameObjectTwiceInTheObjectListIsAReadError) {
+  StoreArchive store;
+  CsoObject* lamp = store.Make(3);
+  CsoObjectArray twice;
+  twice.Add(lamp);
+  twice.Add(lamp);
+  CxxMemoryArchive out;
+  twice.Serialize(out);
+  CcdEntity read;
+  EXPECT_THROW(store.Read(read, 143, out.GetBytes()), CxxArchiveException);
+  EXPECT_EQ(TypesOf(read.GetObjects()), (std::vector<int32_t>{3}));
 }
 
 TEST(EntityArchive, AnObjectInTheListOfAnotherTypeIsAReadError) {
@@ -160,9 +168,7 @@ TEST(EntityArchive, AnObjectInTheListOfAnotherTypeIsAReadError) {
   wrong.Add(lamp);
   wrong.Serialize(out);
   CcdEntity read;
-  CxxMemoryArchive in(out.GetBytes());
-  in.SetContext(static_cast<CscSystemDocument*>(&store.document));
-  EXPECT_THROW(read.Serialize(in), CxxArchiveException);
+  EXPECT_THROW(store.Read(read, 143, out.GetBytes()), CxxArchiveException);
   EXPECT_EQ(TypesOf(read.GetObjects()), (std::vector<int32_t>{3}));
 }
 
