@@ -192,9 +192,13 @@ void SentenceStart(const uint8_t* p, CmbRunModule& s) {
       CmbRunSetPendingInt(target, CmbGetS16(p + 14));
       break;
     case 6:
-      if (const uint8_t* called = ModuleRecord(target)) {
+      // Modules that call each other would nest frames without end; no chain of calls
+      // without a cycle is deeper than the modules.
+      if (const uint8_t* called = ModuleRecord(target);
+          called && s.depth < static_cast<int32_t>(gState.modules.size())) {
         if (!s.frame) s.frame = std::make_unique<CmbRunModule>();
         StartModule(called, *s.frame);
+        s.frame->depth = s.depth + 1;
       }
       break;
     case 7: case 8: case 9: case 10:

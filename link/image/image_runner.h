@@ -73,6 +73,8 @@ struct CmbRunModule {
   uint8_t blockEnd = 255;
   uint8_t edgeFlags = 0;
   uint32_t edgeTime = 0;
+  // How many calls deep this frame runs (0 for a module's own state).
+  int32_t depth = 0;
 };
 
 using CmbRunClock = uint32_t (*)();

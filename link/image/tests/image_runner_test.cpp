@@ -319,3 +319,17 @@ TEST(ImageRunnerTexts, TimesStartAtTheirLargestPart) {
   for (const Case& c : cases)
     EXPECT_EQ(CmbImageRunner::TimeText(c.ms, c.decimals), c.text) << c.ms;
 }
+
+TEST_F(ImageRunner, ModuleCallingItselfNestsNoDeeperThanTheModules) {
+  CsmModule* top = p.Module(6);
+  CsmModule* m = p.Module(6);
+  top->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  top->GetLineAt(0)->CallPart().m_target = m;
+  m->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  m->GetLineAt(0)->CallPart().m_target = m;  // a cycle the editor would refuse
+  Run();
+  for (int32_t t = 0; t < 50; ++t) Step(10);
+  int32_t depth = 0;
+  for (const CmbRunModule* s = CmbImageRunner::Module(0); s->frame; s = s->frame.get()) ++depth;
+  EXPECT_EQ(depth, 2);
+}
