@@ -14,9 +14,9 @@ class CdwRootDC;
 class CsoEntity;
 
 enum class CmbDiagramStep : int32_t {
-  UnitFrame,   // prepare the context for layout units
-  FacePicture, // the connect part's face picture into the rectangle
-  PinPicture,  // the connect part's plug picture `picture` into the rectangle
+  UnitFrame,    // prepare the context for layout units
+  FacePicture,  // the connect part's face picture into the rectangle
+  PinPicture,   // the connect part's plug picture `picture` into the rectangle
   LeftArrow,
   RightArrow,
   Text,        // the text centred in the rectangle

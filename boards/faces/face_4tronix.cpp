@@ -72,9 +72,9 @@ struct SocketRow {
 };
 
 // Sockets of the edge pins: pin 2's record moved down by the row's shift.
-constexpr SocketRow kEdgeSockets[] = {{2, 0},       {5, 64.299},  {23, 64.299}, {11, 85.732},
-                                      {24, 85.732}, {13, 21.433}, {14, 42.866}, {15, 107.165},
-                                      {16, 128.598}};
+constexpr SocketRow kEdgeSockets[] = {{2, 0},       {5, 64.299},   {23, 64.299},
+                                      {11, 85.732}, {24, 85.732},  {13, 21.433},
+                                      {14, 42.866}, {15, 107.165}, {16, 128.598}};
 
 constexpr double kFaceBottom = 360;
 
@@ -228,8 +228,7 @@ void CmbFace4Tronix::GetDeviceLayout(CcdConnect* connect, CsoEntity* device,
   layout = CmbDeviceLayout{};
   int32_t slot = 0;
   CmbFaceSocket socket{};
-  if (!FindDeviceSlot(connect, device, slot) || !GetSocket(device->GetPinNumber(), socket))
-    return;
+  if (!FindDeviceSlot(connect, device, slot) || !GetSocket(device->GetPinNumber(), socket)) return;
   const RECT row = Row(slot);
   const double width = row.right - row.left;
   const double height = row.bottom - row.top;

@@ -12,7 +12,7 @@ class CmbFace4TronixConnectPages final : public CmbFaceConnectPages {
   int32_t Compare(const CsoEntity* a, const CsoEntity* b) const override;
 };
 
-class CmbFace4Tronix final : public CmbFacePaged {
+class CmbFace4Tronix : public CmbFacePaged {
  public:
   CmbFace4Tronix();
 

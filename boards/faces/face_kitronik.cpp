@@ -17,14 +17,13 @@ struct SocketX {
 };
 
 // The buggy's own pins: pin 8's record moved right.
-constexpr SocketX kBuiltIn[] = {{8, 40},   {12, 40},  {42, 40},  {0, 112}, {16, 112},
-                                {43, 112}, {1, 184},  {2, 256},  {5, 328}, {23, 328},
-                                {11, 400}, {24, 400}};
+constexpr SocketX kBuiltIn[] = {{8, 40},  {12, 40}, {42, 40}, {0, 112},  {16, 112}, {43, 112},
+                                {1, 184}, {2, 256}, {5, 328}, {23, 328}, {11, 400}, {24, 400}};
 // The edge connector: pin 18's record moved right.
-constexpr SocketX kEdge[] = {{18, 39},  {17, 59},  {16, 99},  {15, 119}, {14, 139}, {13, 159},
-                             {2, 179},  {12, 199}, {11, 219}, {24, 219}, {10, 239}, {9, 259},
-                             {8, 279},  {1, 299},  {7, 319},  {6, 339},  {5, 359},  {23, 359},
-                             {4, 379},  {0, 399},  {3, 419}};
+constexpr SocketX kEdge[] = {{18, 39}, {17, 59},  {16, 99},  {15, 119}, {14, 139}, {13, 159},
+                             {2, 179}, {12, 199}, {11, 219}, {24, 219}, {10, 239}, {9, 259},
+                             {8, 279}, {1, 299},  {7, 319},  {6, 339},  {5, 359},  {23, 359},
+                             {4, 379}, {0, 399},  {3, 419}};
 constexpr SocketX kServoLite[] = {{2, 55}, {1, 175}, {0, 295}};
 
 template <size_t N>
@@ -33,7 +32,6 @@ const SocketX* FindX(const SocketX (&table)[N], int32_t pin) {
     if (s.pin == pin) return &s;
   return nullptr;
 }
-
 
 // The board pages' order: the smaller wire end x first, then the larger y.
 int32_t CompareSockets(const CmbFaceConnectPages& pages, const CsoEntity* a, const CsoEntity* b,
@@ -101,8 +99,8 @@ CmbDiagram KitronikDiagram(CmbFacePaged& face, CcdConnect* connect, bool showSel
     if (!socketOf(device->GetPinNumber(), s)) continue;
     const double w = column.right - column.left, h = column.bottom - column.top;
     diagram.AddLine({CmbMakePoint(column.left + w * 55 / 120, column.bottom - h * 119 / 120),
-                     CmbMakePoint(column.left + w * 55 / 120, column.top),
-                     CmbMakePoint(s.x0, s.y0), CmbMakePoint(s.x1, s.y1)});
+                     CmbMakePoint(column.left + w * 55 / 120, column.top), CmbMakePoint(s.x0, s.y0),
+                     CmbMakePoint(s.x1, s.y1)});
     if (leads)
       diagram.AddPicture(kLeadPicture, CmbSocketMarker(s));
     else
@@ -201,8 +199,7 @@ const char16_t* CmbFaceKtkMotorDriver::GetPhrase(const CsdDevice* device, int32_
 }
 
 void CmbFaceKtkMotorDriver::LoadPictures(CcdConnect* connect) {
-  LoadBoardPictures(connect, u"boxmotordriver",
-                    {u"boxmotordriver_plug", u"boxmotordriver_pins"});
+  LoadBoardPictures(connect, u"boxmotordriver", {u"boxmotordriver_plug", u"boxmotordriver_pins"});
 }
 
 int32_t CmbFaceKtkMotorDriver::PagePicture(const CmbFaceConnectPages& pages, int32_t page) {
@@ -261,8 +258,8 @@ void CmbFaceKtkServoLite::SetupOutputPin(CmbStateData& state, CsdDevice* device)
   CmbFaceMB::SetupOutputPin(state, device);
 }
 
-void CmbFaceKtkServoLite::DriveMotor(CmbStateData& state, CsdMotor* motor, bool on,
-                                     bool backwards, int32_t percent) {
+void CmbFaceKtkServoLite::DriveMotor(CmbStateData& state, CsdMotor* motor, bool on, bool backwards,
+                                     int32_t percent) {
   // The left wheel faces the other way, so its forwards is the servo's backwards.
   const bool mirrored = CmbKindOf(motor) == kCmbKindLeftMotor ? !backwards : backwards;
   const int32_t pin = CmbPinOf(motor);
@@ -272,15 +269,16 @@ void CmbFaceKtkServoLite::DriveMotor(CmbStateData& state, CsdMotor* motor, bool 
   }
   const double s = mirrored ? -percent : percent;
   const double low = motor->GetReversePulse(), high = motor->GetForwardPulse();
-  const int32_t pulse = static_cast<int32_t>(std::floor(low + 0.5 + (high - low) * (s + 100) / 200));
+  const int32_t pulse =
+      static_cast<int32_t>(std::floor(low + 0.5 + (high - low) * (s + 100) / 200));
   state.SetAnalog(pin, on, pulse);
 }
 
 bool CmbFaceKtkServoLite::DrivesDevice(const CsdDevice* device) {
   const int32_t kind = CmbKindOf(device);
   const int32_t pin = CmbPinOf(device);
-  if ((kind == kCmbKindLeftMotor || kind == kCmbKindRightMotor || kind == CsdKindRotationServo) && pin >= 0 &&
-      pin <= 2)
+  if ((kind == kCmbKindLeftMotor || kind == kCmbKindRightMotor || kind == CsdKindRotationServo) &&
+      pin >= 0 && pin <= 2)
     return true;
   return DrivesBothMotors(device);
 }
@@ -303,6 +301,5 @@ void CmbFaceKtkServoLite::GetDeviceLayout(CcdConnect* connect, CsoEntity* device
 }
 
 CmbDiagram CmbFaceKtkServoLite::BuildDiagram(CcdConnect* connect, bool showSelection) {
-  return KitronikDiagram(*this, connect, showSelection, &GetSocket, true, -1,
-                         *BuildPages(connect));
+  return KitronikDiagram(*this, connect, showSelection, &GetSocket, true, -1, *BuildPages(connect));
 }

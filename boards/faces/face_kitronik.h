@@ -51,7 +51,7 @@ class CmbFaceKtkMotorDriver : public CmbFacePaged {
   CmbFacePagedLayout PagedLayout() override;
 };
 
-class CmbFaceKtkMotorDriver2 final : public CmbFaceKtkMotorDriver {
+class CmbFaceKtkMotorDriver2 : public CmbFaceKtkMotorDriver {
  public:
   CmbFaceKtkMotorDriver2() : CmbFaceKtkMotorDriver(61) {}
 
@@ -59,7 +59,7 @@ class CmbFaceKtkMotorDriver2 final : public CmbFaceKtkMotorDriver {
   uint8_t LineSensorMode() const override { return 10; }
 };
 
-class CmbFaceKtkServoLite final : public CmbFacePaged {
+class CmbFaceKtkServoLite : public CmbFacePaged {
  public:
   CmbFaceKtkServoLite() : CmbFacePaged(59) {}
 

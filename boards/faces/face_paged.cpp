@@ -28,8 +28,8 @@ RECT CmbSquareAt(const POINT& centre, int32_t side) {
   return RECT{centre.x - half, centre.y - half, centre.x - half + side, centre.y - half + side};
 }
 
-void CmbMarkSocketsElsewhere(CmbDiagram& diagram, const CmbFaceConnectPages& pages,
-                             int32_t current, CmbSocketOf socketOf) {
+void CmbMarkSocketsElsewhere(CmbDiagram& diagram, const CmbFaceConnectPages& pages, int32_t current,
+                             CmbSocketOf socketOf) {
   CmbForDevicesElsewhere(pages, current, [&](CsoEntity* device) {
     CmbFaceSocket s{};
     if (!socketOf(device->GetPinNumber(), s)) return;
@@ -47,7 +47,8 @@ void CmbFacePaged::BeginDiagram(CmbDiagram& diagram, const CmbFaceConnectPages& 
   else
     diagram.AddPicture(boardPicture, l.face);
   const int32_t used = pages.UsedPageCount();
-  if (used > 1) diagram.AddPageControls(l.leftArrow, l.rightArrow, PageTextRect(), current + 1, used);
+  if (used > 1)
+    diagram.AddPageControls(l.leftArrow, l.rightArrow, PageTextRect(), current + 1, used);
   diagram.Add(CmbDiagramStep::ClearMarks);
 }
 

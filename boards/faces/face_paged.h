@@ -77,8 +77,8 @@ using CmbSocketOf = bool (*)(int32_t pin, CmbFaceSocket& socket);
 
 // A device shown on another page keeps its pin marked: the socket's short line and its
 // marker, filled black and framed white.
-void CmbMarkSocketsElsewhere(CmbDiagram& diagram, const CmbFaceConnectPages& pages,
-                             int32_t current, CmbSocketOf socketOf);
+void CmbMarkSocketsElsewhere(CmbDiagram& diagram, const CmbFaceConnectPages& pages, int32_t current,
+                             CmbSocketOf socketOf);
 
 // floor(v + 0.5) as a layout coordinate.
 int32_t CmbLayoutRound(double v);

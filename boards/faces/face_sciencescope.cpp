@@ -127,8 +127,8 @@ bool CmbFaceDCBreakout::GetPinPoint(int32_t pin, POINT& point) {
 void CmbFaceDCBreakout::LoadPictures(CcdConnect* connect) {
   LoadBoardPictures(connect, u"boxmbds",
                     {u"boxmbds_button", u"boxmbds_switch", u"boxmbds_motor", u"boxmbds_led",
-                     u"boxmbds_temp", u"boxmbds_pot", u"boxmbds_touch", u"boxmbds_motor",
-                     nullptr, u"boxmbds_plug", u"boxmbds_plug2"});
+                     u"boxmbds_temp", u"boxmbds_pot", u"boxmbds_touch", u"boxmbds_motor", nullptr,
+                     u"boxmbds_plug", u"boxmbds_plug2"});
 }
 
 void CmbFaceDCBreakout::GetFacePictureRect(CcdConnect* connect, RECT& rect) {
@@ -140,8 +140,8 @@ bool CmbFaceDCBreakout::GetLayoutBounds(CcdConnect* connect, RECT& rect) {
   return true;
 }
 
-void CmbFaceDCBreakout::GetPageControlRects(CcdConnect* connect, RECT& leftArrow,
-                                            RECT& rightArrow, RECT& leftBand) {
+void CmbFaceDCBreakout::GetPageControlRects(CcdConnect* connect, RECT& leftArrow, RECT& rightArrow,
+                                            RECT& leftBand) {
   const CmbFacePagedLayout l = BreakoutLayout();
   leftArrow = l.leftArrow;
   rightArrow = l.rightArrow;
@@ -260,7 +260,7 @@ void CmbFaceDCControl::GetPinFraction(int32_t pin, double& fx, double& fy) {
     int32_t pin;
     double fx, fy;
   };
-  constexpr Point kPoints[] = {{0, 0.6566, 0.3271},  {1, 0.6566, 0.5578}, {2, 0.6566, 0.7705},
+  constexpr Point kPoints[] = {{0, 0.6566, 0.3271},  {1, 0.6566, 0.5578},  {2, 0.6566, 0.7705},
                                {8, 0.9524, 0.3271},  {12, 0.7178, 0.1185}, {13, 0.9524, 0.5578},
                                {14, 0.9524, 0.7705}, {16, 0.8901, 0.1185}};
   fx = fy = 0;

@@ -23,7 +23,7 @@ class CmbFaceDCGVSConnectPages final : public CmbFaceConnectPages {
   int32_t Compare(const CsoEntity* a, const CsoEntity* b) const override;
 };
 
-class CmbFaceDCBreakout final : public CmbFaceAddOn {
+class CmbFaceDCBreakout : public CmbFaceAddOn {
  public:
   CmbFaceDCBreakout();
 
@@ -39,7 +39,7 @@ class CmbFaceDCBreakout final : public CmbFaceAddOn {
   static bool GetPinPoint(int32_t pin, POINT& point);
 };
 
-class CmbFaceDCControl final : public CmbFacePaged {
+class CmbFaceDCControl : public CmbFacePaged {
  public:
   CmbFaceDCControl();
 
@@ -63,7 +63,7 @@ class CmbFaceDCControl final : public CmbFacePaged {
   CmbFacePagedLayout PagedLayout() override;
 };
 
-class CmbFaceDCGVS final : public CmbFacePaged {
+class CmbFaceDCGVS : public CmbFacePaged {
  public:
   CmbFaceDCGVS();
 

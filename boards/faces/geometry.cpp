@@ -27,9 +27,10 @@ constexpr CmbFacePinGeometry kMicroBitPins[] = {
     {24, 0, 5.95, 1.84, 5.95, 1.84, 5.95, 1.9, 5.45, 1.5, 1, 0.5},
 };
 
-constexpr CmbFacePinTable kMicroBit = {
-    1440, {0, 0, 6.5, 3.75}, int32_t(sizeof kMicroBitPins / sizeof kMicroBitPins[0]),
-    kMicroBitPins};
+constexpr CmbFacePinTable kMicroBit = {1440,
+                                       {0, 0, 6.5, 3.75},
+                                       int32_t(sizeof kMicroBitPins / sizeof kMicroBitPins[0]),
+                                       kMicroBitPins};
 
 int32_t RoundToInt(double v) {
   // A caller's units and box are not ours to trust: keep the conversion defined.
@@ -67,8 +68,7 @@ void CmbFaceGeometry::ScaleRect(CmbFaceLayout& layout, int32_t defaultUnits,
   layout.bottom = Scale(layout, rect.bottom);
 }
 
-void CmbFaceGeometry::ScalePin(CmbFaceLayout& layout, const CmbFacePinTable& table,
-                               int32_t index) {
+void CmbFaceGeometry::ScalePin(CmbFaceLayout& layout, const CmbFacePinTable& table, int32_t index) {
   const CmbFacePinGeometry& box = table.pins[0];
   ScaleRect(layout, table.units, table.face, box.w, box.h);
   layout.present = 1;

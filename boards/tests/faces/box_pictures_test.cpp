@@ -23,7 +23,8 @@ class BoxFolder {
     std::string pattern = (fs::temp_directory_path() / "korvane-box-XXXXXX").string();
     root_ = ::mkdtemp(pattern.data());
     const char* source = ::getenv("KORVANE_SOURCE_DIR");
-    const fs::path box = source ? fs::path(source) / "boards/data/box" : fs::absolute("../data/box");
+    const fs::path box =
+        source ? fs::path(source) / "boards/data/box" : fs::absolute("../data/box");
     fs::create_directory_symlink(box, root_ / "box");
     if (const char* before = ::getenv("KORVANE_PROGRAM_DIR")) previous_ = before;
     ::setenv("KORVANE_PROGRAM_DIR", root_.c_str(), 1);

@@ -41,11 +41,10 @@ class Render {
 
   void Paint(CcdConnect* connect, CmbDiagram diagram) {
     auto& items = diagram.items;
-    items.erase(std::remove_if(items.begin(), items.end(),
-                               [](const CmbDiagramItem& i) {
-                                 return i.step == CmbDiagramStep::Text;
-                               }),
-                items.end());
+    items.erase(
+        std::remove_if(items.begin(), items.end(),
+                       [](const CmbDiagramItem& i) { return i.step == CmbDiagramStep::Text; }),
+        items.end());
     CmbPaintDiagramGdi(dc_, connect, diagram);
   }
 
@@ -66,8 +65,9 @@ class Render {
 };
 
 int32_t Count(const CmbDiagram& diagram, CmbDiagramStep step) {
-  return static_cast<int32_t>(std::count_if(diagram.items.begin(), diagram.items.end(),
-                                            [&](const CmbDiagramItem& i) { return i.step == step; }));
+  return static_cast<int32_t>(
+      std::count_if(diagram.items.begin(), diagram.items.end(),
+                    [&](const CmbDiagramItem& i) { return i.step == step; }));
 }
 
 const CmbDiagramItem* Find(const CmbDiagram& diagram, CmbDiagramStep step) {
@@ -90,10 +90,10 @@ TEST(ConnectionDiagram, RoboBitMarksTheSocketsOfEveryPageAndWiresTheCurrentOne) 
 
   Render render;
   render.Paint(scene.Part(), diagram);
-  EXPECT_TRUE(render.DarkNear(440, 110));  // pin 2's marker, this page
-  EXPECT_TRUE(render.DarkNear(410, 114));  // its wire's last stretch
-  EXPECT_TRUE(render.DarkNear(440, 238));  // pin 16's marker, the next page
-  EXPECT_TRUE(render.DarkNear(430, 300));  // motor port 40
+  EXPECT_TRUE(render.DarkNear(440, 110));   // pin 2's marker, this page
+  EXPECT_TRUE(render.DarkNear(410, 114));   // its wire's last stretch
+  EXPECT_TRUE(render.DarkNear(440, 238));   // pin 16's marker, the next page
+  EXPECT_TRUE(render.DarkNear(430, 300));   // motor port 40
   EXPECT_FALSE(render.DarkNear(440, 196));  // pin 11: nothing assigned
   EXPECT_FALSE(render.DarkNear(430, 60));   // motor port 41: nothing assigned
 }

@@ -72,9 +72,12 @@ TEST(KitronikFaces, ServoLiteWheelsGoOutAsRotationServoPulses) {
     int32_t percent, pulse;
   };
   const Case cases[] = {
-      {kCmbKindLeftMotor, 0, true, false, 100, 2000},  {kCmbKindRightMotor, 1, true, false, 100, 1000},
-      {kCmbKindLeftMotor, 0, true, true, 100, 1000},   {kCmbKindRightMotor, 1, true, true, 100, 2000},
-      {kCmbKindRightMotor, 2, true, false, 50, 1250},  {kCmbKindLeftMotor, 2, true, false, 0, 1500},
+      {kCmbKindLeftMotor, 0, true, false, 100, 2000},
+      {kCmbKindRightMotor, 1, true, false, 100, 1000},
+      {kCmbKindLeftMotor, 0, true, true, 100, 1000},
+      {kCmbKindRightMotor, 1, true, true, 100, 2000},
+      {kCmbKindRightMotor, 2, true, false, 50, 1250},
+      {kCmbKindLeftMotor, 2, true, false, 0, 1500},
       {kCmbKindRightMotor, 1, false, false, 100, 0},
   };
   for (const Case& c : cases) {
@@ -134,7 +137,8 @@ TEST(KitronikFaces, EachBoardDrivesItsOwnDevices) {
   CmbFaceKtkMotorDriver buggy;
   CmbFaceKtkMotorDriver2 buggy2;
   CmbFaceKtkServoLite lite;
-  for (CmbFacePaged* face : {static_cast<CmbFacePaged*>(&buggy), static_cast<CmbFacePaged*>(&buggy2)}) {
+  for (CmbFacePaged* face :
+       {static_cast<CmbFacePaged*>(&buggy), static_cast<CmbFacePaged*>(&buggy2)}) {
     EXPECT_TRUE(face->DrivesDevice(port42));
     EXPECT_TRUE(face->DrivesDevice(port43));
     EXPECT_TRUE(face->DrivesDevice(onPorts));

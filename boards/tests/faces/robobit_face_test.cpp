@@ -47,11 +47,11 @@ TEST(RoboBitFace, ControlModeWheelsFollowTheManoeuvreCurves) {
     int32_t code, speed, left, right;
   };
   const Case cases[] = {
-      {CsdDriveSpinRight, 100, 90, 100},   {CsdDriveSpinRight, 45, 52, 74},
-      {CsdDriveSpinLeft, 100, 100, 90},    {CsdDriveForwards, 100, 100, 100},
-      {CsdDriveBackwards, 50, 60, 60},     {CsdDriveSteerLeft, 80, 44, 88},
-      {CsdDriveSteerRight, 80, 88, 44},    {CsdDriveReverseRight, 55, 69, 53},
-      {CsdDriveReverseLeft, 55, 53, 69},   {CsdDriveStop, 70, 76, 76},
+      {CsdDriveSpinRight, 100, 90, 100}, {CsdDriveSpinRight, 45, 52, 74},
+      {CsdDriveSpinLeft, 100, 100, 90},  {CsdDriveForwards, 100, 100, 100},
+      {CsdDriveBackwards, 50, 60, 60},   {CsdDriveSteerLeft, 80, 44, 88},
+      {CsdDriveSteerRight, 80, 88, 44},  {CsdDriveReverseRight, 55, 69, 53},
+      {CsdDriveReverseLeft, 55, 53, 69}, {CsdDriveStop, 70, 76, 76},
   };
   for (const Case& c : cases) {
     Scene scene;
@@ -143,10 +143,14 @@ TEST(RoboBitFace, LineSensorsOnTheButtonCodesHaveTheirOwnPhrases) {
     int32_t test;
     const char16_t* phrase;
   };
-  const Case cases[] = {{1, u"the %u detects white"},    {2, u"the %u detects black"},
-                        {3, u"the %u changes to white"}, {4, u"the %u changes to black"},
-                        {5, u"the %u changes to white"}, {6, u"the %u changes to black"},
-                        {7, nullptr},                    {0, nullptr}};
+  const Case cases[] = {{1, u"the %u detects white"},
+                        {2, u"the %u detects black"},
+                        {3, u"the %u changes to white"},
+                        {4, u"the %u changes to black"},
+                        {5, u"the %u changes to white"},
+                        {6, u"the %u changes to black"},
+                        {7, nullptr},
+                        {0, nullptr}};
   for (const Case& c : cases) {
     const char16_t* phrase = face.GetPhrase(sensor, c.test);
     if (!c.phrase)
