@@ -13,6 +13,7 @@
 #include "boards/board/scene_lists.h"
 #include "boards/drivers/board_table.h"
 #include "boards/drivers/driver_records.h"
+#include "boards/faces/diagram.h"
 #include "boards/faces/pages.h"
 #include "link/byte_routines.h"
 #include "link/frame.h"
@@ -189,6 +190,14 @@ RECT MakeRect(double l, double t, double r, double b) {
 constexpr double kPinFx[23] = {0.0854, 0.2805, 0.5,    0.0244, 0.1488, 0.1707, 0.1939, 0.2171,
                                0.3463, 0.3695, 0.3902, 0.4146, 0.4354, 0.5646, 0.5854, 0.6098,
                                0.6317, 0.8049, 0.8293, 0.6585, 0.7805, 0.8537, 0.9756};
+
+// Pins 0-22 lie on the strip's bottom edge; other pins have no point of their own.
+bool PinPoint(const MBLayout& l, int32_t pin, POINT& at) {
+  if (pin < 0 || pin >= static_cast<int32_t>(std::size(kPinFx))) return false;
+  at = POINT{Round(l.stripLeft + (l.stripRight - l.stripLeft) * kPinFx[pin]),
+             Round(l.StripBottom())};
+  return true;
+}
 
 struct StyleRecord {
   double s[5];
@@ -719,10 +728,7 @@ void CmbFaceMB::GetDeviceLayout(CcdConnect* connect, CsoEntity* device, CmbDevic
   const double width = l.columnWidth, height = l.deviceBottom - l.deviceTop;
   layout.column = MakeRect(left, top, left + width, l.deviceBottom);
   const int32_t pin = device->GetPinNumber();
-  if (pin >= 0 && pin < 23) {
-    const double stripWidth = l.stripRight - l.stripLeft;
-    layout.pin = POINT{Round(l.stripLeft + stripWidth * kPinFx[pin]), Round(l.StripBottom())};
-  }
+  PinPoint(l, pin, layout.pin);
   const int32_t style = CmbFacePinStyle(device->GetKind(), pin);
   layout.pinPicture = style;
   if (style == 11) {
@@ -756,4 +762,64 @@ void CmbFaceMB::LoadPictures(CcdConnect* connect) {
                                                u"boxmbds_plug", u"boxmbds_plug2"};
   for (int32_t n = 0; n < static_cast<int32_t>(std::size(kPlugs)); ++n)
     if (kPlugs[n]) part.SetPinPicture(connect, n, LoadBoxPicture(manager, CxxTString(kPlugs[n])));
+}
+
+CmbDiagram CmbFaceMB::BuildDiagram(CcdConnect* connect, bool showSelection) {
+  const MBLayout l;
+  CmbDiagram diagram;
+  diagram.Add(CmbDiagramStep::UnitFrame);
+  diagram.AddFacePicture(MakeRect(0, 0, l.faceRight, l.faceBottom));
+
+  const int32_t current = CmbConnect().CurrentPage(connect);
+  if (NextPage(connect, current) != current) {
+    RECT left, right;
+    ArrowRects(l, left, right);
+    const double textLeft = (l.stripRight + right.left) / 2.0;
+    const double textTop = l.stripTop, textBottom = right.top;
+    const double shrink = (textBottom - textTop) / 5.0;
+    diagram.AddPageControls(left, right,
+                            MakeRect(textLeft, textTop + shrink, right.right, textBottom - shrink),
+                            current + 1, PageCount(connect));
+  }
+  diagram.Add(CmbDiagramStep::ClearMarks);
+
+  const double rise = 0.15 * l.stripHeight;
+  // The pins of the devices shown on the other pages, in grey.
+  WalkPages(connect, [&](int32_t page, int32_t, CsoEntity* device) {
+    if (page == current) return false;
+    if (CmbFacePinStyle(device->GetKind(), device->GetPinNumber()) == 11) return false;
+    POINT at;
+    if (!PinPoint(l, device->GetPinNumber(), at)) return false;
+    diagram.AddLine({at, POINT{at.x, Round(at.y - (rise - 2))}}, RGB(128, 128, 128));
+    return false;
+  });
+
+  WalkPages(connect, [&](int32_t page, int32_t, CsoEntity* device) {
+    if (page > current) return true;
+    if (page < current) return false;
+    CmbDeviceLayout place;
+    GetDeviceLayout(connect, device, place);
+    diagram.AddVisual(device, place.column, showSelection);
+    if (place.pinPicture == 11) return false;
+    const POINT below{place.pin.x, place.pin.y + 2};
+    diagram.AddLine({place.wire, below});
+    diagram.AddLine({below, POINT{below.x, Round(below.y - rise)}});
+    diagram.AddPicture(place.pinPicture, place.column);
+    return false;
+  });
+  return diagram;
+}
+
+void CmbFaceMB::DrawConnectPage(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored,
+                                bool showSelection) {
+  CmbPainter().Paint(drawer, connect, BuildDiagram(connect, showSelection));
+}
+
+void CmbFaceMB::DrawConnectPageMarked(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored,
+                                      bool showSelection) {
+  DrawConnectPage(connect, drawer, ignored, showSelection);
+}
+
+void CmbFaceMB::DrawConnectPagePlain(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored) {
+  DrawConnectPage(connect, drawer, ignored, false);
 }

@@ -9,6 +9,7 @@
 
 #include "boards/faces/face_base.h"
 
+class CmbDiagram;
 class CmbStateData;
 class CsdLevel;
 class CsoObject;
@@ -76,6 +77,13 @@ class CmbFaceMB : public CmbFaceBase {
   bool GetLayoutBounds(CcdConnect* connect, RECT& rect) override;
   void GetPageControlRects(CcdConnect* connect, RECT& leftArrow, RECT& rightArrow,
                            RECT& leftBand) override;
+  // The diagram of the part's current page, handed to the installed painter.
+  void DrawConnectPage(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored,
+                       bool showSelection) override;
+  void DrawConnectPageMarked(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored,
+                             bool showSelection) override;
+  void DrawConnectPagePlain(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored) override;
+  virtual CmbDiagram BuildDiagram(CcdConnect* connect, bool showSelection);
 
   // The operations every board face shares, after those of the base.
   virtual bool SendConfig(CmbStateData& state);
