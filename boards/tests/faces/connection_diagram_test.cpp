@@ -184,6 +184,26 @@ TEST(ConnectionDiagram, ScienceScopeWiresRunFromTheRowsToThePins) {
   }
 }
 
+TEST(ConnectionDiagram, BreakoutTurnsPagesThreeDevicesAtATime) {
+  Scene scene;
+  for (int32_t pin : {0, 1, 2, 3})
+    scene.WithVisual(scene.Add<CsdSwitch>(CsoTypeSwitch, kWiredSwitch, pin));
+  CmbFaceDCBreakout face;
+  const CmbDiagram first = face.BuildDiagram(scene.Part(), false);
+  ASSERT_NE(Find(first, CmbDiagramStep::Text), nullptr);
+  EXPECT_EQ(Find(first, CmbDiagramStep::Text)->text, u"1 / 2");
+  EXPECT_EQ(Count(first, CmbDiagramStep::Visual), 3);
+  scene.SetPage(1);
+  const CmbDiagram second = face.BuildDiagram(scene.Part(), false);
+  EXPECT_EQ(Find(second, CmbDiagramStep::Text)->text, u"2 / 2");
+  EXPECT_EQ(Count(second, CmbDiagramStep::Visual), 1);
+  // The three devices of the first page keep a plug on their pins.
+  int32_t elsewhere = 0;
+  for (const CmbDiagramItem& item : second.items)
+    if (item.step == CmbDiagramStep::PinPicture && item.picture == 10) ++elsewhere;
+  EXPECT_EQ(elsewhere, 3);
+}
+
 class RecordingPainter final : public CmbDiagramPainter {
  public:
   RecordingPainter() : previous_(CmbSetPainter(this)) {}

@@ -261,3 +261,18 @@ TEST(RoboBitFace, ADeviceIsLaidOutInItsRowWithItsSocket) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoboBitFace, AVisualIsOnThePageThatHoldsItsDevice) {
+  Scene scene;
+  for (int32_t pin : {2, 5, 13, 14}) scene.Add<CsdSwitch>(CsoTypeSwitch, kPlainSwitch, pin);
+  CsdSwitch* later = scene.WithVisual(scene.Add<CsdSwitch>(CsoTypeSwitch, kPlainSwitch, 16));
+  CmbFace4Tronix face;
+  EXPECT_FALSE(face.IsVisualOnPage(scene.Part(), later->GetConnectVisual()));
+  scene.SetPage(1);
+  EXPECT_TRUE(face.IsVisualOnPage(scene.Part(), later->GetConnectVisual()));
+  EXPECT_FALSE(face.IsVisualOnPage(scene.Part(), nullptr));
+}
+
+}  // namespace
