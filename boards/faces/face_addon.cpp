@@ -25,20 +25,6 @@ bool CmbFaceAddOn::CommitPort(CmbAssignChooseRequest& request) {
   return CmbMakeBoardAssign(GetBoardId())->CommitPort(request);
 }
 
-void CmbFaceAddOn::DrawConnectPage(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored,
-                                   bool showSelection) {
-  CmbPainter().Paint(drawer, connect, BuildDiagram(connect, showSelection));
-}
-
-void CmbFaceAddOn::DrawConnectPageMarked(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored,
-                                         bool showSelection) {
-  DrawConnectPage(connect, drawer, ignored, showSelection);
-}
-
-void CmbFaceAddOn::DrawConnectPagePlain(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored) {
-  DrawConnectPage(connect, drawer, ignored, false);
-}
-
 bool CmbFaceAddOn::DrivesBothMotors(const CsdDevice* device) {
   auto* buggy = dynamic_cast<const CsdBuggy*>(device);
   if (!buggy) return false;

@@ -23,13 +23,8 @@ class CmbFaceAddOn : public CmbFaceMB {
   bool PrepareItem(CmbAssignChooseRequest& request) override;
   bool CommitPort(CmbAssignChooseRequest& request) override;
 
-  // The diagram of the part's current page, handed to the installed painter.
-  void DrawConnectPage(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored,
-                       bool showSelection) override;
-  void DrawConnectPageMarked(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored,
-                             bool showSelection) override;
-  void DrawConnectPagePlain(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored) override;
-  virtual CmbDiagram BuildDiagram(CcdConnect* connect, bool showSelection) = 0;
+  // Every board draws its own diagram; the micro:bit face paints it.
+  CmbDiagram BuildDiagram(CcdConnect* connect, bool showSelection) override = 0;
 
  protected:
   // A buggy whose first and last motors the board drives itself.
