@@ -52,14 +52,6 @@ CaaMediaManager* CmbConnectAccess::MediaManager(CcdConnect* part) {
   return system ? system->GetDocumentPart() : nullptr;
 }
 
-void CmbConnectAccess::GetFaceRect(CcdConnect* part, CmbFaceLayout& rect) {
-  if (!part) return;
-  const CcdFaceGeometry& g = part->GetFaceGeometry();
-  rect.units = g.a;
-  rect.boxWidth = g.b;
-  rect.boxHeight = g.c;
-}
-
 void CmbConnectAccess::SetFaceRect(CcdConnect* part, const CmbFaceLayout& rect) {
   if (!part) return;
   CcdFaceGeometry& g = part->GetFaceGeometry();

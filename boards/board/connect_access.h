@@ -24,8 +24,7 @@ class CmbConnectAccess {
   virtual void SetPinPicture(CcdConnect* part, int32_t n, CaaMedia* item);
   // The document's media manager, or null when the part belongs to no document.
   virtual CaaMediaManager* MediaManager(CcdConnect* part);
-  // The part's face rectangle record (units and box) in and the scaled rectangle out.
-  virtual void GetFaceRect(CcdConnect* part, CmbFaceLayout& rect);
+  // Stores the face's scaled rectangle record in the part.
   virtual void SetFaceRect(CcdConnect* part, const CmbFaceLayout& rect);
 };
 
