@@ -16,9 +16,9 @@ struct SocketX {
   double x;
 };
 
-// The buggy's own pins: pin 8's record moved right.
-constexpr SocketX kBuiltIn[] = {{8, 40},  {12, 40}, {42, 40}, {0, 112},  {16, 112}, {43, 112},
-                                {1, 184}, {2, 256}, {5, 328}, {23, 328}, {11, 400}, {24, 400}};
+// The buggy's own pins (motor port 42's record moved right); the other pins of the
+// motor ports use the edge connector's.
+constexpr SocketX kBuiltIn[] = {{42, 40}, {43, 112}, {1, 184}, {2, 256}, {23, 328}, {24, 400}};
 // The edge connector: pin 18's record moved right.
 constexpr SocketX kEdge[] = {{18, 39}, {17, 59},  {16, 99},  {15, 119}, {14, 139}, {13, 159},
                              {2, 179}, {12, 199}, {11, 219}, {24, 219}, {10, 239}, {9, 259},
