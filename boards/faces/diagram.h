@@ -34,7 +34,7 @@ struct CmbDiagramItem {
   COLORREF frame = 0;   // marker frame
   int32_t picture = -1;
   CsoEntity* device = nullptr;
-  bool selected = false;
+  bool selected = false;  // the selection mark, when the view has the device selected
   std::u16string text;
 };
 
