@@ -65,55 +65,50 @@ bool CWrenDoc::IsDocumentFile(const std::u16string& path) {
 void CWrenDoc::SerializeContents(CxxArchive& archive) {
   m_nothingLoaded = 0;
   if (archive.IsStoring()) {
-    m_headerWord = kWrenDocHeaderWord;
-    m_schema = kWrenDocSchemaCurrent;
-    CcdWriteDocumentHeader(archive);
-  } else {
-    m_headerWord = kWrenDocHeaderWord;
-    m_schema = CcdReadDocumentHeader(archive);
-  }
-  if (m_schema >= kWrenDocSchemaFirstThumb) m_thumb.Serialize(archive);
-  if (archive.IsLoading() && m_schema <= kWrenDocSchemaLastOldLayout) {
-    m_options.Serialize(archive);
-    archive.GetInt(m_pageWidth);
-    archive.GetInt(m_pageHeight);
-    ReadRoot(archive);
-    if (m_system) m_system->GetGallery().ClearAllOutputs();
+    StoreContents(archive);
     return;
   }
-  m_media.Serialize(archive);
-  if (archive.IsStoring()) {
-    archive.PutInt(m_pageWidth);
-    archive.PutInt(m_pageHeight);
-    if (!archive.WriteCxObject(m_system)) archive.Fail(archive.GetError());
-    m_schema = kWrenDocSchemaCurrent;
-    return;
-  }
-  archive.GetInt(m_pageWidth);
-  archive.GetInt(m_pageHeight);
-  ReadRoot(archive);
-  if (!m_system) return;
-  m_system->RebuildModuleLinks();
-  m_system->GetGallery().ClearAllOutputs();
-}
-
-void CWrenDoc::ReadRoot(CxxArchive& archive) {
   CscSystem* const before = m_system;
   CscSystem* root = nullptr;
   try {
-    if (!archive.ReadObjectAs(root)) archive.Fail(archive.GetError());
+    LoadContents(archive, before, root);
   } catch (...) {
-    // The system made itself this document's system while it was read; the archive
-    // has freed it again.
-    m_system = before;
+    // A system record makes itself this document's system while it is read, and the
+    // archive frees it again when its read fails: only the root handed over is ours.
+    m_system = root ? root : before;
     throw;
   }
+}
+
+void CWrenDoc::StoreContents(CxxArchive& archive) {
+  m_headerWord = kWrenDocHeaderWord;
+  m_schema = kWrenDocSchemaCurrent;
+  CcdWriteDocumentHeader(archive);
+  m_thumb.Serialize(archive);
+  m_media.Serialize(archive);
+  archive.PutInt(m_pageWidth);
+  archive.PutInt(m_pageHeight);
+  if (!archive.WriteCxObject(m_system)) archive.Fail(archive.GetError());
+  m_schema = kWrenDocSchemaCurrent;
+}
+
+void CWrenDoc::LoadContents(CxxArchive& archive, CscSystem* before, CscSystem*& root) {
+  m_headerWord = kWrenDocHeaderWord;
+  m_schema = CcdReadDocumentHeader(archive);
+  if (m_schema >= kWrenDocSchemaFirstThumb) m_thumb.Serialize(archive);
+  const bool oldLayout = m_schema <= kWrenDocSchemaLastOldLayout;
+  if (oldLayout)
+    m_options.Serialize(archive);
+  else
+    m_media.Serialize(archive);
+  archive.GetInt(m_pageWidth);
+  archive.GetInt(m_pageHeight);
+  if (!archive.ReadObjectAs(root)) archive.Fail(archive.GetError());
+  m_system = before;
   if (!root) return;
-  if (m_system != root) {
-    if (m_system != before) m_system = before;
-    SetSystem(root);
-  }
-  root->SetDocument(this);
+  SetSystem(root);
+  if (!oldLayout) m_system->RebuildModuleLinks();
+  m_system->GetGallery().ClearAllOutputs();
 }
 
 // Life cycle ------------------------------------------------------------------------
@@ -191,7 +186,6 @@ void CWrenDoc::TakeContentsFrom(CWrenDoc& other) {
 
 bool CWrenDoc::OnOpenDocument(const std::u16string& path) {
   CaaMediaLastFailedFile.Clear();
-  m_thumb.ClearForOpen();
   m_nothingLoaded = 1;
   bool result = false;
   {
@@ -208,6 +202,7 @@ bool CWrenDoc::OnOpenDocument(const std::u16string& path) {
         // leaves this one as it was.
         auto staged = std::make_unique<CWrenDoc>();
         staged->ReadFile(path);
+        m_thumb.ClearForOpen();
         DeleteContents();
         TakeContentsFrom(*staged);
         staged.reset();

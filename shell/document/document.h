@@ -152,7 +152,10 @@ class CWrenDoc : public CxObject,
   void ReadFile(const std::u16string& path);
   // The contents of a document read elsewhere become this document's.
   void TakeContentsFrom(CWrenDoc& other);
-  void ReadRoot(CxxArchive& archive);
+  void StoreContents(CxxArchive& archive);
+  // The body by the schema read; `root` is the system read once the archive handed it
+  // over (this document's system from then on).
+  void LoadContents(CxxArchive& archive, CscSystem* before, CscSystem*& root);
   // The end of every New and Open: changed marks cleared, the palette dropped, the hint,
   // unmodified, and an undo history of the one current state.
   void SettleContents(int32_t hint);

@@ -153,12 +153,16 @@ TEST_F(DocumentFiles, AFailedOpenKeepsTheCurrentDocumentAsItWas) {
   CscSystem* system = doc.GetSystem();
   ASSERT_NE(system->CreateObjectByCode(27), nullptr);
   doc.SetPathName(folder.System("mine.wqs"));
+  CaaMedia* thumbnail = JpegPicture();
+  doc.GetThumb().SetPicture(thumbnail);
+  doc.GetThumb().SetUserChosen(true);
   doc.SetModified(false);
   HintRecorder hints(doc);
   EXPECT_FALSE(doc.OpenDocumentFile(folder.System("cut.wqs")));
   EXPECT_EQ(doc.GetSystem(), system);
   EXPECT_EQ(system->GetEntity().GetObjects().GetSize(), 1);
   EXPECT_EQ(doc.GetPathName(), folder.System("mine.wqs"));
+  EXPECT_EQ(doc.GetThumb().GetPicture(), thumbnail);
   EXPECT_FALSE(doc.IsModified());
   EXPECT_TRUE(hints.hints.empty());
   EXPECT_EQ(host.openErrors, (std::vector<std::u16string>{folder.System("cut.wqs")}));
@@ -328,5 +332,30 @@ TEST_F(DocumentFiles, EachSchemaReadsItsThumbnailRecordThenTheMediaListAndPageSi
   }
 }
 
+
+TEST_F(DocumentFiles, ASystemRecordWhereAMediaItemBelongsEndsTheReadWithoutASystem) {
+  // A damaged file: the media list names a whole system. It makes itself the document's
+  // system while it is read and is freed again when it turns out not to be media.
+  CWrenDoc source;
+  ASSERT_TRUE(source.OnNewDocument());
+  CxxMemoryArchive out;
+  out.SetContext(static_cast<CscSystemDocument*>(&source));
+  document_test::WriteHeader(out, 143);
+  out.PutInt(0);
+  out.PutByte(0);
+  out.WriteCount(1);
+  ASSERT_TRUE(out.WriteCxObject(source.GetSystem()));
+  out.PutInt(0);
+  out.PutInt(0);
+  ASSERT_TRUE(out.WriteCxObject(source.GetSystem()));
+
+  CWrenDoc doc;
+  CxxMemoryArchive in(out.GetBytes());
+  EXPECT_ANY_THROW(doc.Serialize(in));
+  EXPECT_EQ(doc.GetSystem(), nullptr);
+  folder.Write("system-as-media.wqs", out.GetBytes());
+  EXPECT_FALSE(doc.OnOpenDocument(folder.System("system-as-media.wqs")));
+  EXPECT_EQ(doc.GetSystem(), nullptr);
+}
 
 }  // namespace
