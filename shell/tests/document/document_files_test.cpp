@@ -338,22 +338,20 @@ TEST_F(DocumentFiles, ASystemRecordWhereAMediaItemBelongsEndsTheReadWithoutASyst
   // system while it is read and is freed again when it turns out not to be media.
   CWrenDoc source;
   ASSERT_TRUE(source.OnNewDocument());
-  CxxMemoryArchive out;
-  out.SetContext(static_cast<CscSystemDocument*>(&source));
-  document_test::WriteHeader(out, 143);
-  out.PutInt(0);
-  out.PutByte(0);
-  out.WriteCount(1);
-  ASSERT_TRUE(out.WriteCxObject(source.GetSystem()));
-  out.PutInt(0);
-  out.PutInt(0);
-  ASSERT_TRUE(out.WriteCxObject(source.GetSystem()));
+  std::vector<uint8_t> bytes = document_test::SystemAsMediaBytes(source);
+  // The rest of a body: the page size and the root.
+  CxxMemoryArchive tail;
+  tail.SetContext(static_cast<CscSystemDocument*>(&source));
+  tail.PutInt(0);
+  tail.PutInt(0);
+  ASSERT_TRUE(tail.WriteCxObject(source.GetSystem()));
+  bytes.insert(bytes.end(), tail.GetBytes().begin(), tail.GetBytes().end());
 
   CWrenDoc doc;
-  CxxMemoryArchive in(out.GetBytes());
+  CxxMemoryArchive in(bytes);
   EXPECT_ANY_THROW(doc.Serialize(in));
   EXPECT_EQ(doc.GetSystem(), nullptr);
-  folder.Write("system-as-media.wqs", out.GetBytes());
+  folder.Write("system-as-media.wqs", bytes);
   EXPECT_FALSE(doc.OnOpenDocument(folder.System("system-as-media.wqs")));
   EXPECT_EQ(doc.GetSystem(), nullptr);
 }

@@ -61,6 +61,18 @@ class HintRecorder final : public CWrenDocListener {
   CWrenDoc& m_document;
 };
 
+// A damaged document: the media list holds one record, a whole system (the document's).
+inline std::vector<uint8_t> SystemAsMediaBytes(CWrenDoc& source) {
+  CxxMemoryArchive out;
+  out.SetContext(static_cast<CscSystemDocument*>(&source));
+  WriteHeader(out, 143);
+  out.PutInt(0);
+  out.PutByte(0);
+  out.WriteCount(1);
+  EXPECT_TRUE(out.WriteCxObject(source.GetSystem()));
+  return out.GetBytes();
+}
+
 class DocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {

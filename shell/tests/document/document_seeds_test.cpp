@@ -56,17 +56,7 @@ TEST_F(DocumentSeeds, SeedsReadAsTheyShouldAndAreWrittenOnRequest) {
   old[16] = 104;
   seeds.push_back({"schema-104.wqs", old, false});
 
-  {
-    // A whole system where the media list expects media.
-    CxxMemoryArchive out;
-    out.SetContext(static_cast<CscSystemDocument*>(&small));
-    document_test::WriteHeader(out, 143);
-    out.PutInt(0);
-    out.PutByte(0);
-    out.WriteCount(1);
-    ASSERT_TRUE(out.WriteCxObject(small.GetSystem()));
-    seeds.push_back({"system-as-media.wqs", out.GetBytes(), false});
-  }
+  seeds.push_back({"system-as-media.wqs", document_test::SystemAsMediaBytes(small), false});
 
   for (const Seed& seed : seeds) {
     CWrenDoc doc;
