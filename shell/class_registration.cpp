@@ -21,10 +21,10 @@ void CcdOfferShellClasses(CxxClassOffers& offers) {
   offers.Offer<CcdOptionData>("CcdOptionData");
 }
 
-void KorvaneRegisterPersistentClasses() {
+void KorvaneRegisterPersistentClasses(std::initializer_list<CxxClassOfferHook> above) {
   // The base's own classes are always offered by the registration itself; its file
   // classes are listed too so that the set stays complete should that change.
-  CxxRegisterPersistentClasses({
+  std::vector<CxxClassOfferHook> hooks{
       &CxxOfferFileClasses,
       &CaaOfferMediaClasses,
       &CaaOfferPictureClasses,
@@ -40,5 +40,7 @@ void KorvaneRegisterPersistentClasses() {
       &CscOfferSystemClasses,
       &CcdOfferPartClasses,
       &CcdOfferDocumentClasses,
-  });
+  };
+  hooks.insert(hooks.end(), above.begin(), above.end());
+  CxxRegisterPersistentClasses(hooks);
 }

@@ -238,6 +238,10 @@ void CxxOfferBaseClasses(CxxClassOffers& offers) {
 }
 
 void CxxRegisterPersistentClasses(std::initializer_list<CxxClassOfferHook> hooks) {
+  CxxRegisterPersistentClasses(std::vector<CxxClassOfferHook>(hooks));
+}
+
+void CxxRegisterPersistentClasses(const std::vector<CxxClassOfferHook>& hooks) {
   CxxUnregisterPersistentClasses();
   CxxClassOffers offers;
   CxxOfferBaseClasses(offers);

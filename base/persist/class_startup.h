@@ -10,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/persist/class_registry.h"
 
@@ -54,5 +55,6 @@ void CxxOfferBaseClasses(CxxClassOffers& offers);
 // offered name, in the order of the table. A name no library offers yet is left out.
 // A second call first takes down what the first built.
 void CxxRegisterPersistentClasses(std::initializer_list<CxxClassOfferHook> hooks = {});
+void CxxRegisterPersistentClasses(const std::vector<CxxClassOfferHook>& hooks);
 // Destroys the creators in the reverse order; also runs at exit.
 void CxxUnregisterPersistentClasses();
