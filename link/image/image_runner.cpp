@@ -102,7 +102,7 @@ void StoreNumber(uint8_t target, float value) {
     case 6:
       CmbRunSetPendingInt(target, CmbRunIsNoFloat(CmbRunBits(value))
                                       ? kCmbRunNoInt
-                                      : static_cast<int32_t>(std::trunc(value)));
+                                      : CmbRunClamp(std::trunc(value), kCmbRunNoInt + 1, INT32_MAX));
       break;
     default:
       break;
@@ -140,9 +140,10 @@ void TimerValue(const uint8_t* p, const CmbRunModule& s) {
   const uint8_t* r = CmbRunRecord(target);
   if (!r) return;
   const bool down = (p[12] & 1) != 0;
-  const int32_t base = static_cast<int32_t>(CmbGetU32(p));
-  const int32_t elapsed = static_cast<int32_t>(Now() - s.timerStart);
-  const int32_t ms = down ? base - elapsed : base + elapsed;
+  const int64_t base = static_cast<int32_t>(CmbGetU32(p));
+  const int64_t elapsed = Now() - s.timerStart;
+  const int32_t ms = CmbRunClamp(static_cast<double>(down ? base - elapsed : base + elapsed),
+                                 kCmbRunNoInt + 1, INT32_MAX);
   CmbRunSetPendingInt(target, CmbImageRunner::QuantiseTime(ms, static_cast<int8_t>(r[13]), down));
 }
 
@@ -439,12 +440,12 @@ uint32_t CmbImageRunner::Random(uint32_t n) {
   if (n == 0) return 0;
   if (n == 32768) return static_cast<uint32_t>(CsmRandom15::Draw());
   if (n > 32768) {
-    // Beyond one draw's range two draws make 30 bits; a single draw would never fall
+    // Beyond one draw's range three draws make 45 bits; a single draw would never fall
     // below the rejection bound and the loop would not end.
-    const uint64_t limit = (uint64_t{1} << 30) / n * n;
+    const uint64_t limit = (uint64_t{1} << 45) / n * n;
     for (;;) {
-      const uint64_t r = (static_cast<uint64_t>(CsmRandom15::Draw()) << 15) |
-                         static_cast<uint64_t>(CsmRandom15::Draw());
+      uint64_t r = 0;
+      for (int k = 0; k < 3; ++k) r = (r << 15) | static_cast<uint64_t>(CsmRandom15::Draw());
       if (r < limit) return static_cast<uint32_t>(r % n);
     }
   }
@@ -461,9 +462,9 @@ int32_t CmbImageRunner::QuantiseTime(int32_t ms, int32_t decimals, bool down) {
   else if (decimals == 1) step = 100;
   else if (decimals == 2) step = 10;
   if (step == 0 || ms % step == 0) return ms;
-  const int32_t toZero = ms / step * step;  // C++ division truncates toward zero
-  if (ms > 0) return down ? toZero + step : toZero;
-  return down ? toZero : toZero - step;
+  const int64_t toZero = ms / step * step;  // C++ division truncates toward zero
+  const int64_t t = ms > 0 ? (down ? toZero + step : toZero) : (down ? toZero : toZero - step);
+  return CmbRunClamp(static_cast<double>(t), INT32_MIN, INT32_MAX);
 }
 
 CmbRunDevice* CmbImageRunner::Device(int32_t n) {

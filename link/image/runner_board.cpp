@@ -82,7 +82,7 @@ int32_t BuggyOf(int32_t motor, bool& left) {
 
 int32_t ServoPulse(const uint8_t* r, double fraction) {
   const double low = CmbGetU32(r + 8) >> 16, high = CmbGetU32(r + 8) & 0xFFFF;
-  return static_cast<int32_t>(std::floor(low + 0.5 + (high - low) * fraction));
+  return CmbRunClamp(std::floor(low + 0.5 + (high - low) * fraction), 0, 0xFFFF);
 }
 
 }  // namespace

@@ -23,6 +23,18 @@ bool CmbRunIsNoFloat(uint32_t bits) {
   return bits == kCmbImageNoFloat;
 }
 
+int32_t CmbRunClamp(double x, int32_t lo, int32_t hi) {
+  if (std::isnan(x) || x <= lo) return lo;
+  if (x >= hi) return hi;
+  return static_cast<int32_t>(x);
+}
+
+uint32_t CmbRunMagnitude(float v) {
+  if (CmbRunIsNoFloat(CmbRunBits(v)) || std::isnan(v)) return 0;
+  const double m = std::fabs(std::trunc(static_cast<double>(v)));
+  return m >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<uint32_t>(m);
+}
+
 CmbRunClass CmbRunClassOf(uint8_t code) {
   if (code == 4) return CmbRunClass::kBuggy;
   if (code == 5 || code == 6 || code == 7 || code == 9 || code == 10 || code == 11)
@@ -199,7 +211,7 @@ void SetPortBits(int32_t device, uint32_t bits, uint8_t reference) {
   d->reference = reference;
   if (reference != kCmbImageNone) {
     const float v = CmbImageRunner::DeviceValue(reference);
-    bits = CmbRunIsNoFloat(CmbRunBits(v)) ? 0 : static_cast<uint32_t>(std::fabs(std::trunc(v)));
+    bits = CmbRunMagnitude(v);
   }
   d->pendingBits = bits;
   d->flags |= kCmbRunPending;
@@ -401,7 +413,7 @@ void CmbRunAddPendingInt(int32_t device, int32_t step) {
   if (!d) return;
   const int32_t base = (d->flags & kCmbRunPending) ? d->pendingInt : d->intValue;
   if (base == kCmbRunNoInt) return;
-  d->pendingInt = base + step;
+  d->pendingInt = CmbRunClamp(static_cast<double>(base) + step, kCmbRunNoInt + 1, INT32_MAX);
   d->flags |= kCmbRunPending;
 }
 
@@ -546,8 +558,7 @@ void CmbRunCommitAll() {
     if (CmbRunClassOf(CmbRunCode(n)) != CmbRunClass::kOutPort || d.reference == kCmbImageNone)
       continue;
     const float v = CmbImageRunner::DeviceValue(d.reference);
-    const uint32_t bits =
-        CmbRunIsNoFloat(CmbRunBits(v)) ? 0 : static_cast<uint32_t>(std::fabs(std::trunc(v)));
+    const uint32_t bits = CmbRunMagnitude(v);
     if (bits != d.bits) SetPortBits(n, bits, d.reference);
   }
 }
@@ -642,11 +653,11 @@ int32_t OutputLevel(const uint8_t* o, uint8_t code) {
   const bool scaled = scale != 0.0f && !CmbRunIsNoFloat(CmbGetU32(o + 4));
   if (code == 94 || code == 95) {
     const double raw = scaled ? v * 1800.0 / scale : v;
-    if (code == 94) return std::clamp(static_cast<int32_t>(std::floor(raw * 180.0 / 1800.0 + 0.5)), 0, 180);
-    return std::clamp(static_cast<int32_t>(std::floor(raw * 200.0 / 1800.0 + 0.5 - 100.0)), -100, 100) + 100;
+    if (code == 94) return CmbRunClamp(std::floor(raw * 180.0 / 1800.0 + 0.5), 0, 180);
+    return CmbRunClamp(std::floor(raw * 200.0 / 1800.0 + 0.5 - 100.0), -100, 100) + 100;
   }
   const double percent = scaled ? v * 100.0 / scale : v;
-  return std::clamp(static_cast<int32_t>(std::floor(percent + 0.5)), 0, 100);
+  return CmbRunClamp(std::floor(percent + 0.5), 0, 100);
 }
 
 template <class F>

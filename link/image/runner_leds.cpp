@@ -55,7 +55,7 @@ int32_t CmbImageRunner::SlotLevel(const uint8_t* rec, int32_t i) {
     if (high != low) v = (v - low) * 5.0 / (high - low);
   }
   if (!std::isfinite(v)) return 0;
-  return std::clamp(static_cast<int32_t>(std::floor(std::fabs(v) + 0.5)), 0, 5);
+  return CmbRunClamp(std::floor(std::fabs(v) + 0.5), 0, 5);
 }
 
 uint32_t CmbImageRunner::GraphPattern(const uint8_t* rec, uint8_t traceIndex, bool first) {
@@ -131,7 +131,7 @@ void CmbRunLedUpdate(int32_t display, bool on, uint8_t ledOutput, uint8_t traceI
       const float v = CmbImageRunner::DeviceValue(rec[3]);
       const float max = F32(rec + kCmbLedBrightnessMax);
       if (!CmbRunIsNoFloat(CmbRunBits(v)) && max > 0.0f)
-        brightness = std::clamp(static_cast<int32_t>(std::floor(v * 10.0 / max + 0.5)), 0, 10);
+        brightness = CmbRunClamp(std::floor(v * 10.0 / max + 0.5), 0, 10);
     }
     s.brightness = static_cast<uint8_t>(brightness);
   }

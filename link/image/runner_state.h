@@ -62,6 +62,12 @@ void CmbRunLedCommit(int32_t display);
 // The becomes-equal tracking of a sentence starts afresh.
 void CmbRunResetEdge(CmbRunModule& s);
 
+// A number held to lo..hi before it becomes an int (NaN gives lo): numbers from an image
+// may lie far outside any int.
+int32_t CmbRunClamp(double x, int32_t lo, int32_t hi);
+// |v| truncated into port bits; no value (or NaN) gives 0.
+uint32_t CmbRunMagnitude(float v);
+
 // f32 values and the no-value marks.
 float CmbRunFloat(uint32_t bits);
 uint32_t CmbRunBits(float value);

@@ -283,7 +283,7 @@ TEST(ImageRunnerArithmetic, TimesAreBroughtToTheResolutionOfTheirDecimals) {
 }
 
 TEST(ImageRunnerArithmetic, RandomNumbersStayBelowTheirRange) {
-  for (uint32_t n : {1u, 6u, 32768u, 40000u, 1000000u}) {
+  for (uint32_t n : {1u, 6u, 32767u, 32768u, 40000u, 1000000u, 0xFFFFFFFFu}) {
     for (int32_t k = 0; k < 200; ++k) EXPECT_LT(CmbImageRunner::Random(n), n) << n;
   }
   EXPECT_EQ(CmbImageRunner::Random(0), 0u);
