@@ -121,8 +121,10 @@ uint8_t BoolByte(bool b) {
 // the same records at the indices the counts reach.
 class Pass {
  public:
-  Pass(const CmbImageSource& source, uint8_t* block, const CmbImageOffsets& offsets)
-      : m_source(source), m_block(block), m_offsets(offsets) {
+  // The writing pass gets the block, its offsets and the counts of the counting pass.
+  Pass(const CmbImageSource& source, uint8_t* block, const CmbImageOffsets& offsets,
+       const CmbImageCounts& sized)
+      : m_source(source), m_block(block), m_offsets(offsets), m_sized(sized) {
     NumberObjects();
   }
 
@@ -170,8 +172,9 @@ class Pass {
     return it == m_index.end() ? kCmbImageNone : it->second;
   }
 
-  Record Table(size_t start, size_t size, int32_t n) {
-    if (!m_block || n < 0 || n >= kCmbImageNone) return {};
+  // Record n of a table, inside the records the counting pass sized for it.
+  Record Table(size_t start, size_t size, int32_t n, int32_t CmbImageCounts::*table) {
+    if (!m_block || n < 0 || n >= m_sized.*table) return {};
     const size_t at = start + size * static_cast<size_t>(n);
     if (at + size > m_offsets.trailer) return {};
     return Record(m_block + at, size);
@@ -181,7 +184,8 @@ class Pass {
   uint8_t AddTextRecord(const std::vector<uint8_t>& bytes) {
     const int32_t words = static_cast<int32_t>(bytes.size() / kCmbImageWordSize);
     const size_t at = m_offsets.texts + kCmbImageWordSize * static_cast<size_t>(m_counts.textWords);
-    if (m_block && at + bytes.size() <= m_offsets.trailer)
+    if (m_block && m_counts.textWords + words <= m_sized.textWords &&
+        at + bytes.size() <= m_offsets.trailer)
       std::copy(bytes.begin(), bytes.end(), m_block + at);
     m_counts.textWords += words;
     return Clip(m_texts++);
@@ -190,7 +194,7 @@ class Pass {
 
   void Device(CsoObject& o) {
     const int32_t index = m_counts.devices++;
-    Record r = Table(m_offsets.devices, kCmbImageDeviceSize, index);
+    Record r = Table(m_offsets.devices, kCmbImageDeviceSize, index, &CmbImageCounts::devices);
     const int32_t type = o.GetObjectType();
     auto* device = dynamic_cast<CsdDevice*>(&o);
     if (device) {
@@ -286,7 +290,7 @@ class Pass {
 
   void Module(CsmModule& m) {
     const int32_t index = m_counts.modules++;
-    Record r = Table(m_offsets.modules, kCmbImageModuleSize, index);
+    Record r = Table(m_offsets.modules, kCmbImageModuleSize, index, &CmbImageCounts::modules);
     const int32_t first = m_counts.sentences;
     r.U8(0, BoolByte(m.GetCalledOnly() != 0));
     r.U8(1, first);
@@ -312,7 +316,7 @@ class Pass {
 
   void Sentence(CsmLine& line, ModuleWalk& walk) {
     const int32_t index = m_counts.sentences++;
-    Record r = Table(m_offsets.sentences, kCmbImageSentenceSize, index);
+    Record r = Table(m_offsets.sentences, kCmbImageSentenceSize, index, &CmbImageCounts::sentences);
     const int32_t kind = line.GetKind();
     Pair(r, line.StartCondition(), kCmbSentStartOp, kCmbSentStartTimed, kCmbSentStartFirst,
          kCmbSentStartSecond);
@@ -431,7 +435,7 @@ class Pass {
 
   void Output(CsmLineOutput& action, ModuleWalk& walk) {
     const int32_t index = m_counts.outputs++;
-    Record r = Table(m_offsets.outputs, kCmbImageOutputSize, index);
+    Record r = Table(m_offsets.outputs, kCmbImageOutputSize, index, &CmbImageCounts::outputs);
     const CsoObject* target = action.GetTarget();
     r.U8(0, Index(target));
     if (!target) return;
@@ -450,7 +454,8 @@ class Pass {
       const int32_t led = m_counts.ledOutputs++;
       if (CmbImageCompiler::IsTraceGraphOutput(action) && walk.traceIndex == kCmbImageNone)
         walk.traceIndex = Clip(m_counts.traceModules++);
-      LedOutput(Table(m_offsets.ledOutputs, kCmbImageLedOutputSize, led), value);
+      LedOutput(Table(m_offsets.ledOutputs, kCmbImageLedOutputSize, led, &CmbImageCounts::ledOutputs),
+                value);
       r.U8(1, led);
       r.U8(2, walk.traceIndex);
     } else if (kind == CsdKindPiezoSounder) {
@@ -503,6 +508,7 @@ class Pass {
   const CmbImageSource& m_source;
   uint8_t* m_block;
   CmbImageOffsets m_offsets;
+  CmbImageCounts m_sized;
   std::unordered_map<const CsoObject*, uint8_t> m_index;
   CmbImageCounts m_counts;
   int32_t m_texts = 0;
@@ -532,7 +538,7 @@ CmbImagePtr CmbImageCompiler::Build(const CmbImageSource& source, CxxTString& er
   if (!s.objects) s.objects = &kNoObjects;
   MarkCalledModules(*s.objects);
 
-  Pass counting(s, nullptr, CmbImageOffsets{});
+  Pass counting(s, nullptr, CmbImageOffsets{}, CmbImageCounts{});
   counting.Run();
   const CmbImageCounts counts = counting.Counts();
   for (const Limit& limit : kLimits) {
@@ -553,7 +559,7 @@ CmbImagePtr CmbImageCompiler::Build(const CmbImageSource& source, CxxTString& er
     return nullptr;
   }
   const CmbImageOffsets offsets = CmbImageLayout(counts);
-  Pass writing(s, block.get(), offsets);
+  Pass writing(s, block.get(), offsets, counts);
   writing.Run();
   const CmbImageCounts& written = writing.Counts();
   if (written.devices != counts.devices || written.modules != counts.modules ||
