@@ -356,4 +356,21 @@ TEST_F(DocumentFiles, ASystemRecordWhereAMediaItemBelongsEndsTheReadWithoutASyst
   EXPECT_EQ(doc.GetSystem(), nullptr);
 }
 
+TEST_F(DocumentFiles, EveryCutOfAFileFailsToOpenAndKeepsTheDocument) {
+  CWrenDoc source;
+  BuildEveryKind(source);
+  source.StepSystem();
+  const std::vector<uint8_t> whole = Save(source, "whole.wqs");
+  ASSERT_GT(whole.size(), 1000u);
+
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  CscSystem* system = doc.GetSystem();
+  for (size_t n = 1; n < whole.size(); n += 1 + n / 8) {
+    folder.Write("cut.wqs", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n)));
+    EXPECT_FALSE(doc.OnOpenDocument(folder.System("cut.wqs"))) << n;
+    ASSERT_EQ(doc.GetSystem(), system) << n;
+  }
+}
+
 }  // namespace

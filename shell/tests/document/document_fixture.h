@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/persist/archive_schema.h"
-#include "base/persist/class_registry.h"
 #include "base/persist/class_startup.h"
 #include "media/items/media.h"
 #include "scene/services/system_services.h"
@@ -77,10 +75,6 @@ class DocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     KorvaneRegisterPersistentClasses();
-    // The root must be a registered class; should its offer be missing, the tests give
-    // it one of their own for as long as they run.
-    if (!CxxDynamic::FindByName("CscSystem"))
-      m_systemCreator = std::make_unique<CxxDynamicCreator<CscSystem>>("CscSystem", 1, 1);
     m_previousScene = CscInstallSceneServices();
     m_previousMedia = CcdInstallSceneMediaServices();
     m_previousSchema = CWrenDocInstallSchemaService();
@@ -91,7 +85,6 @@ class DocumentTest : public ::testing::Test {
     AppSetArchiveSchemaService(m_previousSchema);
     CsoSetMediaServices(m_previousMedia);
     CsoSetSystemServices(m_previousScene);
-    m_systemCreator.reset();
     CxxUnregisterPersistentClasses();
     ArchiveSchemaBefore122 = ArchiveSchemaIs122 = false;
   }
@@ -100,7 +93,6 @@ class DocumentTest : public ::testing::Test {
   Folder folder;
 
  private:
-  std::unique_ptr<CxxDynamic> m_systemCreator;
   CsoSystemServices* m_previousScene = nullptr;
   CsoMediaServices* m_previousMedia = nullptr;
   AppArchiveSchemaService* m_previousSchema = nullptr;
