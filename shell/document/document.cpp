@@ -21,10 +21,14 @@ namespace {
 // The hints a step sends by run mode: 0-2 for the run modes, 3 in Design mode.
 int32_t StepHint(int32_t runMode) {
   switch (runMode) {
-    case CscSystem::kRun: return CWrenDoc::kHintStepRun;
-    case CscSystem::kCheck: return CWrenDoc::kHintStepCheck;
-    case CscSystem::kControl: return CWrenDoc::kHintStepControl;
-    default: return CWrenDoc::kHintStepDesign;
+    case CscSystem::kRun:
+      return CWrenDoc::kHintStepRun;
+    case CscSystem::kCheck:
+      return CWrenDoc::kHintStepCheck;
+    case CscSystem::kControl:
+      return CWrenDoc::kHintStepControl;
+    default:
+      return CWrenDoc::kHintStepDesign;
   }
 }
 
@@ -511,7 +515,8 @@ void CWrenDoc::UpdateViews(const void* sender, int32_t hint, CsoObject* object) 
   // A listener may take itself out while it is told.
   const std::vector<CWrenDocListener*> listeners = m_listeners;
   for (CWrenDocListener* listener : listeners)
-    if (listener != sender && std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+    if (listener != sender &&
+        std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
       listener->OnDocumentUpdate(sender, hint, object);
 }
 
@@ -521,5 +526,6 @@ void CWrenDoc::AddListener(CWrenDocListener* listener) {
 }
 
 void CWrenDoc::RemoveListener(CWrenDocListener* listener) {
-  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener),
+                    m_listeners.end());
 }

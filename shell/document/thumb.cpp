@@ -22,23 +22,35 @@ CcdThumb::~CcdThumb() {
 
 uint8_t CcdThumb::TypeOfKind(CaaMediaKind kind) {
   switch (kind) {
-    case kCaaKindDIB: return kTypeDIB;
-    case kCaaKindWMF: return kTypeWMF;
-    case kCaaKindJPG: return kTypeJPG;
-    case kCaaKindAFF: return kTypeAFF;
-    case kCaaKindSVG: return kTypeSVG;
-    default: return kTypeNone;
+    case kCaaKindDIB:
+      return kTypeDIB;
+    case kCaaKindWMF:
+      return kTypeWMF;
+    case kCaaKindJPG:
+      return kTypeJPG;
+    case kCaaKindAFF:
+      return kTypeAFF;
+    case kCaaKindSVG:
+      return kTypeSVG;
+    default:
+      return kTypeNone;
   }
 }
 
 CaaMediaKind CcdThumb::KindOfType(uint8_t type) {
   switch (type) {
-    case kTypeDIB: return kCaaKindDIB;
-    case kTypeWMF: return kCaaKindWMF;
-    case kTypeJPG: return kCaaKindJPG;
-    case kTypeAFF: return kCaaKindAFF;
-    case kTypeSVG: return kCaaKindSVG;
-    default: return kCaaKindNone;
+    case kTypeDIB:
+      return kCaaKindDIB;
+    case kTypeWMF:
+      return kCaaKindWMF;
+    case kTypeJPG:
+      return kCaaKindJPG;
+    case kTypeAFF:
+      return kCaaKindAFF;
+    case kTypeSVG:
+      return kCaaKindSVG;
+    default:
+      return kCaaKindNone;
   }
 }
 

@@ -16,7 +16,14 @@ class CxxArchive;
 class CcdThumb : public CxObject {
  public:
   // The picture type byte of the record.
-  enum : uint8_t { kTypeNone = 0, kTypeDIB = 1, kTypeWMF = 2, kTypeJPG = 3, kTypeAFF = 4, kTypeSVG = 5 };
+  enum : uint8_t {
+    kTypeNone = 0,
+    kTypeDIB = 1,
+    kTypeWMF = 2,
+    kTypeJPG = 3,
+    kTypeAFF = 4,
+    kTypeSVG = 5
+  };
 
   CcdThumb() = default;
   CcdThumb(const CcdThumb&) = delete;

@@ -47,7 +47,8 @@ class DocumentFiles : public DocumentTest {
   static CsoObject* FindByType(CWrenDoc& doc, int32_t objectType) {
     const CsoObjectArray& objects = doc.GetSystem()->GetEntity().GetObjects();
     for (int32_t i = 0; i < objects.GetSize(); ++i)
-      if (objects.GetAt(i) && objects.GetAt(i)->GetObjectType() == objectType) return objects.GetAt(i);
+      if (objects.GetAt(i) && objects.GetAt(i)->GetObjectType() == objectType)
+        return objects.GetAt(i);
     return nullptr;
   }
 
@@ -332,7 +333,6 @@ TEST_F(DocumentFiles, EachSchemaReadsItsThumbnailRecordThenTheMediaListAndPageSi
   }
 }
 
-
 TEST_F(DocumentFiles, ASystemRecordWhereAMediaItemBelongsEndsTheReadWithoutASystem) {
   // A damaged file: the media list names a whole system. It makes itself the document's
   // system while it is read and is freed again when it turns out not to be media.
@@ -367,7 +367,8 @@ TEST_F(DocumentFiles, EveryCutOfAFileFailsToOpenAndKeepsTheDocument) {
   ASSERT_TRUE(doc.OnNewDocument());
   CscSystem* system = doc.GetSystem();
   for (size_t n = 1; n < whole.size(); n += 1 + n / 8) {
-    folder.Write("cut.wqs", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n)));
+    folder.Write("cut.wqs",
+                 std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n)));
     EXPECT_FALSE(doc.OnOpenDocument(folder.System("cut.wqs"))) << n;
     ASSERT_EQ(doc.GetSystem(), system) << n;
   }

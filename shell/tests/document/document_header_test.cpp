@@ -16,8 +16,8 @@ using document_test::HeaderBytes;
 TEST(DocumentHeader, WritesWrenZeroAndTheCurrentSchema) {
   CxxMemoryArchive out;
   CcdWriteDocumentHeader(out);
-  const std::vector<uint8_t> expected = {0xFF, 0xFE, 0xFF, 0x04, 'W', 0, 'R', 0, 'E', 0, 'N', 0,
-                                         0,    0,    0,    0,    143, 0, 0,   0};
+  const std::vector<uint8_t> expected = {0xFF, 0xFE, 0xFF, 0x04, 'W', 0, 'R', 0, 'E', 0,
+                                         'N',  0,    0,    0,    0,   0, 143, 0, 0,   0};
   EXPECT_EQ(out.GetBytes(), expected);
 }
 
@@ -26,8 +26,8 @@ TEST(DocumentHeader, AcceptsOnlySchemasFrom78To143) {
     int32_t schema;
     bool accepted;
   };
-  const Case cases[] = {{0, false},   {77, false}, {78, true},   {104, true},
-                        {143, true},  {144, false}, {-1, false}};
+  const Case cases[] = {{0, false},  {77, false},  {78, true}, {104, true},
+                        {143, true}, {144, false}, {-1, false}};
   for (const Case& c : cases) {
     const std::vector<uint8_t> bytes = HeaderBytes(c.schema);
     CxxMemoryArchive peek(bytes);
@@ -77,8 +77,11 @@ TEST(DocumentHeader, ReadingSetsTheTwoMediaFlagsFromTheSchema) {
     bool before122;
     bool is122;
   };
-  const Case cases[] = {{78, true, false}, {121, true, false}, {122, false, true},
-                        {123, false, false}, {143, false, false}};
+  const Case cases[] = {{78, true, false},
+                        {121, true, false},
+                        {122, false, true},
+                        {123, false, false},
+                        {143, false, false}};
   for (const Case& c : cases) {
     ArchiveSchemaBefore122 = !c.before122;
     ArchiveSchemaIs122 = !c.is122;

@@ -42,9 +42,12 @@ TEST(DocumentPaths, ApplicationDataFoldersAreTheXdgDataConfigAndCacheFolders) {
     bool inside;
   };
   const Case cases[] = {
-      {u"/srv/u/data/Vostrand/a.wqs", true},   {u"\\srv\\u\\conf\\b.wqs", true},
-      {u"/SRV/U/Cache/x/c.wqs", true},         {u"/srv/u/datax/d.wqs", false},
-      {u"/srv/u/e.wqs", false},                {u"/home/u/Documents/f.wqs", false},
+      {u"/srv/u/data/Vostrand/a.wqs", true},
+      {u"\\srv\\u\\conf\\b.wqs", true},
+      {u"/SRV/U/Cache/x/c.wqs", true},
+      {u"/srv/u/datax/d.wqs", false},
+      {u"/srv/u/e.wqs", false},
+      {u"/home/u/Documents/f.wqs", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CcdIsInAppDataFolder(c.path), c.inside) << AaNativePath(c.path);

@@ -176,7 +176,9 @@ TEST_F(DocumentRun, AnExceptionInAStepLeavesTheIdleGuardClear) {
   CWrenDoc doc;
   ASSERT_TRUE(doc.OnNewDocument());
   struct Throwing final : CWrenDocListener {
-    void OnDocumentUpdate(const void*, int32_t, CsoObject*) override { throw std::runtime_error("view"); }
+    void OnDocumentUpdate(const void*, int32_t, CsoObject*) override {
+      throw std::runtime_error("view");
+    }
   } throwing;
   doc.AddListener(&throwing);
   EXPECT_THROW(doc.OnIdle(), std::runtime_error);

@@ -171,9 +171,9 @@ TEST_F(ThumbRecord, ReadsTheThumbnailOfAFileWithoutTheDocument) {
     bool ok;
     bool user;
   };
-  const Case cases[] = {{"user.wqs", true, true},    {"rendered.wqs", true, false},
-                        {"s120.wqs", true, true},    {"s118.wqs", false, false},
-                        {"empty.wqs", false, false}, {"cut.wqs", false, false},
+  const Case cases[] = {{"user.wqs", true, true},     {"rendered.wqs", true, false},
+                        {"s120.wqs", true, true},     {"s118.wqs", false, false},
+                        {"empty.wqs", false, false},  {"cut.wqs", false, false},
                         {"missing.wqs", false, false}};
   for (const Case& c : cases) {
     CaaMedia* got = nullptr;
