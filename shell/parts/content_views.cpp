@@ -1,7 +1,6 @@
 #include "shell/parts/content_views.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "base/persist/archive.h"
