@@ -13,8 +13,8 @@
 #include "shell/document/scene_media_services.h"
 #include "shell/system/scene_services.h"
 
-// fontconfig and its friends keep process-wide caches until exit; the option records
-// fonts reach them.
+// fontconfig and its friends keep process-wide caches until exit; the fonts of the
+// option records reach them.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libglib\n"
          "leak:libgobject\nleak:libpixman\nleak:libfreetype\n";
