@@ -107,9 +107,14 @@ void CWrenDoc::LoadContents(CxxArchive& archive, CscSystem* before, CscSystem*& 
     m_media.Serialize(archive);
   archive.GetInt(m_pageWidth);
   archive.GetInt(m_pageHeight);
-  if (!archive.ReadObjectAs(root)) archive.Fail(archive.GetError());
+  const uint32_t loaded = archive.GetLoadCount();
+  CscSystem* read = nullptr;
+  if (!archive.ReadObjectAs(read)) archive.Fail(archive.GetError());
   m_system = before;
-  if (!root) return;
+  if (!read) return;
+  // A back-reference names a system that something read earlier holds already.
+  if (archive.GetLoadCount() == loaded) archive.Fail(kArchiveBadClass);
+  root = read;
   SetSystem(root);
   if (!oldLayout) m_system->RebuildModuleLinks();
   m_system->GetGallery().ClearAllOutputs();
