@@ -58,8 +58,9 @@ void Exercise(const std::vector<uint8_t>& block) {
     if (!t) break;
     sum += t[0];
   }
-  static volatile uint32_t sink;
-  sink = sum;
+  // The sum keeps the reads from being dropped.
+  static volatile uint32_t sink = 0;
+  sink = sink ^ sum;
   Run(block);
 }
 

@@ -48,14 +48,6 @@ const uint8_t* TextRec(const std::vector<uint8_t>& image, int32_t n) {
   return view.Text(n);
 }
 
-void Input(CsmLine* line, CsdDevice* device, int32_t test) {
-  line->StartCondition().SetOp(CsmOpFirst);
-  CsmCondition* c = line->StartCondition().GetCondition(0);
-  c->SetKind(CsmKindInput);
-  c->SetDevice(device);
-  c->SetTestKind(test);
-}
-
 }  // namespace
 
 TEST(ImageRecords, SwitchRecordHoldsDelayOnValueStartStatePinCodeAndIndex) {
