@@ -120,6 +120,10 @@ void CcdView::RemoveObject(CsoObject* object) {
   if (!object) return;
   int32_t i = m_visuals.FindByOwner(object);
   if (i >= 0) m_visuals.RemoveAt(static_cast<size_t>(i));
+  // The object and its visuals are deleted next: the selection must not keep pointing
+  // at them.
+  m_selection.Items().remove_if(
+      [object](CxObject* entry) { return OwnerOf(dynamic_cast<CsvRoot*>(entry)) == object; });
 }
 
 void CcdView::RefreshVisuals() {

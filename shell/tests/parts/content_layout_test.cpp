@@ -174,6 +174,48 @@ TEST_F(ContentLayout, MergingTakesTheTopmostModuleAsTheTarget) {
   EXPECT_EQ(symbol.GetMarkedCount(), 1) << "the removed module left the selection";
 }
 
+TEST_F(ContentLayout, MergingBreaksTiesOfTheTopByBottomThenLeft) {
+  struct Case {
+    RECT a, b;
+    bool aIsTarget;
+  };
+  const Case cases[] = {
+      {{168, 50, 264, 90}, {168, 50, 264, 98}, true},
+      {{300, 50, 396, 98}, {168, 50, 264, 98}, false},
+      {{168, 60, 264, 70}, {168, 50, 264, 98}, false},
+  };
+  for (const Case& c : cases) {
+    auto* a = dynamic_cast<CsmModule*>(Create(kModule));
+    auto* b = dynamic_cast<CsmModule*>(Create(kModule));
+    ASSERT_TRUE(a && b);
+    Visual(a->GetSystemVisual())->SetRect(c.a);
+    Visual(b->GetSystemVisual())->SetRect(c.b);
+    CcdSymbol& symbol = system_->GetSymbol();
+    symbol.FlushMarked();
+    symbol.MarkItem(a->GetSystemVisual());
+    symbol.MarkItem(b->GetSystemVisual());
+    ASSERT_TRUE(symbol.MergeSelectedModules());
+    CsmModule* target = c.aIsTarget ? a : b;
+    EXPECT_EQ(system_->GetEntity().GetModules().IndexOf(target), 0) << c.a;
+    system_->RemoveObject(target);
+  }
+}
+
+TEST_F(ContentLayout, TheSearchAmongATypeStepsOnlyOverVisualsOfThatType) {
+  CcdSymbol& symbol = system_->GetSymbol();
+  CsoObject* caption = Create(kCaption);
+  Visual(caption->GetSystemVisual())->SetRect(RECT{0, 0, 400, 400});
+  CsoObject* device = Create(kSwitch);
+  Visual(device->GetSystemVisual())->SetRect(RECT{24, 24, 120, 72});
+  symbol.PlaceFreeAmongType(device);
+  EXPECT_TRUE(SameRect(RectOf(device->GetSystemVisual()), RECT{24, 24, 120, 72}));
+  symbol.PlaceFreeInColumn(device);
+  EXPECT_EQ(RectOf(device->GetSystemVisual()).top, 24 + 75 * 6) << "first clear of the caption";
+  Visual(device->GetSystemVisual())->SetRect(RECT{24, 24, 120, 72});
+  symbol.PlaceFreeInRow(device);
+  EXPECT_EQ(RectOf(device->GetSystemVisual()).left, 24 + 144 * 3);
+}
+
 TEST_F(ContentLayout, DuplicatingPutsCopiesBesideTheirSources) {
   CcdSymbol& symbol = system_->GetSymbol();
   CsoObject* object = Create(kSwitch);

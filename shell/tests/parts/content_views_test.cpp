@@ -146,12 +146,14 @@ TEST_F(ContentViews, AJpegBackgroundIsTheSceneWhileRunning) {
   EXPECT_EQ(scene.GetBackground(), nullptr);
 }
 
-TEST_F(ContentViews, RemovingAnObjectTakesItsVisualOutOfTheWindow) {
+TEST_F(ContentViews, RemovingAnObjectTakesItsVisualOutOfTheWindowAndTheSelection) {
   CcdSymbol& symbol = system_->GetSymbol();
   CsoObject* device = Create(kSwitch);
   const int32_t n = symbol.GetItemCount();
+  symbol.MarkItem(device->GetSystemVisual());
   symbol.RemoveObject(device);
   EXPECT_EQ(symbol.GetItemCount(), n - 1);
+  EXPECT_EQ(symbol.GetMarkedCount(), 0) << "a removed object is deleted next";
   EXPECT_EQ(symbol.FindItemIndex(device->GetSystemVisual()), -1);
   EXPECT_EQ(symbol.GetItem(n), nullptr);
   symbol.AddObject(device);
