@@ -74,26 +74,13 @@ bool OutputOn(const CsdOutput& output) {
   return (output.GetPending() ? output.GetPendingState() : output.GetState()) == 1;
 }
 
-int32_t BrightnessLevel(const CsdDeviceValueLEDs& content) {
-  int32_t level = content.m_brightness;
-  if (auto* source = dynamic_cast<const CsdDevice*>(content.m_brightnessSource)) {
-    CsdDeviceValue value;
-    source->GetValue(value);
-    double maximum = content.m_brightnessMaximum;
-    double number = 0;
-    level = (maximum != 0 && value.GetNumber(number))
-                ? static_cast<int32_t>(std::floor(number * 10.0 / maximum + 0.5))
-                : 0;
-  }
-  return std::clamp(level, 0, 10);
-}
-
 // What the board state reads of a display's content.
 CmbLedContent LedContentOf(const CsdDeviceValueLEDs& content) {
   CmbLedContent leds;
   leds.mode = content.m_mode == CsdLedsLegacyMessage ? CsdLedsMessage : content.m_mode;
   leds.graphType = content.m_graphType;
-  leds.brightnessLevel = static_cast<uint8_t>(BrightnessLevel(content));
+  // The display value's brightness level: its own, or its brightness source scaled to 0-10.
+  leds.brightnessLevel = static_cast<uint8_t>(std::clamp(content.GraphLevel(), 0, 10));
   leds.fade = static_cast<uint32_t>(content.m_fade);
   leds.speed = static_cast<uint32_t>(content.m_speed);
   const bool computed = content.m_mode == CsdLedsGraph || content.m_mode == CsdLedsImageArray;

@@ -104,11 +104,14 @@ TEST(MbWriteOutputs, DisplayShowsItsImageWhenOn) {
   CsdDeviceValueLEDs content;
   content.m_mode = CsdLedsImage;
   content.m_image = 0x1F;
+  content.m_brightness = 4;
   display->ApplyValue(1, &content, true);
   OutputFace face;
   face.WriteOutputs(nullptr);
   EXPECT_EQ(face.sent.displayOn, 1u);
   EXPECT_EQ(CmbGetU32(face.sent.singleImage), 0x1Fu);
+  EXPECT_EQ(face.sent.brightness & 0xFF, 4u);
+  EXPECT_EQ(face.sent.displayKind, static_cast<uint32_t>(CsdLedsImage));
 }
 
 TEST(MbWriteOutputs, UnconnectedOutputsAndTheSendResult) {
