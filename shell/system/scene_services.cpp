@@ -39,6 +39,11 @@ void CscSceneServices::NotifyDocument(CscSystem* system, int32_t code) {
   if (system) system->NotifyDocument(nullptr, code);
 }
 
+void CscSceneServices::NotifyViewsPair(CscSystem* system, CsoObject* first, CsoObject* second,
+                                       int32_t value) {
+  if (system) system->NotifyViewsPair(first, second, value);
+}
+
 CsoObject* CscSceneServices::CreateObjectByCode(CscSystem* system, int32_t code) {
   return system ? system->CreateObjectByCode(code) : nullptr;
 }

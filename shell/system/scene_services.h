@@ -14,6 +14,8 @@ class CscSceneServices final : public CsoSystemServices {
   void UpdateAllViews(CscSystem* system, const void* sender, int32_t hint,
                       CsoObject* object) override;
   void NotifyDocument(CscSystem* system, int32_t code) override;
+  void NotifyViewsPair(CscSystem* system, CsoObject* first, CsoObject* second,
+                       int32_t value) override;
   CsoObject* CreateObjectByCode(CscSystem* system, int32_t code) override;
   void RemoveObject(CscSystem* system, CsoObject* object) override;
   void RegisterObject(CscSystem* system, CsoObject* object) override;

@@ -156,6 +156,9 @@ class CscSystem final : public CcdRoot {
   void AddToViews(CsoObject* object);
   void RemoveFromViews(CsoObject* object);
   void PlaceRightOf(CsoObject* object, CsoObject* anchor);
+  // The two objects and a placement word to the three views: the second object's
+  // visual goes right of the first's (a module's new part object beside the module).
+  void NotifyViewsPair(CsoObject* first, CsoObject* second, int32_t value);
   void PlaceBeside(CsoObject* source, CsoObject* copy);
   void ArrangeLinked(CsoObject* object);
   void ClearGroupOfContent(CsoObject* object);

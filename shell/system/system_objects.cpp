@@ -494,6 +494,10 @@ void CscSystem::PlaceRightOf(CsoObject* object, CsoObject* anchor) {
   m_connect.PlaceRightOf(anchor, object);
 }
 
+void CscSystem::NotifyViewsPair(CsoObject* first, CsoObject* second, int32_t value) {
+  if (first && second) PlaceRightOf(second, first);
+}
+
 void CscSystem::PlaceBeside(CsoObject* source, CsoObject* copy) {
   m_symbol.PlaceBeside(source, copy);
   m_scene.PlaceBeside(source, copy);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line_array.h"
 #include "scene/devices/led_display.h"
@@ -325,6 +326,19 @@ TEST(SystemObjects, LedDisplaysLetGoOfObjectsOutsideTheStore) {
   EXPECT_EQ(leds->Content().m_traceSources[2], kept);
   EXPECT_EQ(leds->PendingContent().m_brightnessSource, nullptr);
   EXPECT_EQ(leds->PendingContent().m_traceSources[4], nullptr);
+}
+
+TEST(SystemObjects, AViewsPairPutsTheSecondObjectRightOfTheFirst) {
+  SystemRig rig;
+  CsoObject* anchor = rig.system->CreateObjectByCode(14);
+  CsoObject* caption = rig.system->NewSystemCaption();
+  ASSERT_TRUE(anchor && caption);
+  rig.system->NotifyViewsPair(anchor, caption, 0);
+  CsvRootVisual* anchorVisual = CsvVisualOf(anchor->GetSystemVisual());
+  CsvRootVisual* visual = CsvVisualOf(caption->GetSystemVisual());
+  ASSERT_TRUE(anchorVisual && visual);
+  EXPECT_EQ(visual->GetRect().left, anchorVisual->GetRect().right + 48);
+  EXPECT_EQ(visual->GetRect().top, anchorVisual->GetRect().top);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "base/persist/archive.h"
 #include "base/persist/archive_schema.h"
+#include "drawing/visuals/visual_classes.h"
 #include "platform/mmtime.h"
 #include "scene/objects/scene_object.h"
 #include "shell/class_registration.h"
@@ -179,14 +180,22 @@ class LoggingObject final : public CsoObject {
   std::string name_;
 };
 
-// The shell's services for the scene and every persistent class, for one test.
+// The shell's services for the scene, the drawing's visuals and every persistent class,
+// for one test.
 class ShellEnvironment {
  public:
-  ShellEnvironment() : previous_(CscInstallSceneServices()) { KorvaneRegisterPersistentClasses(); }
-  ~ShellEnvironment() { CsoSetSystemServices(previous_); }
+  ShellEnvironment()
+      : previous_(CscInstallSceneServices()), previousFactory_(CsvInstallVisualFactory()) {
+    KorvaneRegisterPersistentClasses();
+  }
+  ~ShellEnvironment() {
+    CsoSetVisualFactory(previousFactory_);
+    CsoSetSystemServices(previous_);
+  }
 
  private:
   CsoSystemServices* previous_;
+  CsoVisualFactory* previousFactory_;
 };
 
 // A system that is its fake document's active one, with the application and clock fakes.
