@@ -341,4 +341,16 @@ TEST(SystemObjects, AViewsPairPutsTheSecondObjectRightOfTheFirst) {
   EXPECT_EQ(visual->GetRect().top, anchorVisual->GetRect().top);
 }
 
+TEST(SystemObjects, ARestoredSnapshotStartsWithNoObjectMarkedChanged) {
+  SystemRig rig;
+  CsoObject* lamp = rig.system->CreateObjectByCode(27);
+  ASSERT_TRUE(lamp);
+  lamp->SetChanged(1);
+  std::unique_ptr<CscSystem> copy(rig.system->Clone());
+  ASSERT_TRUE(copy);
+  ASSERT_EQ(copy->GetEntity().GetObjects().GetAt(0)->GetChanged(), 1);
+  copy->RefreshAfterRestore();
+  EXPECT_EQ(copy->GetEntity().GetObjects().GetAt(0)->GetChanged(), 0);
+}
+
 }  // namespace
