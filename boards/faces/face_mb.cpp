@@ -83,9 +83,8 @@ CmbLedContent LedContentOf(const CsdDeviceValueLEDs& content) {
   leds.brightnessLevel = static_cast<uint8_t>(std::clamp(content.GraphLevel(), 0, 10));
   leds.fade = static_cast<uint32_t>(content.m_fade);
   leds.speed = static_cast<uint32_t>(content.m_speed);
-  const bool computed = content.m_mode == CsdLedsGraph || content.m_mode == CsdLedsImageArray;
-  leds.image =
-      (computed ? content.m_shownPattern : content.m_image) & CsdDeviceValueLEDs::kPatternMask;
+  // Still images, graphs and image arrays show the pattern the step gathered.
+  leds.image = content.m_shownPattern & CsdDeviceValueLEDs::kPatternMask;
   leds.frames[0] = static_cast<uint32_t>(std::clamp(content.m_frameCount, 0, 23));
   for (int i = 0; i < CsdDeviceValueLEDs::kMaxFrames; ++i) leds.frames[i + 1] = content.m_frames[i];
   leds.text = content.ShownText().Std();

@@ -114,6 +114,36 @@ TEST(MbWriteOutputs, DisplayShowsItsImageWhenOn) {
   EXPECT_EQ(face.sent.displayKind, static_cast<uint32_t>(CsdLedsImage));
 }
 
+TEST(MbWriteOutputs, DisplayCombinesThePatternsOfOneStep) {
+  MbScene scene;
+  auto* display = scene.Add<CsdLEDs>(CsoTypeLEDs, 67, kCmbCodeDisplay);
+  CsdDeviceValueLEDs first, second;
+  first.m_image = 0x01;
+  second.m_image = 0x10;
+  display->ApplyValue(1, &first, true);
+  display->ApplyValue(1, &second, true);
+  OutputFace face;
+  face.WriteOutputs(nullptr);
+  EXPECT_EQ(CmbGetU32(face.sent.singleImage), 0x11u);
+  EXPECT_NE(face.sent.sensorMask & kCmbChangedDisplay, 0u) << "new settings mark the display";
+}
+
+TEST(MbWriteOutputs, DisplayWithTheSameContentResendsItsSettings) {
+  MbScene scene;
+  auto* display = scene.Add<CsdLEDs>(CsoTypeLEDs, 67, kCmbCodeDisplay);
+  CsdDeviceValueLEDs content;
+  content.m_image = 0x01;
+  display->ApplyValue(1, &content, true);
+  display->OnTick();
+  content.m_brightness = 3;
+  display->ApplyValue(1, &content, true);
+  ASSERT_NE(display->GetPending(), 0) << "only the brightness differs";
+  OutputFace face;
+  face.WriteOutputs(nullptr);
+  EXPECT_NE(face.sent.sensorMask & kCmbChangedDisplaySettings, 0u);
+  EXPECT_EQ(face.sent.brightness & 0xFF, 3u);
+}
+
 TEST(MbWriteOutputs, UnconnectedOutputsAndTheSendResult) {
   MbScene scene;
   auto* lamp = scene.Add<CsdFlag>(3, 7);
