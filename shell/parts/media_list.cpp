@@ -197,8 +197,14 @@ CaaMedia* CcdMedia::GetDefaultMedia() {
   spec.MakeAbsolute();
   // The document reports the file it could not read: this one is not the document's.
   const CxxFileSpec lastFailed = CaaMediaLastFailedFile;
-  m_defaultPicture = AddFromFile(spec, true, false);
+  // Its own item, never merged with an equal one: an item that draws this picture in
+  // place of an unreadable file must not become the transient one.
+  m_defaultPicture = NewMediaFromFile(spec, true, false);
   CaaMediaLastFailedFile = lastFailed;
+  if (m_defaultPicture) {
+    m_defaultPicture->SetManager(this);
+    m_defaultPicture = Append(m_defaultPicture);
+  }
   if (m_defaultPicture) {
     m_defaultPicture->AddUse();
     m_defaultPicture->SetSource(kCaaSourceTransient);

@@ -216,6 +216,15 @@ TEST_F(MediaList, AnUnreadableFileKeepsTheDocumentReadableDrawnAsTheMissingPictu
   reread.Serialize(in2);
   ASSERT_EQ(reread.GetCount(), 3u);
   EXPECT_EQ(std::u16string(reread.Items().front()->GetFile().Path()), u"Pictures\\cat.bmp");
+
+  // A missing picture made again is its own item, not one that stands in for a file.
+  CaaMedia* stand = reread.Items().front();
+  stand->AddUse();
+  reread.Clear();
+  CaaMedia* remade = reread.GetDefaultMedia();
+  ASSERT_NE(remade, nullptr);
+  EXPECT_NE(remade, stand);
+  EXPECT_EQ(stand->GetSource(), kCaaSourceProgram);
   document_.thumbnail = nullptr;
   system_->GetScene().SetBackground(nullptr);
 }
