@@ -10,6 +10,7 @@
 #include "scene/devices/gates.h"
 #include "scene/devices/led_display.h"
 #include "scene/devices/level_inputs.h"
+#include "scene/devices/messages_music_loggers.h"
 #include "scene/devices/motors.h"
 #include "scene/devices/onoff_outputs.h"
 #include "scene/devices/ports.h"
@@ -322,6 +323,37 @@ TEST(ImageRecords, SentenceKindsWriteTheirOwnFields) {
   EXPECT_EQ(Span(TextRec(image, 0), 4), (std::vector<uint8_t>{2, 2, 'o', 'n'}));
 
   EXPECT_EQ(SentenceRec(image, 6)[kCmbSentTarget], 1);  // the second module
+}
+
+TEST(ImageRecords, ValueSentencesNameTheirTargetAndTheirOwnCondition) {
+  Program p;
+  auto* logger = p.Add<CsdLogger>(CsoTypeLogger, 12);     // 0
+  auto* message = p.Add<CsdMessage>(CsoTypeMessage, 16);  // 1
+  auto* music = p.Add<CsdMusic>(CsoTypeMusic, 17);        // 2
+  auto* memory = p.Add<CsdMemory>(CsoTypeMemory, 15);     // 3
+  auto* sw = p.Add<CsdSwitch>(CsoTypeSwitch, 4);          // 4
+  auto* variable = p.Add<CsdSetter>(CsoTypeSetter, 74);   // 5
+  CsmModule* m = p.Module(8);
+  m->GetLineAt(0)->LoggerPart().m_operand.SetDevice(logger);
+  Program::Sentence(m, 9)->MessagePart().m_operand.SetDevice(message);
+  Program::Sentence(m, 10)->MusicPart().m_operand.SetDevice(music);
+  CsmLineMemory& mem = Program::Sentence(m, 7)->MemoryPart();
+  mem.m_operand.SetDevice(memory);
+  mem.m_condition.SetKind(CsmKindInput);
+  mem.m_condition.SetDevice(sw);
+  mem.m_condition.SetTestKind(4);
+  CsmLineSetter& set = Program::Sentence(m, 15)->SetterPart();
+  set.m_valueMode = 4;
+  set.m_source = sw;
+  set.m_operand.SetDevice(variable);
+  const std::vector<uint8_t> image = CompileChecked(p);
+  ASSERT_FALSE(image.empty());
+  for (int32_t n = 0; n < 4; ++n) EXPECT_EQ(SentenceRec(image, n)[kCmbSentTarget], n) << n;
+  EXPECT_EQ(Span(SentenceRec(image, 3) + kCmbSentOwnCondition, 4),
+            (std::vector<uint8_t>{2, 4, 4, 255}));
+  EXPECT_EQ(Span(SentenceRec(image, 4), 1), (std::vector<uint8_t>{4}));
+  EXPECT_EQ(Span(SentenceRec(image, 4) + 8, 2), (std::vector<uint8_t>{0, 4}));
+  EXPECT_EQ(SentenceRec(image, 4)[kCmbSentTarget], 5);
 }
 
 TEST(ImageRecords, ConditionRecordsNameDeviceTestAndOperand) {
