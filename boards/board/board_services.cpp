@@ -1,12 +1,14 @@
 #include "boards/board/board_services.h"
 
 #include "boards/board/board_face.h"
+#include "boards/image/image_transfer.h"
 #include "scene/objects/entity.h"
 #include "shell/parts/connect.h"
 
 CcdBoardServices::CcdBoardServices(CcdBoardFace& board) : m_board(board) {
   m_oldScene = CsoSetBoardServices(this);
   m_oldConnect = CcdSetConnectFace(this);
+  CcdInstallImageCompiler();
 }
 
 CcdBoardServices::~CcdBoardServices() {

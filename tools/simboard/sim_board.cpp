@@ -12,7 +12,13 @@
 #include <cstring>
 
 #include "link/byte_routines.h"
+#include "link/image/current_image.h"
+#include "link/image/image_block.h"
+#include "link/image/image_runner.h"
+#include "link/image/image_validator.h"
+#include "link/image/runner_board.h"
 #include "link/port_codes.h"
+#include "link/state_data.h"
 
 namespace {
 
@@ -34,10 +40,48 @@ bool IsApplicationType(uint8_t t) {
 
 }  // namespace
 
+// The board as the interpreter sees it while a program runs: the board's own readings in,
+// its own outputs out. Called from the board's loop, which holds the board's lock.
+class SimBoard::ProgramBoard final : public CmbImageBoard {
+ public:
+  explicit ProgramBoard(SimBoard& board) : board_(board), previous_(CmbSetImageBoard(this)) {}
+  ~ProgramBoard() override { CmbSetImageBoard(previous_); }
+  ProgramBoard(const ProgramBoard&) = delete;
+  ProgramBoard& operator=(const ProgramBoard&) = delete;
+
+  bool GetState(CmbStateData& state) override {
+    CmbStateBody& s = state.body;
+    s.buttonA = board_.buttons_[0];
+    s.buttonB = board_.buttons_[1];
+    s.temperature = board_.temperature_;
+    s.accelX = board_.accel_[0];
+    s.accelY = board_.accel_[1];
+    s.accelZ = board_.accel_[2];
+    for (int pin = 0; pin < 19; ++pin) {
+      s.pinModes[pin] = board_.pinModes_[pin];
+      s.pinValues[pin] = CmbIsOutputModeValue(board_.pinModes_[pin]) ? board_.outputs_[pin]
+                                                                      : board_.pins_[pin];
+    }
+    return true;
+  }
+  bool SendOutputs(CmbStateData& state) override {
+    board_.ApplyProgramOutputs(state.body);
+    return true;
+  }
+
+ private:
+  SimBoard& board_;
+  CmbImageBoard* previous_;
+};
+
 SimBoard::SimBoard(SimBoardOptions options) : options_(options) {}
 
 SimBoard::~SimBoard() {
   Stop();
+  {
+    std::lock_guard guard(lock_);
+    StopProgram();
+  }
   Unplug();
 }
 
@@ -195,6 +239,26 @@ std::vector<uint8_t> SimBoard::ProgramImage() {
   return image_;
 }
 
+bool SimBoard::ProgramRunning() {
+  std::lock_guard guard(lock_);
+  return program_ != nullptr;
+}
+
+std::vector<CmbFrame> SimBoard::ProgramFrames() {
+  std::lock_guard guard(lock_);
+  return programFrames_;
+}
+
+void SimBoard::ClearProgramFrames() {
+  std::lock_guard guard(lock_);
+  programFrames_.clear();
+}
+
+size_t SimBoard::ImagesRefused() {
+  std::lock_guard guard(lock_);
+  return refused_;
+}
+
 size_t SimBoard::StopsSeen() {
   std::lock_guard guard(lock_);
   return stops_;
@@ -210,6 +274,7 @@ bool SimBoard::WaitFor(const std::function<bool()>& pred, int timeoutMs) {
 }
 
 void SimBoard::ResetSession() {
+  StopProgram();
   phase_ = SimBoardPhase::Idle;
   std::memset(outputs_, 0, sizeof outputs_);
   std::memset(groupFlags_, 0, sizeof groupFlags_);
@@ -263,6 +328,7 @@ void SimBoard::Poll(int waitMs) {
     Handle(f);
   }
   SendReadings(false);
+  StepProgram();
 }
 
 void SimBoard::Handle(const CmbFrame& f) {
@@ -364,12 +430,76 @@ void SimBoard::FinishImage() {
   size_t size = image_.size();
   bool good = size >= 6 && image_[size - 2] == 0x51 && image_[size - 1] == 0x56 &&
               CmbFletcher16(image_.data(), size - 2) == 0;
+  // Whole on the wire is not enough: the interpreter may only see an image whose every
+  // count, index and text record fits.
+  good = good && CmbImageValidate(image_.data(), size);
   if (good) {
     phase_ = SimBoardPhase::Program;
     WriteFrame(CmbFrame(kCmbRunning));
+    StartProgram();
   } else {
+    ++refused_;
     WriteFrame(CmbFrame(kCmbError));
     phase_ = SimBoardPhase::Idle;
+  }
+}
+
+void SimBoard::StartProgram() {
+  StopProgram();
+  CmbImagePtr block(static_cast<uint8_t*>(std::malloc(image_.size())));
+  if (!block) return;
+  std::memcpy(block.get(), image_.data(), image_.size());
+  program_ = std::make_unique<ProgramBoard>(*this);
+  std::memset(programDisplay_, 0, sizeof programDisplay_);
+  CmbImageInstall(std::move(block));
+  if (!CmbImageRunner::AllocState()) {
+    CmbImageFree(nullptr);
+    program_.reset();
+    return;
+  }
+  CmbImageRunner::Reset();
+  CmbImageRunner::Rewind();
+  if (CmbRunReadInputs()) CmbImageRunner::InitDevices();
+  CmbImageRunner::StartModules();
+}
+
+void SimBoard::StopProgram() {
+  if (!program_) return;
+  CmbImageRunner::Stop();
+  program_.reset();
+}
+
+void SimBoard::StepProgram() {
+  if (program_) CmbImageRunner::Step();
+}
+
+void SimBoard::ApplyProgramOutputs(const CmbStateBody& state) {
+  // The program's outputs reach the pins as the frames that would carry them, one per
+  // pin group whose values changed, and the display as its image or off frame.
+  for (int g = 0; g < 3; ++g) {
+    CmbFrame f(static_cast<uint8_t>(kCmbPinOut0 + g));
+    bool changed = false;
+    for (int slot = 0; slot < 7; ++slot) {
+      int pin = CmbPinOfGroupSlot(g, slot);
+      if (pin < 0) continue;
+      const bool driven =
+          CmbIsOutputModeValue(pinModes_[pin]) || (state.pinValueMask & (1u << pin)) != 0;
+      const int32_t value = driven ? (state.pinValues[pin] & 0xFFFF) : outputs_[pin];
+      CmbPutU16(&f.b[1 + 2 * slot], static_cast<uint16_t>(value));
+      if (value != outputs_[pin]) changed = true;
+      outputs_[pin] = value;
+    }
+    if (changed) programFrames_.push_back(f);
+  }
+  uint8_t display[5] = {static_cast<uint8_t>(state.displayOn != 0)};
+  if (state.displayOn) std::memcpy(display + 1, state.singleImage, 4);
+  if (std::memcmp(display, programDisplay_, sizeof display) != 0) {
+    CmbFrame f(state.displayOn ? kCmbDisplayImage : kCmbDisplayOff);
+    f.b[1] = static_cast<uint8_t>(state.fade);
+    f.b[2] = static_cast<uint8_t>(state.brightness);
+    if (state.displayOn) std::memcpy(&f.b[3], state.singleImage, 4);
+    programFrames_.push_back(f);
+    std::memcpy(programDisplay_, display, sizeof display);
   }
 }
 

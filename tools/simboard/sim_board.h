@@ -1,17 +1,22 @@
 #pragma once
 // A simulated micro:bit: owns the master side of a pseudo-terminal and plays the board's
 // side of the frame protocol exactly as link/BOARD_PROTOCOL.md describes it. Runs on its
-// own thread (Start) or from a caller's loop (Poll).
+// own thread (Start) or from a caller's loop (Poll). A program image it receives is
+// validated and, when whole, run by the image interpreter against the board's own inputs
+// and outputs at every pass of its loop. The interpreter is process-wide: one board runs
+// a program at a time.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "link/frame.h"
+#include "link/state_data.h"
 
 struct SimBoardOptions {
   uint8_t helloVersion = kCmbProtocolVersion;
@@ -63,6 +68,12 @@ class SimBoard {
   SimBoardPhase Phase();
   int32_t OutputValue(int pin);
   std::vector<uint8_t> ProgramImage();
+  // The program the board runs: whether one runs, the output frames (pin outputs 15-17,
+  // display 18 and 19) that its outputs came to, and how many images it refused.
+  bool ProgramRunning();
+  std::vector<CmbFrame> ProgramFrames();
+  void ClearProgramFrames();
+  size_t ImagesRefused();
   size_t StopsSeen();
   // Waits (real time) until pred() holds; false after timeoutMs.
   bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 3000);
@@ -76,6 +87,13 @@ class SimBoard {
   void RequestChunks();
   void FinishImage();
   void Resynchronise();
+  void StartProgram();
+  void StopProgram();
+  void StepProgram();
+  void ApplyProgramOutputs(const CmbStateBody& state);
+
+  class ProgramBoard;
+  friend class ProgramBoard;
 
   SimBoardOptions options_;
   int master_ = -1;
@@ -105,4 +123,8 @@ class SimBoard {
   uint32_t nextChunk_ = 0;
   uint32_t chunksOwed_ = 0;
   size_t stops_ = 0;
+  std::unique_ptr<ProgramBoard> program_;
+  std::vector<CmbFrame> programFrames_;
+  uint8_t programDisplay_[5] = {};
+  size_t refused_ = 0;
 };
