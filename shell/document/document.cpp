@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -200,10 +201,12 @@ bool CWrenDoc::OnOpenDocument(const std::u16string& path) {
   {
     FlagScope busy(m_idleBusy);
     try {
-      std::ifstream probe(AaNativePath(path), std::ios::binary);
-      if (!probe) throw CxxArchiveException(kArchiveTransfer, path);
-      const bool empty = probe.peek() == std::ifstream::traits_type::eof();
-      probe.close();
+      // Only a regular file is a document: a folder or a device reads as nothing at all.
+      std::error_code error;
+      const std::filesystem::path native(AaNativePath(path));
+      if (!std::filesystem::is_regular_file(native, error))
+        throw CxxArchiveException(kArchiveTransfer, path);
+      const bool empty = std::filesystem::file_size(native, error) == 0 && !error;
       if (empty) {
         result = OnNewDocument();
       } else {

@@ -169,6 +169,9 @@ TEST_F(DocumentFiles, AFailedOpenKeepsTheCurrentDocumentAsItWas) {
   EXPECT_EQ(host.openErrors, (std::vector<std::u16string>{folder.System("cut.wqs")}));
   EXPECT_FALSE(doc.OnOpenDocument(folder.System("missing.wqs")));
   EXPECT_EQ(doc.GetSystem(), system);
+  // A folder is not an empty document.
+  EXPECT_FALSE(doc.OnOpenDocument(folder.System("")));
+  EXPECT_EQ(doc.GetSystem(), system);
 }
 
 // Renders the scene as a white JPEG registered in the document's media list, as the
