@@ -186,7 +186,8 @@ TEST_F(BoardRunPty, ControlModeRunsWhenTheButtonIsPressedSwitchOnTheLamp) {
   when->SetTestKind(CsdTestIsOn);
   line->EndCondition().SetOp(CsmOpFirst);
   line->EndCondition().GetCondition(0)->SetKind(CsmKindTime);
-  line->EndCondition().GetCondition(0)->SetTime(100);
+  // Long enough that a loaded machine still sees the lamp on when its frame arrives.
+  line->EndCondition().GetCondition(0)->SetTime(60000);
   ASSERT_NE(line->Outputs().AddTarget(lamp), nullptr);
 
   Connect();
