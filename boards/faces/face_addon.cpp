@@ -1,6 +1,5 @@
 #include "boards/faces/face_addon.h"
 
-#include "base/text/tstring.h"
 #include "boards/assign/board_assign_rules.h"
 #include "boards/board/connect_access.h"
 #include "scene/devices/motors.h"
@@ -32,26 +31,6 @@ bool CmbFaceAddOn::DrivesBothMotors(const CsdDevice* device) {
   auto* last = dynamic_cast<const CsdDevice*>(buggy->GetMotor(1));
   // A buggy's wheels are never buggies, so this does not come back here.
   return first && last && DrivesDevice(first) && DrivesDevice(last);
-}
-
-void CmbFaceAddOn::LoadBoardPictures(CcdConnect* connect, const char16_t* face,
-                                     std::initializer_list<const char16_t*> plugs) {
-  CmbConnectAccess& access = CmbConnect();
-  access.ReleasePictures(connect);
-  CmbFaceLayout rect;
-  rect.units = 96;
-  rect.boxWidth = 96;
-  rect.boxHeight = 48;
-  GetFaceRect(rect);
-  access.SetFaceRect(connect, rect);
-  CaaMediaManager* manager = access.MediaManager(connect);
-  if (!manager) return;
-  access.SetFacePicture(connect, LoadBoxPicture(manager, CxxTString(face)));
-  int32_t n = 0;
-  for (const char16_t* plug : plugs) {
-    if (plug) access.SetPinPicture(connect, n, LoadBoxPicture(manager, CxxTString(plug)));
-    ++n;
-  }
 }
 
 const char16_t* CmbLineSensorPhrase(int32_t test) {

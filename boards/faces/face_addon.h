@@ -1,9 +1,7 @@
 #pragma once
 // What every add-on board face shares on top of the micro:bit face: its board's own port
-// assignment, the buggy rule of the devices it drives itself, the line sensors' phrases and
-// the loading of its board pictures.
+// assignment, the buggy rule of the devices it drives itself and the line sensors' phrases.
 #include <cstdint>
-#include <initializer_list>
 
 #include "boards/board/scene_lists.h"
 #include "boards/faces/diagram.h"
@@ -29,10 +27,6 @@ class CmbFaceAddOn : public CmbFaceMB {
  protected:
   // A buggy whose first and last motors the board drives itself.
   bool DrivesBothMotors(const CsdDevice* device);
-  // The connection pictures: the face picture and the plug pictures 0, 1, ... by name
-  // (null: none), after the face rectangle record is set and scaled as the micro:bit's.
-  void LoadBoardPictures(CcdConnect* connect, const char16_t* face,
-                         std::initializer_list<const char16_t*> plugs);
 };
 
 // A light switch of the line-following sensors: "the %u detects white" for test 1 and so on;

@@ -731,23 +731,30 @@ void CmbFaceMB::GetDeviceLayout(CcdConnect* connect, CsoEntity* device, CmbDevic
 }
 
 void CmbFaceMB::LoadPictures(CcdConnect* connect) {
-  CmbConnectAccess& part = CmbConnect();
-  part.ReleasePictures(connect);
+  LoadBoardPictures(connect, u"boxmb",
+                    {u"boxmb_button", u"boxmb_switch", u"boxmb_motor", u"boxmb_led", u"boxmb_temp",
+                     u"boxmb_pot", u"boxmb_touch", u"boxmb_motor", nullptr, u"boxmbds_plug",
+                     u"boxmbds_plug2"});
+}
+
+void CmbFaceMB::LoadBoardPictures(CcdConnect* connect, const char16_t* face,
+                                  std::initializer_list<const char16_t*> plugs) {
+  CmbConnectAccess& access = CmbConnect();
+  access.ReleasePictures(connect);
   CmbFaceLayout rect;
   rect.units = 96;
   rect.boxWidth = 96;
   rect.boxHeight = 48;
   GetFaceRect(rect);
-  part.SetFaceRect(connect, rect);
-  CaaMediaManager* manager = part.MediaManager(connect);
+  access.SetFaceRect(connect, rect);
+  CaaMediaManager* manager = access.MediaManager(connect);
   if (!manager) return;
-  part.SetFacePicture(connect, LoadBoxPicture(manager, CxxTString(u"boxmb")));
-  static constexpr const char16_t* kPlugs[] = {u"boxmb_button", u"boxmb_switch", u"boxmb_motor",
-                                               u"boxmb_led",    u"boxmb_temp",   u"boxmb_pot",
-                                               u"boxmb_touch",  u"boxmb_motor",  nullptr,
-                                               u"boxmbds_plug", u"boxmbds_plug2"};
-  for (int32_t n = 0; n < static_cast<int32_t>(std::size(kPlugs)); ++n)
-    if (kPlugs[n]) part.SetPinPicture(connect, n, LoadBoxPicture(manager, CxxTString(kPlugs[n])));
+  access.SetFacePicture(connect, LoadBoxPicture(manager, CxxTString(face)));
+  int32_t n = 0;
+  for (const char16_t* plug : plugs) {
+    if (plug) access.SetPinPicture(connect, n, LoadBoxPicture(manager, CxxTString(plug)));
+    ++n;
+  }
 }
 
 CmbDiagram CmbFaceMB::BuildDiagram(CcdConnect* connect, bool showSelection) {

@@ -5,6 +5,7 @@
 // values and lays out the micro:bit's connection diagram. It reaches the board only through
 // the link and its board-state record.
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "boards/faces/face_base.h"
@@ -101,6 +102,12 @@ class CmbFaceMB : public CmbFaceBase {
 
   int32_t GetBoardId() const { return m_boardId; }
   int32_t GetPendingRadioSender() const { return m_pendingRadioSender; }
+
+ protected:
+  // The connection pictures: the face picture and the plug pictures 0, 1, ... by name
+  // (null: none), after the face rectangle record is set and scaled as the micro:bit's.
+  void LoadBoardPictures(CcdConnect* connect, const char16_t* face,
+                         std::initializer_list<const char16_t*> plugs);
 
  private:
   void ReadRadio(const std::vector<CsoObject*>& objects, const CmbStateData& state);
