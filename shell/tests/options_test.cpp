@@ -11,11 +11,6 @@
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/options/option_data.h"
 
-// The default font face is probed through fontconfig, whose caches live until exit.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\n";
-}
-
 namespace {
 
 constexpr const char16_t* kSection = u"Options";

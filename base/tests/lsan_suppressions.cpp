@@ -1,6 +1,0 @@
-// fontconfig, pango and cairo keep process-wide caches that live until exit; the font
-// tests of this program reach them through the drawing layer.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libglib\n"
-         "leak:libgobject\nleak:libpixman\nleak:libfreetype\n";
-}

@@ -1,5 +1,0 @@
-// fontconfig, pango and cairo keep process-wide caches that live until exit.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libpango\nleak:libcairo\nleak:libharfbuzz\nleak:libglib\n"
-         "leak:libgobject\nleak:libpixman\nleak:libfreetype\n";
-}
