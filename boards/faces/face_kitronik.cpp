@@ -125,25 +125,10 @@ bool CmbFaceKtkMotorDriverConnectPages::AcceptsPin(int32_t pin) const {
 
 void CmbFaceKtkMotorDriverConnectPages::Build(CcdConnect* connect) {
   Clear();
-  bool full = false;
-  auto place = [&](int32_t pin, int32_t firstPage) {
-    CsoEntity* device = FindConnectedDevice(connect, pin);
-    if (!device || full) return;
-    int32_t slot = 0;
-    const int32_t page = FindFreeSlot(firstPage, slot);
-    if (page < 0) {
-      full = true;
-      return;
-    }
-    SetEntry(device, page, slot);
-  };
-  for (int32_t pin = 0; pin <= 46; ++pin)
-    if (CmbFaceKtkMotorDriver::IsBuiltInPin(pin)) place(pin, 0);
-  const int32_t edgeStart = UsedPageCount();
-  for (int32_t pin = 0; pin <= 46; ++pin)
-    if (!CmbFaceKtkMotorDriver::IsBuiltInPin(pin)) place(pin, edgeStart);
-  const int32_t used = UsedPageCount();
-  for (int32_t page = 0; page < used; ++page) SortPage(page);
+  if (PlacePins(connect, 46, 0, &CmbFaceKtkMotorDriver::IsBuiltInPin))
+    PlacePins(connect, 46, UsedPageCount(),
+              [](int32_t pin) { return !CmbFaceKtkMotorDriver::IsBuiltInPin(pin); });
+  SortUsedPages();
 }
 
 int32_t CmbFaceKtkMotorDriverConnectPages::Compare(const CsoEntity* a, const CsoEntity* b) const {

@@ -216,16 +216,8 @@ bool CmbFaceDCControlConnectPages::AcceptsPin(int32_t pin) const {
 void CmbFaceDCControlConnectPages::Build(CcdConnect* connect) {
   Clear();
   if (CsoEntity* motor = FindConnectedDevice(connect, kControlMotorPort)) SetEntry(motor, 0, 3);
-  for (int32_t pin = 0; pin <= 18; ++pin) {
-    CsoEntity* device = FindConnectedDevice(connect, pin);
-    if (!device) continue;
-    int32_t slot = 0;
-    const int32_t page = FindFreeSlot(0, slot);
-    if (page < 0) break;
-    SetEntry(device, page, slot);
-  }
-  const int32_t used = UsedPageCount();
-  for (int32_t page = 0; page < used; ++page) SortPage(page);
+  PlacePins(connect, 18, 0);
+  SortUsedPages();
 }
 
 void CmbFaceDCControlConnectPages::SortPage(int32_t page) {

@@ -74,18 +74,29 @@ CsoEntity* CmbFaceConnectPages::FindConnectedDevice(CcdConnect* connect, int32_t
   return nullptr;
 }
 
-void CmbFaceConnectPages::Build(CcdConnect* connect) {
-  Clear();
-  for (int32_t pin = 0; pin <= static_cast<int32_t>(kLastBoardPin); ++pin) {
+bool CmbFaceConnectPages::PlacePins(CcdConnect* connect, int32_t lastPin, int32_t firstPage,
+                                    PinFilter keep) {
+  for (int32_t pin = 0; pin <= lastPin; ++pin) {
+    if (keep && !keep(pin)) continue;
     CsoEntity* device = FindConnectedDevice(connect, pin);
     if (!device) continue;
     int32_t slot = 0;
-    const int32_t page = FindFreeSlot(0, slot);
-    if (page < 0) break;
+    const int32_t page = FindFreeSlot(firstPage, slot);
+    if (page < 0) return false;
     SetEntry(device, page, slot);
   }
+  return true;
+}
+
+void CmbFaceConnectPages::SortUsedPages() {
   const int32_t used = UsedPageCount();
   for (int32_t page = 0; page < used; ++page) SortPage(page);
+}
+
+void CmbFaceConnectPages::Build(CcdConnect* connect) {
+  Clear();
+  PlacePins(connect, static_cast<int32_t>(kLastBoardPin), 0);
+  SortUsedPages();
 }
 
 void CmbFaceConnectPages::SortPage(int32_t page) {

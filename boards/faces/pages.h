@@ -43,6 +43,14 @@ class CmbFaceConnectPages {
   // The first counting device of the part, in item order, that is on the board at `pin`.
   CsoEntity* FindConnectedDevice(CcdConnect* connect, int32_t pin) const;
 
+ protected:
+  using PinFilter = bool (*)(int32_t pin);
+  // The connected devices of pins 0 to `lastPin` the filter keeps (null: all), in pin
+  // order, each in the first free slot from `firstPage` on; false once the pages are full.
+  bool PlacePins(CcdConnect* connect, int32_t lastPin, int32_t firstPage,
+                 PinFilter keep = nullptr);
+  void SortUsedPages();
+
  private:
   int32_t IndexOf(int32_t page, int32_t slot) const;
 
