@@ -24,6 +24,8 @@
 #include "link/image/runner_state.h"
 #include "platform/mmtime.h"
 #include "scene/devices/device.h"
+#include "scene/devices/gates.h"
+#include "scene/devices/motors.h"
 #include "scene/devices/value_device.h"
 #include "shell/catalogue/catalogue.h"
 
@@ -123,6 +125,11 @@ class SimulationAndBoard : public ::testing::Test {
         const bool has = value.GetNumber(number);
         line += "=" + NumberOrNone(has, number);
       }
+      if (dynamic_cast<CsdMotor*>(o)) {
+        CsdDeviceValue drive;
+        d->GetValue(drive);
+        line += "/" + std::to_string(drive.GetFirstInt()) + ":" + std::to_string(drive.GetSecondInt());
+      }
       line += " ";
     }
     return line;
@@ -140,6 +147,10 @@ class SimulationAndBoard : public ::testing::Test {
           line += "=" + NumberOrNone(d->intValue != kCmbRunNoInt, d->intValue);
         else
           line += "=" + NumberOrNone(true, CmbImageRunner::DeviceValue(n));
+      }
+      if (CmbRunClassOf(CmbRunCode(n)) == CmbRunClass::kMotor) {
+        const CmbRunDevice* d = CmbImageRunner::Device(n);
+        line += "/" + std::to_string(d->direction) + ":" + std::to_string(d->level);
       }
       line += " ";
     }
@@ -209,19 +220,27 @@ void UseOwnSystem(ImageSystemHolder& holder) {
 // Device kinds of the rows.
 constexpr int32_t kLight = 7;
 constexpr int32_t kMotor = 11;
+constexpr int32_t kAndGate = 44;
+constexpr int32_t kLedDisplay = 67;
+constexpr int32_t kPiezo = 72;
+constexpr int32_t kRadioTransmitter = 91;
 constexpr int32_t kTimer = 13;
 constexpr int32_t kCounter = 14;
 constexpr int32_t kResult = 61;
 constexpr int32_t kVariable = 74;
 
+// The output on for 300 ms by the first sentence, off for 200 ms by the second.
+Row OnThenOff(const char* what, int32_t kind) {
+  return {what, [kind](ProgramBuilder& p) {
+            auto* output = p.Device(kind);
+            CsmModule* m = p.Module(CsmLineKindSwitch);
+            ProgramBuilder::Timed(m->GetLineAt(0), 300)->Outputs().AddTarget(output);
+            ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 200);
+          }};
+}
+
 const Row kRows[] = {
-    {"an output on for 300 ms, then off for 200 ms",
-     [](ProgramBuilder& p) {
-       auto* motor = p.Device(kMotor);
-       CsmModule* m = p.Module(CsmLineKindSwitch);
-       ProgramBuilder::Timed(m->GetLineAt(0), 300)->Outputs().AddTarget(motor);
-       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 200);
-     }},
+    OnThenOff("a motor on for 300 ms, then off for 200 ms", kMotor),
     {"a timer running for 1.5 s",
      [](ProgramBuilder& p) {
        auto* timer = p.Device<CsdValue>(kTimer);
@@ -273,6 +292,22 @@ const Row kRows[] = {
        ProgramBuilder::Timed(ProgramBuilder::Append(caller, CsmLineKindSwitch), 300);
        ProgramBuilder::Timed(called->GetLineAt(0), 400)->Outputs().AddTarget(motor);
      }},
+    {"an AND gate of two motors",
+     [](ProgramBuilder& p) {
+       auto* left = p.Device(kMotor);
+       auto* right = p.Device(kMotor);
+       auto* gate = p.Device<CsdGate>(kAndGate);
+       gate->AddInput(left);
+       gate->AddInput(right);
+       CsmModule* a = p.Module(CsmLineKindSwitch);
+       ProgramBuilder::Timed(a->GetLineAt(0), 600)->Outputs().AddTarget(left);
+       ProgramBuilder::Timed(ProgramBuilder::Append(a, CsmLineKindSwitch), 400);
+       CsmModule* b = p.Module(CsmLineKindSwitch);
+       ProgramBuilder::Timed(b->GetLineAt(0), 300);
+       ProgramBuilder::Timed(ProgramBuilder::Append(b, CsmLineKindSwitch), 500)
+           ->Outputs()
+           .AddTarget(right);
+     }},
     {"a motor that waits for a counter to pass 3",
      [](ProgramBuilder& p) {
        auto* counter = p.Device<CsdValue>(kCounter);
@@ -311,16 +346,17 @@ TEST_F(SimulationAndBoard, EveryDeviceShowsTheSameStateAtEveryStep) {
 //   variables and results from their initial value (0), the image carries their current
 //   number, which in Design mode is none, so on the board they start with no value;
 // - the result of 7 and 2 for the operators 4 to 9: no value on the board (the
-//   interpreter computes only +, -, * and /).
+//   interpreter computes only +, -, * and /);
+// - a LED display, a piezo sounder and a radio transmitter switched on for 300 ms: all
+//   three start undetermined on the board and off in the simulation; the LED display with
+//   its default content is also shown on by the board at steps where the simulation
+//   shows it off.
 // The disabled test below runs them.
 const Row kDisagreeing[] = {
-    {"an on/off output on for 300 ms",
-     [](ProgramBuilder& p) {
-       auto* light = p.Device(kLight);
-       CsmModule* m = p.Module(CsmLineKindSwitch);
-       ProgramBuilder::Timed(m->GetLineAt(0), 300)->Outputs().AddTarget(light);
-       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 200);
-     }},
+    OnThenOff("a LED display on for 300 ms, then off for 200 ms", kLedDisplay),
+    OnThenOff("a piezo sounder on for 300 ms, then off for 200 ms", kPiezo),
+    OnThenOff("a radio transmitter on for 300 ms, then off for 200 ms", kRadioTransmitter),
+    OnThenOff("a light on for 300 ms, then off for 200 ms", kLight),
     {"assignments: a variable set to 5, then 2 added",
      [](ProgramBuilder& p) {
        auto* variable = p.Device<CsdValue>(kVariable);
