@@ -33,6 +33,23 @@ bool CmbFaceAddOn::DrivesBothMotors(const CsdDevice* device) {
   return first && last && DrivesDevice(first) && DrivesDevice(last);
 }
 
+void CmbFaceAddOn::GetFacePictureRect(CcdConnect* connect, RECT& rect) {
+  rect = PagedLayout().picture;
+}
+
+bool CmbFaceAddOn::GetLayoutBounds(CcdConnect* connect, RECT& rect) {
+  rect = PagedLayout().face;
+  return true;
+}
+
+void CmbFaceAddOn::GetPageControlRects(CcdConnect* connect, RECT& leftArrow, RECT& rightArrow,
+                                       RECT& leftBand) {
+  const CmbFacePagedLayout l = PagedLayout();
+  leftArrow = l.leftArrow;
+  rightArrow = l.rightArrow;
+  leftBand = l.leftBand;
+}
+
 const char16_t* CmbLineSensorPhrase(int32_t test) {
   switch (test) {
     case 1:

@@ -1,6 +1,7 @@
 #pragma once
 // What every add-on board face shares on top of the micro:bit face: its board's own port
-// assignment, the buggy rule of the devices it drives itself and the line sensors' phrases.
+// assignment, the buggy rule of the devices it drives itself, the line sensors' phrases and
+// the fixed rectangles of its diagram.
 #include <cstdint>
 
 #include "boards/board/scene_lists.h"
@@ -9,6 +10,15 @@
 
 class CmbAssignBase;
 class CsoObject;
+
+// The fixed rectangles of an add-on board's diagram, in layout units.
+struct CmbFacePagedLayout {
+  RECT face{};
+  RECT picture{};
+  RECT leftArrow{};
+  RECT rightArrow{};
+  RECT leftBand{};
+};
 
 class CmbFaceAddOn : public CmbFaceMB {
  public:
@@ -24,7 +34,14 @@ class CmbFaceAddOn : public CmbFaceMB {
   // Every board draws its own diagram; the micro:bit face paints it.
   CmbDiagram BuildDiagram(CcdConnect* connect, bool showSelection) override = 0;
 
+  // The board's fixed rectangles.
+  void GetFacePictureRect(CcdConnect* connect, RECT& rect) override;
+  bool GetLayoutBounds(CcdConnect* connect, RECT& rect) override;
+  void GetPageControlRects(CcdConnect* connect, RECT& leftArrow, RECT& rightArrow,
+                           RECT& leftBand) override;
+
  protected:
+  virtual CmbFacePagedLayout PagedLayout() = 0;
   // A buggy whose first and last motors the board drives itself.
   bool DrivesBothMotors(const CsdDevice* device);
 };

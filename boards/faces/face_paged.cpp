@@ -62,10 +62,6 @@ bool CmbFacePaged::FindDeviceSlot(CcdConnect* connect, const CsoEntity* device, 
   return device && BuildPages(connect)->FindPage(device, slot) >= 0;
 }
 
-void CmbFacePaged::GetFacePictureRect(CcdConnect* connect, RECT& rect) {
-  rect = PagedLayout().picture;
-}
-
 bool CmbFacePaged::IsVisualOnPage(CcdConnect* connect, const CsvRoot* visual) {
   const auto pages = BuildPages(connect);
   const int32_t current = CmbConnect().CurrentPage(connect);
@@ -93,19 +89,6 @@ int32_t CmbFacePaged::FindDevicePage(CcdConnect* connect, int32_t pin, int32_t& 
   if (!device) return 0;
   const int32_t page = pages->FindPage(device, slot);
   return page < 0 ? 0 : page;
-}
-
-bool CmbFacePaged::GetLayoutBounds(CcdConnect* connect, RECT& rect) {
-  rect = PagedLayout().face;
-  return true;
-}
-
-void CmbFacePaged::GetPageControlRects(CcdConnect* connect, RECT& leftArrow, RECT& rightArrow,
-                                       RECT& leftBand) {
-  const CmbFacePagedLayout l = PagedLayout();
-  leftArrow = l.leftArrow;
-  rightArrow = l.rightArrow;
-  leftBand = l.leftBand;
 }
 
 RECT CmbFacePaged::PageTextRect() {

@@ -1,22 +1,13 @@
 #pragma once
 // The connection diagram of an add-on board whose devices sit on a page grid of their own:
-// finding a device's page, turning pages, and the fixed rectangles of its layout. The board
-// faces supply their page class, their rectangles, and what a device's place looks like.
+// finding a device's page and turning pages. The board faces supply their page class, their
+// rectangles, and what a device's place looks like.
 #include <cstdint>
 #include <memory>
 
 #include "boards/faces/face_addon.h"
 #include "boards/faces/pages.h"
 #include "scene/objects/entity.h"
-
-// The fixed rectangles of a paged board's diagram, in layout units.
-struct CmbFacePagedLayout {
-  RECT face{};
-  RECT picture{};
-  RECT leftArrow{};
-  RECT rightArrow{};
-  RECT leftBand{};
-};
 
 // Where a pin's socket lies on a board picture: the wire end, a second point and a marker.
 struct CmbFaceSocket {
@@ -33,14 +24,10 @@ class CmbFacePaged : public CmbFaceAddOn {
   CsoEntity* FindNextDevice(CcdConnect* connect, int32_t firstPin) override { return nullptr; }
   int32_t PageStartPin(CcdConnect* connect, int32_t page) override { return 0; }
 
-  void GetFacePictureRect(CcdConnect* connect, RECT& rect) override;
   bool IsVisualOnPage(CcdConnect* connect, const CsvRoot* visual) override;
   int32_t NextPage(CcdConnect* connect, int32_t page) override;
   int32_t PreviousPage(CcdConnect* connect, int32_t page) override;
   int32_t FindDevicePage(CcdConnect* connect, int32_t pin, int32_t& slot) override;
-  bool GetLayoutBounds(CcdConnect* connect, RECT& rect) override;
-  void GetPageControlRects(CcdConnect* connect, RECT& leftArrow, RECT& rightArrow,
-                           RECT& leftBand) override;
 
   // The page grid built from the part.
   std::unique_ptr<CmbFaceConnectPages> BuildPages(CcdConnect* connect);
@@ -58,7 +45,6 @@ class CmbFacePaged : public CmbFaceAddOn {
 
  protected:
   virtual std::unique_ptr<CmbFaceConnectPages> MakePages() = 0;
-  virtual CmbFacePagedLayout PagedLayout() = 0;
 };
 
 // Every device with a visual on the used pages other than `current` ("shown elsewhere").

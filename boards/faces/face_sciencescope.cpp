@@ -61,10 +61,6 @@ CmbFacePagedLayout ArrowsLayout(double leftArrowX, double rightArrowX, double ar
   return l;
 }
 
-CmbFacePagedLayout BreakoutLayout() {
-  return ArrowsLayout(384, 538, kFaceHeight - 366);
-}
-
 bool IsMotorPort(int32_t pin) {
   return pin >= kCmbCodeFirstMotor && pin <= kCmbCodeLastMotor;
 }
@@ -131,21 +127,8 @@ void CmbFaceDCBreakout::LoadPictures(CcdConnect* connect) {
                      u"boxmbds_plug", u"boxmbds_plug2"});
 }
 
-void CmbFaceDCBreakout::GetFacePictureRect(CcdConnect* connect, RECT& rect) {
-  rect = BreakoutLayout().picture;
-}
-
-bool CmbFaceDCBreakout::GetLayoutBounds(CcdConnect* connect, RECT& rect) {
-  rect = BreakoutLayout().face;
-  return true;
-}
-
-void CmbFaceDCBreakout::GetPageControlRects(CcdConnect* connect, RECT& leftArrow, RECT& rightArrow,
-                                            RECT& leftBand) {
-  const CmbFacePagedLayout l = BreakoutLayout();
-  leftArrow = l.leftArrow;
-  rightArrow = l.rightArrow;
-  leftBand = l.leftBand;
+CmbFacePagedLayout CmbFaceDCBreakout::PagedLayout() {
+  return ArrowsLayout(384, 538, kFaceHeight - 366);
 }
 
 void CmbFaceDCBreakout::GetDeviceLayout(CcdConnect* connect, CsoEntity* device,
@@ -161,7 +144,7 @@ void CmbFaceDCBreakout::GetDeviceLayout(CcdConnect* connect, CsoEntity* device,
 }
 
 CmbDiagram CmbFaceDCBreakout::BuildDiagram(CcdConnect* connect, bool showSelection) {
-  const CmbFacePagedLayout l = BreakoutLayout();
+  const CmbFacePagedLayout l = PagedLayout();
   const int32_t current = CmbConnect().CurrentPage(connect);
   CmbDiagram diagram;
   diagram.Add(CmbDiagramStep::UnitFrame);

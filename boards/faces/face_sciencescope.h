@@ -28,15 +28,14 @@ class CmbFaceDCBreakout : public CmbFaceAddOn {
   CmbFaceDCBreakout();
 
   void LoadPictures(CcdConnect* connect) override;
-  void GetFacePictureRect(CcdConnect* connect, RECT& rect) override;
-  bool GetLayoutBounds(CcdConnect* connect, RECT& rect) override;
-  void GetPageControlRects(CcdConnect* connect, RECT& leftArrow, RECT& rightArrow,
-                           RECT& leftBand) override;
   void GetDeviceLayout(CcdConnect* connect, CsoEntity* device, CmbDeviceLayout& layout) override;
   CmbDiagram BuildDiagram(CcdConnect* connect, bool showSelection) override;
 
   // The pin's point on the board picture, false for a pin without one.
   static bool GetPinPoint(int32_t pin, POINT& point);
+
+ protected:
+  CmbFacePagedLayout PagedLayout() override;
 };
 
 class CmbFaceDCControl : public CmbFacePaged {
