@@ -214,13 +214,11 @@ std::unique_ptr<CmbFaceConnectPages> CmbFace4Tronix::MakePages() {
 }
 
 CmbFacePagedLayout CmbFace4Tronix::PagedLayout() {
-  CmbFacePagedLayout l;
-  l.face = RECT{0, 0, 540, 360};
-  l.picture = RECT{420, 9, 540, 351};
-  l.leftArrow = RECT{10, 5, 25, 35};
-  l.rightArrow = RECT{70, 5, 85, 35};
-  l.leftBand = RECT{0, 0, 15, 360};
-  return l;
+  return {.face = {0, 0, 540, 360},
+          .picture = {420, 9, 540, 351},
+          .leftArrow = {10, 5, 25, 35},
+          .rightArrow = {70, 5, 85, 35},
+          .leftBand = {0, 0, 15, 360}};
 }
 
 void CmbFace4Tronix::GetDeviceLayout(CcdConnect* connect, CsoEntity* device,

@@ -52,13 +52,11 @@ RECT Column(int32_t slot) {
 }
 
 CmbFacePagedLayout KitronikLayout(int32_t pictureRight) {
-  CmbFacePagedLayout l;
-  l.face = RECT{0, 0, 540, 360};
-  l.picture = RECT{0, 0, pictureRight, 80};
-  l.leftArrow = RECT{450, 5, 465, 35};
-  l.rightArrow = RECT{510, 5, 525, 35};
-  l.leftBand = RECT{0, 0, 15, 360};
-  return l;
+  return {.face = {0, 0, 540, 360},
+          .picture = {0, 0, pictureRight, 80},
+          .leftArrow = {450, 5, 465, 35},
+          .rightArrow = {510, 5, 525, 35},
+          .leftBand = {0, 0, 15, 360}};
 }
 
 void ColumnLayout(CmbFacePaged& face, CcdConnect* connect, CsoEntity* device,

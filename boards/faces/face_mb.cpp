@@ -731,10 +731,10 @@ void CmbFaceMB::GetDeviceLayout(CcdConnect* connect, CsoEntity* device, CmbDevic
 }
 
 void CmbFaceMB::LoadPictures(CcdConnect* connect) {
-  LoadBoardPictures(connect, u"boxmb",
-                    {u"boxmb_button", u"boxmb_switch", u"boxmb_motor", u"boxmb_led", u"boxmb_temp",
-                     u"boxmb_pot", u"boxmb_touch", u"boxmb_motor", nullptr, u"boxmbds_plug",
-                     u"boxmbds_plug2"});
+  LoadBoardPictures(
+      connect, u"boxmb",
+      {u"boxmb_button", u"boxmb_switch", u"boxmb_motor", u"boxmb_led", u"boxmb_temp", u"boxmb_pot",
+       u"boxmb_touch", u"boxmb_motor", nullptr, u"boxmbds_plug", u"boxmbds_plug2"});
 }
 
 void CmbFaceMB::LoadBoardPictures(CcdConnect* connect, const char16_t* face,

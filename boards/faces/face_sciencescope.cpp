@@ -52,13 +52,12 @@ void RowLayout(const RECT& row, int32_t style, CmbDeviceLayout& layout) {
 }
 
 CmbFacePagedLayout ArrowsLayout(double leftArrowX, double rightArrowX, double arrowTop) {
-  CmbFacePagedLayout l;
-  l.face = CmbMakeRect(0, 0, kFaceWidth, kFaceHeight);
-  l.picture = l.face;
-  l.leftArrow = CmbMakeRect(leftArrowX, arrowTop, leftArrowX + 15, arrowTop + 30);
-  l.rightArrow = CmbMakeRect(rightArrowX, arrowTop, rightArrowX + 15, arrowTop + 30);
-  l.leftBand = CmbMakeRect(0, 0, 15, kFaceHeight);
-  return l;
+  const RECT face = CmbMakeRect(0, 0, kFaceWidth, kFaceHeight);
+  return {.face = face,
+          .picture = face,
+          .leftArrow = CmbMakeRect(leftArrowX, arrowTop, leftArrowX + 15, arrowTop + 30),
+          .rightArrow = CmbMakeRect(rightArrowX, arrowTop, rightArrowX + 15, arrowTop + 30),
+          .leftBand = CmbMakeRect(0, 0, 15, kFaceHeight)};
 }
 
 bool IsMotorPort(int32_t pin) {
@@ -366,13 +365,11 @@ std::unique_ptr<CmbFaceConnectPages> CmbFaceDCGVS::MakePages() {
 }
 
 CmbFacePagedLayout CmbFaceDCGVS::PagedLayout() {
-  CmbFacePagedLayout l;
-  l.face = RECT{0, 0, 576, 384};
-  l.picture = l.face;
-  l.leftArrow = RECT{8, 14, 26, 50};
-  l.rightArrow = RECT{68, 14, 86, 50};
-  l.leftBand = RECT{0, 0, 18, 384};
-  return l;
+  return {.face = {0, 0, 576, 384},
+          .picture = {0, 0, 576, 384},
+          .leftArrow = {8, 14, 26, 50},
+          .rightArrow = {68, 14, 86, 50},
+          .leftBand = {0, 0, 18, 384}};
 }
 
 void CmbFaceDCGVS::GetDeviceLayout(CcdConnect* connect, CsoEntity* device,

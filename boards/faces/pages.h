@@ -47,8 +47,7 @@ class CmbFaceConnectPages {
   using PinFilter = bool (*)(int32_t pin);
   // The connected devices of pins 0 to `lastPin` the filter keeps (null: all), in pin
   // order, each in the first free slot from `firstPage` on; false once the pages are full.
-  bool PlacePins(CcdConnect* connect, int32_t lastPin, int32_t firstPage,
-                 PinFilter keep = nullptr);
+  bool PlacePins(CcdConnect* connect, int32_t lastPin, int32_t firstPage, PinFilter keep = nullptr);
   void SortUsedPages();
 
  private:
