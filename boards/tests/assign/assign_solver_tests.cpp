@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 #include "boards/assign/assign_base.h"
 #include "boards/tests/assign/table_fixture.h"
@@ -54,24 +55,10 @@ TEST(AssignSolver, FreshPlacementWritesCaptionsAndLeavesNumberedItems) {
 }
 
 TEST(AssignSolver, DeviceWithoutAFreePortKeepsItsPortUnassigned) {
-  auto table = MakeTable({{kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch},
-                          {kKindSwitch, 7}});
+  // Seventeen switches take every general pin; the eighteenth asks for one of them.
+  std::vector<TestDevice> devices(17, TestDevice{kKindSwitch});
+  devices.push_back({kKindSwitch, 7});
+  auto table = MakeTable(devices);
   CmbAssignBase rules;
   rules.AssignAllPorts(table.get());
   EXPECT_EQ(table->Item(16).port, 18);
