@@ -61,6 +61,21 @@ class ProgramBuilder {
     line->SetKind(kind, true);
     return line;
   }
+  // A module that counts up on the counter, one every interval (in seconds), for ever.
+  CsmLineCounter& CountingByTime(CsdValue* counter, const char16_t* interval) {
+    CsmModule* m = Module(CsmLineKindCounter);
+    CsmLineCounter& c = Timed(m->GetLineAt(0), -1)->CounterPart();
+    c.m_mode = 1;
+    c.m_interval = interval;
+    c.m_operand.SetDevice(counter);
+    return c;
+  }
+  // The condition tests an output device.
+  static void OutputTest(CsmCondition& c, CsoObject* device, int32_t test) {
+    c.SetKind(CsmKindOutput);
+    c.SetDevice(dynamic_cast<CsdDevice*>(device));
+    c.SetTestKind(test);
+  }
   // Starts at once and ends after ms (never with a negative time).
   static CsmLine* Timed(CsmLine* line, int32_t ms) {
     line->StartCondition().SetOp(CsmOpAlways);
@@ -128,7 +143,8 @@ class SimulationAndBoard : public ::testing::Test {
       if (dynamic_cast<CsdMotor*>(o)) {
         CsdDeviceValue drive;
         d->GetValue(drive);
-        line += "/" + std::to_string(drive.GetFirstInt()) + ":" + std::to_string(drive.GetSecondInt());
+        line +=
+            "/" + std::to_string(drive.GetFirstInt()) + ":" + std::to_string(drive.GetSecondInt());
       }
       line += " ";
     }
@@ -197,8 +213,8 @@ class SimulationAndBoard : public ::testing::Test {
               static_cast<std::ptrdiff_t>(simulation.size()))
         << row.what << ": the devices never changed";
     for (int32_t s = 0; s < row.steps; ++s)
-      ASSERT_EQ(simulation[s], board[s]) << row.what << ", step " << s + 1 << " at "
-                                         << (s + 1) * row.stepMs << " ms";
+      ASSERT_EQ(simulation[s], board[s])
+          << row.what << ", step " << s + 1 << " at " << (s + 1) * row.stepMs << " ms";
   }
 
   CqtaGlobal global;
@@ -221,6 +237,9 @@ void UseOwnSystem(ImageSystemHolder& holder) {
 constexpr int32_t kLight = 7;
 constexpr int32_t kMotor = 11;
 constexpr int32_t kAndGate = 44;
+constexpr int32_t kMemory = 15;
+constexpr int32_t kMessage = 16;
+constexpr int32_t kLogger = 12;
 constexpr int32_t kLedDisplay = 67;
 constexpr int32_t kPiezo = 72;
 constexpr int32_t kRadioTransmitter = 91;
@@ -260,12 +279,7 @@ const Row kRows[] = {
     {"a counter counting up every half second",
      [](ProgramBuilder& p) {
        auto* counter = p.Device<CsdValue>(kCounter);
-       CsmModule* m = p.Module(CsmLineKindCounter);
-       CsmLineCounter& c = ProgramBuilder::Timed(m->GetLineAt(0), -1)->CounterPart();
-       c.m_mode = 1;
-       c.m_interval = u"0.5";
-       c.m_startValue = 2;
-       c.m_operand.SetDevice(counter);
+       p.CountingByTime(counter, u"0.5").m_startValue = 2;
      }},
     {"a block repeated three times",
      [](ProgramBuilder& p) {
@@ -312,11 +326,7 @@ const Row kRows[] = {
      [](ProgramBuilder& p) {
        auto* counter = p.Device<CsdValue>(kCounter);
        auto* motor = p.Device(kMotor);
-       CsmModule* counting = p.Module(CsmLineKindCounter);
-       CsmLineCounter& c = ProgramBuilder::Timed(counting->GetLineAt(0), -1)->CounterPart();
-       c.m_mode = 1;
-       c.m_interval = u"0.5";
-       c.m_operand.SetDevice(counter);
+       p.CountingByTime(counter, u"0.5");
        CsmModule* waiting = p.Module(CsmLineKindSwitchWhen);
        CsmLine* when = ProgramBuilder::Timed(waiting->GetLineAt(0), 300);
        when->StartCondition().SetOp(CsmOpFirst);
@@ -326,6 +336,41 @@ const Row kRows[] = {
        test->SetTestKind(CsdTestGreater);
        test->SetOperand(nullptr, CxxTString(u"3"));
        when->Outputs().AddTarget(motor);
+     }},
+    {"a counter counting the motor going on",
+     [](ProgramBuilder& p) {
+       auto* motor = p.Device(kMotor);
+       auto* counter = p.Device<CsdValue>(kCounter);
+       CsmModule* a = p.Module(CsmLineKindSwitch);
+       ProgramBuilder::Timed(a->GetLineAt(0), 200)->Outputs().AddTarget(motor);
+       ProgramBuilder::Timed(ProgramBuilder::Append(a, CsmLineKindSwitch), 300);
+       CsmModule* b = p.Module(CsmLineKindCounter);
+       CsmLineCounter& c = ProgramBuilder::Timed(b->GetLineAt(0), -1)->CounterPart();
+       ProgramBuilder::OutputTest(c.m_condition, motor, CsdTestGoesOn);
+       c.m_operand.SetDevice(counter);
+     }},
+    {"a memory remembering the motor on",
+     [](ProgramBuilder& p) {
+       auto* motor = p.Device(kMotor);
+       auto* memory = p.Device<CsdValue>(kMemory);
+       CsmModule* a = p.Module(CsmLineKindSwitch);
+       ProgramBuilder::Timed(a->GetLineAt(0), 600);
+       ProgramBuilder::Timed(ProgramBuilder::Append(a, CsmLineKindSwitch), 300)
+           ->Outputs()
+           .AddTarget(motor);
+       CsmModule* b = p.Module(CsmLineKindMemory);
+       CsmLineMemory& c = ProgramBuilder::Timed(b->GetLineAt(0), 1500)->MemoryPart();
+       ProgramBuilder::OutputTest(c.m_condition, motor, CsdTestIsOn);
+       c.m_operand.SetDevice(memory);
+     }},
+    {"a timer counting down from 3 s",
+     [](ProgramBuilder& p) {
+       auto* timer = p.Device<CsdValue>(kTimer);
+       CsmModule* m = p.Module(CsmLineKindTimer);
+       CsmLine* line = ProgramBuilder::Timed(m->GetLineAt(0), 2500);
+       line->TimerPart().m_countDown = 1;
+       line->TimerPart().m_startValue = 3;
+       line->TimerPart().m_operand.SetDevice(timer);
      }},
 };
 
@@ -350,9 +395,35 @@ TEST_F(SimulationAndBoard, EveryDeviceShowsTheSameStateAtEveryStep) {
 // - a LED display, a piezo sounder and a radio transmitter switched on for 300 ms: all
 //   three start undetermined on the board and off in the simulation; the LED display with
 //   its default content is also shown on by the board at steps where the simulation
-//   shows it off.
+//   shows it off;
+// - a counter counting by time, reset every 1.2 s: the simulation counts on from the
+//   reset (1, 2, ...), the interpreter adds to no value and keeps no value;
+// - a message and a logger each used by a sentence for 300 ms: the simulation shows them
+//   on while their sentence runs and off after it (use count), the interpreter gives them
+//   0 at the start and 1 while running, and keeps them on after the sentence ended.
 // The disabled test below runs them.
 const Row kDisagreeing[] = {
+    {"a counter reset every 1.2 s",
+     [](ProgramBuilder& p) {
+       auto* counter = p.Device<CsdValue>(kCounter);
+       p.CountingByTime(counter, u"0.3");
+       CsmModule* r = p.Module(CsmLineKindSwitch);
+       ProgramBuilder::Timed(r->GetLineAt(0), 1200);
+       CsmLine* reset = ProgramBuilder::Append(r, CsmLineKindReset);
+       reset->StartCondition().SetOp(CsmOpAlways);
+       reset->ResetPart().m_target = counter;
+     }},
+    {"a message and a logger used for 300 ms each",
+     [](ProgramBuilder& p) {
+       auto* message = p.Device<CsdValue>(kMessage);
+       auto* logger = p.Device<CsdValue>(kLogger);
+       CsmModule* m = p.Module(CsmLineKindMessage);
+       ProgramBuilder::Timed(m->GetLineAt(0), 300)->MessagePart().m_operand.SetDevice(message);
+       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindLogger), 300)
+           ->LoggerPart()
+           .m_operand.SetDevice(logger);
+       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 200);
+     }},
     OnThenOff("a LED display on for 300 ms, then off for 200 ms", kLedDisplay),
     OnThenOff("a piezo sounder on for 300 ms, then off for 200 ms", kPiezo),
     OnThenOff("a radio transmitter on for 300 ms, then off for 200 ms", kRadioTransmitter),
@@ -375,7 +446,6 @@ const Row kDisagreeing[] = {
        ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 500);
      }},
 };
-
 
 TEST_F(SimulationAndBoard, DISABLED_OutputsVariablesAndCalculationsStartAndComputeAlike) {
   for (const Row& row : kDisagreeing) {
