@@ -1,7 +1,7 @@
 #pragma once
 // A scene for the add-on board faces without a document: devices of chosen kinds on chosen
 // pins, the system's object list and run mode, and a connections part that lists the same
-// devices in order.
+// devices in order; buggies of its motors and the fixed rectangles a face answers.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -9,13 +9,19 @@
 
 #include "boards/board/connect_access.h"
 #include "boards/board/scene_lists.h"
+#include "boards/faces/face_mb.h"
 #include "boards/faces/geometry.h"
+#include "scene/devices/motors.h"
 #include "scene/objects/entity.h"
 #include "scene/objects/object_array.h"
 #include "scene/services/system_services.h"
 #include "scene/services/visual_root.h"
 
 namespace board_faces_test {
+
+inline constexpr int32_t kPlainSwitch = 1;
+inline constexpr int32_t kPlainMotor = 11;
+inline constexpr int32_t kBuggyKind = 41;
 
 class Scene final : public CmbSystemAccess, public CmbConnectAccess {
  public:
@@ -109,5 +115,31 @@ class Scene final : public CmbSystemAccess, public CmbConnectAccess {
   std::vector<CsoObject*> owned_;
   int32_t page_ = 0;
 };
+
+// A buggy of the scene whose first motor is `left` and last `right`.
+inline CsdBuggy* AddBuggy(Scene& scene, CsdMotor* left, CsdMotor* right) {
+  CsdBuggy* buggy = scene.Add<CsdBuggy>(CsoTypeBuggy, kBuggyKind);
+  buggy->References().Add(left);
+  buggy->References().Add(right);
+  return buggy;
+}
+
+// What a face answers for its picture, its bounds and its page controls.
+struct FaceRects {
+  RECT picture{};
+  RECT bounds{};
+  bool hasBounds = false;
+  RECT leftArrow{};
+  RECT rightArrow{};
+  RECT leftBand{};
+};
+
+inline FaceRects RectsOf(CmbFaceMB& face, CcdConnect* part) {
+  FaceRects r;
+  face.GetFacePictureRect(part, r.picture);
+  r.hasBounds = face.GetLayoutBounds(part, r.bounds);
+  face.GetPageControlRects(part, r.leftArrow, r.rightArrow, r.leftBand);
+  return r;
+}
 
 }  // namespace board_faces_test

@@ -11,10 +11,9 @@
 
 namespace {
 
+using board_faces_test::AddBuggy;
+using board_faces_test::kPlainSwitch;
 using board_faces_test::Scene;
-
-constexpr int32_t kPlainSwitch = 1;
-constexpr int32_t kBuggyKind = 41;
 
 template <class Face>
 class Captured final : public Face {
@@ -66,9 +65,7 @@ TEST(BoardFaceRun, ARoboBitBuggySpinningRightDrivesItsWheelsByTheCurves) {
   scene.SetRunMode(3);
   auto* left = scene.Add<CsdMotor>(CsoTypeMotor, kCmbKindLeftMotor, 40);
   auto* right = scene.Add<CsdMotor>(CsoTypeMotor, kCmbKindRightMotor, 41);
-  auto* buggy = scene.Add<CsdBuggy>(CsoTypeBuggy, kBuggyKind);
-  buggy->References().Add(left);
-  buggy->References().Add(right);
+  CsdBuggy* buggy = AddBuggy(scene, left, right);
   buggy->Drive(1, CsdDriveSpinRight, 100);
   Captured<CmbFace4Tronix> face;
   EXPECT_TRUE(face.WriteOutputs(scene.System()));

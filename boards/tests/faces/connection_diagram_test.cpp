@@ -14,10 +14,10 @@
 
 namespace {
 
+using board_faces_test::kPlainMotor;
+using board_faces_test::kPlainSwitch;
 using board_faces_test::Scene;
 
-constexpr int32_t kPlainSwitch = 1;
-constexpr int32_t kPlainMotor = 11;
 constexpr int32_t kWiredSwitch = 3;  // plug style 1: a wire leaves its row
 
 // A white off-screen picture in layout units; the page text stays out so that no font is

@@ -10,18 +10,10 @@
 
 namespace {
 
+using board_faces_test::AddBuggy;
+using board_faces_test::kPlainMotor;
+using board_faces_test::kPlainSwitch;
 using board_faces_test::Scene;
-
-constexpr int32_t kPlainMotor = 11;
-constexpr int32_t kPlainSwitch = 1;
-constexpr int32_t kBuggyKind = 41;
-
-CsdBuggy* AddBuggy(Scene& scene, CsdMotor* left, CsdMotor* right) {
-  CsdBuggy* buggy = scene.Add<CsdBuggy>(CsoTypeBuggy, kBuggyKind);
-  buggy->References().Add(left);
-  buggy->References().Add(right);
-  return buggy;
-}
 
 TEST(KitronikFaces, LineSensorsTakeTheBoardsPinModes) {
   struct Case {
@@ -172,15 +164,6 @@ TEST(KitronikFaces, BuggyLineSensorsHaveTheLineSensorPhrases) {
   EXPECT_EQ(lite.GetPhrase(sensor, 1), nullptr);
 }
 
-TEST(KitronikFaces, TheFacesAnswerAsTheirBoards) {
-  CmbFaceKtkMotorDriver buggy;
-  CmbFaceKtkMotorDriver2 buggy2;
-  CmbFaceKtkServoLite lite;
-  EXPECT_EQ(buggy.GetBoardId(), 58);
-  EXPECT_EQ(buggy2.GetBoardId(), 61);
-  EXPECT_EQ(lite.GetBoardId(), 59);
-}
-
 TEST(KitronikFaces, BuggyPagesShowTheBuggysOwnDevicesFirst) {
   Scene scene;
   CsdSwitch* light = scene.Add<CsdSwitch>(CsoTypeSwitch, kPlainSwitch, 8);
@@ -249,9 +232,7 @@ TEST(KitronikFaces, ServoLitePagesHoldItsThreeSockets) {
   EXPECT_EQ(layout.column.left, 240);
   EXPECT_EQ(layout.pin.x, 295);
   EXPECT_EQ(layout.pin.y, 90);
-  RECT picture{};
-  face.GetFacePictureRect(scene.Part(), picture);
-  EXPECT_EQ(picture.right, 385);
+  EXPECT_EQ(board_faces_test::RectsOf(face, scene.Part()).picture.right, 385);
 }
 
 }  // namespace

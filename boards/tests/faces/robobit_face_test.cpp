@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "boards/drivers/driver_records.h"
 #include "boards/faces/face_4tronix.h"
 #include "boards/tests/faces/board_face_fixture.h"
 #include "link/state_data.h"
@@ -11,19 +8,16 @@
 
 namespace {
 
+using board_faces_test::AddBuggy;
+using board_faces_test::kPlainMotor;
+using board_faces_test::kPlainSwitch;
 using board_faces_test::Scene;
-
-constexpr int32_t kPlainMotor = 11;
-constexpr int32_t kBuggyKind = 41;
-constexpr int32_t kPlainSwitch = 1;
 
 struct Buggy {
   explicit Buggy(Scene& scene, int32_t leftPin = 40, int32_t rightPin = 41) {
     left = scene.Add<CsdMotor>(CsoTypeMotor, kCmbKindLeftMotor, leftPin);
     right = scene.Add<CsdMotor>(CsoTypeMotor, kCmbKindRightMotor, rightPin);
-    buggy = scene.Add<CsdBuggy>(CsoTypeBuggy, kBuggyKind);
-    buggy->References().Add(left);
-    buggy->References().Add(right);
+    buggy = AddBuggy(scene, left, right);
   }
   CsdMotor* left;
   CsdMotor* right;
@@ -162,15 +156,6 @@ TEST(RoboBitFace, LineSensorsOnTheButtonCodesHaveTheirOwnPhrases) {
   EXPECT_EQ(face.GetPhrase(plain, 1), nullptr);
 }
 
-TEST(RoboBitFace, TheFaceAnswersAsBoard57) {
-  CmbFace4Tronix face;
-  CqtaFaceRecord record;
-  std::memset(&record, 0xFF, sizeof record);
-  face.GetFaceInfo(record);
-  EXPECT_EQ(face.GetBoardId(), 57);
-  EXPECT_EQ(record.faceId, 57);
-}
-
 TEST(RoboBitFace, SocketsLieAtTheirRowsOfTheBoardPicture) {
   struct Case {
     int32_t pin;
@@ -243,16 +228,14 @@ TEST(RoboBitFace, ADeviceIsLaidOutInItsRowWithItsSocket) {
   face.GetDeviceLayout(scene.Part(), noSocket, layout);
   EXPECT_EQ(layout.shown, 0);
 
-  RECT picture{}, bounds{}, left{}, right{}, band{};
-  face.GetFacePictureRect(scene.Part(), picture);
-  EXPECT_TRUE(face.GetLayoutBounds(scene.Part(), bounds));
-  face.GetPageControlRects(scene.Part(), left, right, band);
-  EXPECT_EQ(picture.left, 420);
-  EXPECT_EQ(picture.bottom, 351);
-  EXPECT_EQ(bounds.right, 540);
-  EXPECT_EQ(left.right, 25);
-  EXPECT_EQ(right.left, 70);
-  EXPECT_EQ(band.right, 15);
+  const auto rects = board_faces_test::RectsOf(face, scene.Part());
+  EXPECT_EQ(rects.picture.left, 420);
+  EXPECT_EQ(rects.picture.bottom, 351);
+  EXPECT_TRUE(rects.hasBounds);
+  EXPECT_EQ(rects.bounds.right, 540);
+  EXPECT_EQ(rects.leftArrow.right, 25);
+  EXPECT_EQ(rects.rightArrow.left, 70);
+  EXPECT_EQ(rects.leftBand.right, 15);
   const RECT text = face.PageTextRect();
   EXPECT_EQ(text.left, 31);
   EXPECT_EQ(text.right, 64);

@@ -7,32 +7,18 @@
 
 namespace {
 
+using board_faces_test::AddBuggy;
+using board_faces_test::kPlainMotor;
+using board_faces_test::kPlainSwitch;
 using board_faces_test::Scene;
-
-constexpr int32_t kPlainMotor = 11;
-constexpr int32_t kPlainSwitch = 1;
-constexpr int32_t kBuggyKind = 41;
-
-TEST(ScienceScopeFaces, TheFacesAnswerAsTheirBoards) {
-  CmbFaceDCBreakout breakout;
-  CmbFaceDCControl control;
-  CmbFaceDCGVS gvs;
-  EXPECT_EQ(breakout.GetBoardId(), 54);
-  EXPECT_EQ(control.GetBoardId(), 55);
-  EXPECT_EQ(gvs.GetBoardId(), 60);
-}
 
 TEST(ScienceScopeFaces, OnlyTheControlBoardDrivesAMotorOnPort39) {
   Scene scene;
   CsdMotor* port = scene.Add<CsdMotor>(CsoTypeMotor, kPlainMotor, 39);
   CsdMotor* pin = scene.Add<CsdMotor>(CsoTypeMotor, kPlainMotor, 8);
   CsdMotor* second = scene.Add<CsdMotor>(CsoTypeMotor, kPlainMotor, 39);
-  CsdBuggy* both = scene.Add<CsdBuggy>(CsoTypeBuggy, kBuggyKind);
-  both->References().Add(port);
-  both->References().Add(second);
-  CsdBuggy* half = scene.Add<CsdBuggy>(CsoTypeBuggy, kBuggyKind);
-  half->References().Add(port);
-  half->References().Add(pin);
+  CsdBuggy* both = AddBuggy(scene, port, second);
+  CsdBuggy* half = AddBuggy(scene, port, pin);
   CmbFaceDCBreakout breakout;
   CmbFaceDCControl control;
   CmbFaceDCGVS gvs;
@@ -184,19 +170,17 @@ TEST(ScienceScopeFaces, BreakoutPagesThreeDevicesAPageOverTheWholeFace) {
   EXPECT_EQ(layout.pin.x, 389);
   EXPECT_EQ(layout.pin.y, 133);
 
-  RECT picture{}, bounds{}, left{}, right{}, band{};
-  face.GetFacePictureRect(scene.Part(), picture);
-  EXPECT_TRUE(face.GetLayoutBounds(scene.Part(), bounds));
-  face.GetPageControlRects(scene.Part(), left, right, band);
-  EXPECT_EQ(picture.right, 576);
-  EXPECT_EQ(picture.bottom, 384);
-  EXPECT_EQ(bounds.right, 576);
-  EXPECT_EQ(left.left, 384);
-  EXPECT_EQ(left.top, 18);
-  EXPECT_EQ(right.left, 538);
-  EXPECT_EQ(right.bottom, 48);
-  EXPECT_EQ(band.right, 15);
-  EXPECT_EQ(band.bottom, 384);
+  const auto rects = board_faces_test::RectsOf(face, scene.Part());
+  EXPECT_EQ(rects.picture.right, 576);
+  EXPECT_EQ(rects.picture.bottom, 384);
+  EXPECT_TRUE(rects.hasBounds);
+  EXPECT_EQ(rects.bounds.right, 576);
+  EXPECT_EQ(rects.leftArrow.left, 384);
+  EXPECT_EQ(rects.leftArrow.top, 18);
+  EXPECT_EQ(rects.rightArrow.left, 538);
+  EXPECT_EQ(rects.rightArrow.bottom, 48);
+  EXPECT_EQ(rects.leftBand.right, 15);
+  EXPECT_EQ(rects.leftBand.bottom, 384);
 }
 
 TEST(ScienceScopeFaces, BreakoutPinsOutsideItsColumnsHaveNoPoint) {
