@@ -140,6 +140,8 @@ class SimulationAndBoard : public ::testing::Test {
         const bool has = value.GetNumber(number);
         line += "=" + NumberOrNone(has, number);
       }
+      if (auto* buggy = dynamic_cast<CsdBuggy*>(o))
+        line += "/" + std::to_string(buggy->GetAction()) + ":" + std::to_string(buggy->GetSpeed());
       if (dynamic_cast<CsdMotor*>(o)) {
         CsdDeviceValue drive;
         d->GetValue(drive);
@@ -164,7 +166,8 @@ class SimulationAndBoard : public ::testing::Test {
         else
           line += "=" + NumberOrNone(true, CmbImageRunner::DeviceValue(n));
       }
-      if (CmbRunClassOf(CmbRunCode(n)) == CmbRunClass::kMotor) {
+      if (CmbRunClassOf(CmbRunCode(n)) == CmbRunClass::kMotor ||
+          CmbRunClassOf(CmbRunCode(n)) == CmbRunClass::kBuggy) {
         const CmbRunDevice* d = CmbImageRunner::Device(n);
         line += "/" + std::to_string(d->direction) + ":" + std::to_string(d->level);
       }
@@ -237,6 +240,7 @@ void UseOwnSystem(ImageSystemHolder& holder) {
 constexpr int32_t kLight = 7;
 constexpr int32_t kMotor = 11;
 constexpr int32_t kAndGate = 44;
+constexpr int32_t kBuggy = 41;
 constexpr int32_t kMemory = 15;
 constexpr int32_t kMessage = 16;
 constexpr int32_t kLogger = 12;
@@ -371,6 +375,37 @@ const Row kRows[] = {
        line->TimerPart().m_countDown = 1;
        line->TimerPart().m_startValue = 3;
        line->TimerPart().m_operand.SetDevice(timer);
+     }},
+    {"a buggy steering left at 80",
+     [](ProgramBuilder& p) {
+       auto* buggy = p.Device<CsdBuggy>(kBuggy);
+       ASSERT_NE(buggy, nullptr);
+       ASSERT_NE(buggy->GetMotor(1), nullptr) << "the buggy comes with its two motors";
+       CsmModule* m = p.Module(CsmLineKindSwitch);
+       CsmLineOutput* drive =
+           ProgramBuilder::Timed(m->GetLineAt(0), 500)->Outputs().AddTarget(buggy);
+       drive->SetDirection(7);
+       drive->SetPercent(80);
+       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 300);
+     }},
+    {"a motor backwards at 40",
+     [](ProgramBuilder& p) {
+       auto* motor = p.Device(kMotor);
+       CsmModule* m = p.Module(CsmLineKindSwitch);
+       CsmLineOutput* drive =
+           ProgramBuilder::Timed(m->GetLineAt(0), 500)->Outputs().AddTarget(motor);
+       drive->SetDirection(3);
+       drive->SetPercent(40);
+       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 300);
+     }},
+    {"a position servo at 50",
+     [](ProgramBuilder& p) {
+       auto* servo = p.Device(76);
+       CsmModule* m = p.Module(CsmLineKindSwitch);
+       CsmLineOutput* drive =
+           ProgramBuilder::Timed(m->GetLineAt(0), 500)->Outputs().AddTarget(servo);
+       drive->SetPercent(50);
+       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 300);
      }},
 };
 
