@@ -241,6 +241,7 @@ constexpr int32_t kLight = 7;
 constexpr int32_t kMotor = 11;
 constexpr int32_t kAndGate = 44;
 constexpr int32_t kBuggy = 41;
+constexpr int32_t kPositionServo = 76;
 constexpr int32_t kMemory = 15;
 constexpr int32_t kMessage = 16;
 constexpr int32_t kLogger = 12;
@@ -259,6 +260,22 @@ Row OnThenOff(const char* what, int32_t kind) {
             CsmModule* m = p.Module(CsmLineKindSwitch);
             ProgramBuilder::Timed(m->GetLineAt(0), 300)->Outputs().AddTarget(output);
             ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 200);
+          }};
+}
+
+// The device driven in the direction at the level for 500 ms, then left for 300 ms.
+Row Driven(const char* what, int32_t kind, int32_t direction, int32_t percent) {
+  return {what, [=](ProgramBuilder& p) {
+            auto* device = p.Device(kind);
+            // A buggy comes with its two motors, which the trace shows too.
+            if (auto* buggy = dynamic_cast<CsdBuggy*>(device))
+              ASSERT_NE(buggy->GetMotor(1), nullptr);
+            CsmModule* m = p.Module(CsmLineKindSwitch);
+            CsmLineOutput* drive =
+                ProgramBuilder::Timed(m->GetLineAt(0), 500)->Outputs().AddTarget(device);
+            drive->SetDirection(direction);
+            drive->SetPercent(percent);
+            ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 300);
           }};
 }
 
@@ -376,37 +393,9 @@ const Row kRows[] = {
        line->TimerPart().m_startValue = 3;
        line->TimerPart().m_operand.SetDevice(timer);
      }},
-    {"a buggy steering left at 80",
-     [](ProgramBuilder& p) {
-       auto* buggy = p.Device<CsdBuggy>(kBuggy);
-       ASSERT_NE(buggy, nullptr);
-       ASSERT_NE(buggy->GetMotor(1), nullptr) << "the buggy comes with its two motors";
-       CsmModule* m = p.Module(CsmLineKindSwitch);
-       CsmLineOutput* drive =
-           ProgramBuilder::Timed(m->GetLineAt(0), 500)->Outputs().AddTarget(buggy);
-       drive->SetDirection(7);
-       drive->SetPercent(80);
-       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 300);
-     }},
-    {"a motor backwards at 40",
-     [](ProgramBuilder& p) {
-       auto* motor = p.Device(kMotor);
-       CsmModule* m = p.Module(CsmLineKindSwitch);
-       CsmLineOutput* drive =
-           ProgramBuilder::Timed(m->GetLineAt(0), 500)->Outputs().AddTarget(motor);
-       drive->SetDirection(3);
-       drive->SetPercent(40);
-       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 300);
-     }},
-    {"a position servo at 50",
-     [](ProgramBuilder& p) {
-       auto* servo = p.Device(76);
-       CsmModule* m = p.Module(CsmLineKindSwitch);
-       CsmLineOutput* drive =
-           ProgramBuilder::Timed(m->GetLineAt(0), 500)->Outputs().AddTarget(servo);
-       drive->SetPercent(50);
-       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 300);
-     }},
+    Driven("a buggy steering left at 80", kBuggy, 7, 80),
+    Driven("a motor backwards at 40", kMotor, 3, 40),
+    Driven("a position servo at 50", kPositionServo, 2, 50),
 };
 
 TEST_F(SimulationAndBoard, EveryDeviceShowsTheSameStateAtEveryStep) {
