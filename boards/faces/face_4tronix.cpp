@@ -173,16 +173,6 @@ int32_t CmbFace4Tronix::WheelDuty(CsdMotor* motor, bool backwards, int32_t perce
   return CmbCurveDuty(CmbWheelCurve(code, left), speed);
 }
 
-void CmbFace4Tronix::SetupOutputPin(CmbStateData& state, CsdDevice* device) {
-  const int32_t pin = CmbPinOf(device);
-  if (pin >= kCmbCodeFirstMotor && pin <= kCmbCodeLastMotor) {
-    state.SetPinMode(CmbMotorPinA(pin), kCmbModeMotor);
-    state.SetPinMode(CmbMotorPinB(pin), kCmbModeFlag);
-    return;
-  }
-  state.SetPinMode(pin, kCmbModeMotor);
-}
-
 void CmbFace4Tronix::DriveMotor(CmbStateData& state, CsdMotor* motor, bool on, bool backwards,
                                 int32_t percent) {
   const int32_t kind = CmbKindOf(motor);

@@ -16,7 +16,6 @@ class CmbFace4Tronix : public CmbFacePaged {
  public:
   CmbFace4Tronix();
 
-  void SetupOutputPin(CmbStateData& state, CsdDevice* device) override;
   void DriveMotor(CmbStateData& state, CsdMotor* motor, bool on, bool backwards,
                   int32_t percent) override;
   bool DrivesDevice(const CsdDevice* device) override;
@@ -32,6 +31,8 @@ class CmbFace4Tronix : public CmbFacePaged {
   static bool GetSocket(int32_t pin, CmbFaceSocket& socket);
 
  protected:
+  // A motor port's pin B gives the motor's direction.
+  uint8_t MotorPinBMode() const override { return kCmbModeFlag; }
   std::unique_ptr<CmbFaceConnectPages> MakePages() override;
   CmbFacePagedLayout PagedLayout() override;
 };

@@ -563,7 +563,7 @@ void CmbFaceMB::SetupOutputPin(CmbStateData& state, CsdDevice* device) {
   const int32_t pin = device->GetPinNumber();
   if (pin >= kCmbCodeFirstMotor && pin <= kCmbCodeLastMotor) {
     state.SetPinMode(CmbMotorPinA(pin), kCmbModeMotor);
-    state.SetPinMode(CmbMotorPinB(pin), kCmbModeMotor);
+    state.SetPinMode(CmbMotorPinB(pin), MotorPinBMode());
     return;
   }
   state.SetPinMode(pin, kCmbModeMotor);

@@ -104,6 +104,8 @@ class CmbFaceMB : public CmbFaceBase {
   int32_t GetPendingRadioSender() const { return m_pendingRadioSender; }
 
  protected:
+  // The mode of pin B of a motor port; the micro:bit drives both pins as a motor.
+  virtual uint8_t MotorPinBMode() const { return kCmbModeMotor; }
   // The connection pictures: the face picture and the plug pictures 0, 1, ... by name
   // (null: none), after the face rectangle record is set and scaled as the micro:bit's.
   void LoadBoardPictures(CcdConnect* connect, const char16_t* face,
