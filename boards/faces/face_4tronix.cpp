@@ -182,11 +182,7 @@ void CmbFace4Tronix::DriveMotor(CmbStateData& state, CsdMotor* motor, bool on, b
 }
 
 bool CmbFace4Tronix::DrivesDevice(const CsdDevice* device) {
-  if (CmbObjectTypeOf(device) == CsoTypeMotor) {
-    const int32_t pin = CmbPinOf(device);
-    return pin == 40 || pin == 41;
-  }
-  return DrivesBothMotors(device);
+  return DrivesMotorOn(device, {40, 41});
 }
 
 const char16_t* CmbFace4Tronix::GetPhrase(const CsdDevice* device, int32_t n) {

@@ -33,6 +33,14 @@ bool CmbFaceAddOn::DrivesBothMotors(const CsdDevice* device) {
   return first && last && DrivesDevice(first) && DrivesDevice(last);
 }
 
+bool CmbFaceAddOn::DrivesMotorOn(const CsdDevice* device, std::initializer_list<int32_t> ports) {
+  if (CmbObjectTypeOf(device) != CsoTypeMotor) return DrivesBothMotors(device);
+  const int32_t pin = CmbPinOf(device);
+  for (int32_t port : ports)
+    if (pin == port) return true;
+  return false;
+}
+
 void CmbFaceAddOn::GetFacePictureRect(CcdConnect* connect, RECT& rect) {
   rect = PagedLayout().picture;
 }

@@ -3,6 +3,7 @@
 // assignment, the buggy rule of the devices it drives itself, the line sensors' phrases and
 // the fixed rectangles of its diagram.
 #include <cstdint>
+#include <initializer_list>
 
 #include "boards/board/scene_lists.h"
 #include "boards/faces/diagram.h"
@@ -44,6 +45,8 @@ class CmbFaceAddOn : public CmbFaceMB {
   virtual CmbFacePagedLayout PagedLayout() = 0;
   // A buggy whose first and last motors the board drives itself.
   bool DrivesBothMotors(const CsdDevice* device);
+  // A motor on one of the board's own motor ports, or a buggy of two such.
+  bool DrivesMotorOn(const CsdDevice* device, std::initializer_list<int32_t> ports);
 };
 
 // A light switch of the line-following sensors: "the %u detects white" for test 1 and so on;

@@ -170,11 +170,7 @@ void CmbFaceKtkMotorDriver::DriveMotor(CmbStateData& state, CsdMotor* motor, boo
 }
 
 bool CmbFaceKtkMotorDriver::DrivesDevice(const CsdDevice* device) {
-  if (CmbObjectTypeOf(device) == CsoTypeMotor) {
-    const int32_t pin = CmbPinOf(device);
-    return pin == 42 || pin == 43;
-  }
-  return DrivesBothMotors(device);
+  return DrivesMotorOn(device, {42, 43});
 }
 
 const char16_t* CmbFaceKtkMotorDriver::GetPhrase(const CsdDevice* device, int32_t n) {

@@ -265,8 +265,7 @@ int32_t CmbFaceDCControl::DeviceStyle(const CsoEntity* device) {
 }
 
 bool CmbFaceDCControl::DrivesDevice(const CsdDevice* device) {
-  if (CmbObjectTypeOf(device) == CsoTypeMotor) return CmbPinOf(device) == kControlMotorPort;
-  return DrivesBothMotors(device);
+  return DrivesMotorOn(device, {kControlMotorPort});
 }
 
 void CmbFaceDCControl::LoadPictures(CcdConnect* connect) {
