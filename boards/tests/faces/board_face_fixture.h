@@ -1,10 +1,12 @@
 #pragma once
 // A scene for the add-on board faces without a document: devices of chosen kinds on chosen
 // pins, the system's object list and run mode, and a connections part that lists the same
-// devices in order; buggies of its motors and the fixed rectangles a face answers.
+// devices in order; buggies of its motors, points as pairs and the fixed rectangles a face
+// answers.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "boards/board/connect_access.h"
@@ -122,6 +124,14 @@ inline CsdBuggy* AddBuggy(Scene& scene, CsdMotor* left, CsdMotor* right) {
   buggy->References().Add(left);
   buggy->References().Add(right);
   return buggy;
+}
+
+// A point as a pair, so that a test checks both coordinates in one comparison.
+inline std::pair<LONG, LONG> Xy(const POINT& point) {
+  return {point.x, point.y};
+}
+inline std::pair<LONG, LONG> Xy(LONG x, LONG y) {
+  return {x, y};
 }
 
 // What a face answers for its picture, its bounds and its page controls.

@@ -14,6 +14,7 @@ using board_faces_test::AddBuggy;
 using board_faces_test::kPlainMotor;
 using board_faces_test::kPlainSwitch;
 using board_faces_test::Scene;
+using board_faces_test::Xy;
 
 TEST(KitronikFaces, LineSensorsTakeTheBoardsPinModes) {
   struct Case {
@@ -187,12 +188,9 @@ TEST(KitronikFaces, BuggyPagesShowTheBuggysOwnDevicesFirst) {
   EXPECT_EQ(layout.shown, 1);
   EXPECT_EQ(layout.column.left, 120);
   EXPECT_EQ(layout.column.top, 240);
-  EXPECT_EQ(layout.pin.x, 184);
-  EXPECT_EQ(layout.pin.y, 100);
-  EXPECT_EQ(layout.anchor1.x, 130);
-  EXPECT_EQ(layout.anchor1.y, 305);
-  EXPECT_EQ(layout.anchor2.x, 220);
-  EXPECT_EQ(layout.anchor2.y, 350);
+  EXPECT_EQ(Xy(layout.pin), Xy(184, 100));
+  EXPECT_EQ(Xy(layout.anchor1), Xy(130, 305));
+  EXPECT_EQ(Xy(layout.anchor2), Xy(220, 350));
   face.GetDeviceLayout(scene.Part(), light, layout);
   EXPECT_EQ(layout.column.left, 0);
   EXPECT_EQ(layout.pin.x, 279);  // pin 8 on the edge connector
@@ -230,8 +228,7 @@ TEST(KitronikFaces, ServoLitePagesHoldItsThreeSockets) {
   face.GetDeviceLayout(scene.Part(), p0, layout);
   EXPECT_EQ(layout.shown, 1);
   EXPECT_EQ(layout.column.left, 240);
-  EXPECT_EQ(layout.pin.x, 295);
-  EXPECT_EQ(layout.pin.y, 90);
+  EXPECT_EQ(Xy(layout.pin), Xy(295, 90));
   EXPECT_EQ(board_faces_test::RectsOf(face, scene.Part()).picture.right, 385);
 }
 

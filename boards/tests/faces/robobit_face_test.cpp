@@ -12,6 +12,7 @@ using board_faces_test::AddBuggy;
 using board_faces_test::kPlainMotor;
 using board_faces_test::kPlainSwitch;
 using board_faces_test::Scene;
+using board_faces_test::Xy;
 
 struct Buggy {
   explicit Buggy(Scene& scene, int32_t leftPin = 40, int32_t rightPin = 41) {
@@ -217,12 +218,9 @@ TEST(RoboBitFace, ADeviceIsLaidOutInItsRowWithItsSocket) {
   EXPECT_EQ(layout.column.left, 10);
   EXPECT_EQ(layout.column.top, 180);  // slot 1
   EXPECT_EQ(layout.column.bottom, 252);
-  EXPECT_EQ(layout.pin.x, 400);
-  EXPECT_EQ(layout.pin.y, 114);
-  EXPECT_EQ(layout.anchor1.x, 10);
-  EXPECT_EQ(layout.anchor1.y, 189);
-  EXPECT_EQ(layout.anchor2.x, 100);
-  EXPECT_EQ(layout.anchor2.y, 234);
+  EXPECT_EQ(Xy(layout.pin), Xy(400, 114));
+  EXPECT_EQ(Xy(layout.anchor1), Xy(10, 189));
+  EXPECT_EQ(Xy(layout.anchor2), Xy(100, 234));
   face.GetDeviceLayout(scene.Part(), low, layout);
   EXPECT_EQ(layout.column.top, 252);  // slot 0, at the bottom
   face.GetDeviceLayout(scene.Part(), noSocket, layout);

@@ -11,6 +11,7 @@ using board_faces_test::AddBuggy;
 using board_faces_test::kPlainMotor;
 using board_faces_test::kPlainSwitch;
 using board_faces_test::Scene;
+using board_faces_test::Xy;
 
 TEST(ScienceScopeFaces, OnlyTheControlBoardDrivesAMotorOnPort39) {
   Scene scene;
@@ -93,8 +94,7 @@ TEST(ScienceScopeFaces, TheControlMotorPortHasItsOwnSlotOnTheFirstPage) {
   EXPECT_EQ(layout.shown, 1);
   EXPECT_EQ(layout.column.top, 302);
   EXPECT_EQ(layout.column.bottom, 393);
-  EXPECT_EQ(layout.pin.x, 513);  // pin B of port 39 is pin 16
-  EXPECT_EQ(layout.pin.y, 338);
+  EXPECT_EQ(Xy(layout.pin), Xy(513, 338));  // pin B of port 39 is pin 16
   EXPECT_EQ(layout.pinPicture, 7);
 }
 
@@ -111,12 +111,9 @@ TEST(ScienceScopeFaces, ControlMotorsOnUpperPinsTakeTheirOwnPlug) {
   CmbDeviceLayout layout;
   face.GetDeviceLayout(scene.Part(), p2, layout);  // pages: 12, 8, 2 by height
   EXPECT_EQ(layout.column.top, 29);
-  EXPECT_EQ(layout.pin.x, 378);
-  EXPECT_EQ(layout.pin.y, 88);
-  EXPECT_EQ(layout.anchor1.x, 78);
-  EXPECT_EQ(layout.anchor1.y, 55);
-  EXPECT_EQ(layout.anchor2.x, 174);
-  EXPECT_EQ(layout.anchor2.y, 103);
+  EXPECT_EQ(Xy(layout.pin), Xy(378, 88));
+  EXPECT_EQ(Xy(layout.anchor1), Xy(78, 55));
+  EXPECT_EQ(Xy(layout.anchor2), Xy(174, 103));
 }
 
 TEST(ScienceScopeFaces, GvsShowsPinsUpTo16ByNumber) {
@@ -142,12 +139,9 @@ TEST(ScienceScopeFaces, GvsShowsPinsUpTo16ByNumber) {
   EXPECT_EQ(layout.shown, 1);
   EXPECT_EQ(layout.column.left, 220);
   EXPECT_EQ(layout.column.top, 179);
-  EXPECT_EQ(layout.pin.x, 185);
-  EXPECT_EQ(layout.pin.y, 104);
-  EXPECT_EQ(layout.anchor1.x, 240);
-  EXPECT_EQ(layout.anchor1.y, 261);
-  EXPECT_EQ(layout.anchor2.x, 336);
-  EXPECT_EQ(layout.anchor2.y, 309);
+  EXPECT_EQ(Xy(layout.pin), Xy(185, 104));
+  EXPECT_EQ(Xy(layout.anchor1), Xy(240, 261));
+  EXPECT_EQ(Xy(layout.anchor2), Xy(336, 309));
   face.GetDeviceLayout(scene.Part(), p17, layout);
   EXPECT_EQ(layout.shown, 0);
 }
@@ -163,12 +157,10 @@ TEST(ScienceScopeFaces, BreakoutPagesThreeDevicesAPageOverTheWholeFace) {
   EXPECT_EQ(layout.column.left, 7);
   EXPECT_EQ(layout.column.top, 120);  // slot 1
   EXPECT_EQ(layout.column.right, 288);
-  EXPECT_EQ(layout.pin.x, 442);
-  EXPECT_EQ(layout.pin.y, 241);
+  EXPECT_EQ(Xy(layout.pin), Xy(442, 241));
   face.GetDeviceLayout(scene.Part(), p0, layout);
   EXPECT_EQ(layout.column.top, 29);
-  EXPECT_EQ(layout.pin.x, 389);
-  EXPECT_EQ(layout.pin.y, 133);
+  EXPECT_EQ(Xy(layout.pin), Xy(389, 133));
 
   const auto rects = board_faces_test::RectsOf(face, scene.Part());
   EXPECT_EQ(rects.picture.right, 576);
@@ -188,8 +180,7 @@ TEST(ScienceScopeFaces, BreakoutPinsOutsideItsColumnsHaveNoPoint) {
   EXPECT_FALSE(CmbFaceDCBreakout::GetPinPoint(5, point));
   EXPECT_EQ(point.x, 0);
   EXPECT_TRUE(CmbFaceDCBreakout::GetPinPoint(18, point));
-  EXPECT_EQ(point.x, 548);
-  EXPECT_EQ(point.y, 241);
+  EXPECT_EQ(Xy(point), Xy(548, 241));
 }
 
 }  // namespace
