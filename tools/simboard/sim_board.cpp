@@ -59,8 +59,8 @@ class SimBoard::ProgramBoard final : public CmbImageBoard {
     s.accelZ = board_.accel_[2];
     for (int pin = 0; pin < 19; ++pin) {
       s.pinModes[pin] = board_.pinModes_[pin];
-      s.pinValues[pin] = CmbIsOutputModeValue(board_.pinModes_[pin]) ? board_.outputs_[pin]
-                                                                      : board_.pins_[pin];
+      s.pinValues[pin] =
+          CmbIsOutputModeValue(board_.pinModes_[pin]) ? board_.outputs_[pin] : board_.pins_[pin];
     }
     return true;
   }
