@@ -1,6 +1,5 @@
 #include "boards/faces/face_4tronix.h"
 
-#include "boards/board/connect_access.h"
 #include "boards/board/scene_lists.h"
 #include "link/port_codes.h"
 #include "link/state_data.h"
@@ -80,6 +79,14 @@ constexpr double kFaceBottom = 360;
 
 RECT Row(int32_t slot) {
   return RECT{10, 252 - 72 * slot, 190, 324 - 72 * slot};
+}
+
+// A row's wire leaves it to the right, low in the row.
+void RowWireStart(const RECT& row, POINT& first, POINT& second) {
+  const double w = row.right - row.left, h = row.bottom - row.top;
+  const double wireY = row.bottom - h * 14.756 / 72;
+  first = CmbMakePoint(row.left + w * 179 / 180, wireY);
+  second = CmbMakePoint(row.right, wireY);
 }
 
 }  // namespace
@@ -225,25 +232,6 @@ void CmbFace4Tronix::GetDeviceLayout(CcdConnect* connect, CsoEntity* device,
 }
 
 CmbDiagram CmbFace4Tronix::BuildDiagram(CcdConnect* connect, bool showSelection) {
-  const auto pages = BuildPages(connect);
-  const int32_t current = CmbConnect().CurrentPage(connect);
-  CmbDiagram diagram;
-  BeginDiagram(diagram, *pages, current);
-  constexpr COLORREF kBlack = 0, kWhite = 0xFFFFFF;
-  CmbMarkSocketsElsewhere(diagram, *pages, current, &GetSocket);
-  for (int32_t slot = 0; slot < pages->SlotsPerPage(); ++slot) {
-    CsoEntity* device = pages->GetEntry(current, slot);
-    if (!device) continue;
-    const RECT row = Row(slot);
-    if (device->GetConnectVisual()) diagram.AddVisual(device, row, showSelection);
-    CmbFaceSocket s{};
-    if (!GetSocket(device->GetPinNumber(), s)) continue;
-    const double w = row.right - row.left, h = row.bottom - row.top;
-    const double wireY = row.bottom - h * 14.756 / 72;
-    diagram.AddLine({CmbMakePoint(row.left + w * 179 / 180, wireY), CmbMakePoint(row.right, wireY),
-                     CmbMakePoint(s.x0, s.y0), CmbMakePoint(s.x1, s.y1)});
-    diagram.AddMarker(CmbSocketMarker(s), kBlack, kWhite);
-    diagram.AddPicture(0, row);
-  }
-  return diagram;
+  return SocketDiagram(connect, showSelection, *BuildPages(connect), &GetSocket,
+                       {&Row, &RowWireStart});
 }

@@ -76,36 +76,14 @@ void ColumnLayout(CmbFacePaged& face, CcdConnect* connect, CsoEntity* device,
   layout.shown = 1;
 }
 
-constexpr COLORREF kBlack = 0, kWhite = 0xFFFFFF;
 constexpr int32_t kConnectorPicture = 1;  // "boxmotordriver_pins"
 constexpr int32_t kLeadPicture = 1;       // "boxservolite_lead"
 
-// Both Kitronik diagrams; the Servo:Lite shows its lead where the buggies fill a marker.
-CmbDiagram KitronikDiagram(CmbFacePaged& face, CcdConnect* connect, bool showSelection,
-                           CmbSocketOf socketOf, bool leads, int32_t boardPicture,
-                           const CmbFaceConnectPages& pages) {
-  const int32_t current = CmbConnect().CurrentPage(connect);
-  CmbDiagram diagram;
-  face.BeginDiagram(diagram, pages, current, boardPicture);
-  CmbMarkSocketsElsewhere(diagram, pages, current, socketOf);
-  for (int32_t slot = 0; slot < pages.SlotsPerPage(); ++slot) {
-    CsoEntity* device = pages.GetEntry(current, slot);
-    if (!device) continue;
-    const RECT column = Column(slot);
-    if (device->GetConnectVisual()) diagram.AddVisual(device, column, showSelection);
-    CmbFaceSocket s{};
-    if (!socketOf(device->GetPinNumber(), s)) continue;
-    const double w = column.right - column.left, h = column.bottom - column.top;
-    diagram.AddLine({CmbMakePoint(column.left + w * 55 / 120, column.bottom - h * 119 / 120),
-                     CmbMakePoint(column.left + w * 55 / 120, column.top), CmbMakePoint(s.x0, s.y0),
-                     CmbMakePoint(s.x1, s.y1)});
-    if (leads)
-      diagram.AddPicture(kLeadPicture, CmbSocketMarker(s));
-    else
-      diagram.AddMarker(CmbSocketMarker(s), kBlack, kWhite);
-    diagram.AddPicture(0, column);
-  }
-  return diagram;
+// A column's wire leaves it straight up from just inside its bottom.
+void ColumnWireStart(const RECT& column, POINT& first, POINT& second) {
+  const double w = column.right - column.left, h = column.bottom - column.top;
+  first = CmbMakePoint(column.left + w * 55 / 120, column.bottom - h * 119 / 120);
+  second = CmbMakePoint(column.left + w * 55 / 120, column.top);
 }
 
 bool IsLineSensor(const CsdDevice* device) {
@@ -194,7 +172,8 @@ const char16_t* CmbFaceKtkMotorDriver::PagePictureName(CcdConnect* connect, int3
 CmbDiagram CmbFaceKtkMotorDriver::BuildDiagram(CcdConnect* connect, bool showSelection) {
   const auto pages = BuildPages(connect);
   const int32_t picture = PagePicture(*pages, CmbConnect().CurrentPage(connect));
-  return KitronikDiagram(*this, connect, showSelection, &GetSocket, false, picture, *pages);
+  return SocketDiagram(connect, showSelection, *pages, &GetSocket, {&Column, &ColumnWireStart},
+                       picture);
 }
 
 std::unique_ptr<CmbFaceConnectPages> CmbFaceKtkMotorDriver::MakePages() {
@@ -280,5 +259,7 @@ void CmbFaceKtkServoLite::GetDeviceLayout(CcdConnect* connect, CsoEntity* device
 }
 
 CmbDiagram CmbFaceKtkServoLite::BuildDiagram(CcdConnect* connect, bool showSelection) {
-  return KitronikDiagram(*this, connect, showSelection, &GetSocket, true, -1, *BuildPages(connect));
+  // The Servo:Lite shows its lead where the buggies mark the socket.
+  return SocketDiagram(connect, showSelection, *BuildPages(connect), &GetSocket,
+                       {&Column, &ColumnWireStart, kLeadPicture});
 }

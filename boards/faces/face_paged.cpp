@@ -52,6 +52,33 @@ void CmbFacePaged::BeginDiagram(CmbDiagram& diagram, const CmbFaceConnectPages& 
   diagram.Add(CmbDiagramStep::ClearMarks);
 }
 
+CmbDiagram CmbFacePaged::SocketDiagram(CcdConnect* connect, bool showSelection,
+                                       const CmbFaceConnectPages& pages, CmbSocketOf socketOf,
+                                       const CmbSocketWiring& wiring, int32_t boardPicture) {
+  constexpr COLORREF kBlack = 0, kWhite = 0xFFFFFF;
+  const int32_t current = CmbConnect().CurrentPage(connect);
+  CmbDiagram diagram;
+  BeginDiagram(diagram, pages, current, boardPicture);
+  CmbMarkSocketsElsewhere(diagram, pages, current, socketOf);
+  for (int32_t slot = 0; slot < pages.SlotsPerPage(); ++slot) {
+    CsoEntity* device = pages.GetEntry(current, slot);
+    if (!device) continue;
+    const RECT rect = wiring.slotRect(slot);
+    if (device->GetConnectVisual()) diagram.AddVisual(device, rect, showSelection);
+    CmbFaceSocket s{};
+    if (!socketOf(device->GetPinNumber(), s)) continue;
+    POINT first{}, second{};
+    wiring.wireStart(rect, first, second);
+    diagram.AddLine({first, second, CmbMakePoint(s.x0, s.y0), CmbMakePoint(s.x1, s.y1)});
+    if (wiring.leadPicture >= 0)
+      diagram.AddPicture(wiring.leadPicture, CmbSocketMarker(s));
+    else
+      diagram.AddMarker(CmbSocketMarker(s), kBlack, kWhite);
+    diagram.AddPicture(0, rect);
+  }
+  return diagram;
+}
+
 std::unique_ptr<CmbFaceConnectPages> CmbFacePaged::BuildPages(CcdConnect* connect) {
   std::unique_ptr<CmbFaceConnectPages> pages = MakePages();
   pages->Build(connect);

@@ -16,6 +16,17 @@ struct CmbFaceSocket {
   double x, bottom, width, height;  // the marker rectangle, y downwards
 };
 
+using CmbSocketOf = bool (*)(int32_t pin, CmbFaceSocket& socket);
+
+// How a board whose devices wire to sockets draws a device: the rectangle of its slot, the
+// two points its wire leaves that rectangle by, and the plug picture that shows the socket
+// in place of a marker (-1: the marker, filled black and framed white).
+struct CmbSocketWiring {
+  RECT (*slotRect)(int32_t slot);
+  void (*wireStart)(const RECT& rect, POINT& first, POINT& second);
+  int32_t leadPicture = -1;
+};
+
 class CmbFacePaged : public CmbFaceAddOn {
  public:
   explicit CmbFacePaged(int32_t boardId) : CmbFaceAddOn(boardId) {}
@@ -42,6 +53,12 @@ class CmbFacePaged : public CmbFaceAddOn {
   // the view's marks cleared.
   void BeginDiagram(CmbDiagram& diagram, const CmbFaceConnectPages& pages, int32_t current,
                     int32_t boardPicture = -1);
+  // The whole diagram of a socket board: its start, the sockets of the devices on other
+  // pages marked, then every device of the page with its wire to its socket, the socket and
+  // the device's plug picture 0.
+  CmbDiagram SocketDiagram(CcdConnect* connect, bool showSelection,
+                           const CmbFaceConnectPages& pages, CmbSocketOf socketOf,
+                           const CmbSocketWiring& wiring, int32_t boardPicture = -1);
 
  protected:
   virtual std::unique_ptr<CmbFaceConnectPages> MakePages() = 0;
@@ -58,8 +75,6 @@ void CmbForDevicesElsewhere(const CmbFaceConnectPages& pages, int32_t current, V
         if (device->GetConnectVisual()) visit(device);
   }
 }
-
-using CmbSocketOf = bool (*)(int32_t pin, CmbFaceSocket& socket);
 
 // A device shown on another page keeps its pin marked: the socket's short line and its
 // marker, filled black and framed white.
