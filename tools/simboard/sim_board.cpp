@@ -68,8 +68,40 @@ class SimBoard::ProgramBoard final : public CmbImageBoard {
     board_.ApplyProgramOutputs(state.body);
     return true;
   }
+  // The program's radio goes out as the radio frames the board would send, its sender
+  // number the image's radio group.
+  void RadioSendString(const std::string& text) override {
+    if (text.size() < 18) {
+      CmbFrame f = Radio(kCmbRadioText);
+      std::memcpy(&f.b[3], text.data(), text.size());
+      board_.programFrames_.push_back(f);
+      return;
+    }
+    board_.programFrames_.push_back(Radio(kCmbRadioLongHead));
+    CmbFrame body(kCmbRadioLongBody);
+    std::memcpy(&body.b[1], text.data(), std::min<size_t>(text.size(), 19));
+    board_.programFrames_.push_back(body);
+  }
+  void RadioSendValue(const std::string& label, int32_t length, int32_t value) override {
+    CmbFrame f = Radio(kCmbRadioNameValue);
+    std::memcpy(&f.b[3], label.data(),
+                std::min<size_t>({label.size(), static_cast<size_t>(std::max(length, 0)), 12}));
+    CmbPutU32(&f.b[15], static_cast<uint32_t>(value));
+    board_.programFrames_.push_back(f);
+  }
+  void RadioSendNumber(int32_t value) override {
+    CmbFrame f = Radio(kCmbRadioNumber);
+    CmbPutU32(&f.b[3], static_cast<uint32_t>(value));
+    board_.programFrames_.push_back(f);
+  }
 
  private:
+  CmbFrame Radio(uint8_t type) const {
+    CmbFrame f(type);
+    CmbPutU16(&f.b[1], board_.image_.size() > 12 ? board_.image_[12] : 0);
+    return f;
+  }
+
   SimBoard& board_;
   CmbImageBoard* previous_;
 };

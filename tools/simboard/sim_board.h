@@ -69,7 +69,8 @@ class SimBoard {
   int32_t OutputValue(int pin);
   std::vector<uint8_t> ProgramImage();
   // The program the board runs: whether one runs, the output frames (pin outputs 15-17,
-  // display 18 and 19) that its outputs came to, and how many images it refused.
+  // display 18 and 19, radio 35-37, 42 and 43) that its outputs came to, and how many
+  // images it refused.
   bool ProgramRunning();
   std::vector<CmbFrame> ProgramFrames();
   void ClearProgramFrames();

@@ -21,6 +21,8 @@
 #include "platform/text_codec.h"
 #include "scene/devices/onoff_outputs.h"
 #include "scene/devices/switch_inputs.h"
+#include "scene/values/device_value.h"
+#include "shell/catalogue/catalogue.h"
 #include "tools/simboard/sim_board.h"
 
 namespace {
@@ -148,6 +150,55 @@ TEST_F(ImageTransferPty, NewConnectionEndsTheBoardsProgram) {
   ASSERT_TRUE(sim.ProgramRunning());
   ASSERT_TRUE(CmbLink::Instance().Open());
   EXPECT_TRUE(sim.WaitFor([&] { return !sim.ProgramRunning(); }));
+}
+
+// A radio transmitter switched on by the program sends from the board: a message that
+// reads as a number as a number frame, any other as a text frame.
+TEST_F(ImageTransferPty, ProgramsRadioLeavesTheBoardAsRadioFrames) {
+  struct Case {
+    const char16_t* value;
+    uint8_t type;
+  };
+  const Case cases[] = {{u"|42", kCmbRadioNumber}, {u"|hello", kCmbRadioText}};
+  for (const Case& c : cases) {
+    ImageSystemHolder radioHolder;
+    CscSystem* radio = radioHolder.system.get();
+    radio->GetOption().GetData().m_radioGroup = 9;
+    CsoObject* transmitter = radio->CreateObjectByCode(CsoCatalogue::CodeOfKind(91));
+    auto* module = dynamic_cast<CsmModule*>(radio->CreateObjectByCode(1));
+    ASSERT_NE(transmitter, nullptr);
+    ASSERT_NE(module, nullptr);
+    CsmLine* line = module->GetLineAt(0);
+    line->SetKind(CsmLineKindSwitch, true);
+    line->StartCondition().SetOp(CsmOpAlways);
+    line->EndCondition().SetOp(CsmOpFirst);
+    line->EndCondition().GetCondition(0)->SetKind(CsmKindTime);
+    line->EndCondition().GetCondition(0)->SetTime(300);
+    CsmLineOutput* send = line->Outputs().AddTarget(transmitter);
+    ASSERT_NE(send, nullptr);
+    send->Value() = CsdDeviceValue(1, CxxTString(c.value));
+    system = radio;
+
+    CcdImageTransfer transfer;
+    ASSERT_TRUE(Transfer(transfer));
+    ASSERT_TRUE(sim.ProgramRunning());
+    CmbFrame heard;
+    ASSERT_TRUE(sim.WaitFor([&] {
+      for (const CmbFrame& f : sim.ProgramFrames())
+        if (f.Type() == c.type) {
+          heard = f;
+          return true;
+        }
+      return false;
+    }));
+    EXPECT_EQ(CmbGetU16(&heard.b[1]), 9) << "the sender is the program's radio group";
+    if (c.type == kCmbRadioNumber)
+      EXPECT_EQ(CmbGetU32(&heard.b[3]), 42u);
+    else
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(&heard.b[3])), "hello");
+    CmbLink::Instance().Close();
+    system = holder.system.get();
+  }
 }
 
 // A damaged image never runs: the board answers with the error frame and the link
