@@ -89,6 +89,9 @@ void RowWireStart(const RECT& row, POINT& first, POINT& second) {
   second = CmbMakePoint(row.right, wireY);
 }
 
+// Rows of 180 by 72 design units.
+constexpr CmbSocketWiring kRowWiring{&Row, &RowWireStart, 180, 72, 0, 63, 90, 18};
+
 }  // namespace
 
 int32_t CmbCurveDuty(const int32_t* curve, int32_t speed) {
@@ -216,22 +219,9 @@ CmbFacePagedLayout CmbFace4Tronix::PagedLayout() {
 
 void CmbFace4Tronix::GetDeviceLayout(CcdConnect* connect, CsoEntity* device,
                                      CmbDeviceLayout& layout) {
-  layout = CmbDeviceLayout{};
-  int32_t slot = 0;
-  CmbFaceSocket socket{};
-  if (!FindDeviceSlot(connect, device, slot) || !GetSocket(device->GetPinNumber(), socket)) return;
-  const RECT row = Row(slot);
-  const double width = row.right - row.left;
-  const double height = row.bottom - row.top;
-  layout.column = row;
-  layout.pin = CmbMakePoint(socket.x0, socket.y0);
-  layout.anchor1 = CmbMakePoint(row.left, row.bottom - height * 63 / 72);
-  layout.anchor2 = CmbMakePoint(row.left + width / 2, row.bottom - height * 18 / 72);
-  layout.pinPicture = 0;
-  layout.shown = 1;
+  SocketDeviceLayout(connect, device, layout, &GetSocket, kRowWiring);
 }
 
 CmbDiagram CmbFace4Tronix::BuildDiagram(CcdConnect* connect, bool showSelection) {
-  return SocketDiagram(connect, showSelection, *BuildPages(connect), &GetSocket,
-                       {&Row, &RowWireStart});
+  return SocketDiagram(connect, showSelection, *BuildPages(connect), &GetSocket, kRowWiring);
 }

@@ -59,23 +59,6 @@ CmbFacePagedLayout KitronikLayout(int32_t pictureRight) {
           .leftBand = {0, 0, 15, 360}};
 }
 
-void ColumnLayout(CmbFacePaged& face, CcdConnect* connect, CsoEntity* device,
-                  CmbDeviceLayout& layout, CmbSocketOf socketOf) {
-  layout = CmbDeviceLayout{};
-  int32_t slot = 0;
-  CmbFaceSocket socket{};
-  if (!face.FindDeviceSlot(connect, device, slot) || !socketOf(device->GetPinNumber(), socket))
-    return;
-  const RECT column = Column(slot);
-  const double w = column.right - column.left, h = column.bottom - column.top;
-  layout.column = column;
-  layout.pin = CmbMakePoint(socket.x0, socket.y0);
-  layout.anchor1 = CmbMakePoint(column.left + w * 10 / 120, column.bottom - h * 55 / 120);
-  layout.anchor2 = CmbMakePoint(column.left + w * 100 / 120, column.bottom - h * 10 / 120);
-  layout.pinPicture = 0;
-  layout.shown = 1;
-}
-
 constexpr int32_t kConnectorPicture = 1;  // "boxmotordriver_pins"
 constexpr int32_t kLeadPicture = 1;       // "boxservolite_lead"
 
@@ -85,6 +68,14 @@ void ColumnWireStart(const RECT& column, POINT& first, POINT& second) {
   first = CmbMakePoint(column.left + w * 55 / 120, column.bottom - h * 119 / 120);
   second = CmbMakePoint(column.left + w * 55 / 120, column.top);
 }
+
+constexpr CmbSocketWiring kBuggyWiring{&Column, &ColumnWireStart, 120, 120, 10, 55, 100, 10};
+// The Servo:Lite shows its lead where the buggies mark the socket.
+constexpr CmbSocketWiring kServoLiteWiring = [] {
+  CmbSocketWiring wiring = kBuggyWiring;
+  wiring.leadPicture = kLeadPicture;
+  return wiring;
+}();
 
 bool IsLineSensor(const CsdDevice* device) {
   const int32_t pin = CmbPinOf(device);
@@ -172,8 +163,7 @@ const char16_t* CmbFaceKtkMotorDriver::PagePictureName(CcdConnect* connect, int3
 CmbDiagram CmbFaceKtkMotorDriver::BuildDiagram(CcdConnect* connect, bool showSelection) {
   const auto pages = BuildPages(connect);
   const int32_t picture = PagePicture(*pages, CmbConnect().CurrentPage(connect));
-  return SocketDiagram(connect, showSelection, *pages, &GetSocket, {&Column, &ColumnWireStart},
-                       picture);
+  return SocketDiagram(connect, showSelection, *pages, &GetSocket, kBuggyWiring, picture);
 }
 
 std::unique_ptr<CmbFaceConnectPages> CmbFaceKtkMotorDriver::MakePages() {
@@ -186,7 +176,7 @@ CmbFacePagedLayout CmbFaceKtkMotorDriver::PagedLayout() {
 
 void CmbFaceKtkMotorDriver::GetDeviceLayout(CcdConnect* connect, CsoEntity* device,
                                             CmbDeviceLayout& layout) {
-  ColumnLayout(*this, connect, device, layout, &GetSocket);
+  SocketDeviceLayout(connect, device, layout, &GetSocket, kBuggyWiring);
 }
 
 // Kitronik Servo:Lite / :MOVE mini.
@@ -255,11 +245,9 @@ CmbFacePagedLayout CmbFaceKtkServoLite::PagedLayout() {
 
 void CmbFaceKtkServoLite::GetDeviceLayout(CcdConnect* connect, CsoEntity* device,
                                           CmbDeviceLayout& layout) {
-  ColumnLayout(*this, connect, device, layout, &GetSocket);
+  SocketDeviceLayout(connect, device, layout, &GetSocket, kServoLiteWiring);
 }
 
 CmbDiagram CmbFaceKtkServoLite::BuildDiagram(CcdConnect* connect, bool showSelection) {
-  // The Servo:Lite shows its lead where the buggies mark the socket.
-  return SocketDiagram(connect, showSelection, *BuildPages(connect), &GetSocket,
-                       {&Column, &ColumnWireStart, kLeadPicture});
+  return SocketDiagram(connect, showSelection, *BuildPages(connect), &GetSocket, kServoLiteWiring);
 }

@@ -79,6 +79,25 @@ CmbDiagram CmbFacePaged::SocketDiagram(CcdConnect* connect, bool showSelection,
   return diagram;
 }
 
+void CmbFacePaged::SocketDeviceLayout(CcdConnect* connect, CsoEntity* device,
+                                      CmbDeviceLayout& layout, CmbSocketOf socketOf,
+                                      const CmbSocketWiring& wiring) {
+  layout = CmbDeviceLayout{};
+  int32_t slot = 0;
+  CmbFaceSocket socket{};
+  if (!FindDeviceSlot(connect, device, slot) || !socketOf(device->GetPinNumber(), socket)) return;
+  const RECT rect = wiring.slotRect(slot);
+  const double w = rect.right - rect.left, h = rect.bottom - rect.top;
+  layout.column = rect;
+  layout.pin = CmbMakePoint(socket.x0, socket.y0);
+  layout.anchor1 = CmbMakePoint(rect.left + w * wiring.anchor1x / wiring.unitsWide,
+                                rect.bottom - h * wiring.anchor1y / wiring.unitsHigh);
+  layout.anchor2 = CmbMakePoint(rect.left + w * wiring.anchor2x / wiring.unitsWide,
+                                rect.bottom - h * wiring.anchor2y / wiring.unitsHigh);
+  layout.pinPicture = 0;
+  layout.shown = 1;
+}
+
 std::unique_ptr<CmbFaceConnectPages> CmbFacePaged::BuildPages(CcdConnect* connect) {
   std::unique_ptr<CmbFaceConnectPages> pages = MakePages();
   pages->Build(connect);

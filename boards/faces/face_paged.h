@@ -18,12 +18,15 @@ struct CmbFaceSocket {
 
 using CmbSocketOf = bool (*)(int32_t pin, CmbFaceSocket& socket);
 
-// How a board whose devices wire to sockets draws a device: the rectangle of its slot, the
-// two points its wire leaves that rectangle by, and the plug picture that shows the socket
-// in place of a marker (-1: the marker, filled black and framed white).
+// How a board whose devices wire to sockets places a device: the rectangle of its slot, the
+// two points its wire leaves that rectangle by, the device's anchors in a slot of `unitsWide`
+// by `unitsHigh` (x from the left, y from the bottom), and the plug picture that shows the
+// socket in place of a marker (-1: the marker, filled black and framed white).
 struct CmbSocketWiring {
   RECT (*slotRect)(int32_t slot);
   void (*wireStart)(const RECT& rect, POINT& first, POINT& second);
+  double unitsWide, unitsHigh;
+  double anchor1x, anchor1y, anchor2x, anchor2y;
   int32_t leadPicture = -1;
 };
 
@@ -59,6 +62,10 @@ class CmbFacePaged : public CmbFaceAddOn {
   CmbDiagram SocketDiagram(CcdConnect* connect, bool showSelection,
                            const CmbFaceConnectPages& pages, CmbSocketOf socketOf,
                            const CmbSocketWiring& wiring, int32_t boardPicture = -1);
+  // A socket board's device in its slot, its pin at its socket's wire end; not shown when it
+  // is on no page or its pin has no socket.
+  void SocketDeviceLayout(CcdConnect* connect, CsoEntity* device, CmbDeviceLayout& layout,
+                          CmbSocketOf socketOf, const CmbSocketWiring& wiring);
 
  protected:
   virtual std::unique_ptr<CmbFaceConnectPages> MakePages() = 0;
