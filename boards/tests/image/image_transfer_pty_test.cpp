@@ -80,13 +80,11 @@ class ImageTransferPty : public ::testing::Test {
         },
         10000);
   }
-  bool WaitRunningTimers(const std::function<bool()>& done, int ms = 5000) {
-    return sim.WaitFor(
-        [&] {
-          CmbTimers::Instance().RunDue();
-          return done();
-        },
-        ms);
+  // The board's program runs on the one interpreter of this process, which the next
+  // compile takes over: the board stops it first.
+  void EndBoardProgram() {
+    CmbLink::Instance().Close();
+    ASSERT_TRUE(sim.WaitFor([&] { return !sim.ProgramRunning(); }));
   }
   // The value that the program's pin-output frames last gave a pin.
   int32_t FramedValue(int pin) {
@@ -196,7 +194,7 @@ TEST_F(ImageTransferPty, ProgramsRadioLeavesTheBoardAsRadioFrames) {
       EXPECT_EQ(CmbGetU32(&heard.b[3]), 42u);
     else
       EXPECT_EQ(std::string(reinterpret_cast<const char*>(&heard.b[3])), "hello");
-    CmbLink::Instance().Close();
+    EndBoardProgram();
     system = holder.system.get();
   }
 }
