@@ -417,9 +417,9 @@ TEST_F(SimulationAndBoard, EveryDeviceShowsTheSameStateAtEveryStep) {
 // - the result of 7 and 2 for the operators 4 to 9: no value on the board (the
 //   interpreter computes only +, -, * and /);
 // - a LED display, a piezo sounder and a radio transmitter switched on for 300 ms: all
-//   three start undetermined on the board and off in the simulation; the LED display with
-//   its default content is also shown on by the board at steps where the simulation
-//   shows it off;
+//   three start undetermined on the board and off in the simulation; once on, the LED
+//   display also stays on on the board after its sentence switched it off (the
+//   simulation shows it off again from the step after);
 // - a counter counting by time, reset every 1.2 s: the simulation counts on from the
 //   reset (1, 2, ...), the interpreter adds to no value and keeps no value;
 // - a message and a logger each used by a sentence for 300 ms: the simulation shows them
