@@ -1,8 +1,8 @@
 #pragma once
 // A scene for the add-on board faces without a document: devices of chosen kinds on chosen
 // pins, the system's object list and run mode, and a connections part that lists the same
-// devices in order; buggies of its motors, points as pairs and the fixed rectangles a face
-// answers.
+// devices in order; buggies of its motors, points as pairs, a page's entries and the fixed
+// rectangles a face answers.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "boards/board/scene_lists.h"
 #include "boards/faces/face_mb.h"
 #include "boards/faces/geometry.h"
+#include "boards/faces/pages.h"
 #include "scene/devices/motors.h"
 #include "scene/objects/entity.h"
 #include "scene/objects/object_array.h"
@@ -132,6 +133,15 @@ inline std::pair<LONG, LONG> Xy(const POINT& point) {
 }
 inline std::pair<LONG, LONG> Xy(LONG x, LONG y) {
   return {x, y};
+}
+
+// The entries of one page of a page grid, slot by slot.
+using Entries = std::vector<CsoEntity*>;
+inline Entries PageOf(const CmbFaceConnectPages& pages, int32_t page) {
+  Entries entries;
+  for (int32_t slot = 0; slot < pages.SlotsPerPage(); ++slot)
+    entries.push_back(pages.GetEntry(page, slot));
+  return entries;
 }
 
 // What a face answers for its picture, its bounds and its page controls.

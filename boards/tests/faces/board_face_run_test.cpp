@@ -11,9 +11,7 @@
 
 namespace {
 
-using board_faces_test::AddBuggy;
-using board_faces_test::kPlainSwitch;
-using board_faces_test::Scene;
+using namespace board_faces_test;
 
 template <class Face>
 class Captured final : public Face {

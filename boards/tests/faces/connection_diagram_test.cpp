@@ -14,9 +14,7 @@
 
 namespace {
 
-using board_faces_test::kPlainMotor;
-using board_faces_test::kPlainSwitch;
-using board_faces_test::Scene;
+using namespace board_faces_test;
 
 constexpr int32_t kWiredSwitch = 3;  // plug style 1: a wire leaves its row
 

@@ -10,11 +10,7 @@
 
 namespace {
 
-using board_faces_test::AddBuggy;
-using board_faces_test::kPlainMotor;
-using board_faces_test::kPlainSwitch;
-using board_faces_test::Scene;
-using board_faces_test::Xy;
+using namespace board_faces_test;
 
 TEST(KitronikFaces, LineSensorsTakeTheBoardsPinModes) {
   struct Case {
@@ -174,10 +170,8 @@ TEST(KitronikFaces, BuggyPagesShowTheBuggysOwnDevicesFirst) {
   CmbFaceKtkMotorDriver face;
   const auto pages = face.BuildPages(scene.Part());
   EXPECT_EQ(pages->UsedPageCount(), 2);
-  EXPECT_EQ(pages->GetEntry(0, 0), motor);  // by socket, left to right
-  EXPECT_EQ(pages->GetEntry(0, 1), left);
-  EXPECT_EQ(pages->GetEntry(0, 2), right);
-  EXPECT_EQ(pages->GetEntry(0, 3), nullptr);
+  // by socket, left to right
+  EXPECT_EQ(PageOf(*pages, 0), (Entries{motor, left, right, nullptr}));
   EXPECT_EQ(pages->GetEntry(1, 0), light);
   EXPECT_EQ(std::u16string(face.PagePictureName(scene.Part(), 0)), u"boxmotordriver");
   EXPECT_EQ(std::u16string(face.PagePictureName(scene.Part(), 1)), u"boxmotordriver_pins");
@@ -204,8 +198,7 @@ TEST(KitronikFaces, AnEdgeOnlyBuggySceneStartsOnTheFirstPage) {
   CmbFaceKtkMotorDriver face;
   const auto pages = face.BuildPages(scene.Part());
   EXPECT_EQ(pages->UsedPageCount(), 1);
-  EXPECT_EQ(pages->GetEntry(0, 0), low);
-  EXPECT_EQ(pages->GetEntry(0, 1), high);
+  EXPECT_EQ(PageOf(*pages, 0), (Entries{low, high, nullptr, nullptr}));
   EXPECT_EQ(std::u16string(face.PagePictureName(scene.Part(), 0)), u"boxmotordriver_pins");
 }
 
@@ -217,9 +210,8 @@ TEST(KitronikFaces, ServoLitePagesHoldItsThreeSockets) {
   CsdSwitch* p8 = scene.Add<CsdSwitch>(CsoTypeSwitch, kPlainSwitch, 8);
   CmbFaceKtkServoLite face;
   const auto pages = face.BuildPages(scene.Part());
-  EXPECT_EQ(pages->GetEntry(0, 0), p2);  // pin 2's socket is leftmost
-  EXPECT_EQ(pages->GetEntry(0, 1), p1);
-  EXPECT_EQ(pages->GetEntry(0, 2), p0);
+  // pin 2's socket is leftmost
+  EXPECT_EQ(PageOf(*pages, 0), (Entries{p2, p1, p0, nullptr}));
   int32_t slot = -1;
   EXPECT_EQ(face.FindDevicePage(scene.Part(), 8, slot), 0);
   CmbDeviceLayout layout;

@@ -8,11 +8,7 @@
 
 namespace {
 
-using board_faces_test::AddBuggy;
-using board_faces_test::kPlainMotor;
-using board_faces_test::kPlainSwitch;
-using board_faces_test::Scene;
-using board_faces_test::Xy;
+using namespace board_faces_test;
 
 struct Buggy {
   explicit Buggy(Scene& scene, int32_t leftPin = 40, int32_t rightPin = 41) {
@@ -188,10 +184,7 @@ TEST(RoboBitFace, PagesShowLowerSocketsFirstAndTurnOver) {
   const auto pages = face.BuildPages(scene.Part());
   EXPECT_EQ(pages->UsedPageCount(), 2);
   // Page 0 holds pins 2, 13, 14 and 16, lowest on the picture first; page 1 the motor port.
-  EXPECT_EQ(pages->GetEntry(0, 0), b);
-  EXPECT_EQ(pages->GetEntry(0, 1), d);
-  EXPECT_EQ(pages->GetEntry(0, 2), c);
-  EXPECT_EQ(pages->GetEntry(0, 3), a);
+  EXPECT_EQ(PageOf(*pages, 0), (Entries{b, d, c, a}));
   EXPECT_EQ(pages->GetEntry(1, 0), m);
 
   EXPECT_EQ(face.NextPage(scene.Part(), 0), 1);

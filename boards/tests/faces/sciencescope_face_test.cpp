@@ -7,11 +7,7 @@
 
 namespace {
 
-using board_faces_test::AddBuggy;
-using board_faces_test::kPlainMotor;
-using board_faces_test::kPlainSwitch;
-using board_faces_test::Scene;
-using board_faces_test::Xy;
+using namespace board_faces_test;
 
 TEST(ScienceScopeFaces, OnlyTheControlBoardDrivesAMotorOnPort39) {
   Scene scene;
@@ -40,10 +36,8 @@ TEST(ScienceScopeFaces, ControlPagesSortByHeightThenFromTheRight) {
   CsdSwitch* p8 = scene.Add<CsdSwitch>(CsoTypeSwitch, kPlainSwitch, 8);
   CmbFaceDCControl face;
   const auto pages = face.BuildPages(scene.Part());
-  EXPECT_EQ(pages->GetEntry(0, 0), p8);
-  EXPECT_EQ(pages->GetEntry(0, 1), p0);
-  EXPECT_EQ(pages->GetEntry(0, 2), p13);  // slot 1 was taken
-  EXPECT_EQ(pages->GetEntry(0, 3), nullptr);
+  // pin 13 stays in slot 2: slot 1, its own row, was taken
+  EXPECT_EQ(PageOf(*pages, 0), (Entries{p8, p0, p13, nullptr}));
 }
 
 TEST(ScienceScopeFaces, ControlPinsOneTwoThirteenAndFourteenKeepTheirRows) {
@@ -127,9 +121,7 @@ TEST(ScienceScopeFaces, GvsShowsPinsUpTo16ByNumber) {
   CmbFaceDCGVS face;
   const auto pages = face.BuildPages(scene.Part());
   EXPECT_EQ(pages->UsedPageCount(), 2);
-  EXPECT_EQ(pages->GetEntry(0, 0), p0);
-  EXPECT_EQ(pages->GetEntry(0, 1), p3);
-  EXPECT_EQ(pages->GetEntry(0, 2), p5);
+  EXPECT_EQ(PageOf(*pages, 0), (Entries{p0, p3, p5, nullptr}));
   EXPECT_EQ(pages->GetEntry(1, 0), p16);
   int32_t slot = -1;
   EXPECT_LT(pages->FindPage(p17, slot), 0);
