@@ -4,33 +4,12 @@
 #include <memory>
 #include <vector>
 
-#include "boards/faces/face_4tronix.h"
-#include "boards/faces/face_kitronik.h"
-#include "boards/faces/face_sciencescope.h"
 #include "boards/tests/assign/table_fixture.h"
+#include "boards/tests/faces/board_faces.h"
 
 namespace {
 
-std::unique_ptr<CmbFaceMB> MakeFace(int32_t boardId) {
-  switch (boardId) {
-    case 54:
-      return std::make_unique<CmbFaceDCBreakout>();
-    case 55:
-      return std::make_unique<CmbFaceDCControl>();
-    case 57:
-      return std::make_unique<CmbFace4Tronix>();
-    case 58:
-      return std::make_unique<CmbFaceKtkMotorDriver>();
-    case 59:
-      return std::make_unique<CmbFaceKtkServoLite>();
-    case 60:
-      return std::make_unique<CmbFaceDCGVS>();
-    case 61:
-      return std::make_unique<CmbFaceKtkMotorDriver2>();
-    default:
-      return std::make_unique<CmbFaceMB>();
-  }
-}
+using board_faces_test::MakeFace;
 
 TEST(BoardFaceAssignment, EachFacePlacesDevicesByItsBoardsRules) {
   struct Case {
