@@ -649,6 +649,17 @@ bool CxxArchive::ReadObject(void*& object) {
   return ReadObjectRecord(object, creator, made);
 }
 
+bool CxxArchive::ReadObjectOfType(void*& object, const char* type) {
+  CxxDynamic* creator = nullptr;
+  size_t made = 0;
+  if (!ReadObjectRecord(object, creator, made)) return false;
+  if (!object || (creator && std::strcmp(creator->GetTypeName(), type) == 0)) return true;
+  object = nullptr;
+  m_error = kArchiveBadClass;
+  DiscardLoadedEntry(made);
+  return false;
+}
+
 void CxxArchive::DiscardLoadedEntry(size_t index) {
   if (!m_loadTable || index == 0 || index >= m_loadTable->size()) return;
   LoadEntry& e = (*m_loadTable)[index];

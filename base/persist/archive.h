@@ -125,6 +125,9 @@ class CxxArchive {
   // The same for a typed pointer: a record of another class is error 10.
   template <class T>
   bool ReadObjectAs(T*& object);
+  // The same for a class outside the CxObject root, named by its run-time type name:
+  // a record of another class is error 10 and what it made is freed.
+  bool ReadObjectOfType(void*& object, const char* type);
 
   uint32_t SerializeVersion(CxxDynamic& creator);
   uint32_t SerializeVersionLenient(CxxDynamic& creator);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "base/persist/archive.h"
@@ -127,6 +128,30 @@ TEST_F(ArchiveFailedLoad, BackReferenceRefusedForItsClassLeavesTheObjectToItsHol
   EXPECT_EQ(g_live, 1);
   EXPECT_EQ(first->value, 7);
   delete first;
+}
+
+// Classes outside the CxObject root are checked by their run-time type name.
+TEST_F(ArchiveFailedLoad, RecordOfAnotherTypeNameIsFreedAndABackReferenceIsLeftToItsHolder) {
+  Bytes stream = NewClass("FlCounted") + Dword(7) + B({0x02, 0x00}) + B({0x01, 0x80}) + Dword(8);
+  CxxMemoryArchive in(stream);
+  void* first = nullptr;
+  ASSERT_TRUE(in.ReadObjectOfType(first, typeid(FlCounted).name()));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(static_cast<FlCounted*>(first)->value, 7);
+
+  void* again = nullptr;
+  EXPECT_FALSE(in.ReadObjectOfType(again, typeid(FlHolder).name()));
+  EXPECT_EQ(again, nullptr);
+  EXPECT_EQ(in.GetError(), kArchiveBadClass);
+  EXPECT_EQ(g_live, 1);
+
+  void* fresh = nullptr;
+  EXPECT_FALSE(in.ReadObjectOfType(fresh, typeid(FlHolder).name()));
+  EXPECT_EQ(fresh, nullptr);
+  EXPECT_EQ(in.GetError(), kArchiveBadClass);
+  EXPECT_EQ(g_live, 1);
+  EXPECT_TRUE(EntryCleared(in, in.GetLoadTable()->size() - 1));
+  delete static_cast<FlCounted*>(first);
 }
 
 }  // namespace

@@ -16,26 +16,6 @@
 
 namespace {
 
-// The sentence list is no CxObject: its record goes by its own run-time type.
-void WriteLineArray(CxxArchive& archive, const CsmLineArray* lines) {
-  if (!archive.WriteObject(lines, lines ? typeid(*lines).name() : typeid(CsmLineArray).name()))
-    archive.Fail(archive.GetError());
-}
-
-CsmLineArray* ReadLineArray(CxxArchive& archive) {
-  void* object = nullptr;
-  if (!archive.ReadObject(object)) archive.Fail(archive.GetError());
-  if (!object) return nullptr;
-  if (const CxxArchive::LoadTable* table = archive.GetLoadTable())
-    for (const CxxArchive::LoadEntry& entry : *table)
-      if (entry.object == object && !entry.isClass && entry.creator &&
-          std::string(entry.creator->GetTypeName()) == typeid(CsmLineArray).name())
-        return static_cast<CsmLineArray*>(object);
-  // Another class in the sentence list's place: a damaged or foreign file.
-  archive.Fail(kArchiveBadClass);
-  return nullptr;
-}
-
 // The sentence lists that modules hold. A damaged file can hand one list to two
 // modules; the second must not take it, or both would delete it.
 std::set<const CsmLineArray*>& OwnedLists() {
@@ -178,13 +158,13 @@ void CsmModule::Serialize(CxxArchive& archive) {
   CsoEntity::Serialize(archive);
   m_links.Serialize(archive);
   if (archive.IsStoring()) {
-    WriteLineArray(archive, m_lines);
+    CsmWriteLineArray(archive, m_lines);
     CsoPutI32(archive, m_calledOnly);
     CsoWriteObject(archive, m_workspace);
     return;
   }
   DeleteLines();
-  CsmLineArray* lines = ReadLineArray(archive);
+  CsmLineArray* lines = CsmReadLineArray(archive);
   if (lines && OwnedLists().count(lines)) archive.Fail(kArchiveEmptyObject);
   SetLines(lines);
   m_calledOnly = CsoGetI32(archive);

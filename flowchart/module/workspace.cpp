@@ -14,20 +14,6 @@ struct ReadDepthGuard {
   ReadDepthGuard() { ++g_readDepth; }
   ~ReadDepthGuard() { --g_readDepth; }
 };
-// Deletes the first workspace the archive made after load-table position `from`, and
-// clears its entry so that nothing frees it twice.
-void DeleteUnclaimedWorkspace(CxxArchive& archive, uint32_t from) {
-  const CxxArchive::LoadTable* table = archive.GetLoadTable();
-  if (!table) return;
-  for (size_t i = from; i < table->size(); ++i) {
-    CxxArchive::LoadEntry& entry = const_cast<CxxArchive::LoadEntry&>((*table)[i]);
-    if (entry.isClass || !entry.object || !entry.creator) continue;
-    if (!dynamic_cast<CsmWorkspace*>(entry.creator->ToCxObject(entry.object))) continue;
-    entry.creator->DeleteObject(entry.object);
-    entry.object = nullptr;
-    return;
-  }
-}
 }  // namespace
 
 CsmWorkspace::~CsmWorkspace() {
@@ -127,14 +113,8 @@ void CsmWorkspace::Serialize(CxxArchive& archive) {
   {
     ReadDepthGuard guard;
     if (g_readDepth >= kMaxNesting) archive.Fail(kArchiveBadClass);
-    const uint32_t before = archive.GetLoadCount();
-    try {
-      m_nested = CsoReadObject<CsmWorkspace>(archive);
-    } catch (...) {
-      // The archive made the nested workspace but never handed it over: it is ours to free.
-      DeleteUnclaimedWorkspace(archive, before);
-      throw;
-    }
+    // A nested workspace whose read fails is freed by the archive itself.
+    m_nested = CsoReadObject<CsmWorkspace>(archive);
   }
   for (CsmWorkspace* w = this; w->m_nested; w = w->m_nested) w->m_nested->m_depth = w->m_depth + 1;
   if (schema >= 117) {

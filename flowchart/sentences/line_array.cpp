@@ -1,10 +1,13 @@
 #include "flowchart/sentences/line_array.h"
 
 #include <memory>
+#include <typeinfo>
 #include <set>
 #include <vector>
 
 #include "base/persist/archive.h"
+#include "base/persist/archive_error.h"
+#include "base/persist/container_archive.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 
@@ -21,29 +24,44 @@ CsmLine* CsmLineArray::LineAt(int32_t n) const {
   return static_cast<CsmLine*>(GetAt(static_cast<size_t>(n)));
 }
 
+void CsmWriteLineArray(CxxArchive& archive, const CsmLineArray* list) {
+  if (!archive.WriteObject(list, list ? typeid(*list).name() : typeid(CsmLineArray).name()))
+    archive.Fail(archive.GetError());
+}
+
+CsmLineArray* CsmReadLineArray(CxxArchive& archive) {
+  void* object = nullptr;
+  if (!archive.ReadObjectOfType(object, typeid(CsmLineArray).name()))
+    archive.Fail(archive.GetError());
+  return static_cast<CsmLineArray*>(object);
+}
+
 void CsmLineArray::Serialize(CxxArchive& archive) {
+  if (archive.IsStoring()) {
+    CxObArray::Serialize(archive);
+    UpdateAllText();
+    return;
+  }
+  DeleteAll();
   CsmLineArray* previous = g_loading;
   g_loading = this;
   try {
-    CxObArray::Serialize(archive);
+    const uint32_t count = CxxReadContainerCount(archive);
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint32_t before = archive.GetLoadCount();
+      CsmLine* line = nullptr;
+      if (!archive.ReadObjectAs(line)) archive.Fail(archive.GetError());
+      // Only a sentence read just now is the list's own; one met before belongs to
+      // whoever took it first, and two owners would both delete it.
+      if (line && archive.GetLoadCount() == before) archive.Fail(kArchiveBadClass);
+      Add(line);
+    }
   } catch (...) {
+    // What was taken so far is freed with the list, by whoever drops it.
     g_loading = previous;
     throw;
   }
   g_loading = previous;
-  if (archive.IsLoading()) {
-    // Anything but a sentence of its own in the list is a damaged file; the list keeps
-    // only what it can own.
-    std::vector<CxObject*>& items = Items();
-    std::set<CxObject*> seen;
-    for (CxObject*& item : items) {
-      if (item && (!dynamic_cast<CsmLine*>(item) || !seen.insert(item).second)) {
-        items.clear();
-        archive.Fail(kArchiveBadClass);
-        return;
-      }
-    }
-  }
   UpdateAllText();
 }
 

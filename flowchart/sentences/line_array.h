@@ -24,8 +24,8 @@ class CsmLineArray : public CxObArray {
   CsmLineArray() = default;
   CsmLineArray(const CsmLineArray&) = delete;
   CsmLineArray& operator=(const CsmLineArray&) = delete;
-  // Frees the pointer storage only; the owner calls DeleteAll first.
-  ~CsmLineArray() override = default;
+  // The list owns its sentences: also one that a failed load drops frees them.
+  ~CsmLineArray() override { DeleteAll(); }
 
   void Serialize(CxxArchive& archive) override;
   virtual bool RemapObjects(const CsoObjectArray& oldObjects, const CsoObjectArray& newObjects);
@@ -75,6 +75,11 @@ class CsmLineArray : public CxObArray {
   void RefreshTwoLineTexts();
   void RefreshSingleLineText();
 };
+
+// The list as an object record by its run-time type, for it is no CxObject. A record of
+// another class ends the load, and the archive frees what that record made.
+void CsmWriteLineArray(CxxArchive& archive, const CsmLineArray* list);
+CsmLineArray* CsmReadLineArray(CxxArchive& archive);
 
 class CxxClassOffers;
 // Offers the sentence, part, output action, operand and list classes for registration.

@@ -16,25 +16,6 @@
 
 namespace {
 
-void WriteList(CxxArchive& archive, const CsmLineArray* list) {
-  if (!archive.WriteObject(list, list ? typeid(*list).name() : typeid(CsmLineArray).name()))
-    archive.Fail(archive.GetError());
-}
-
-// The list is no CxObject: its record is checked by the creator that made it.
-CsmLineArray* ReadList(CxxArchive& archive) {
-  void* object = nullptr;
-  if (!archive.ReadObject(object)) archive.Fail(archive.GetError());
-  if (!object) return nullptr;
-  if (const CxxArchive::LoadTable* table = archive.GetLoadTable())
-    for (const CxxArchive::LoadEntry& entry : *table)
-      if (entry.object == object && !entry.isClass && entry.creator &&
-          std::string(entry.creator->GetTypeName()) == typeid(CsmLineArray).name())
-        return static_cast<CsmLineArray*>(object);
-  archive.Fail(kArchiveBadClass);
-  return nullptr;
-}
-
 void WriteMedia(CxxArchive& archive, CaaMedia* item) {
   CsoWriteObject(archive, item ? CsoMedia().MediaAsObject(item) : nullptr);
 }
@@ -275,7 +256,7 @@ void CsmLineSetter::Serialize(CxxArchive& archive) {
 void CsmLine::Serialize(CxxArchive& archive) {
   if (archive.IsStoring()) {
     CsoPutU16(archive, static_cast<uint16_t>(m_kind));
-    WriteList(archive, m_owner);
+    CsmWriteLineArray(archive, m_owner);
     archive << m_text;
     archive << m_displayText;
     m_start.Serialize(archive);
@@ -300,7 +281,14 @@ void CsmLine::Serialize(CxxArchive& archive) {
   const uint32_t schema = CsoArchiveSchema(archive);
   m_kind = CsoGetU16(archive);
   SelectKind();
-  m_owner = ReadList(archive);
+  const uint32_t before = archive.GetLoadCount();
+  m_owner = CsmReadLineArray(archive);
+  // The owner is a list met before; one made here would belong to nobody.
+  if (m_owner && archive.GetLoadCount() > before) {
+    delete m_owner;
+    m_owner = nullptr;
+    archive.Fail(kArchiveBadClass);
+  }
   if (!m_owner) m_owner = CsmLineArray::LoadingList();
   archive >> m_text;
   archive >> m_displayText;

@@ -6,7 +6,9 @@
 #include <typeinfo>
 #include <vector>
 
+#include "base/persist/archive_error.h"
 #include "base/persist/class_startup.h"
+#include "base/persist/memory_archive.h"
 #include "flowchart/sentences/line.h"
 #include "flowchart/sentences/line_array.h"
 #include "scene/tests/internal_fakes.h"
@@ -348,6 +350,51 @@ TEST(SentenceClassesOffer, EverySentenceClassIsOfferedUnderItsName) {
   for (const char* name : {"CsmLine", "CsmLineArray", "CsmLineOutput", "CsmLineRepeet",
                            "CsmLineSetter", "CsmLineValue"})
     EXPECT_NE(offers.Find(name), nullptr) << name;
+}
+
+// A list that a load drops frees the sentences it took, and a sentence met before stays
+// with the list that took it first.
+TEST_F(SentenceStorage, ADroppedListFreesItsSentencesAndNoSentenceHasTwoLists) {
+  CsmLineArray list;
+  for (int32_t kind : {1, 4}) {
+    CsmLineCreate request;
+    request.kind = kind;
+    list.AppendLine(request);
+  }
+  CsmLineArray sharing;
+  sharing.Add(list.LineAt(0));
+  CxxMemoryArchive out;
+  out.SetStoring(true);
+  ASSERT_TRUE(out.WriteObject(&list, typeid(CsmLineArray).name()));
+  const size_t oneList = out.GetBytes().size();
+  ASSERT_TRUE(out.WriteObject(&sharing, typeid(CsmLineArray).name()));
+  sharing.RemoveAll();
+  const std::vector<uint8_t> bytes(out.GetBytes().begin(), out.GetBytes().end());
+  {
+    // Cut inside the second sentence.
+    CxxMemoryArchive in(std::vector<uint8_t>(bytes.begin(), bytes.begin() + oneList - 3));
+    void* object = nullptr;
+    EXPECT_ANY_THROW(in.ReadObject(object));
+    EXPECT_EQ(object, nullptr);
+  }
+  {
+    // Where an object of the CxObject root is wanted.
+    CxxMemoryArchive in(bytes);
+    CxObject* object = nullptr;
+    EXPECT_FALSE(in.ReadCxObject(object));
+    EXPECT_EQ(in.GetError(), kArchiveBadClass);
+  }
+  {
+    CxxMemoryArchive in(bytes);
+    void* first = nullptr;
+    ASSERT_TRUE(in.ReadObject(first));
+    std::unique_ptr<CsmLineArray> owner(static_cast<CsmLineArray*>(first));
+    void* second = nullptr;
+    EXPECT_ANY_THROW(in.ReadObject(second));
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(owner->GetCount(), 2);
+  }
+  list.DeleteAll();
 }
 
 }  // namespace

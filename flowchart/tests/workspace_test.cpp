@@ -187,3 +187,16 @@ TEST(WorkspaceTests, NestedWorkspacesFromAFileAreDepthLimited) {
     EXPECT_ANY_THROW(LoadBytes(w, b.b));
   }
 }
+
+// A nested workspace that has taken its own nested one and then runs out of bytes is freed
+// with that one; nothing else is freed again.
+TEST(WorkspaceTests, ANestedWorkspaceCutShortIsFreedOnceWithItsOwnNested) {
+  WorkspaceClasses classes;
+  Bytes b;
+  WorkspaceBody(b, 3, true, 143);
+  // Drop the outer workspace's last field and half of its nested one's.
+  b.b.resize(b.b.size() - 6);
+  CsmWorkspace w;
+  EXPECT_ANY_THROW(LoadBytes(w, b.b));
+  EXPECT_EQ(w.PeekNested(), nullptr);
+}

@@ -54,20 +54,12 @@ void CsmLinkArray::Serialize(CxxArchive& archive) {
   RemoveAll();
   const uint32_t count = CxxReadContainerCount(archive);
   for (uint32_t i = 0; i < count; ++i) {
-    CxObject* item = nullptr;
-    const uint32_t loaded = archive.GetLoadCount();
-    if (!archive.ReadCxObjectOrFail(item)) return;
-    if (!item) continue;
-    auto* link = dynamic_cast<CsmLink*>(item);
+    // A record of another class is freed by the archive as what it is; a
+    // back-reference is left to its holder. The load ends there.
+    CsmLink* link = CsoReadObject<CsmLink>(archive);
+    if (!link) continue;
     // Taken only once it is known to be a link of its own, so that every link in the
     // array is deleted exactly once, also when the load ends here.
-    if (!link) {
-      // A record made just now belongs to nobody else; a back-reference is left to
-      // its holder. The load ends here.
-      if (archive.GetLoadCount() > loaded) delete item;
-      archive.Fail(kArchiveBadClass);
-      return;
-    }
     if (!link->Claim()) {
       archive.Fail(kArchiveEmptyObject);
       return;
