@@ -1,7 +1,8 @@
 #pragma once
 // The connection diagram of an add-on board whose devices sit on a page grid of their own:
-// finding a device's page and turning pages. The board faces supply their page class, their
-// rectangles, and what a device's place looks like.
+// finding a device's page, turning pages, and the diagram and device places of a board whose
+// devices wire to sockets. The board faces supply their page class, their rectangles, and
+// what a device's place looks like.
 #include <cstdint>
 #include <memory>
 
