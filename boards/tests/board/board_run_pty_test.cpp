@@ -9,6 +9,7 @@
 #include "boards/board/board_face.h"
 #include "boards/board/board_services.h"
 #include "boards/drivers/interface_global.h"
+#include "boards/tests/board_app_fixture.h"
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
@@ -19,60 +20,14 @@
 #include "platform/text_codec.h"
 #include "scene/devices/onoff_outputs.h"
 #include "scene/devices/switch_inputs.h"
-#include "shell/class_registration.h"
-#include "shell/forwarders/app_services.h"
-#include "shell/system/scene_services.h"
 #include "shell/system/system.h"
-#include "shell/system/system_document.h"
 #include "tools/simboard/sim_board.h"
 
 namespace {
 
-class QuietDocument final : public CscSystemDocument {
- public:
-  void UpdateViews(const void*, int32_t, CsoObject*) override {}
-  void StopRun() override {
-    if (active) active->StopRun();
-  }
-  void OnStop() override {
-    if (active) active->StopRun();
-  }
-  void SetModeDesign() override {
-    if (active) active->SetRunMode(0);
-  }
-  CcdMedia* GetMedia() override { return nullptr; }
-  CcdOption* GetOptionPart() override { return nullptr; }
-  CscSystem* GetActiveSystem() const override { return active; }
-  void SetActiveSystem(CscSystem* system) override { active = system; }
-  uint32_t GetSchema() const override { return 143; }
-  void OnValueChanged() override {}
-  void ApplyChange(CsoObject*, int32_t) override {}
-  void SetModified(bool) override {}
-
-  CscSystem* active = nullptr;
-};
-
-// The application as far as the run control asks it: its board object.
-class BoardApplication final : public AppApplicationServices {
- public:
-  BoardApplication() : services(board) { previous_ = AppSetApplicationServices(this); }
-  ~BoardApplication() override { AppSetApplicationServices(previous_); }
-  CcdFace* GetFace() override { return &board; }
-  void ReportLinkLost() override { ++linkLost; }
-
-  CcdBoardFace board;
-  CcdBoardServices services;
-  int linkLost = 0;
-
- private:
-  AppApplicationServices* previous_ = nullptr;
-};
-
 class BoardRunPty : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousScene_ = CscInstallSceneServices();
-    KorvaneRegisterPersistentClasses();
     ASSERT_TRUE(sim.Open());
     sim.Start();
     CmbDeviceVItem device;
@@ -81,9 +36,6 @@ class BoardRunPty : public ::testing::Test {
     device.name = device.path;
     CmbioPort::Instance().SetDevice(device);
 
-    system = std::make_unique<CscSystem>();
-    system->SetDocument(&document);
-    document.active = system.get();
     button = dynamic_cast<CsdSwitch*>(system->CreateObjectByCode(14));
     lamp = dynamic_cast<CsdFlag*>(system->CreateObjectByCode(27));
     ASSERT_NE(button, nullptr);
@@ -92,11 +44,11 @@ class BoardRunPty : public ::testing::Test {
     lamp->SetPin(1, CxxTString(u"1"), 1);
   }
   void TearDown() override {
+    // The run ends and the system goes before the link closes under it.
     if (system) system->StopRun();
     system.reset();
     CmbLink::Instance().Close();
     sim.Stop();
-    CsoSetSystemServices(previousScene_);
   }
 
   // What the connection dialog does before the run: the pin setup, then the link.
@@ -119,12 +71,11 @@ class BoardRunPty : public ::testing::Test {
     return false;
   }
 
-  CsoSystemServices* previousScene_ = nullptr;
   SimBoard sim;
   CqtaGlobal global;
   BoardApplication app;
-  QuietDocument document;
-  std::unique_ptr<CscSystem> system;
+  BoardSystemHolder holder;
+  std::unique_ptr<CscSystem>& system = holder.system;
   CsdSwitch* button = nullptr;
   CsdFlag* lamp = nullptr;
 };
