@@ -6,6 +6,7 @@
 
 #include "boards/faces/face_mb.h"
 #include "boards/faces/pages.h"
+#include "boards/tests/faces/board_face_fixture.h"
 #include "boards/tests/faces/mb_scene.h"
 #include "scene/devices/onoff_outputs.h"
 #include "scene/devices/switch_inputs.h"
@@ -103,21 +104,21 @@ TEST(MbPages, VisualsAndLayoutsOfTheCurrentPage) {
 
 TEST(MbPages, PageControlsAndBounds) {
   CmbFaceMB face;
-  RECT strip{}, left{}, right{}, band{}, bounds{};
-  face.GetFacePictureRect(nullptr, strip);
+  const auto rects = board_faces_test::RectsOf(face, nullptr);
+  const RECT& strip = rects.picture;
   EXPECT_EQ(strip.left, 58);
   EXPECT_EQ(strip.right, 576);
   EXPECT_EQ(strip.bottom, 104);
-  face.GetPageControlRects(nullptr, left, right, band);
+  const RECT& left = rects.leftArrow;
   EXPECT_EQ(left.right, 35) << "0.4 of the gap left of the strip";
   EXPECT_EQ(left.right - left.left, 23);
   EXPECT_EQ(left.bottom - left.top, 46);
-  EXPECT_EQ(right.left, 599);
-  EXPECT_EQ(band.left, 0);
-  EXPECT_EQ(band.bottom, 384);
-  EXPECT_TRUE(face.GetLayoutBounds(nullptr, bounds));
-  EXPECT_EQ(bounds.right, right.right);
-  EXPECT_EQ(bounds.bottom, 384);
+  EXPECT_EQ(rects.rightArrow.left, 599);
+  EXPECT_EQ(rects.leftBand.left, 0);
+  EXPECT_EQ(rects.leftBand.bottom, 384);
+  EXPECT_TRUE(rects.hasBounds);
+  EXPECT_EQ(rects.bounds.right, rects.rightArrow.right);
+  EXPECT_EQ(rects.bounds.bottom, 384);
 }
 
 TEST(MbPinStyle, KindsPickTheirPlugs) {
