@@ -760,21 +760,14 @@ void CmbFaceMB::LoadBoardPictures(CcdConnect* connect, const char16_t* face,
 CmbDiagram CmbFaceMB::BuildDiagram(CcdConnect* connect, bool showSelection) {
   const MBLayout l;
   CmbDiagram diagram;
-  diagram.Add(CmbDiagramStep::UnitFrame);
-  diagram.AddFacePicture(MakeRect(0, 0, l.faceRight, l.faceBottom));
-
+  RECT left, right;
+  ArrowRects(l, left, right);
+  const double textLeft = (l.stripRight + right.left) / 2.0;
+  const double textTop = l.stripTop, textBottom = right.top;
+  const double shrink = (textBottom - textTop) / 5.0;
+  BeginPinPagedDiagram(connect, diagram, MakeRect(0, 0, l.faceRight, l.faceBottom), left, right,
+                       MakeRect(textLeft, textTop + shrink, right.right, textBottom - shrink));
   const int32_t current = CmbConnect().CurrentPage(connect);
-  if (NextPage(connect, current) != current) {
-    RECT left, right;
-    ArrowRects(l, left, right);
-    const double textLeft = (l.stripRight + right.left) / 2.0;
-    const double textTop = l.stripTop, textBottom = right.top;
-    const double shrink = (textBottom - textTop) / 5.0;
-    diagram.AddPageControls(left, right,
-                            MakeRect(textLeft, textTop + shrink, right.right, textBottom - shrink),
-                            current + 1, PageCount(connect));
-  }
-  diagram.Add(CmbDiagramStep::ClearMarks);
 
   const double rise = 0.15 * l.stripHeight;
   // The pins of the devices shown on the other pages, in grey.
@@ -801,6 +794,17 @@ CmbDiagram CmbFaceMB::BuildDiagram(CcdConnect* connect, bool showSelection) {
     return false;
   });
   return diagram;
+}
+
+void CmbFaceMB::BeginPinPagedDiagram(CcdConnect* connect, CmbDiagram& diagram, const RECT& face,
+                                     const RECT& leftArrow, const RECT& rightArrow,
+                                     const RECT& text) {
+  diagram.Add(CmbDiagramStep::UnitFrame);
+  diagram.AddFacePicture(face);
+  const int32_t current = CmbConnect().CurrentPage(connect);
+  if (NextPage(connect, current) != current)
+    diagram.AddPageControls(leftArrow, rightArrow, text, current + 1, PageCount(connect));
+  diagram.Add(CmbDiagramStep::ClearMarks);
 }
 
 void CmbFaceMB::DrawConnectPage(CcdConnect* connect, CdwRootDC* drawer, int32_t ignored,

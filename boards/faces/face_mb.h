@@ -104,6 +104,10 @@ class CmbFaceMB : public CmbFaceBase {
   int32_t GetPendingRadioSender() const { return m_pendingRadioSender; }
 
  protected:
+  // The start of a diagram paged as the micro:bit's, by pin: the unit frame, the face picture
+  // over `face`, the page controls when there is more than one page, and the marks cleared.
+  void BeginPinPagedDiagram(CcdConnect* connect, CmbDiagram& diagram, const RECT& face,
+                            const RECT& leftArrow, const RECT& rightArrow, const RECT& text);
   // The mode of pin B of a motor port; the micro:bit drives both pins as a motor.
   virtual uint8_t MotorPinBMode() const { return kCmbModeMotor; }
   // The connection pictures: the face picture and the plug pictures 0, 1, ... by name

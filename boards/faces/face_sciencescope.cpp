@@ -146,12 +146,8 @@ CmbDiagram CmbFaceDCBreakout::BuildDiagram(CcdConnect* connect, bool showSelecti
   const CmbFacePagedLayout l = PagedLayout();
   const int32_t current = CmbConnect().CurrentPage(connect);
   CmbDiagram diagram;
-  diagram.Add(CmbDiagramStep::UnitFrame);
-  diagram.AddFacePicture(l.face);
-  if (NextPage(connect, current) != current)
-    diagram.AddPageControls(l.leftArrow, l.rightArrow, CmbPageTextRect(l.leftArrow, l.rightArrow),
-                            current + 1, PageCount(connect));
-  diagram.Add(CmbDiagramStep::ClearMarks);
+  BeginPinPagedDiagram(connect, diagram, l.face, l.leftArrow, l.rightArrow,
+                       CmbPageTextRect(l.leftArrow, l.rightArrow));
 
   // The micro:bit's pages: the first device on each pin, three a page by pin.
   CsoEntity* shown[3] = {};
