@@ -5,6 +5,7 @@
 // (the drawing layer installs that), and a GDI painter paints it onto any device context.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/gdi_types.h"
@@ -40,7 +41,11 @@ struct CmbDiagramItem {
 
 class CmbDiagram {
  public:
-  void Add(CmbDiagramStep step) { items.push_back(CmbDiagramItem{step}); }
+  void Add(CmbDiagramStep step) {
+    CmbDiagramItem item;
+    item.step = step;
+    items.push_back(std::move(item));
+  }
   void AddPicture(int32_t picture, const RECT& rect);
   void AddFacePicture(const RECT& rect);
   // The arrows and "page / count" between them.
