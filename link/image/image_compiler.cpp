@@ -234,10 +234,11 @@ class Pass {
       r.U8(12, PinByte(&o));
     } else if (o.IsValueDevice()) {
       if (type == CsoTypeSetter || type == CsoTypeResult) {
-        CsdDeviceValue current;
-        device->GetValue(current);
+        // Each run starts from the setting, not from what a former run left.
+        CsdDeviceValue initial;
+        device->GetSetting(initial);
         double n = CsdNoValue;
-        current.GetNumber(n);
+        initial.GetNumber(n);
         r.F32(8, n);
       } else {
         r.U32(8, kCmbImageNoFloat);

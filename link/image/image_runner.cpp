@@ -15,6 +15,8 @@
 #include "link/image/runner_board.h"
 #include "link/image/runner_state.h"
 #include "platform/mmtime.h"
+#include "scene/values/device_value.h"
+#include "scene/values/no_value.h"
 
 namespace {
 
@@ -78,19 +80,26 @@ bool EndHolds(const uint8_t* p, CmbRunModule& s, uint32_t since) {
   return EvalPair(p + kCmbSentEndOp, p + kCmbSentEndFirst, p + kCmbSentEndSecond, s, since);
 }
 
-// The result of a calculation: A op B, no value when either is none or B is 0 for a division.
+// The image's f32 as the simulation's number value, and back: both sides then compute with
+// the one set of operators.
+CsdDeviceValue NumberValue(float x) {
+  return CsdDeviceValue(CmbRunIsNoFloat(CmbRunBits(x)) ? CsdNoValue : static_cast<double>(x));
+}
+
+float FloatOf(const CsdDeviceValue& v) {
+  double n = CsdNoValue;
+  if (!v.GetNumber(n) || CsdIsNoValue(n) || std::isnan(n)) return CmbRunFloat(kCmbImageNoFloat);
+  return static_cast<float>(n);
+}
+
+// The result of a calculation, A op B by the simulation's operators (the one-operand ones
+// on B); no value where they give none.
 float Calculate(const uint8_t* p) {
-  const float none = CmbRunFloat(kCmbImageNoFloat);
   const float a = p[8] != kCmbImageNone ? CmbImageRunner::DeviceValue(p[8]) : CmbRunFloat(CmbGetU32(p));
   const float b = p[9] != kCmbImageNone ? CmbImageRunner::DeviceValue(p[9]) : CmbRunFloat(CmbGetU32(p + 4));
-  if (CmbRunIsNoFloat(CmbRunBits(a)) || CmbRunIsNoFloat(CmbRunBits(b))) return none;
-  switch (p[10]) {
-    case 0: return a + b;
-    case 1: return a - b;
-    case 2: return a * b;
-    case 3: return b == 0.0f ? none : a / b;
-    default: return none;
-  }
+  CsdDeviceValue result;
+  NumberValue(a).ApplyOperator(result, NumberValue(b), p[10]);
+  return FloatOf(result);
 }
 
 void StoreNumber(uint8_t target, float value) {
@@ -119,6 +128,16 @@ void Set(const uint8_t* p) {
     case 2: {
       const uint32_t low = CmbGetU32(p), high = CmbGetU32(p + 4);
       operand = static_cast<float>(low + CmbImageRunner::Random(high - low + 1));
+      break;
+    }
+    case 3: {
+      // A text counts by the number it reads as; a counter takes no other text.
+      CsdDeviceValue text;
+      CxxTString chars;
+      chars.AssignAnsi(CmbRunText(p[0]).c_str());
+      text.SetText(chars);
+      operand = FloatOf(text);
+      if (CmbRunIsNoFloat(CmbRunBits(operand)) && CmbRunCode(target) == 6) return;
       break;
     }
     case 4: operand = CmbImageRunner::DeviceValue(p[0]); break;

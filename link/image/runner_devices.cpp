@@ -412,8 +412,11 @@ void CmbRunAddPendingInt(int32_t device, int32_t step) {
   CmbRunDevice* d = State(device);
   if (!d) return;
   const int32_t base = (d->flags & kCmbRunPending) ? d->pendingInt : d->intValue;
-  if (base == kCmbRunNoInt) return;
-  d->pendingInt = CmbRunClamp(static_cast<double>(base) + step, kCmbRunNoInt + 1, INT32_MAX);
+  // A count that has no value (after a reset) counts on from the step, as the simulation's
+  // counter does.
+  d->pendingInt = base == kCmbRunNoInt
+                      ? step
+                      : CmbRunClamp(static_cast<double>(base) + step, kCmbRunNoInt + 1, INT32_MAX);
   d->flags |= kCmbRunPending;
 }
 
@@ -622,12 +625,19 @@ void CmbRunResetDevice(int32_t device, bool fromReading) {
       d->on = d->pendingOn = 0;
       d->level = d->pendingLevel = r[14] == 94 ? 90 : 100;
       break;
+    case CmbRunClass::kOnOff:
+    case CmbRunClass::kPiezo:
+      // Outputs start each run switched off, as the simulation's devices do.
+      d->on = d->pendingOn = 0;
+      break;
     case CmbRunClass::kLedDisplay:
+      d->on = d->pendingOn = 0;
       d->pendingLed = d->led;
       d->pendingLed.brightness = 0;
       d->pendingLed.image = 0;
       break;
     case CmbRunClass::kRadioTx:
+      d->on = d->pendingOn = 0;
       d->text.clear();
       d->pendingText.clear();
       break;

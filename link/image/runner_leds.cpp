@@ -142,7 +142,8 @@ void CmbRunLedUpdate(int32_t display, bool on, uint8_t ledOutput, uint8_t traceI
 void CmbRunLedCommit(int32_t n) {
   CmbRunDevice* d = CmbImageRunner::Device(n);
   if (!d) return;
-  if (d->flags & kCmbRunPending) {
+  // A display that no output kept on at this step goes off, as when its sentence ends.
+  if ((d->flags & kCmbRunPending) || d->pendingOn != d->on) {
     d->flags &= ~kCmbRunPending;
     const bool content = !(d->pendingLed == d->led);
     if (content) d->led = d->pendingLed;

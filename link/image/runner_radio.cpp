@@ -17,16 +17,6 @@ namespace {
 constexpr size_t kRadioText = 20;
 constexpr uint32_t kRepeatMs = 200;
 
-// The text record n of the current image as a string; empty for none.
-std::string TextOf(uint8_t n) {
-  const uint8_t* block = CmbImageCurrent();
-  const uint8_t* t = block ? CmbImageView(block).Text(n) : nullptr;
-  if (!t) return std::string();
-  const size_t room = static_cast<size_t>(t[0]) * kCmbImageWordSize;
-  const size_t length = std::min<size_t>(t[1], room > 2 ? room - 2 : 0);
-  return std::string(reinterpret_cast<const char*>(t + 2), length);
-}
-
 std::string FrameText(const uint8_t* frame, size_t from, size_t to) {
   std::string text(reinterpret_cast<const char*>(frame + from), to - from);
   return text.substr(0, text.find('\0'));
@@ -68,8 +58,8 @@ void CmbRunRadioSend(int32_t device, bool on, const uint8_t* o, bool repeatCheck
     value = CmbImageRunner::DeviceValue(o[1]);
   } else {
     value = CmbRunFloat(CmbGetU32(o + 4));
-    text = CmbRunIsNoFloat(CmbRunBits(value)) ? TextOf(o[2])
-                                               : CmbImageRunner::NumberText(value, -1);
+    text = CmbRunIsNoFloat(CmbRunBits(value)) ? CmbRunText(o[2])
+                                              : CmbImageRunner::NumberText(value, -1);
   }
   text = text.substr(0, kRadioText);
   const uint32_t now = CmbRun().clock;
@@ -88,7 +78,7 @@ void CmbRunRadioSend(int32_t device, bool on, const uint8_t* o, bool repeatCheck
   if (CmbRunIsNoFloat(CmbRunBits(value))) {
     board->RadioSendString(text);
   } else if (o[2] != kCmbImageNone) {
-    const std::string label = TextOf(o[2]);
+    const std::string label = CmbRunText(o[2]);
     board->RadioSendValue(label, static_cast<int32_t>(label.size()), Rounded(value));
   } else {
     board->RadioSendNumber(Rounded(value));
@@ -127,7 +117,7 @@ void CmbRunRadioReceive(int32_t receiver, const uint8_t* frame, int32_t sender) 
     d->pendingText = type == 35 ? FrameText(frame, 3, 20) : FrameText(frame, 1, 20);
     accepted = true;
   } else if (type == 36 && !textMode) {
-    if (r[12] == kCmbImageNone || TextOf(r[12]) == FrameText(frame, 3, 15)) {
+    if (r[12] == kCmbImageNone || CmbRunText(r[12]) == FrameText(frame, 3, 15)) {
       d->pendingFloatBits = CmbRunBits(static_cast<float>(static_cast<int32_t>(CmbGetU32(frame + 15))));
       accepted = true;
     }

@@ -2,6 +2,7 @@
 // What the interpreter's module side and device side share: the one run state over the
 // current image, and the device operations that sentences and conditions call.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "link/image/image_runner.h"
@@ -58,6 +59,9 @@ void CmbRunUpdateOutputs(const uint8_t* sentence);
 void CmbRunLedUpdate(int32_t display, bool on, uint8_t ledOutput, uint8_t traceIndex, bool first);
 // Compares and takes over a display's gathered content at the commit.
 void CmbRunLedCommit(int32_t display);
+
+// The text record n of the current image; empty for none.
+std::string CmbRunText(uint8_t n);
 
 // The becomes-equal tracking of a sentence starts afresh.
 void CmbRunResetEdge(CmbRunModule& s);

@@ -1,10 +1,14 @@
 // The texts of numbers, times and devices as the interpreter shows them (a message source
 // of the LED display, a radio sender's text).
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "link/byte_routines.h"
+#include "link/image/current_image.h"
+#include "link/image/image_block.h"
+#include "link/image/image_layout.h"
 #include "link/image/image_runner.h"
 #include "link/image/runner_state.h"
 
@@ -100,4 +104,13 @@ std::string CmbImageRunner::DeviceText(int32_t device) {
       if (d->on == 2) return "?";
       return d->on == 1 ? "1" : "0";
   }
+}
+
+std::string CmbRunText(uint8_t n) {
+  const uint8_t* block = CmbImageCurrent();
+  const uint8_t* t = block ? CmbImageView(block).Text(n) : nullptr;
+  if (!t) return std::string();
+  const size_t room = static_cast<size_t>(t[0]) * kCmbImageWordSize;
+  const size_t length = std::min<size_t>(t[1], room > 2 ? room - 2 : 0);
+  return std::string(reinterpret_cast<const char*>(t + 2), length);
 }

@@ -268,8 +268,9 @@ Row Driven(const char* what, int32_t kind, int32_t direction, int32_t percent) {
   return {what, [=](ProgramBuilder& p) {
             auto* device = p.Device(kind);
             // A buggy comes with its two motors, which the trace shows too.
-            if (auto* buggy = dynamic_cast<CsdBuggy*>(device))
+            if (auto* buggy = dynamic_cast<CsdBuggy*>(device)) {
               ASSERT_NE(buggy->GetMotor(1), nullptr);
+            }
             CsmModule* m = p.Module(CsmLineKindSwitch);
             CsmLineOutput* drive =
                 ProgramBuilder::Timed(m->GetLineAt(0), 500)->Outputs().AddTarget(device);
@@ -396,37 +397,6 @@ const Row kRows[] = {
     Driven("a buggy steering left at 80", kBuggy, 7, 80),
     Driven("a motor backwards at 40", kMotor, 3, 40),
     Driven("a position servo at 50", kPositionServo, 2, 50),
-};
-
-TEST_F(SimulationAndBoard, EveryDeviceShowsTheSameStateAtEveryStep) {
-  for (const Row& row : kRows) {
-    SCOPED_TRACE(row.what);
-    UseOwnSystem(holder);
-    Compare(row);
-  }
-}
-
-// Rows left out of the table until the interpreter agrees with the simulation; each
-// differs at the first step:
-// - an on/off output (a light) switched on for 300 ms: the simulation switches on/off
-//   outputs off at run start, the interpreter gives them no start value, so they stay
-//   undetermined ("is off" false) until a sentence first switches them;
-// - a variable set to 5, then 2 added, and a result of 7 and 2: the simulation starts
-//   variables and results from their initial value (0), the image carries their current
-//   number, which in Design mode is none, so on the board they start with no value;
-// - the result of 7 and 2 for the operators 4 to 9: no value on the board (the
-//   interpreter computes only +, -, * and /);
-// - a LED display, a piezo sounder and a radio transmitter switched on for 300 ms: all
-//   three start undetermined on the board and off in the simulation; once on, the LED
-//   display also stays on on the board after its sentence switched it off (the
-//   simulation shows it off again from the step after);
-// - a counter counting by time, reset every 1.2 s: the simulation counts on from the
-//   reset (1, 2, ...), the interpreter adds to no value and keeps no value;
-// - a message and a logger each used by a sentence for 300 ms: the simulation shows them
-//   on while their sentence runs and off after it (use count), the interpreter gives them
-//   0 at the start and 1 while running, and keeps them on after the sentence ended.
-// The disabled test below runs them.
-const Row kDisagreeing[] = {
     {"a counter reset every 1.2 s",
      [](ProgramBuilder& p) {
        auto* counter = p.Device<CsdValue>(kCounter);
@@ -436,17 +406,6 @@ const Row kDisagreeing[] = {
        CsmLine* reset = ProgramBuilder::Append(r, CsmLineKindReset);
        reset->StartCondition().SetOp(CsmOpAlways);
        reset->ResetPart().m_target = counter;
-     }},
-    {"a message and a logger used for 300 ms each",
-     [](ProgramBuilder& p) {
-       auto* message = p.Device<CsdValue>(kMessage);
-       auto* logger = p.Device<CsdValue>(kLogger);
-       CsmModule* m = p.Module(CsmLineKindMessage);
-       ProgramBuilder::Timed(m->GetLineAt(0), 300)->MessagePart().m_operand.SetDevice(message);
-       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindLogger), 300)
-           ->LoggerPart()
-           .m_operand.SetDevice(logger);
-       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 200);
      }},
     OnThenOff("a LED display on for 300 ms, then off for 200 ms", kLedDisplay),
     OnThenOff("a piezo sounder on for 300 ms, then off for 200 ms", kPiezo),
@@ -471,12 +430,34 @@ const Row kDisagreeing[] = {
      }},
 };
 
-TEST_F(SimulationAndBoard, DISABLED_OutputsVariablesAndCalculationsStartAndComputeAlike) {
-  for (const Row& row : kDisagreeing) {
+TEST_F(SimulationAndBoard, EveryDeviceShowsTheSameStateAtEveryStep) {
+  for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
     UseOwnSystem(holder);
     Compare(row);
   }
+}
+
+// Rows left out of the table until the interpreter agrees with the simulation:
+// - a message and a logger each used by a sentence for 300 ms: the simulation shows them
+//   on while their sentence runs and off after it (use count), the interpreter gives them
+//   0 at the start and 1 while running, and keeps them on after the sentence ended.
+// The disabled test below runs them.
+const Row kDisagreeing[] = {
+    {"a message and a logger used for 300 ms each",
+     [](ProgramBuilder& p) {
+       auto* message = p.Device<CsdValue>(kMessage);
+       auto* logger = p.Device<CsdValue>(kLogger);
+       CsmModule* m = p.Module(CsmLineKindMessage);
+       ProgramBuilder::Timed(m->GetLineAt(0), 300)->MessagePart().m_operand.SetDevice(message);
+       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindLogger), 300)
+           ->LoggerPart()
+           .m_operand.SetDevice(logger);
+       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 200);
+     }},
+};
+
+TEST_F(SimulationAndBoard, EveryCalculationOperatorGivesTheSameResult) {
   for (int32_t op = 0; op < 10; ++op) {
     SCOPED_TRACE(op);
     UseOwnSystem(holder);
@@ -492,6 +473,14 @@ TEST_F(SimulationAndBoard, DISABLED_OutputsVariablesAndCalculationsStartAndCompu
                     ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 200);
                   },
                   10};
+    Compare(row);
+  }
+}
+
+TEST_F(SimulationAndBoard, DISABLED_MessagesAndLoggersAreOnWhileUsed) {
+  for (const Row& row : kDisagreeing) {
+    SCOPED_TRACE(row.what);
+    UseOwnSystem(holder);
     Compare(row);
   }
 }

@@ -73,7 +73,9 @@ TEST(ImageRecords, LevelAndValueDevicesCarryTheirNumbersAsSingles) {
   timer->SetLimit(2500.7);
   timer->SetDecimalPlaces(1);
   auto* variable = p.Add<CsdSetter>(CsoTypeSetter, 74);
-  variable->SetCurrentValue(CsdDeviceValue(-3.25));
+  // A variable carries its setting, where each run starts, not the number a run left.
+  variable->SetSetting(CsdDeviceValue(-3.25));
+  variable->SetCurrentValue(CsdDeviceValue(8.0));
   const std::vector<uint8_t> image = CompileChecked(p);
   ASSERT_FALSE(image.empty());
   const uint8_t* l = Device(image, 0);

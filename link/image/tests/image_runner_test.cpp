@@ -3,13 +3,17 @@
 // calculations behave as the board does.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "flowchart/sentences/line_parts.h"
 #include "link/image/current_image.h"
 #include "link/image/image_runner.h"
 #include "link/image/runner_state.h"
 #include "link/image/tests/image_test_support.h"
 #include "scene/devices/gates.h"
+#include "scene/devices/led_display.h"
 #include "scene/devices/onoff_outputs.h"
+#include "scene/devices/radio.h"
 #include "scene/devices/results_variables.h"
 #include "scene/devices/timers_counters_memories.h"
 
@@ -40,6 +44,15 @@ class ImageRunner : public ::testing::Test {
   static void NeverEnds(CsmLine* line) {
     line->StartCondition().SetOp(CsmOpAlways);
     line->EndCondition().SetOp(CsmOpNever);
+  }
+  // The set sentence starts at once and gives the target the value of the mode.
+  static CsmLineSetter& Assigns(CsmLine* line, CsdValue* target, int32_t mode, double number) {
+    line->StartCondition().SetOp(CsmOpAlways);
+    CsmLineSetter& set = line->SetterPart();
+    set.m_valueMode = mode;
+    set.m_number = number;
+    set.m_operand.SetDevice(target);
+    return set;
   }
 
   Program p;
@@ -100,11 +113,7 @@ TEST_F(ImageRunner, SetTakesTwoStepsAndResetOne) {
   auto* variable = p.Add<CsdSetter>(CsoTypeSetter, 74);
   auto* counter = p.Add<CsdCounter>(CsoTypeCounter, 14);
   CsmModule* m = p.Module(15);
-  CsmLineSetter& set = m->GetLineAt(0)->SetterPart();
-  set.m_valueMode = 1;
-  set.m_number = 5.0;
-  set.m_operand.SetDevice(variable);
-  m->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  Assigns(m->GetLineAt(0), variable, 1, 5.0);
   CsmLine* reset = Program::Sentence(m, 11);
   reset->StartCondition().SetOp(CsmOpAlways);
   reset->ResetPart().m_target = counter;
@@ -184,6 +193,126 @@ TEST_F(ImageRunner, CalculationDividingByZeroGivesNoValue) {
   EXPECT_FLOAT_EQ(CmbImageRunner::DeviceValue(0), 2.5f);
 }
 
+TEST_F(ImageRunner, CalculationOperatorsComputeAsTheSimulationDoes) {
+  auto* result = p.Add<CsdResult>(CsoTypeResult, 61);
+  CsmModule* m = p.Module(14);
+  CsmLineResult& r = m->GetLineAt(0)->ResultPart();
+  r.m_operand.SetDevice(result);
+  NeverEnds(m->GetLineAt(0));
+  struct Case {
+    int16_t op;
+    double a, b;
+    double expected;  // NAN: no value
+  };
+  // The one-operand operators (4, 8, 9) work on the second operand.
+  const Case cases[] = {
+      {0, 7, -2.5, 4.5}, {1, 7, -2.5, 9.5},  {2, 7, -2.5, -17.5}, {3, 7, -2.5, -2.8},
+      {4, 7, -2.5, 2.5}, {5, 7, -2.5, -2.5}, {6, 7, -2.5, 7},     {7, 7, -2.5, 2},
+      {8, 7, -2.5, -3},  {9, 7, -2.5, -2},   {9, 7, 2.5, 3},      {7, 7, 0, NAN},
+      {10, 7, 2, NAN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    r.m_operator = c.op;
+    r.m_firstNumber = c.a;
+    r.m_secondNumber = c.b;
+    Run();
+    Step(10);
+    Step(10);
+    if (std::isnan(c.expected))
+      EXPECT_TRUE(CmbRunIsNoFloat(CmbImageRunner::Device(0)->floatBits));
+    else
+      EXPECT_FLOAT_EQ(CmbImageRunner::DeviceValue(0), static_cast<float>(c.expected));
+    CmbImageRunner::Stop();
+  }
+}
+
+TEST_F(ImageRunner, TextAssignmentTakesTheNumberTheTextReads) {
+  auto* variable = p.Add<CsdSetter>(CsoTypeSetter, 74);
+  auto* counter = p.Add<CsdCounter>(CsoTypeCounter, 14);
+  CsmModule* m = p.Module(15);
+  CsmLineSetter& text = Assigns(m->GetLineAt(0), variable, 3, 0.0);
+  CsmModule* c = p.Module(15);
+  Assigns(c->GetLineAt(0), counter, 1, 3.0);
+  CsmLineSetter& word = Assigns(Program::Sentence(c, 15), counter, 3, 0.0);
+  struct Case {
+    const char16_t* text;
+    double variable;  // NAN: no value
+    int32_t counter;
+  };
+  // A counter keeps its count when the text is no number.
+  const Case cases[] = {{u"42.5", 42.5, 42}, {u"-3", -3, -3}, {u"abc", NAN, 3}, {u"", NAN, 3}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(CxxTString(k.text).ToStdStringUtf8());
+    text.m_text = k.text;
+    word.m_text = k.text;
+    Run();
+    for (int32_t t = 0; t < 5; ++t) Step(10);
+    if (std::isnan(k.variable))
+      EXPECT_TRUE(CmbRunIsNoFloat(CmbImageRunner::Device(0)->floatBits));
+    else
+      EXPECT_FLOAT_EQ(CmbImageRunner::DeviceValue(0), static_cast<float>(k.variable));
+    EXPECT_EQ(CmbImageRunner::Device(1)->intValue, k.counter);
+    CmbImageRunner::Stop();
+  }
+}
+
+TEST_F(ImageRunner, OutputsStartOffAndVariablesFromTheirSetting) {
+  p.Add<CsdFlag>(CsoTypeFlag, 7);
+  p.Add<CsdLEDs>(CsoTypeLEDs, 67);
+  p.Add<CsdPiezoTune>(CsoTypePiezoTune, 72);
+  p.Add<CsdMRadioTX>(CsoTypeRadioTX, 91);
+  auto* variable = p.Add<CsdSetter>(CsoTypeSetter, 74);
+  auto* result = p.Add<CsdResult>(CsoTypeResult, 61);
+  variable->SetSetting(CsdDeviceValue(4.0));
+  // What a former run left behind is not where the next one starts.
+  variable->SetCurrentValue(CsdDeviceValue(9.0));
+  result->SetCurrentValue(CsdDeviceValue(9.0));
+  Run();
+  for (int32_t step = 0; step < 2; ++step) {
+    for (int32_t n = 0; n < 4; ++n) {
+      SCOPED_TRACE(n);
+      EXPECT_TRUE(CmbImageRunner::IsOff(n));
+      EXPECT_FALSE(CmbImageRunner::IsOn(n));
+    }
+    EXPECT_FLOAT_EQ(CmbImageRunner::DeviceValue(4), 4.0f);
+    EXPECT_FLOAT_EQ(CmbImageRunner::DeviceValue(5), 0.0f);
+    Step(10);
+  }
+}
+
+TEST_F(ImageRunner, CountingFromNoValueStartsAtTheStep) {
+  p.Add<CsdCounter>(CsoTypeCounter, 14);
+  Run();
+  ASSERT_EQ(CmbImageRunner::Device(0)->intValue, kCmbRunNoInt);
+  CmbRunAddPendingInt(0, -1);
+  Step(10);
+  EXPECT_EQ(CmbImageRunner::Device(0)->intValue, -1);
+  CmbRunAddPendingInt(0, 1);
+  CmbRunAddPendingInt(0, 1);
+  Step(10);
+  EXPECT_EQ(CmbImageRunner::Device(0)->intValue, 1);
+}
+
+TEST_F(ImageRunner, LedDisplayGoesOffWhenItsSentenceEnds) {
+  auto* leds = p.Add<CsdLEDs>(CsoTypeLEDs, 67);
+  CsmModule* m = p.Module(1);
+  CsmLine* show = m->GetLineAt(0);
+  show->Outputs().AddTarget(leds);
+  show->StartCondition().SetOp(CsmOpAlways);
+  show->EndCondition().SetOp(CsmOpFirst);
+  show->EndCondition().GetCondition(0)->SetKind(CsmKindTime);
+  show->EndCondition().GetCondition(0)->SetTime(30);
+  NeverEnds(Program::Sentence(m, 1));
+  Run();
+  std::vector<bool> on;
+  for (int32_t t = 0; t < 8; ++t) {
+    Step(10);
+    on.push_back(CmbImageRunner::IsOn(0));
+  }
+  EXPECT_EQ(on, (std::vector<bool>{false, true, true, true, false, false, false, false}));
+}
+
 TEST_F(ImageRunner, CallRunsTheCalledModuleOnceThroughThenGoesOn) {
   auto* flag = p.Add<CsdFlag>(CsoTypeFlag, 7);
   CsmModule* caller = p.Module(6);
@@ -214,23 +343,14 @@ TEST_F(ImageRunner, RepeatUntilRunsItsBlockUntilItsEndConditionHolds) {
   auto* counter = p.Add<CsdCounter>(CsoTypeCounter, 14);
   counter->SetLimit(3);
   CsmModule* m = p.Module(15);
-  CsmLineSetter& start = m->GetLineAt(0)->SetterPart();
-  start.m_valueMode = 1;
-  start.m_number = 0.0;
-  start.m_operand.SetDevice(counter);
-  m->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  Assigns(m->GetLineAt(0), counter, 1, 0.0);
   CsmLine* repeat = Program::Sentence(m, 13);
   repeat->StartCondition().SetOp(CsmOpAlways);
   repeat->EndCondition().SetOp(CsmOpFirst);
   repeat->EndCondition().GetCondition(0)->SetKind(CsmKindValue);
   repeat->EndCondition().GetCondition(0)->SetDevice(counter);
   repeat->EndCondition().GetCondition(0)->SetTestKind(1);  // the counter reaches 3
-  CsmLine* add = Program::Sentence(m, 15);
-  add->StartCondition().SetOp(CsmOpAlways);
-  add->SetterPart().m_operation = 1;
-  add->SetterPart().m_valueMode = 1;
-  add->SetterPart().m_number = 1.0;
-  add->SetterPart().m_operand.SetDevice(counter);
+  Assigns(Program::Sentence(m, 15), counter, 1, 1.0).m_operation = 1;
   Run();
   ASSERT_EQ(CmbGetU32(CmbImageView(CmbImageCurrent()).Sentence(1)), 0xFFFFFFFFu);  // until
   const CmbRunModule* s = CmbImageRunner::Module(0);
@@ -252,11 +372,7 @@ TEST_F(ImageRunner, CounterAtItsOnValueIsOnAndWithoutAValueNeither) {
   auto* counter = p.Add<CsdCounter>(CsoTypeCounter, 14);
   counter->SetLimit(5);
   CsmModule* m = p.Module(15);
-  CsmLineSetter& set = m->GetLineAt(0)->SetterPart();
-  set.m_valueMode = 1;
-  set.m_number = 5.0;
-  set.m_operand.SetDevice(counter);
-  m->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  Assigns(m->GetLineAt(0), counter, 1, 5.0);
   Run();
   Step(10);
   EXPECT_FALSE(CmbImageRunner::IsOn(0));
