@@ -428,6 +428,40 @@ const Row kRows[] = {
        add->SetterPart().m_operand.SetDevice(variable);
        ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 500);
      }},
+    {"a variable given the text 12.5 and a counter 12, then a text that is no number",
+     [](ProgramBuilder& p) {
+       auto* variable = p.Device<CsdValue>(kVariable);
+       auto* counter = p.Device<CsdValue>(kCounter);
+       CsmModule* m = p.Module(CsmLineKindSetter);
+       CsdValue* targets[] = {variable, counter, variable, counter};
+       const char16_t* texts[] = {u"12.5", u"12", u"twelve", u"twelve"};
+       for (int32_t n = 0; n < 4; ++n) {
+         CsmLine* set = n == 0 ? m->GetLineAt(0) : ProgramBuilder::Append(m, CsmLineKindSetter);
+         set->StartCondition().SetOp(CsmOpAlways);
+         set->SetterPart().m_valueMode = 3;
+         set->SetterPart().m_text = texts[n];
+         set->SetterPart().m_operand.SetDevice(targets[n]);
+       }
+       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 500);
+     }},
+    {"a result of the variable's maximum with 3, the variable counting up",
+     [](ProgramBuilder& p) {
+       auto* variable = p.Device<CsdValue>(kVariable);
+       auto* result = p.Device<CsdValue>(kResult);
+       CsmModule* count = p.Module(CsmLineKindSetter);
+       CsmLine* add = ProgramBuilder::Timed(count->GetLineAt(0), -1);
+       add->SetterPart().m_operation = 1;
+       add->SetterPart().m_valueMode = 1;
+       add->SetterPart().m_number = 0.75;
+       add->SetterPart().m_operand.SetDevice(variable);
+       ProgramBuilder::Timed(ProgramBuilder::Append(count, CsmLineKindSwitch), 200);
+       CsmModule* m = p.Module(CsmLineKindResult);
+       CsmLineResult& r = ProgramBuilder::Timed(m->GetLineAt(0), -1)->ResultPart();
+       r.m_first = variable;
+       r.m_secondNumber = 3.0;
+       r.m_operator = CsdOpMax;
+       r.m_operand.SetDevice(result);
+     }},
 };
 
 TEST_F(SimulationAndBoard, EveryDeviceShowsTheSameStateAtEveryStep) {
