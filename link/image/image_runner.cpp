@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/app/global.h"
 #include "flowchart/sentences/line_random.h"
@@ -88,7 +89,10 @@ CsdDeviceValue NumberValue(float x) {
 
 float FloatOf(const CsdDeviceValue& v) {
   double n = CsdNoValue;
-  if (!v.GetNumber(n) || CsdIsNoValue(n) || std::isnan(n)) return CmbRunFloat(kCmbImageNoFloat);
+  // A number beyond the f32 range has no f32 to hold it (and converting it is undefined).
+  if (!v.GetNumber(n) || CsdIsNoValue(n) || std::isnan(n) ||
+      std::fabs(n) > std::numeric_limits<float>::max())
+    return CmbRunFloat(kCmbImageNoFloat);
   return static_cast<float>(n);
 }
 
