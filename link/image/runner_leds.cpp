@@ -142,8 +142,7 @@ void CmbRunLedUpdate(int32_t display, bool on, uint8_t ledOutput, uint8_t traceI
 void CmbRunLedCommit(int32_t n) {
   CmbRunDevice* d = CmbImageRunner::Device(n);
   if (!d) return;
-  // A display that no output kept on at this step goes off, as when its sentence ends.
-  if ((d->flags & kCmbRunPending) || d->pendingOn != d->on) {
+  if (d->flags & kCmbRunPending) {
     d->flags &= ~kCmbRunPending;
     const bool content = !(d->pendingLed == d->led);
     if (content) d->led = d->pendingLed;
@@ -157,8 +156,9 @@ void CmbRunLedCommit(int32_t n) {
     d->flags &= ~kCmbRunChanged;
   }
   // The display gathers afresh at every step: the images of all outputs of one step
-  // combine, and an output that has ended no longer shows.
-  d->pendingOn = 0;
+  // combine, and an output that has ended no longer shows. The on-state stays, so that an
+  // output switching the display off (a sentence's end, a pulse's off phase) is a change.
+  d->pendingOn = d->on;
   d->pendingLed = d->led;
   d->pendingLed.brightness = 0;
   d->pendingLed.image = 0;

@@ -263,6 +263,18 @@ Row OnThenOff(const char* what, int32_t kind) {
           }};
 }
 
+// The output pulsed for ever, on for 300 ms and off for 600 ms.
+Row Pulsed(const char* what, int32_t kind) {
+  return {what, [kind](ProgramBuilder& p) {
+            auto* output = p.Device(kind);
+            CsmModule* m = p.Module(CsmLineKindPulse);
+            CsmLine* pulse = ProgramBuilder::Timed(m->GetLineAt(0), -1);
+            pulse->Outputs().AddTarget(output);
+            pulse->PulsePart().SetOnTime(300);
+            pulse->PulsePart().SetShares(1, 2);
+          }};
+}
+
 // The device driven in the direction at the level for 500 ms, then left for 300 ms.
 Row Driven(const char* what, int32_t kind, int32_t direction, int32_t percent) {
   return {what, [=](ProgramBuilder& p) {
@@ -289,15 +301,7 @@ const Row kRows[] = {
        CsmLine* line = ProgramBuilder::Timed(m->GetLineAt(0), 1500);
        line->TimerPart().m_operand.SetDevice(timer);
      }},
-    {"a pulse of 300 ms at 1:2",
-     [](ProgramBuilder& p) {
-       auto* motor = p.Device(kMotor);
-       CsmModule* m = p.Module(CsmLineKindPulse);
-       CsmLine* pulse = ProgramBuilder::Timed(m->GetLineAt(0), -1);
-       pulse->Outputs().AddTarget(motor);
-       pulse->PulsePart().SetOnTime(300);
-       pulse->PulsePart().SetShares(1, 2);
-     }},
+    Pulsed("a pulse of 300 ms at 1:2", kMotor),
     {"a counter counting up every half second",
      [](ProgramBuilder& p) {
        auto* counter = p.Device<CsdValue>(kCounter);
@@ -409,6 +413,7 @@ const Row kRows[] = {
      }},
     OnThenOff("a LED display on for 300 ms, then off for 200 ms", kLedDisplay),
     OnThenOff("a piezo sounder on for 300 ms, then off for 200 ms", kPiezo),
+    Pulsed("a LED display pulsed for 300 ms at 1:2", kLedDisplay),
     OnThenOff("a radio transmitter on for 300 ms, then off for 200 ms", kRadioTransmitter),
     OnThenOff("a light on for 300 ms, then off for 200 ms", kLight),
     {"assignments: a variable set to 5, then 2 added",

@@ -313,6 +313,23 @@ TEST_F(ImageRunner, LedDisplayGoesOffWhenItsSentenceEnds) {
   EXPECT_EQ(on, (std::vector<bool>{false, true, true, true, false, false, false, false}));
 }
 
+TEST_F(ImageRunner, LedDisplayInAPulseIsOnForTheOnPhase) {
+  auto* leds = p.Add<CsdLEDs>(CsoTypeLEDs, 67);
+  CsmModule* m = p.Module(3);
+  CsmLine* pulse = m->GetLineAt(0);
+  pulse->Outputs().AddTarget(leds);
+  pulse->PulsePart().SetOnTime(30);
+  pulse->PulsePart().SetShares(1, 1);
+  NeverEnds(pulse);
+  Run();
+  std::vector<bool> on;
+  for (int32_t t = 0; t < 8; ++t) {
+    Step(10);
+    on.push_back(CmbImageRunner::IsOn(0));
+  }
+  EXPECT_EQ(on, (std::vector<bool>{false, true, true, true, false, false, false, true}));
+}
+
 TEST_F(ImageRunner, CallRunsTheCalledModuleOnceThroughThenGoesOn) {
   auto* flag = p.Add<CsdFlag>(CsoTypeFlag, 7);
   CsmModule* caller = p.Module(6);
