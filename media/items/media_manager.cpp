@@ -264,6 +264,9 @@ void CaaMediaList::ReadObjects(CxxArchive& archive, uint32_t count) {
       delete m;
       return;
     }
+    // The same item twice in the list would be deleted twice.
+    if (m && std::find(m_items.begin(), m_items.end(), m) != m_items.end())
+      archive.Fail(kArchiveBadClass);
     m_items.push_back(m);
   }
 }
