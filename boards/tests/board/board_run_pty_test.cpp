@@ -137,7 +137,7 @@ TEST_F(BoardRunPty, ControlModeRunsWhenTheButtonIsPressedSwitchOnTheLamp) {
   when->SetTestKind(CsdTestIsOn);
   line->EndCondition().SetOp(CsmOpFirst);
   line->EndCondition().GetCondition(0)->SetKind(CsmKindTime);
-  // Long enough that a loaded machine still sees the lamp on when its frame arrives.
+  // Long enough that a loaded machine still sees the lamp on.
   line->EndCondition().GetCondition(0)->SetTime(60000);
   ASSERT_NE(line->Outputs().AddTarget(lamp), nullptr);
 
@@ -147,8 +147,9 @@ TEST_F(BoardRunPty, ControlModeRunsWhenTheButtonIsPressedSwitchOnTheLamp) {
   StepUntil([] { return false; }, 200);
   EXPECT_EQ(sim.OutputValue(1), 0) << "the lamp waits for the button";
   sim.SetPinValue(0, 1);
-  EXPECT_TRUE(StepUntil([&] { return sim.OutputValue(1) == 1023; }));
-  EXPECT_EQ(lamp->GetState(), 1);
+  // The output goes to the board from the lamp's pending state; the lamp itself shows it
+  // from its next tick, so the frame may arrive first.
+  EXPECT_TRUE(StepUntil([&] { return sim.OutputValue(1) == 1023 && lamp->GetState() == 1; }));
 }
 
 TEST_F(BoardRunPty, RunDoesNotStartWithoutTheLink) {
