@@ -147,6 +147,25 @@ TEST_F(MediaList, TransientItemsAreNeverStored) {
   compact.DeleteAll();
 }
 
+// A list naming one item twice would delete it twice: the read ends there.
+TEST_F(MediaList, AListThatNamesAnItemTwiceEndsTheRead) {
+  auto* item = new CaaMedia;
+  item->SetResourceId(3);
+  CaaMediaList twice;
+  twice.Items().push_back(item);
+  twice.Items().push_back(item);
+  CxxMemoryArchive out;
+  out.SetStoring(true);
+  twice.SerializeUsed(out);
+  twice.Items().pop_back();
+  twice.DeleteAll();
+  CxxMemoryArchive in(out.GetBytes());
+  CaaMediaList read;
+  EXPECT_THROW(read.SerializeUsed(in), CxxArchiveException);
+  ASSERT_EQ(read.GetCount(), 1u);
+  read.DeleteAll();
+}
+
 TEST_F(MediaList, ACompactReaderDeletesTransientItemsItMeets) {
   CaaMedia transient;
   transient.SetSource(kCaaSourceTransient);
