@@ -44,7 +44,7 @@ class CqtaDriver : public CqtaDriverBase {
   CqtaDriver() = default;
   ~CqtaDriver() override = default;
 
-  // Loads the spec's driver (its query result into the spec), then opens the spec's face
+  // Loads the face spec's driver (its query result into the face spec), then opens its face
   // on its port with command 6, respectively 35; a refusal frees the library.
   bool Open(CqtaFaceSpec& spec);
   bool OpenWithSetup(CqtaFaceSpec& spec);

@@ -79,7 +79,7 @@ class CqtaDrivers {
   const CqtaFaceInfo& FaceAt(int32_t k) const;
   const CqtaDriverInfo& DriverOfFace(int32_t k) const;
   int32_t IndexOfFaceId(const CqtaFaceRecord& face) const;
-  // Every face that has a port of the spec's port name takes it as its default port.
+  // Every face that has a port of the face spec's port name takes it as its default port.
   void RememberPorts(const CqtaFaceSpec& spec);
 
   // Fill a chosen interface from the list.

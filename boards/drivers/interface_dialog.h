@@ -59,7 +59,7 @@ class CqtaDgFace {
   CqtaDgFaceControls Fill();
   CqtaDgFaceControls OnFaceChanged(int32_t faceSelection);
   void OnPortChanged(int32_t faceSelection, int32_t portSelection);
-  // Opens the spec's driver on its port, sends command 30 and frees it again.
+  // Opens the face spec's driver on its port, sends command 30 and frees it again.
   bool OnOptions();
   void Save(int32_t faceSelection, int32_t portSelection, bool promptChecked);
 

@@ -22,7 +22,7 @@ class CqtaFace {
   // Fills a fresh spec before a choice (for example from the profile).
   virtual void InitSpec(CqtaFaceSpec& spec) {}
 
-  // Finds the stored choice among the drivers (asking the user when allowed and the spec
+  // Finds the stored choice among the drivers (asking the user when allowed and the face spec
   // says so, or when the stored face is missing) and opens it. True.
   bool Choose(bool promptAllowed);
   // The dialog over the given spec (Cancel allowed); Cancel answers false, changing
