@@ -214,18 +214,10 @@ void CscSystem::TogglePause() {
 int32_t CscSystem::StopRun() {
   if (!IsRunning()) return 0;
   switch (m_runMode) {
-    case kRun: {
-      AppStopPolling();
-      const bool wasPaused = IsPaused();
-      m_paused = 0;
-      m_running = 0;
-      m_runStarted = false;
-      // A paused run's clock stood still since the pause.
-      if (!wasPaused) AdvanceClock();
-      m_entity.FinishRun();
-      AppClearRunActive();
+    case kRun:
+      // The same ending as a hardware run, with no board to shut down.
+      Halt(false);
       break;
-    }
     case kCheck:
     case kControl:
       Halt(true);
