@@ -9,6 +9,12 @@
 #include "boards/board/board_face.h"
 #include "boards/board/board_services.h"
 #include "boards/drivers/interface_global.h"
+#include "flowchart/conditions/conditions.h"
+#include "flowchart/module/module.h"
+#include "flowchart/sentences/line.h"
+#include "flowchart/sentences/line_output.h"
+#include "scene/devices/onoff_outputs.h"
+#include "scene/devices/switch_inputs.h"
 #include "shell/class_registration.h"
 #include "shell/forwarders/app_services.h"
 #include "shell/system/scene_services.h"
@@ -80,3 +86,23 @@ class BoardSystemHolder {
  private:
   CsoSystemServices* previousScene_ = nullptr;
 };
+
+// A module of the system: "when the button is pressed switch on the lamp", for at least
+// `ms` milliseconds. Null when a part of it cannot be made.
+inline CsmModule* AddSwitchWhenModule(CscSystem& system, CsdSwitch* button, CsdFlag* lamp,
+                                      int32_t ms) {
+  auto* module = dynamic_cast<CsmModule*>(system.CreateObjectByCode(1));
+  CsmLine* line = module ? module->GetLineAt(0) : nullptr;
+  if (!line) return nullptr;
+  line->SetKind(CsmLineKindSwitchWhen, true);
+  line->StartCondition().SetOp(CsmOpFirst);
+  CsmCondition* when = line->StartCondition().GetCondition(0);
+  when->SetKind(CsmKindInput);
+  when->SetDevice(button);
+  when->SetTestKind(CsdTestIsOn);
+  line->EndCondition().SetOp(CsmOpFirst);
+  line->EndCondition().GetCondition(0)->SetKind(CsmKindTime);
+  line->EndCondition().GetCondition(0)->SetTime(ms);
+  if (!line->Outputs().AddTarget(lamp)) return nullptr;
+  return module;
+}

@@ -125,21 +125,8 @@ TEST_F(BoardRunPty, BoardThatVanishesEndsTheRunInDesignMode) {
 }
 
 TEST_F(BoardRunPty, ControlModeRunsWhenTheButtonIsPressedSwitchOnTheLamp) {
-  auto* module = dynamic_cast<CsmModule*>(system->CreateObjectByCode(1));
-  ASSERT_NE(module, nullptr);
-  CsmLine* line = module->GetLineAt(0);
-  ASSERT_NE(line, nullptr);
-  line->SetKind(CsmLineKindSwitchWhen, true);
-  line->StartCondition().SetOp(CsmOpFirst);
-  CsmCondition* when = line->StartCondition().GetCondition(0);
-  when->SetKind(CsmKindInput);
-  when->SetDevice(button);
-  when->SetTestKind(CsdTestIsOn);
-  line->EndCondition().SetOp(CsmOpFirst);
-  line->EndCondition().GetCondition(0)->SetKind(CsmKindTime);
   // Long enough that a loaded machine still sees the lamp on.
-  line->EndCondition().GetCondition(0)->SetTime(60000);
-  ASSERT_NE(line->Outputs().AddTarget(lamp), nullptr);
+  ASSERT_NE(AddSwitchWhenModule(*system, button, lamp, 60000), nullptr);
 
   Connect();
   system->SetRunMode(3);

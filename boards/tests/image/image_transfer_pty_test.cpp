@@ -47,20 +47,7 @@ class ImageTransferPty : public ::testing::Test {
     lamp->SetPin(1, CxxTString(u"1"), 1);
 
     // Switch the lamp on while the button is pressed, for at least 100 ms.
-    auto* module = dynamic_cast<CsmModule*>(system->CreateObjectByCode(1));
-    ASSERT_NE(module, nullptr);
-    CsmLine* line = module->GetLineAt(0);
-    ASSERT_NE(line, nullptr);
-    line->SetKind(CsmLineKindSwitchWhen, true);
-    line->StartCondition().SetOp(CsmOpFirst);
-    CsmCondition* when = line->StartCondition().GetCondition(0);
-    when->SetKind(CsmKindInput);
-    when->SetDevice(button);
-    when->SetTestKind(CsdTestIsOn);
-    line->EndCondition().SetOp(CsmOpFirst);
-    line->EndCondition().GetCondition(0)->SetKind(CsmKindTime);
-    line->EndCondition().GetCondition(0)->SetTime(100);
-    ASSERT_NE(line->Outputs().AddTarget(lamp), nullptr);
+    ASSERT_NE(AddSwitchWhenModule(*system, button, lamp, 100), nullptr);
   }
   void TearDown() override {
     CmbLink::Instance().Close();
