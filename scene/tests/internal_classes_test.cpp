@@ -8,6 +8,7 @@
 #include "base/persist/class_startup.h"
 #include "scene/devices/internal_devices.h"
 #include "scene/tests/internal_fakes.h"
+#include "scene/tests/offer_order.h"
 
 namespace {
 
@@ -18,20 +19,7 @@ const char* const kNames[] = {"CsoCaption", "CsoImage",  "CsdValue",   "CsdTimer
                               "CsdOutPort", "CsdInPort", "CsmLink",    "CsmLinkArray"};
 
 TEST(InternalClasses, AreOfferedAtTheirPlaceInTheStartUpOrder) {
-  CxxClassOffers offers;
-  CsdOfferInternalClasses(offers);
-  EXPECT_EQ(offers.GetCount(), std::size(kNames));
-  std::vector<std::string> order;
-  for (const auto& r : CxxClassRegistrationOrder()) order.emplace_back(r.name);
-  size_t last = 0;
-  for (const char* name : kNames) {
-    EXPECT_NE(offers.Find(name), nullptr) << name;
-    auto at = std::find(order.begin(), order.end(), name);
-    ASSERT_NE(at, order.end()) << name;
-    const size_t position = static_cast<size_t>(at - order.begin());
-    EXPECT_GE(position, last) << name;
-    last = position;
-  }
+  ExpectOfferedInStartUpOrder(&CsdOfferInternalClasses, kNames, false);
 }
 
 struct Registered {

@@ -12,6 +12,7 @@
 #include "scene/devices/radio.h"
 #include "scene/devices/switch_inputs.h"
 #include "scene/tests/io_device_support.h"
+#include "scene/tests/offer_order.h"
 
 namespace {
 
@@ -27,20 +28,9 @@ struct Registered {
 };
 
 TEST(InputOutputClasses, AreOfferedAtTheirPlaceInTheStartUpOrder) {
-  CxxClassOffers offers;
-  CsdOfferInputOutputClasses(offers);
-  EXPECT_EQ(offers.GetCount(), std::size(kNames));
+  ExpectOfferedInStartUpOrder(&CsdOfferInputOutputClasses, kNames, true);
   std::vector<std::string> order;
   for (const auto& r : CxxClassRegistrationOrder()) order.emplace_back(r.name);
-  size_t last = 0;
-  for (const char* name : kNames) {
-    EXPECT_NE(offers.Find(name), nullptr) << name;
-    auto at = std::find(order.begin(), order.end(), name);
-    ASSERT_NE(at, order.end()) << name;
-    const size_t position = static_cast<size_t>(at - order.begin());
-    EXPECT_GT(position, last) << name;
-    last = position;
-  }
   auto device = std::find(order.begin(), order.end(), "CsdDevice");
   ASSERT_NE(device, order.end());
   EXPECT_LT(static_cast<size_t>(device - order.begin()),
