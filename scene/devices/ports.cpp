@@ -95,7 +95,7 @@ void CsdOutPort::Serialize(CxxArchive& archive) {
     CsoPutI32(archive, m_base);
     CsoWriteObject(archive, m_source);
     CsoWriteObject(archive, m_pendingSource);
-    m_outputs.Serialize(archive);
+    m_links.Serialize(archive);
     return;
   }
   const uint32_t schema = CsoArchiveSchema(archive);
@@ -118,7 +118,7 @@ void CsdOutPort::Serialize(CxxArchive& archive) {
     m_source = CsoReadObject<CsoObject>(archive);
     m_pendingSource = CsoReadObject<CsoObject>(archive);
   }
-  m_outputs.Serialize(archive);
+  m_links.Serialize(archive);
 }
 
 CsoObject* CsdOutPort::Clone() const {
@@ -133,7 +133,7 @@ void CsdOutPort::AssignOutPort(const CsdOutPort& other) {
   AssignDevice(other);
   m_bits = other.m_bits;
   m_pendingBits = other.m_pendingBits;
-  m_outputs.Assign(other.m_outputs);
+  m_links.Assign(other.m_links);
   m_base = other.m_base;
   m_source = other.m_source;
   m_pendingSource = other.m_pendingSource;
@@ -170,20 +170,20 @@ void CsdOutPort::OnTick() {
 
 bool CsdOutPort::UsesObject(const CsoObject* object) const {
   if (!object) return false;
-  return CsdDevice::UsesObject(object) || m_outputs.Contains(object) || m_source == object ||
+  return CsdDevice::UsesObject(object) || m_links.Contains(object) || m_source == object ||
          m_pendingSource == object;
 }
 
 void CsdOutPort::ForgetObject(const CsoObject* object) {
   CsdDevice::ForgetObject(object);
   if (!object) return;
-  m_outputs.RemoveObject(object);
+  m_links.RemoveObject(object);
   ForgetPointer(m_source, object);
   ForgetPointer(m_pendingSource, object);
 }
 
 bool CsdOutPort::RemapObjects(const CsoObjectArray& oldObjects, const CsoObjectArray& newObjects) {
-  const bool a = m_outputs.ReplaceObject(oldObjects, newObjects);
+  const bool a = m_links.ReplaceObject(oldObjects, newObjects);
   const bool b = CsdDevice::RemapObjects(oldObjects, newObjects);
   const bool c = CsoRemapObject(&m_source, oldObjects, newObjects);
   const bool d = CsoRemapObject(&m_pendingSource, oldObjects, newObjects);
@@ -193,7 +193,7 @@ bool CsdOutPort::RemapObjects(const CsoObjectArray& oldObjects, const CsoObjectA
 }
 
 void CsdOutPort::SortLinks() {
-  m_outputs.Sort(CsdComparePortLinks, nullptr);
+  m_links.Sort(CsdComparePortLinks, nullptr);
   SetChanged();
 }
 
@@ -202,33 +202,33 @@ void CsdOutPort::ClearOutputs() {
   m_pendingSource = nullptr;
 }
 
-bool CsdOutPort::IsGreater(const CsdDeviceValue& operand) const {
+bool CsdPortDevice::IsGreater(const CsdDeviceValue& operand) const {
   return BitsValue(m_bits).IsGreaterThan(operand);
 }
-bool CsdOutPort::IsLess(const CsdDeviceValue& operand) const {
+bool CsdPortDevice::IsLess(const CsdDeviceValue& operand) const {
   return BitsValue(m_bits).IsLessThan(operand);
 }
-bool CsdOutPort::IsEqual(const CsdDeviceValue& operand) const {
+bool CsdPortDevice::IsEqual(const CsdDeviceValue& operand) const {
   return BitsValue(m_bits).IsEqualTo(operand);
 }
-bool CsdOutPort::IsNotEqual(const CsdDeviceValue& operand) const {
+bool CsdPortDevice::IsNotEqual(const CsdDeviceValue& operand) const {
   return BitsValue(m_bits).IsNotEqualTo(operand);
 }
 
-uint32_t CsdOutPort::GetEntryChars(CsdEntryFormat& format) const {
+uint32_t CsdPortDevice::GetEntryChars(CsdEntryFormat& format) const {
   return EntryChars(m_base, format);
 }
 
-void CsdOutPort::StepEntryText(CxxTString& text, int32_t step) const {
+void CsdPortDevice::StepEntryText(CxxTString& text, int32_t step) const {
   StepPortText(*this, text, step);
 }
 
-void CsdOutPort::GetValueTemplate(CsdDeviceValue& value) const {
+void CsdPortDevice::GetValueTemplate(CsdDeviceValue& value) const {
   value.SetBase(m_base);
   value.SetKinds(kPortKinds);
 }
 
-void CsdOutPort::GetValue(CsdDeviceValue& value) const {
+void CsdPortDevice::GetValue(CsdDeviceValue& value) const {
   PortValue(value, m_base, m_bits);
 }
 
@@ -236,67 +236,67 @@ void CsdOutPort::SetValue(const CsdDeviceValue& value) {
   SetPendingBits(value.GetBits(), value.Has(CsdValueReference) ? value.GetReference() : nullptr);
 }
 
-void CsdOutPort::ValueToText(CxxTString& out, const CsdDeviceValue& value) const {
+void CsdPortDevice::ValueToText(CxxTString& out, const CsdDeviceValue& value) const {
   value.FormatPortText(out, this, true, false);
 }
 
-bool CsdOutPort::TextToValue(CsdDeviceValue& value, const CxxTString& text) const {
+bool CsdPortDevice::TextToValue(CsdDeviceValue& value, const CxxTString& text) const {
   value.SetBitsFromText(text, this);
   return true;
 }
 
-void CsdOutPort::GetValueText(CxxTString& out) const {
+void CsdPortDevice::GetValueText(CxxTString& out) const {
   CsdDeviceValue value;
   GetValue(value);
   value.FormatPortText(out, this, true, true);
 }
 
-CsdDeviceValue& CsdOutPort::GetReferenceValue(CsdDeviceValue& value) const {
+CsdDeviceValue& CsdPortDevice::GetReferenceValue(CsdDeviceValue& value) const {
   value.SetNumber(static_cast<double>(m_bits));
   return value;
 }
 
-void CsdOutPort::SetBits(uint32_t bits) {
+void CsdPortDevice::SetBits(uint32_t bits) {
   SetPortBits(*this, m_bits, bits);
 }
 
-void CsdOutPort::SetNumberBase(int32_t base) {
+void CsdPortDevice::SetNumberBase(int32_t base) {
   if (base == m_base) return;
   m_base = base;
   SetChanged();
 }
 
-bool CsdOutPort::HasLink(const CsoObject* object) const {
-  return object && m_outputs.Contains(object);
+bool CsdPortDevice::HasLink(const CsoObject* object) const {
+  return object && m_links.Contains(object);
 }
 
-bool CsdOutPort::IsLinkedTo(const CsoObject* object) const {
-  return object && object != this && m_outputs.Contains(object);
+bool CsdPortDevice::IsLinkedTo(const CsoObject* object) const {
+  return object && object != this && m_links.Contains(object);
 }
 
 bool CsdOutPort::CanAddOutput(const CsoObject* object) const {
-  if (!object || object == this || m_outputs.Contains(object)) return false;
-  if (m_outputs.GetCount() >= kMaxLinks) return false;
+  if (!object || object == this || m_links.Contains(object)) return false;
+  if (m_links.GetCount() >= kMaxLinks) return false;
   return object->GetKind() == CsdKindPiezoSounder || object->GetObjectType() == CsoTypeFlag ||
          object->GetObjectType() == CsoTypeSign;
 }
 
 bool CsdOutPort::AddOutputLink(CsoObject* object) {
   if (!CanAddOutput(object)) return false;
-  if (!m_outputs.AddOrUpdate(CsmLink(object, 1, 1, 0))) return false;
+  if (!m_links.AddOrUpdate(CsmLink(object, 1, 1, 0))) return false;
   SortLinks();
   return true;
 }
 
 bool CsdOutPort::RemoveOutput(const CsoObject* object) {
   if (!IsLinkedTo(object)) return false;
-  m_outputs.Remove(object);
+  m_links.Remove(object);
   SetChanged();
   return true;
 }
 
 void CsdOutPort::UpdateModulus() {
-  const int32_t count = std::min(m_outputs.GetCount(), kMaxLinks);
+  const int32_t count = std::min(m_links.GetCount(), kMaxLinks);
   m_modulus = uint32_t{1} << count;
 }
 
@@ -317,8 +317,8 @@ void CsdOutPort::SetPendingBits(uint32_t bits, CsoObject* source) {
   m_pendingBits = source ? BitsFromSource(source) : (m_modulus ? bits % m_modulus : 0);
   CsdDevice::SetPending(1);
   // Links beyond the bit word (only a damaged file has them) get bit 0.
-  for (int32_t i = 0; i < m_outputs.GetCount(); ++i)
-    if (auto* output = dynamic_cast<CsdFlag*>(m_outputs.GetTargetAt(i)))
+  for (int32_t i = 0; i < m_links.GetCount(); ++i)
+    if (auto* output = dynamic_cast<CsdFlag*>(m_links.GetTargetAt(i)))
       output->SetPendingState(i < 32 ? (m_pendingBits >> i) & 1u : 0);
 }
 
@@ -337,7 +337,7 @@ void CsdInPort::Serialize(CxxArchive& archive) {
     m_bits = CsoGetU32(archive);
     m_base = CsoGetI32(archive);
   }
-  m_inputs.Serialize(archive);
+  m_links.Serialize(archive);
 }
 
 CsoObject* CsdInPort::Clone() const {
@@ -351,7 +351,7 @@ CSD_INTERNAL_VISUAL(CsdInPort, System, "CsvInPort")
 void CsdInPort::AssignInPort(const CsdInPort& other) {
   AssignDevice(other);
   m_bits = other.m_bits;
-  m_inputs.Assign(other.m_inputs);
+  m_links.Assign(other.m_links);
   m_base = other.m_base;
   CsdTakeViewerSettings(*this, other);
 }
@@ -372,16 +372,16 @@ void CsdInPort::OnTick() {
 }
 
 bool CsdInPort::UsesObject(const CsoObject* object) const {
-  return CsdDevice::UsesObject(object) || (object && m_inputs.Contains(object));
+  return CsdDevice::UsesObject(object) || (object && m_links.Contains(object));
 }
 
 void CsdInPort::ForgetObject(const CsoObject* object) {
   CsdDevice::ForgetObject(object);
-  if (object) m_inputs.RemoveObject(object);
+  if (object) m_links.RemoveObject(object);
 }
 
 bool CsdInPort::RemapObjects(const CsoObjectArray& oldObjects, const CsoObjectArray& newObjects) {
-  const bool a = m_inputs.ReplaceObject(oldObjects, newObjects);
+  const bool a = m_links.ReplaceObject(oldObjects, newObjects);
   const bool b = CsdDevice::RemapObjects(oldObjects, newObjects);
   if (!a && !b) return false;
   SetChanged();
@@ -389,103 +389,35 @@ bool CsdInPort::RemapObjects(const CsoObjectArray& oldObjects, const CsoObjectAr
 }
 
 void CsdInPort::SortLinks() {
-  m_inputs.Sort(CsdComparePortLinks, nullptr);
+  m_links.Sort(CsdComparePortLinks, nullptr);
   SetChanged();
-}
-
-bool CsdInPort::IsGreater(const CsdDeviceValue& operand) const {
-  return BitsValue(m_bits).IsGreaterThan(operand);
-}
-bool CsdInPort::IsLess(const CsdDeviceValue& operand) const {
-  return BitsValue(m_bits).IsLessThan(operand);
-}
-bool CsdInPort::IsEqual(const CsdDeviceValue& operand) const {
-  return BitsValue(m_bits).IsEqualTo(operand);
-}
-bool CsdInPort::IsNotEqual(const CsdDeviceValue& operand) const {
-  return BitsValue(m_bits).IsNotEqualTo(operand);
-}
-
-uint32_t CsdInPort::GetEntryChars(CsdEntryFormat& format) const {
-  return EntryChars(m_base, format);
-}
-
-void CsdInPort::StepEntryText(CxxTString& text, int32_t step) const {
-  StepPortText(*this, text, step);
-}
-
-void CsdInPort::GetValueTemplate(CsdDeviceValue& value) const {
-  value.SetBase(m_base);
-  value.SetKinds(kPortKinds);
-}
-
-void CsdInPort::GetValue(CsdDeviceValue& value) const {
-  PortValue(value, m_base, m_bits);
-}
-
-void CsdInPort::ValueToText(CxxTString& out, const CsdDeviceValue& value) const {
-  value.FormatPortText(out, this, true, false);
-}
-
-bool CsdInPort::TextToValue(CsdDeviceValue& value, const CxxTString& text) const {
-  value.SetBitsFromText(text, this);
-  return true;
-}
-
-void CsdInPort::GetValueText(CxxTString& out) const {
-  CsdDeviceValue value;
-  GetValue(value);
-  value.FormatPortText(out, this, true, true);
-}
-
-CsdDeviceValue& CsdInPort::GetReferenceValue(CsdDeviceValue& value) const {
-  value.SetNumber(static_cast<double>(m_bits));
-  return value;
-}
-
-void CsdInPort::SetBits(uint32_t bits) {
-  SetPortBits(*this, m_bits, bits);
-}
-
-void CsdInPort::SetNumberBase(int32_t base) {
-  if (base == m_base) return;
-  m_base = base;
-  SetChanged();
-}
-
-bool CsdInPort::HasLink(const CsoObject* object) const {
-  return object && m_inputs.Contains(object);
-}
-
-bool CsdInPort::IsLinkedTo(const CsoObject* object) const {
-  return object && object != this && m_inputs.Contains(object);
 }
 
 bool CsdInPort::CanAddInput(const CsoObject* object) const {
-  if (!object || object == this || m_inputs.Contains(object)) return false;
-  if (m_inputs.GetCount() >= kMaxLinks) return false;
+  if (!object || object == this || m_links.Contains(object)) return false;
+  if (m_links.GetCount() >= kMaxLinks) return false;
   return object->GetObjectType() == CsoTypeSwitch;
 }
 
 bool CsdInPort::AddInputLink(CsoObject* object) {
   if (!CanAddInput(object)) return false;
-  if (!m_inputs.AddOrUpdate(CsmLink(object, 1, 0, 1))) return false;
+  if (!m_links.AddOrUpdate(CsmLink(object, 1, 0, 1))) return false;
   SortLinks();
   return true;
 }
 
 bool CsdInPort::RemoveInput(const CsoObject* object) {
   if (!IsLinkedTo(object)) return false;
-  m_inputs.Remove(object);
+  m_links.Remove(object);
   SetChanged();
   return true;
 }
 
 uint32_t CsdInPort::Evaluate() const {
   uint32_t bits = 0;
-  const int32_t count = std::min(m_inputs.GetCount(), 32);
+  const int32_t count = std::min(m_links.GetCount(), 32);
   for (int32_t i = 0; i < count; ++i) {
-    const auto* device = dynamic_cast<const CsdDevice*>(m_inputs.GetTargetAt(i));
+    const auto* device = dynamic_cast<const CsdDevice*>(m_links.GetTargetAt(i));
     if (device && device->IsOn()) bits |= uint32_t{1} << i;
   }
   return bits;
