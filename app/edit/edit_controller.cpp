@@ -1,0 +1,202 @@
+#include "app/edit/edit_controller.h"
+
+#include <exception>
+
+#include "drawing/visuals/visual_base.h"
+#include "scene/objects/caption.h"
+#include "scene/objects/scene_object.h"
+#include "shell/system/device_table.h"
+#include "shell/system/system.h"
+
+namespace {
+
+CcdEditDialogs gNoDialogs;
+CcdEditViews gNoViews;
+CcdEditDialogs* gDialogs = &gNoDialogs;
+CcdEditViews* gViews = &gNoViews;
+
+CcdPropertiesChoice Window(CcdPropertyWindowClass windowClass) {
+  return {CcdPropertiesAction::kWindow, windowClass};
+}
+
+}  // namespace
+
+RECT CcdEditViews::VisualRectInWindow(void* window, CsvRoot* visual) {
+  CsvRootVisual* v = CsvVisualOf(visual);
+  return v ? v->GetRect() : RECT{0, 0, 0, 0};
+}
+
+CcdPropertiesChoice CcdChooseProperties(int32_t type, int32_t kind, int32_t runMode,
+                                        int32_t hitPart, bool isDevice, bool construction) {
+  using A = CcdPropertiesAction;
+  using W = CcdPropertyWindowClass;
+  const bool nameRule = runMode == 0 && hitPart == 2;
+  const CcdPropertiesChoice name{A::kName, W::kDevice};
+  auto nameOr = [&](W windowClass) { return nameRule ? name : Window(windowClass); };
+  // Level-like devices: their own window in Design mode, the device window in Run mode,
+  // nothing while the board drives them.
+  auto byMode = [&](W designWindow) {
+    if (runMode == 0) return nameOr(designWindow);
+    if (runMode == 1) return Window(W::kDevice);
+    return CcdPropertiesChoice{};
+  };
+  if (type == CsoTypeCaption) return {A::kCaption, W::kCaption};
+  if (type == CsoTypeModule) return name;
+  if (type == CsoTypeSwitch) return nameOr(W::kDevice);
+  if (kind == 94 || kind == 78) return nameOr(W::kUserSwitch);
+  if (type == CsoTypeGesture) return nameOr(W::kGesture);
+  if (type == CsoTypeRadioRX) return nameOr(W::kRadioRX);
+  if (type == CsoTypeRadioTX) return name;
+  if (kind == 72 || type == CsoTypeFlag || type == CsoTypeSign) return nameOr(W::kDevice);
+  if (type == CsoTypeGate || type == CsoTypeBuggy) return nameOr(W::kDevice);
+  if (type == CsoTypeServo) return nameOr(W::kServo);
+  if (type == CsoTypeMotor) return nameOr(W::kMotor);
+  if (kind == 18 || kind == 75) return byMode(W::kTemp);
+  if (kind == 66) return byMode(W::kTilt);
+  if (type == CsoTypeAcceleration) return byMode(W::kAccel);
+  if (type == CsoTypeLevel) return byMode(W::kDevice);
+  if (type == CsoTypeTimer || type == CsoTypeCounter || type == CsoTypeMemory ||
+      type == CsoTypeLogger || type == CsoTypeResult || type == CsoTypeSetter ||
+      type == CsoTypeMessage || type == CsoTypeMusic)
+    return nameOr(W::kDevice);
+  if (type == CsoTypeOutPort || type == CsoTypeInPort || type == CsoTypeLEDs)
+    return nameOr(W::kDevice);
+  if (type == CsoTypeImage) {
+    if (construction && runMode == 0) return {A::kPictureChooser, W::kDevice};
+    return {};
+  }
+  if (isDevice) return nameOr(W::kDevice);
+  return nameRule ? name : CcdPropertiesChoice{};
+}
+
+CcdEditDialogs& CcdEditController::Dialogs() { return *gDialogs; }
+CcdEditViews& CcdEditController::Views() { return *gViews; }
+
+CcdEditController& CcdEditController::Instance() {
+  // Lives until the program ends; never deleted.
+  static CcdEditController* instance = new CcdEditController();
+  return *instance;
+}
+
+CcdEditDialogs* CcdEditController::SetDialogs(CcdEditDialogs* dialogs) {
+  CcdEditDialogs* previous = gDialogs == &gNoDialogs ? nullptr : gDialogs;
+  gDialogs = dialogs ? dialogs : &gNoDialogs;
+  return previous;
+}
+
+CcdEditViews* CcdEditController::SetViews(CcdEditViews* views) {
+  CcdEditViews* previous = gViews == &gNoViews ? nullptr : gViews;
+  gViews = views ? views : &gNoViews;
+  return previous;
+}
+
+void CcdEditController::ResetTarget() {
+  m_targetKind = kTargetNone;
+  m_system = nullptr;
+  m_targetVisual = nullptr;
+  m_part = nullptr;
+  m_outputPart = nullptr;
+}
+
+void* CcdEditController::TargetWindow(CsvRoot* visual) {
+  return visual ? gViews->TargetWindow(visual) : nullptr;
+}
+
+void CcdEditController::RecordTarget(int32_t code, CsvRoot* visual, CsvRoot* anchorVisual) {
+  ResetTarget();
+  m_window = TargetWindow(visual);
+  m_anchor = gViews->VisualRectInWindow(m_window, anchorVisual ? anchorVisual : visual);
+  m_targetKind = code;
+  m_targetVisual = visual;
+  CsoObject* object = visual ? visual->GetOwner() : nullptr;
+  m_system = object ? object->GetOwner() : nullptr;
+}
+
+void CcdEditController::OpenProperties(CsvRoot* visual, int32_t hitPart, int32_t) {
+  CsoObject* object = visual ? visual->GetOwner() : nullptr;
+  if (!object) return;
+  CscSystem* system = object->GetOwner();
+  const int32_t runMode = system ? system->GetRunMode() : 0;
+  const bool construction = system && system->GetOption().GetData().m_construction != 0;
+  CcdPropertiesChoice choice = CcdChooseProperties(object->GetObjectType(), object->GetKind(),
+                                                   runMode, hitPart, object->IsDevice(),
+                                                   construction);
+  switch (choice.action) {
+    case CcdPropertiesAction::kName:
+      EditName(visual);
+      break;
+    case CcdPropertiesAction::kWindow:
+      OpenPropertyWindow(choice.window, object);
+      break;
+    case CcdPropertiesAction::kCaption:
+      OpenCaption(object);
+      break;
+    case CcdPropertiesAction::kPictureChooser:
+      gDialogs->OpenPictureChooser(object);
+      break;
+    case CcdPropertiesAction::kNothing:
+      break;
+  }
+}
+
+bool CcdEditController::OpenPropertyWindow(CcdPropertyWindowClass windowClass, CsoObject* object) {
+  const bool caption = windowClass == CcdPropertyWindowClass::kCaption;
+  CcdPropertyWindow*& slot = caption ? m_captionWindow : m_objectWindow;
+  // The old window's clean-up clears the slot through OnDialogClosed.
+  if (slot) slot->DestroyWindow();
+  if (slot) return false;
+  try {
+    slot = gDialogs->CreatePropertyWindow(windowClass, object, m_document);
+  } catch (const std::exception&) {
+    slot = nullptr;
+  }
+  return slot && slot->Open();
+}
+
+bool CcdEditController::OpenCaption(CsoObject* object) {
+  auto* caption = dynamic_cast<CsoCaption*>(object);
+  if (!caption || !caption->InDesignMode()) return false;
+  return OpenPropertyWindow(CcdPropertyWindowClass::kCaption, object);
+}
+
+void CcdEditController::EditName(CsvRoot* visual) {
+  ResetTarget();
+  m_window = TargetWindow(visual);
+  CsoObject* object = visual ? visual->GetOwner() : nullptr;
+  CscSystem* system = object ? object->GetOwner() : nullptr;
+  if (!object || (system && system->GetRunMode() != 0)) return;
+  m_anchor = gViews->VisualRectInWindow(m_window, visual);
+  m_targetKind = kTargetName;
+  m_targetVisual = nullptr;
+  m_system = system;
+  m_choices.clear();
+  gDialogs->OpenNameDialog(visual);
+}
+
+void CcdEditController::OnDialogClosed(CcdPropertyWindow* dialog) {
+  if (!dialog) return;
+  if (dialog == m_objectWindow) {
+    m_objectWindow = nullptr;
+    CscSystem* system = dialog->GetDocumentSystem();
+    if (dialog->IsChanged() && system) system->NotifyDocument(dialog->GetObject(), 154);
+  } else if (dialog == m_captionWindow) {
+    m_captionWindow = nullptr;
+    CsoObject* caption = dialog->GetObject();
+    CscSystem* system = caption ? caption->GetOwner() : nullptr;
+    if (dialog->IsChanged() && caption && caption->GetObjectType() == CsoTypeCaption && system)
+      system->NotifyDocument(caption, 154);
+  }
+}
+
+void CcdEditController::CloseDialogs() {
+  if (m_objectWindow) m_objectWindow->DestroyWindow();
+  if (m_captionWindow) m_captionWindow->DestroyWindow();
+}
+
+void CcdEditController::GetAnchorScreenRect(RECT& rect) {
+  rect = gViews->ClientToScreen(m_window, m_anchor);
+}
+
+void CcdEditController::ReleaseLists() {
+  m_portBlock.reset();
+}
