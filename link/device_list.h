@@ -29,6 +29,10 @@ class CmbDeviceV {
   size_t Count() const { return items.size(); }
   const CmbDeviceVItem& operator[](size_t i) const { return *items[i]; }
 
+  // Bluetooth LE boards offering the service (a GUID text) whose name begins with
+  // "BBC micro:bit"; nothing when Bluetooth is unavailable. True when one was added.
+  bool AddInterfaceDevices(const char16_t* serviceGuid);
+
   // USB serial boards: by vendor and product, then (only when nothing was found) by the
   // description of their interface. True when the list is not empty.
   bool AddSerialDevices(const std::u16string& description, uint16_t vendor, uint16_t product);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "link/ble/ble_transport.h"
+#include "link/ble/guid_text.h"
 #include "link/link.h"
 #include "link/link_timers.h"
 #include "link/serial_transport.h"
@@ -10,47 +12,6 @@
 namespace {
 
 const std::u16string kSection = u"qvrInterface";
-
-// Stands in for the Bluetooth LE transport until one is installed: always closed.
-class CmbioNoBluetooth final : public CmbioTransport {
- public:
-  void SetDevice(const CmbDeviceVItem&) override {}
-  void SetOwnerWindow(CmbStatusSink* owner) override { owner_ = owner; }
-  bool Open() override {
-    result_ = kCmbResultFailed;
-    NotifyOwner();
-    return false;
-  }
-  bool Close() override {
-    result_ = kCmbResultNone;
-    NotifyOwner();
-    return true;
-  }
-  bool IsOpen() override { return false; }
-  bool IsRunning() override { return false; }
-  int32_t GetState() override { return kCmbStateClosed; }
-  int32_t GetResult() override { return result_; }
-  int32_t BurstSize() override { return 5; }
-  bool Send(const CmbFrame&) override { return false; }
-  void SetStatus(int32_t result) override {
-    result_ = result;
-    NotifyOwner();
-  }
-  void SetRunning() override {}
-  void SetTransferring() override {}
-  void NotifyOwner() override {
-    if (CmbStatusSink* owner = owner_.load()) owner->PostCommand(ID_CmbioBLE_NotifyConnect);
-  }
-
- private:
-  std::atomic<int32_t> result_{0};
-  std::atomic<CmbStatusSink*> owner_{nullptr};
-};
-
-CmbioNoBluetooth& NoBluetooth() {
-  static CmbioNoBluetooth* none = new CmbioNoBluetooth;
-  return *none;
-}
 
 std::u16string Numbered(const char16_t* name, int i) {
   std::u16string s = name;
@@ -97,7 +58,7 @@ CmbioPort& CmbioPort::Instance() {
 CmbioTransport& CmbioPort::Transport() {
   if (serial_) return CmbioCOM::Instance();
   CmbioTransport* ble = bluetooth_.load();
-  return ble ? *ble : NoBluetooth();
+  return ble ? *ble : CmbioBLE::Instance();
 }
 
 void CmbioPort::SetBluetoothTransport(CmbioTransport* transport) {
@@ -124,8 +85,8 @@ bool CmbioPort::IsBluetooth() {
 
 void CmbioPort::SetOwnerWindow(CmbStatusSink* owner) {
   CmbioCOM::Instance().SetOwnerWindow(owner);
-  CmbioTransport* ble = bluetooth_.load();
-  (ble ? *ble : static_cast<CmbioTransport&>(NoBluetooth())).SetOwnerWindow(owner);
+  CmbioBLE::Instance().SetOwnerWindow(owner);
+  if (CmbioTransport* ble = bluetooth_.load()) ble->SetOwnerWindow(owner);
 }
 
 bool CmbioPort::Open() {
@@ -189,7 +150,7 @@ void CmbioPort::NotifyOwner() {
 
 void CmbioPort::FindDevices(CmbDeviceV& found) {
   found.Clear();
-  // Bluetooth LE boards join this list when their transport exists; then the USB ones.
+  found.AddInterfaceDevices(kCmbUartService);
   found.AddSerialDevices(u"mbed Serial Port", 0x0D28, 0x0204);
   const std::u16string plain = u"BBC micro:bit";
   for (auto& item : found.items) {

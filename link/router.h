@@ -40,8 +40,7 @@ class CmbioPort {
   void LoadDevices();
   const CmbDeviceV& KnownDevices() const { return known_; }
 
-  // The Bluetooth LE transport installs itself here; until then a Bluetooth device answers
-  // as closed and cannot be opened.
+  // Another Bluetooth LE transport in place of the one over BlueZ (null: BlueZ's again).
   void SetBluetoothTransport(CmbioTransport* transport);
 
  private:

@@ -233,23 +233,6 @@ TEST_F(SerialLink, BoardErrorFrameGivesResult10) {
   EXPECT_TRUE(Until([&] { return port.GetResult() == kCmbResultBoardError; }));
 }
 
-// A whole program image of devices alone: the board runs only an image that validates.
-std::vector<uint8_t> MakeImage(size_t size, bool good) {
-  std::vector<uint8_t> image(size);
-  const size_t devices = (size - 20) / 16;
-  image[7] = static_cast<uint8_t>(devices);
-  for (size_t n = 0; n < devices; ++n) {
-    for (size_t i = 0; i < 4; ++i) image[16 + 16 * n + i] = static_cast<uint8_t>((16 * n + i) * 13);
-    image[16 + 16 * n + 15] = static_cast<uint8_t>(n);
-  }
-  CmbPutU32(image.data(), static_cast<uint32_t>(size));
-  CmbFletcherCheckBytes(image.data(), size - 4);
-  image[size - 2] = 0x51;
-  image[size - 1] = 0x56;
-  if (!good) image[10] ^= 0xFF;
-  return image;
-}
-
 TEST_F(SerialLink, ProgramImageTransfersAndTheBoardChecksIt) {
   std::vector<uint8_t> image = MakeImage(16 * 9 + 20, true);
   ASSERT_TRUE(link.OpenForTransfer(image.data(), image.size()));

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "link/byte_routines.h"
 #include "link/frame.h"
 #include "link/link.h"
 #include "link/link_timers.h"
@@ -119,4 +120,21 @@ inline CmbFrame MakeFrame(std::initializer_list<uint8_t> bytes) {
   size_t i = 0;
   for (uint8_t b : bytes) f.b[i++] = b;
   return f;
+}
+
+// A whole program image of devices alone: the board runs only an image that validates.
+inline std::vector<uint8_t> MakeImage(size_t size, bool good) {
+  std::vector<uint8_t> image(size);
+  const size_t devices = (size - 20) / 16;
+  image[7] = static_cast<uint8_t>(devices);
+  for (size_t n = 0; n < devices; ++n) {
+    for (size_t i = 0; i < 4; ++i) image[16 + 16 * n + i] = static_cast<uint8_t>((16 * n + i) * 13);
+    image[16 + 16 * n + 15] = static_cast<uint8_t>(n);
+  }
+  CmbPutU32(image.data(), static_cast<uint32_t>(size));
+  CmbFletcherCheckBytes(image.data(), size - 4);
+  image[size - 2] = 0x51;
+  image[size - 1] = 0x56;
+  if (!good) image[10] ^= 0xFF;
+  return image;
 }

@@ -1,5 +1,6 @@
 // A document's system in Check and Control mode through the board object and the micro:bit face,
-// over a real pseudo-terminal, against the simulated board.
+// against the simulated board on a real pseudo-terminal: over USB serial, and over Bluetooth
+// LE through the BlueZ stand-in on a private bus that relays the UART to the terminal.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,19 +22,31 @@
 #include "scene/devices/onoff_outputs.h"
 #include "scene/devices/switch_inputs.h"
 #include "shell/system/system.h"
+#include "tools/bluez_standin/bluez_standin.h"
 #include "tools/simboard/sim_board.h"
 
 namespace {
 
-class BoardRunPty : public ::testing::Test {
+enum class Transport { Usb, Bluetooth };
+
+const BluezStandinDevice kBleBoard{"BBC micro:bit [vazup]", "E1:02:03:04:05:06", true, true};
+
+class BoardRunPty : public ::testing::TestWithParam<Transport> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(sim.Open());
     sim.Start();
     CmbDeviceVItem device;
-    device.serial = 1;
-    device.path = PlatUtf8ToUtf16(sim.PortPath());
-    device.name = device.path;
+    if (GetParam() == Transport::Bluetooth) {
+      ASSERT_TRUE(standin.Start(sim.PortPath(), {kBleBoard}));
+      device.serial = 0;
+      device.path = PlatUtf8ToUtf16(BluezStandin::DevicePath(kBleBoard.address));
+      device.name = PlatUtf8ToUtf16(kBleBoard.name);
+    } else {
+      device.serial = 1;
+      device.path = PlatUtf8ToUtf16(sim.PortPath());
+      device.name = device.path;
+    }
     CmbioPort::Instance().SetDevice(device);
 
     button = dynamic_cast<CsdSwitch*>(system->CreateObjectByCode(14));
@@ -48,7 +61,15 @@ class BoardRunPty : public ::testing::Test {
     if (system) system->StopRun();
     system.reset();
     CmbLink::Instance().Close();
+    standin.Stop();
     sim.Stop();
+  }
+  // The cable is pulled, or the board goes out of Bluetooth's reach.
+  void Vanish() {
+    if (GetParam() == Transport::Bluetooth)
+      standin.Drop();
+    else
+      sim.Unplug();
   }
 
   // What the connection dialog does before the run: the pin setup, then the link.
@@ -72,6 +93,7 @@ class BoardRunPty : public ::testing::Test {
   }
 
   SimBoard sim;
+  BluezStandin standin;
   CqtaGlobal global;
   BoardApplication app;
   BoardSystemHolder holder;
@@ -80,7 +102,7 @@ class BoardRunPty : public ::testing::Test {
   CsdFlag* lamp = nullptr;
 };
 
-TEST_F(BoardRunPty, ThePinSetupNamesTheSwitchAndTheLamp) {
+TEST_P(BoardRunPty, ThePinSetupNamesTheSwitchAndTheLamp) {
   Connect();
   ASSERT_GE(sim.CountReceived(kCmbPinSetup), 1u);
   CmbFrame setup;
@@ -90,7 +112,7 @@ TEST_F(BoardRunPty, ThePinSetupNamesTheSwitchAndTheLamp) {
   EXPECT_EQ(setup.b[9] >> 4, 4) << "pin 1: an on/off output";
 }
 
-TEST_F(BoardRunPty, SwitchPressedOnTheBoardReachesTheSwitchAtTheNextTick) {
+TEST_P(BoardRunPty, SwitchPressedOnTheBoardReachesTheSwitchAtTheNextTick) {
   Connect();
   system->SetRunMode(2);
   ASSERT_TRUE(system->IsRunning());
@@ -101,7 +123,7 @@ TEST_F(BoardRunPty, SwitchPressedOnTheBoardReachesTheSwitchAtTheNextTick) {
   EXPECT_TRUE(StepUntil([&] { return button->GetState() == 0; }));
 }
 
-TEST_F(BoardRunPty, LampSwitchedOnInTheSceneReachesTheBoardAsPinFrames) {
+TEST_P(BoardRunPty, LampSwitchedOnInTheSceneReachesTheBoardAsPinFrames) {
   Connect();
   system->SetRunMode(2);
   ASSERT_TRUE(system->IsRunning());
@@ -114,17 +136,17 @@ TEST_F(BoardRunPty, LampSwitchedOnInTheSceneReachesTheBoardAsPinFrames) {
   EXPECT_TRUE(StepUntil([&] { return sim.OutputValue(1) == 0; }));
 }
 
-TEST_F(BoardRunPty, BoardThatVanishesEndsTheRunInDesignMode) {
+TEST_P(BoardRunPty, BoardThatVanishesEndsTheRunInDesignMode) {
   Connect();
   system->SetRunMode(2);
   ASSERT_TRUE(system->IsRunning());
-  sim.Unplug();
+  Vanish();
   EXPECT_TRUE(StepUntil([&] { return !system->IsRunning(); }, 15000));
   EXPECT_EQ(system->GetRunMode(), 0);
   EXPECT_EQ(app.linkLost, 1);
 }
 
-TEST_F(BoardRunPty, ControlModeRunsWhenTheButtonIsPressedSwitchOnTheLamp) {
+TEST_P(BoardRunPty, ControlModeRunsWhenTheButtonIsPressedSwitchOnTheLamp) {
   // Long enough that a loaded machine still sees the lamp on.
   ASSERT_NE(AddSwitchWhenModule(*system, button, lamp, 60000), nullptr);
 
@@ -139,9 +161,15 @@ TEST_F(BoardRunPty, ControlModeRunsWhenTheButtonIsPressedSwitchOnTheLamp) {
   EXPECT_TRUE(StepUntil([&] { return sim.OutputValue(1) == 1023 && lamp->GetState() == 1; }));
 }
 
-TEST_F(BoardRunPty, RunDoesNotStartWithoutTheLink) {
+TEST_P(BoardRunPty, RunDoesNotStartWithoutTheLink) {
   system->SetRunMode(2);
   EXPECT_FALSE(system->IsRunning());
 }
+
+INSTANTIATE_TEST_SUITE_P(Transports, BoardRunPty,
+                         ::testing::Values(Transport::Usb, Transport::Bluetooth),
+                         [](const auto& info) {
+                           return info.param == Transport::Usb ? "Usb" : "Bluetooth";
+                         });
 
 }  // namespace

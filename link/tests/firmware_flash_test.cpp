@@ -1,0 +1,171 @@
+// Sending the firmware to drives found in a mount table of the test's own, over folders
+// standing for the drives; a helper thread plays the board that flashes itself, whose drive
+// goes and comes back.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "link/firmware_flash.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Mount {
+  std::string folder, type, source;
+};
+
+std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class FirmwareFlash : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() /
+           ("korvane-flash-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root / "program" / "Firmware");
+    if (const char* old = std::getenv("KORVANE_PROGRAM_DIR")) oldProgram = old;
+    setenv("KORVANE_PROGRAM_DIR", (root / "program").c_str(), 1);
+    table = (root / "mountinfo").string();
+    CmbFirmwareFlasher::SetMountTable(table);
+    CmbFirmwareFlasher::SetDevRoot((root / "dev").string());
+    CmbFirmwareFlasher::SetRemountTimeout(3000, 3000);
+  }
+  void TearDown() override {
+    if (board.joinable()) board.join();
+    CmbFirmwareFlasher::SetMountTable("");
+    CmbFirmwareFlasher::SetDevRoot("");
+    CmbFirmwareFlasher::SetRemountTimeout(30000, 30000);
+    if (oldProgram.empty())
+      unsetenv("KORVANE_PROGRAM_DIR");
+    else
+      setenv("KORVANE_PROGRAM_DIR", oldProgram.c_str(), 1);
+    fs::remove_all(root);
+  }
+
+  // Lists the mounts in mountinfo form, with a space in one name as the kernel escapes it.
+  void WriteTable(const std::vector<Mount>& mounts) {
+    std::string text;
+    int id = 30;
+    for (const Mount& m : mounts) {
+      std::string point = (root / "media" / m.folder).string();
+      std::string escaped;
+      for (char c : point) escaped += c == ' ' ? std::string("\\040") : std::string(1, c);
+      text += std::to_string(id++) + " 1 8:17 / " + escaped + " rw,nosuid - " + m.type + " " +
+              m.source + " rw\n";
+      fs::create_directories(point);
+    }
+    std::ofstream(table + ".new") << text;
+    fs::rename(table + ".new", table);  // the kernel's table changes at once, too
+  }
+  void PutFirmware(const std::string& content) {
+    std::ofstream(root / "program" / "Firmware" / "PELMORA-ZOKET.HEX") << content;
+  }
+  std::string Drive(const std::string& folder) { return (root / "media" / folder).string(); }
+
+  // The board: once firmware.hex is whole on its drive, the drive goes, then comes back,
+  // with FAIL.TXT when the board refused the file.
+  void PlayBoard(const std::vector<Mount>& all, const std::string& folder, bool remount,
+                 const std::string& failText) {
+    board = std::thread([=, this] {
+      const fs::path file = fs::path(Drive(folder)) / "firmware.hex";
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (!fs::exists(file) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      copied = ReadAll(file);
+      std::vector<Mount> without;
+      for (const Mount& m : all)
+        if (m.folder != folder) without.push_back(m);
+      WriteTable(without);
+      if (!remount) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      fs::remove(file);
+      if (!failText.empty()) std::ofstream(fs::path(Drive(folder)) / "FAIL.TXT") << failText;
+      WriteTable(all);
+    });
+  }
+
+  fs::path root;
+  std::string table, oldProgram;
+  std::thread board;
+  std::string copied;
+};
+
+const std::vector<Mount> kMounts = {
+    {"MICROBIT", "vfat", "/dev/sdb"},
+    {"DATA STICK", "vfat", "/dev/sdc1"},
+    {"MICROBIT1", "vfat", "/dev/sdd"},
+    {"MICROBITS", "vfat", "/dev/sde"},
+    {"home/MICROBIT", "ext4", "/dev/sda2"},
+};
+
+TEST_F(FirmwareFlash, FindsRemovableDrivesLabelledMicrobitOnly) {
+  WriteTable(kMounts);
+  // A stick mounted elsewhere whose label the system gives through by-label.
+  fs::create_directories(root / "dev" / "disk" / "by-label");
+  std::ofstream(root / "dev" / "sdc1").put('x');
+  fs::create_symlink(root / "dev" / "sdc1", root / "dev" / "disk" / "by-label" / "MICROBIT");
+  std::vector<Mount> mounts = kMounts;
+  mounts[1].source = (root / "dev" / "sdc1").string();
+  WriteTable(mounts);
+
+  std::vector<std::string> roots;
+  for (const CmbMountedDrive& d : CmbFirmwareFlasher::MicrobitDrives()) roots.push_back(d.root);
+  const std::vector<std::string> expected = {Drive("MICROBIT"), Drive("DATA STICK"),
+                                             Drive("MICROBIT1")};
+  EXPECT_EQ(roots, expected);
+}
+
+TEST_F(FirmwareFlash, MissingFirmwareIsSaidPlainlyAndNothingIsWritten) {
+  WriteTable(kMounts);
+  EXPECT_EQ(CmbFirmwareFlasher::FirmwarePath(), "");
+  const CmbFlashResult r = CmbFirmwareFlasher::FlashDrive({Drive("MICROBIT"), "/dev/sdb"});
+  EXPECT_EQ(r.outcome, CmbFlashOutcome::NoFirmware);
+  EXPECT_FALSE(fs::exists(fs::path(Drive("MICROBIT")) / "firmware.hex"));
+}
+
+TEST_F(FirmwareFlash, CopiesWaitsForTheRemountAndReadsTheBoardsAnswer) {
+  struct Case {
+    const char* what;
+    bool remount;
+    const char* failText;
+    CmbFlashOutcome outcome;
+  };
+  const Case cases[] = {
+      {"flashed", true, "", CmbFlashOutcome::Flashed},
+      {"refused", true, "error: The hex file cannot be decoded.\r\n", CmbFlashOutcome::BoardFailed},
+      {"never back", false, "", CmbFlashOutcome::NotRemounted},
+  };
+  PutFirmware(":020000040000FA\n:00000001FF\n");
+  for (const Case& c : cases) {
+    WriteTable(kMounts);
+    fs::remove(fs::path(Drive("MICROBIT1")) / "FAIL.TXT");
+    PlayBoard(kMounts, "MICROBIT1", c.remount, c.failText);
+    const CmbFlashResult r = CmbFirmwareFlasher::FlashDrive({Drive("MICROBIT1"), "/dev/sdd"});
+    board.join();
+    EXPECT_EQ(copied, ":020000040000FA\n:00000001FF\n") << c.what;
+    EXPECT_EQ(r.outcome, c.outcome) << c.what;
+    if (c.outcome == CmbFlashOutcome::BoardFailed) {
+      EXPECT_EQ(r.failText, "error: The hex file cannot be decoded.") << c.what;
+    }
+  }
+}
+
+TEST_F(FirmwareFlash, ADriveThatCannotBeWrittenFailsTheCopy) {
+  PutFirmware("x");
+  const CmbFlashResult r =
+      CmbFirmwareFlasher::FlashDrive({(root / "media" / "gone").string(), "/dev/sdx"});
+  EXPECT_EQ(r.outcome, CmbFlashOutcome::CopyFailed);
+  EXPECT_FALSE(r.failText.empty());
+}
+
+}  // namespace
