@@ -1,0 +1,82 @@
+#include "tools/samples/sample_builder.h"
+
+#include "flowchart/module/module.h"
+#include "scene/devices/device.h"
+#include "scene/objects/caption.h"
+#include "shell/document/document.h"
+#include "shell/system/system.h"
+
+SampleBuilder::SampleBuilder(CWrenDoc& doc) : m_doc(doc), m_system(doc.GetSystem()) {
+  if (!m_system) m_failed = true;
+}
+
+CsdDevice* SampleBuilder::Device(int32_t code, const char16_t* title) {
+  auto* device = m_system ? dynamic_cast<CsdDevice*>(m_system->CreateObjectByCode(code)) : nullptr;
+  if (!device) {
+    m_failed = true;
+    return nullptr;
+  }
+  device->SetTitle(CxxTString(title));
+  return device;
+}
+
+CsmModule* SampleBuilder::Module(int32_t code, const char16_t* title) {
+  auto* module = m_system ? dynamic_cast<CsmModule*>(m_system->CreateObjectByCode(code)) : nullptr;
+  if (!module) {
+    m_failed = true;
+    return nullptr;
+  }
+  module->SetTitle(CxxTString(title));
+  return module;
+}
+
+CsmLine* SampleBuilder::Sentence(CsmModule* module, int32_t n, int32_t kind) {
+  if (!module) {
+    m_failed = true;
+    return nullptr;
+  }
+  while (module->GetLineCount() <= n) module->AddLine();
+  CsmLine* line = module->GetLineAt(n);
+  if (!line) {
+    m_failed = true;
+    return nullptr;
+  }
+  // A module made for a kind already holds that sentence with its content; keep it.
+  if (line->GetKind() != kind) line->SetKind(kind, true);
+  return line;
+}
+
+bool SampleBuilder::Note(const char16_t* text) {
+  auto* caption = m_system ? dynamic_cast<CsoCaption*>(m_system->NewSceneCaption()) : nullptr;
+  if (!caption) {
+    m_failed = true;
+    return false;
+  }
+  caption->SetText(CxxTString(text));
+  return true;
+}
+
+void SampleBuilder::When(CsmBiCondition& condition, CsdDevice* device, int32_t test,
+                         const char16_t* operand) {
+  condition.SetOp(CsmOpFirst);
+  CsmCondition* first = condition.GetCondition(0);
+  first->SetKind(CsmKindInput);
+  first->SetDevice(device);
+  first->SetTestKind(test);
+  if (operand) first->SetOperand(nullptr, CxxTString(operand));
+}
+
+void SampleBuilder::For(CsmBiCondition& condition, uint32_t ms) {
+  condition.SetOp(CsmOpFirst);
+  CsmCondition* first = condition.GetCondition(0);
+  first->SetKind(CsmKindTime);
+  first->SetTime(ms);
+}
+
+void SampleBuilder::Finish(CsmModule* module) {
+  if (!module) return;
+  for (int32_t i = 0; i < module->GetLineCount(); ++i)
+    if (CsmLine* line = module->GetLineAt(i)) line->UpdateText();
+  module->RebuildLinks();
+  m_doc.ApplyChange(module, 141);
+}

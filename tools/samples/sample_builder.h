@@ -1,0 +1,43 @@
+#pragma once
+// Builds a sample through the model as a user would: objects from the creation codes of
+// the catalogue, sentences set kind by kind, conditions and actions on the devices.
+#include <cstdint>
+
+#include "flowchart/conditions/conditions.h"
+#include "flowchart/sentences/line.h"
+
+class CWrenDoc;
+class CscSystem;
+class CsdDevice;
+class CsmModule;
+
+class SampleBuilder {
+ public:
+  explicit SampleBuilder(CWrenDoc& doc);
+
+  // A device or value object of the catalogue code with the user's title; null on failure.
+  CsdDevice* Device(int32_t code, const char16_t* title);
+  // A module of the catalogue code with the user's title.
+  CsmModule* Module(int32_t code, const char16_t* title);
+  // Sentence n of the module, adding sentences up to it, of the kind (set afresh when the
+  // sentence had another).
+  CsmLine* Sentence(CsmModule* module, int32_t n, int32_t kind);
+  // The scene caption that explains the sample.
+  bool Note(const char16_t* text);
+
+  // Conditions: "when <device> <test> [operand]", "for <ms>", "until <device> <test>".
+  static void When(CsmBiCondition& condition, CsdDevice* device, int32_t test,
+                   const char16_t* operand = nullptr);
+  static void For(CsmBiCondition& condition, uint32_t ms);
+
+  // Records the build as one change, so that the document knows its content.
+  void Finish(CsmModule* module);
+
+  CscSystem* System() const { return m_system; }
+  bool Failed() const { return m_failed; }
+
+ private:
+  CWrenDoc& m_doc;
+  CscSystem* m_system;
+  bool m_failed = false;
+};

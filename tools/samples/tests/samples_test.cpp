@@ -1,0 +1,112 @@
+// The shipped samples: every document in the program folder opens, runs for 10 simulated
+// seconds without an error and does what its note says.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "base/routines/native_path.h"
+#include "flowchart/module/module.h"
+#include "media/items/media.h"
+#include "scene/objects/caption.h"
+#include "shell/document/document.h"
+#include "shell/document/thumb.h"
+#include "shell/system/system.h"
+#include "tools/samples/sample_set.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ShippedPath(const KorvaneSample& sample) {
+  const char* program = std::getenv("KORVANE_PROGRAM_DIR");
+  return fs::path(program ? program : "") / "Samples" / fs::path(sample.folder) /
+         fs::path(sample.file);
+}
+
+std::string Name(const KorvaneSample& sample) {
+  return fs::path(sample.folder).string() + "/" + fs::path(sample.file).string();
+}
+
+class Samples : public ::testing::Test {
+ protected:
+  SampleEnvironment environment;
+};
+
+TEST_F(Samples, ThereAreAtLeastTwelveInTheFourFolders) {
+  std::set<std::u16string> folders;
+  std::set<std::u16string> files;
+  for (const KorvaneSample& s : KorvaneSamples()) {
+    folders.insert(s.folder);
+    EXPECT_TRUE(files.insert(std::u16string(s.folder) + u"/" + s.file).second) << Name(s);
+    EXPECT_FALSE(s.probes.empty()) << Name(s);
+  }
+  EXPECT_GE(files.size(), 12u);
+  EXPECT_EQ(folders,
+            (std::set<std::u16string>{u"Tutorials", u"Exercises", u"Experiments", u"Examples"}));
+}
+
+TEST_F(Samples, EveryShippedSampleRunsTenSecondsAndDoesItsJob) {
+  for (const KorvaneSample& sample : KorvaneSamples()) {
+    const fs::path path = ShippedPath(sample);
+    ASSERT_TRUE(fs::exists(path)) << path;
+    CWrenDoc doc;
+    ASSERT_TRUE(doc.OpenDocumentFile(AaSystemPath(path.string()))) << path;
+    CscSystem* system = doc.GetSystem();
+    ASSERT_NE(system, nullptr);
+
+    // A note and at least one module with sentences, as built.
+    bool hasNote = false, hasProgram = false;
+    const CsoObjectArray& objects = system->GetEntity().GetObjects();
+    for (int32_t i = 0; i < objects.GetSize(); ++i) {
+      if (auto* caption = dynamic_cast<CsoCaption*>(objects.GetAt(i)))
+        hasNote |= caption->GetText() == CxxTString(sample.note);
+      if (auto* module = dynamic_cast<CsmModule*>(objects.GetAt(i)))
+        hasProgram |= module->GetLineCount() > 0;
+    }
+    EXPECT_TRUE(hasNote) << Name(sample);
+    EXPECT_TRUE(hasProgram) << Name(sample);
+
+    EXPECT_EQ(KorvaneRunSample(sample, doc), "") << Name(sample);
+  }
+  EXPECT_TRUE(environment.Errors().empty()) << environment.Errors().size() << " messages";
+}
+
+TEST_F(Samples, AProbeThatDoesNotHoldIsReported) {
+  KorvaneSample sample = KorvaneSamples().front();
+  for (SampleProbe& probe : sample.probes) probe.on = !probe.on;
+  CWrenDoc doc;
+  ASSERT_TRUE(KorvaneBuildSample(sample, doc));
+  const std::string failures = KorvaneRunSample(sample, doc);
+  EXPECT_EQ(std::count(failures.begin(), failures.end(), '\n'),
+            static_cast<long>(sample.probes.size()))
+      << failures;
+}
+
+TEST_F(Samples, AnInputOrOutputTheSampleLacksIsReported) {
+  KorvaneSample sample = KorvaneSamples().front();
+  sample.inputs.push_back({100, u"no such input", 1});
+  sample.probes.push_back({100, u"no such output", true});
+  CWrenDoc doc;
+  ASSERT_TRUE(KorvaneBuildSample(sample, doc));
+  const std::string failures = KorvaneRunSample(sample, doc);
+  EXPECT_NE(failures.find("no input device no such input"), std::string::npos) << failures;
+  EXPECT_NE(failures.find("no output device no such output"), std::string::npos) << failures;
+}
+
+TEST_F(Samples, ShippedThumbnailsAreReadable) {
+  for (const KorvaneSample& sample : KorvaneSamples()) {
+    CaaMedia* picture = nullptr;
+    bool userChosen = true;
+    EXPECT_TRUE(CcdThumb::ReadFileThumbnail(AaSystemPath(ShippedPath(sample).string()), picture,
+                                            userChosen))
+        << Name(sample);
+    EXPECT_FALSE(userChosen) << Name(sample);
+    delete picture;
+  }
+}
+
+}  // namespace
