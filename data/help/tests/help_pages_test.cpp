@@ -1,0 +1,68 @@
+// The help pages in the program folder: the topics the application opens are there, every
+// page has a title and a heading, and every link leads to a page that exists.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path HelpFolder() {
+  const char* program = std::getenv("KORVANE_PROGRAM_DIR");
+  return fs::path(program ? program : "") / "help" / "html";
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The local targets of the page's links and style sheets (not web addresses or anchors).
+std::set<std::string> LocalLinks(const std::string& page) {
+  std::set<std::string> links;
+  static const std::regex href(R"re((?:href|src)="([^"#]+)[^"]*")re");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), href); it != std::sregex_iterator();
+       ++it) {
+    const std::string target = (*it)[1];
+    if (target.find("://") == std::string::npos && !target.starts_with("mailto:"))
+      links.insert(target);
+  }
+  return links;
+}
+
+TEST(HelpPages, TheTopicsTheApplicationOpensAreShipped) {
+  for (const char* topic : {"welcome.htm", "communicating.htm"})
+    EXPECT_TRUE(fs::exists(HelpFolder() / topic)) << topic;
+}
+
+TEST(HelpPages, EveryPageHasATitleAHeadingAndLinksThatLeadSomewhere) {
+  ASSERT_TRUE(fs::is_directory(HelpFolder())) << HelpFolder();
+  int pages = 0;
+  for (const auto& entry : fs::directory_iterator(HelpFolder())) {
+    if (entry.path().extension() != ".htm") continue;
+    ++pages;
+    const std::string page = Read(entry.path());
+    const std::string name = entry.path().filename().string();
+    EXPECT_NE(page.find("<title>"), std::string::npos) << name;
+    EXPECT_NE(page.find("<h1>"), std::string::npos) << name;
+    EXPECT_NE(page.find("charset=\"utf-8\""), std::string::npos) << name;
+    for (const std::string& link : LocalLinks(page))
+      EXPECT_TRUE(fs::exists(HelpFolder() / link)) << name << " links to " << link;
+  }
+  EXPECT_GE(pages, 10);
+}
+
+TEST(HelpPages, LinksAreFoundInPages) {
+  const std::string page =
+      R"(<a href="run.htm">Run</a> <a href="design.htm#top">D</a> <link href="help.css">)"
+      R"( <a href="https://microbit.org/">web</a> <a href="#here">anchor</a>)";
+  EXPECT_EQ(LocalLinks(page), (std::set<std::string>{"run.htm", "design.htm", "help.css"}));
+}
+
+}  // namespace
