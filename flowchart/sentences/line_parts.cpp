@@ -461,7 +461,8 @@ bool CsmLineLogger::RemapObjects(const CsoObjectArray& o, const CsoObjectArray& 
 }
 bool CsmLineLogger::AttachObject(CsoObject* object) {
   if (m_operand.AttachObject(object)) return true;
-  if (m_source || !object) return false;
+  // A logger recording itself would ask itself for its own on value without end.
+  if (m_source || !object || object == m_operand.GetDevice()) return false;
   const int32_t type = object->GetObjectType();
   const int32_t kind = object->GetKind();
   const bool fits = type == CsoTypeGesture || type == CsoTypeRadioRX || type == CsoTypeRadioTX ||

@@ -150,6 +150,15 @@ TEST_F(Sentence, LoggerTakesItsLoggerFirstAndRecordsTheSecond) {
   EXPECT_EQ(line.LoggerPart().m_source, second);
 }
 
+TEST_F(Sentence, LoggerNeverRecordsItself) {
+  auto* logger = Make<CsdLogger>(CsoTypeLogger, 12);
+  CsmLine line;
+  line.SetKind(CsmLineKindLogger, true);
+  EXPECT_TRUE(line.AttachObject(logger));
+  EXPECT_FALSE(line.AttachObject(logger));
+  EXPECT_EQ(line.LoggerPart().m_source, nullptr);
+}
+
 TEST_F(Sentence, DialogBracketWritesBackOnlyWhenAsked) {
   auto* timer = Make<CsdTimer>(CsoTypeTimer, 13);
   CsmLine line;

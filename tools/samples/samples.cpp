@@ -127,8 +127,7 @@ void TemperatureLogger(B& b) {
     if (auto* logger = dynamic_cast<CsdLogger*>(objects.GetAt(i)))
       logger->SetTitle(CxxTString(u"temperature log"));
   if (CsmLine* line = b.Sentence(m, 0, CsmLineKindLogger)) {
-    line->LoggerPart().m_source = temperature;
-    line->LoggerPart().m_sourceClass = 2;
+    line->AttachObject(temperature);
     B::For(line->EndCondition(), 60000);
   }
   b.Finish(m);
