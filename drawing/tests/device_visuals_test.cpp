@@ -300,7 +300,9 @@ TEST_F(DeviceVisuals, OutputClicksByTypeAndRunMode) {
     v.OnClick(nullptr);
     EXPECT_EQ(static_cast<int32_t>(local.values.size()), c.values) << c.type << "/" << c.runMode;
     EXPECT_EQ(local.propertyWindows, c.windows) << c.type << "/" << c.runMode;
-    if (c.windows) EXPECT_EQ(local.lastPart, 3);
+    if (c.windows) {
+      EXPECT_EQ(local.lastPart, 3);
+    }
     v.CsvRoot::SetOwner(nullptr);
   }
 }

@@ -38,6 +38,10 @@ class CsvDeviceVisual : public CsvRootVisual {
   void GetDefaultSize(SIZE& out, int32_t dpi) const override;
   void GetInnerSize(SIZE& out, int32_t dpi) const override;
   void SetIconCaching(bool keep) override {}
+  void Draw(CdwRoot& drawer) override;
+  void DrawForPicture(CdwRoot& drawer) override;
+  void DrawPicture(CdwRoot& drawer, const RECT& rect) override;
+  bool DrawThumbnail(CdwRoot& drawer, const RECT& rect) override;
   // The scene's device questions: are the frames the kind's pictures, and reload them.
   bool HasCurrentPictures() const override { return HasDefaultPictures(); }
   void ReloadPictures() override { LoadDefaultPictures(); }
@@ -81,6 +85,8 @@ class CsvDeviceVisual : public CsvRootVisual {
 
 class CsvInput : public CsvDeviceVisual {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawForPicture(CdwRoot& drawer) override;
   CsvInput() { SetActiveColour(CsvInputColour()); }
   void OnClick(CsvView* view) override;
   void OnRelease(CsvView* view) override;
@@ -89,6 +95,9 @@ class CsvInput : public CsvDeviceVisual {
 // Ports and gates: the full hit test, port labels and a link handle.
 class CsvInPort : public CsvInput {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawForPicture(CdwRoot& drawer) override;
+  void DrawMarks(CdwRoot& drawer, int32_t state) override;
   bool HitTestExact(int32_t x, int32_t y, int32_t state, CsvHitContext& drawer, bool probe,
                     int32_t* handle, double* distance, int32_t* exact) override {
     return HitTest(x, y, state, drawer, probe, handle, distance, exact);
@@ -104,6 +113,8 @@ class CsvInPort : public CsvInput {
 
 class CsvOutput : public CsvDeviceVisual {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawForPicture(CdwRoot& drawer) override;
   CsvOutput() { SetActiveColour(CsvOutputColour()); }
   void OnClick(CsvView* view) override;
 };
@@ -117,6 +128,9 @@ class CsvBuggy : public CsvOutput {
 
 class CsvOutPort : public CsvOutput {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawForPicture(CdwRoot& drawer) override;
+  void DrawMarks(CdwRoot& drawer, int32_t state) override;
   bool HitTestExact(int32_t x, int32_t y, int32_t state, CsvHitContext& drawer, bool probe,
                     int32_t* handle, double* distance, int32_t* exact) override {
     return HitTest(x, y, state, drawer, probe, handle, distance, exact);
@@ -131,6 +145,8 @@ class CsvOutPort : public CsvOutput {
 
 class CsvLEDs : public CsvOutput {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawForPicture(CdwRoot& drawer) override;
   void OnStart() override;
   void OnStop() override;
   void OnTick() override;
@@ -144,6 +160,8 @@ class CsvServo : public CsvOutput {
 
 class CsvValue : public CsvDeviceVisual {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawForPicture(CdwRoot& drawer) override;
   CsvValue() { SetActiveColour(CsvValueColour()); }
   COLORREF GetColour() const override;
   bool IsShown() const override;
@@ -173,6 +191,9 @@ class CsvLogger : public CsvValue {
 
 class CsvGate : public CsvDeviceVisual {
  public:
+  void DrawMarks(CdwRoot& drawer, int32_t state) override;
+  void Draw(CdwRoot& drawer) override;
+  void DrawForPicture(CdwRoot& drawer) override;
   CsvGate() { SetActiveColour(CsvGateColour()); }
   bool HitTestExact(int32_t x, int32_t y, int32_t state, CsvHitContext& drawer, bool probe,
                     int32_t* handle, double* distance, int32_t* exact) override {
@@ -191,6 +212,8 @@ class CsvGate : public CsvDeviceVisual {
 
 class CsvUserInput : public CsvDeviceVisual {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawForPicture(CdwRoot& drawer) override;
   CsvUserInput() { SetActiveColour(CsvInputColour()); }
   void LoadDefaultPictures() override;
   bool HasDefaultPictures() const override;
@@ -200,18 +223,24 @@ class CsvUserInput : public CsvDeviceVisual {
 
 class CsvGesture : public CsvDeviceVisual {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawForPicture(CdwRoot& drawer) override;
   CsvGesture() { SetActiveColour(CsvInputColour()); }
   void OnClick(CsvView* view) override;
 };
 
 class CsvMRadioRX : public CsvDeviceVisual {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawForPicture(CdwRoot& drawer) override;
   CsvMRadioRX() { SetActiveColour(CsvInputColour()); }
   void OnClick(CsvView* view) override { OpenPropertiesAt(view); }
 };
 
 class CsvMRadioTX : public CsvDeviceVisual {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawForPicture(CdwRoot& drawer) override;
   CsvMRadioTX() { SetActiveColour(CsvOutputColour()); }
   void OnClick(CsvView* view) override {
     if (GetRunMode() == 2) OpenPropertiesAt(view);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "drawing/visuals/visual_base.h"
+#include "media/picture/picture_icon.h"
 #include "scene/objects/picture.h"
 
 class CaaMedia;
@@ -12,6 +13,8 @@ class CsoObjectArray;
 
 class CsvCaption : public CsvRootVisual {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawMarks(CdwRoot& drawer, int32_t state) override;
   void SetDefaultSize() override;
   void GetDefaultSize(SIZE& out, int32_t dpi) const override;
   void CommitRect(CsvView* view) override;
@@ -34,6 +37,10 @@ bool CsvIsArtMediaPath(const CaaMedia* picture);
 
 class CsvImage : public CsvRootVisual, public CsoPictureViewer {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawMarks(CdwRoot& drawer, int32_t state) override;
+  bool DrawThumbnail(CdwRoot& drawer, const RECT& rect) override;
+  CaaPicIcon& Icon() { return m_icon; }
   CsvImage() = default;
   ~CsvImage() override;
 
@@ -69,10 +76,14 @@ class CsvImage : public CsvRootVisual, public CsoPictureViewer {
 
   CaaMedia* m_picture = nullptr;
   bool m_iconStale = true;
+  CaaPicIcon m_icon;
 };
 
 class CsvModule : public CsvRootVisual {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawForPicture(CdwRoot& drawer) override;
+  void DrawMarks(CdwRoot& drawer, int32_t state) override;
   CsvModule();
   bool HitTestExact(int32_t x, int32_t y, int32_t state, CsvHitContext& drawer, bool probe,
                     int32_t* handle, double* distance, int32_t* exact) override {
@@ -93,6 +104,8 @@ class CsvModule : public CsvRootVisual {
 
 class CsvGallery : public CsvRootVisual {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawMarks(CdwRoot& drawer, int32_t state) override;
   void Serialize(CxxArchive& archive) override;
   void SetOwner(CsoObject* owner) override;
   void CollectColours(CsvColourArray& colours) const override;

@@ -129,12 +129,12 @@ class CsvRootVisual : public CsvDevice {
   virtual bool IsShownInPicture() const { return true; }
   virtual bool IsCountedInBounds() const { return true; }
 
-  // Painting: the drawing layer fills these in with its drawer; until then nothing is
-  // painted (DrawDirect 0 makes the view invalidate instead).
+  // Painting through the drawer's face painters (DrawDirect 0 makes the view invalidate
+  // instead).
   virtual int32_t DrawDirect(CdwRoot& drawer) { return 0; }
   virtual void DrawForPicture(CdwRoot& drawer) { Draw(drawer); }
-  virtual void Draw(CdwRoot& drawer) {}
-  virtual void DrawMarks(CdwRoot& drawer, int32_t state) {}
+  virtual void Draw(CdwRoot& drawer);
+  virtual void DrawMarks(CdwRoot& drawer, int32_t state);
   virtual void DrawPicture(CdwRoot& drawer, const RECT& rect) {}
   virtual bool DrawThumbnail(CdwRoot& drawer, const RECT& rect) { return true; }
 

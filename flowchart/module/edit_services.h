@@ -34,6 +34,9 @@ class CsmEditServices {
   virtual void OpenLinkProperties(CsvRoot* item, CsmCondition* part) {}
   // CdwTuneNotation::Parse then GetTotalDuration: false when the text is no tune.
   virtual bool TuneTotalDuration(const char16_t* tune, int32_t& duration) { return false; }
+  // CcdMedia::StdPicture: the document's standard picture n (0..15) of the system; null
+  // without a document.
+  virtual CaaMedia* StdPicture(CscSystem* system, int32_t index) { return nullptr; }
   // CxxGlobal::ErrorBox.
   virtual void ErrorBox(const char16_t* text);
 };

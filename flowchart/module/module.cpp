@@ -228,6 +228,10 @@ int32_t CsmModule::GetCurrentKind() const {
   return line ? line->GetKind() : 0;
 }
 
+CaaMedia* CsmModule::GetCurrentKindInfo() const {
+  return CsmEdit().StdPicture(GetOwner(), GetCurrentKind());
+}
+
 // ---------------------------------------------------------------------------------------
 // Scene-object operations
 

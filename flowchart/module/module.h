@@ -12,6 +12,7 @@
 #include "scene/objects/entity.h"
 #include "scene/objects/object_links.h"
 
+class CaaMedia;
 class CsdDevice;
 class CsoComboSink;
 class CsdDeviceValue;
@@ -71,6 +72,9 @@ class CsmModule : public CsoEntity {
   CsmLine* GetLineAtOrNull(int32_t n) const;
   int32_t GetCurrentLineIndex() const;
   CsmLine* GetCurrentLine() const;
+  // The standard picture of the current sentence's kind (kind 0 without one); the
+  // module's face shows it.
+  CaaMedia* GetCurrentKindInfo() const;
   int32_t GetCurrentKind() const;
 
   // Links.

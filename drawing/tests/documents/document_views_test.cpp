@@ -1,0 +1,275 @@
+// Real documents built in code drawn in the System, Scene and Connections views at every
+// zoom, checked for their faces' colours at their places, for the run's colours, and
+// against reviewed reference pictures.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "drawing/draw/scene_drawer.h"
+#include "drawing/tests/draw_fixture.h"
+#include "drawing/visuals/visual_classes.h"
+#include "drawing/visuals/visual_base.h"
+#include "flowchart/module/edit_services.h"
+#include "flowchart/module/module.h"
+#include "flowchart/sentences/line.h"
+#include "platform/mmtime.h"
+#include "scene/devices/device.h"
+#include "scene/objects/scene_object.h"
+#include "scene/values/device_value.h"
+#include "shell/catalogue/catalogue.h"
+#include "shell/options/option_data.h"
+#include "shell/parts/option_part.h"
+#include "shell/system/draw_services.h"
+#include "shell/tests/document/document_fixture.h"
+
+namespace {
+
+using document_test::DocumentTest;
+
+uint32_t g_now = 0;
+uint32_t VirtualClock() {
+  return g_now;
+}
+
+constexpr int32_t kPushButton = 14;
+constexpr int32_t kLight = 27;
+constexpr int32_t kModule = 1;
+
+class DocumentViews : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    previousFactory_ = CsvInstallVisualFactory();
+    previousDraw_ = CscInstallDrawServices();
+    previousModule_ = CscInstallModulePictures();
+    g_now = 1000;
+    PlatSetTickSource(&VirtualClock);
+  }
+  void TearDown() override {
+    PlatSetTickSource(nullptr);
+    CsmSetEditServices(previousModule_);
+    CdwSetSceneServices(previousDraw_);
+    CsoSetVisualFactory(previousFactory_);
+    DocumentTest::TearDown();
+  }
+
+  // The scene font of the document is the pinned face at 8 pt.
+  static void PinFont(CWrenDoc& doc) {
+    UseTestFace(doc.GetSystem()->GetOption().GetData().m_captionFont, 80);
+  }
+
+  // "When the button is pressed switch on the light for 2 seconds".
+  static void BuildButtonLamp(CWrenDoc& doc) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    PinFont(doc);
+    CscSystem* system = doc.GetSystem();
+    auto* button = dynamic_cast<CsdDevice*>(system->CreateObjectByCode(kPushButton));
+    auto* light = dynamic_cast<CsdDevice*>(system->CreateObjectByCode(kLight));
+    auto* module = dynamic_cast<CsmModule*>(system->CreateObjectByCode(kModule));
+    ASSERT_TRUE(button && light && module);
+    CsmLine* line = module->GetLineAt(0);
+    ASSERT_NE(line, nullptr);
+    line->SetKind(CsmLineKindSwitchWhen, true);
+    line->StartCondition().SetOp(CsmOpFirst);
+    CsmCondition* pressed = line->StartCondition().GetCondition(0);
+    pressed->SetKind(CsmKindInput);
+    pressed->SetDevice(button);
+    pressed->SetTestKind(CsdTestIsOn);
+    line->Outputs().AddTarget(light);
+    line->EndCondition().SetOp(CsmOpFirst);
+    line->EndCondition().GetCondition(0)->SetKind(CsmKindTime);
+    line->EndCondition().GetCondition(0)->SetTime(2000);
+    module->RebuildLinks();
+  }
+
+  static void BuildEveryKind(CWrenDoc& doc) {
+    ASSERT_TRUE(doc.OnNewDocument());
+    PinFont(doc);
+    for (const CsoCatalogueRow& row : CsoCatalogue::Rows())
+      EXPECT_NE(doc.GetSystem()->CreateObjectByCode(row.code), nullptr) << row.code;
+  }
+
+  static CsoObject* Find(CWrenDoc& doc, int32_t objectType) {
+    const CsoObjectArray& objects = doc.GetSystem()->GetEntity().GetObjects();
+    for (int32_t i = 0; i < objects.GetSize(); ++i)
+      if (objects.GetAt(i) && objects.GetAt(i)->GetObjectType() == objectType)
+        return objects.GetAt(i);
+    return nullptr;
+  }
+
+  static void Paint(Canvas& canvas, CWrenDoc& doc, int32_t mode, double zoom) {
+    CdwViewPaint paint;
+    paint.system = doc.GetSystem();
+    paint.mode = mode;
+    paint.zoom = zoom;
+    paint.invalid = RECT{0, 0, canvas.width(), canvas.height()};
+    CdwPaintView(canvas.dc(), paint);
+  }
+
+  // A scene point on a 96-dpi canvas at the zoom.
+  static POINT Device(POINT p, double zoom) {
+    int32_t window, viewport;
+    CdwComputeZoomExtents(96, zoom, window, viewport);
+    return POINT{static_cast<int32_t>(int64_t(p.x) * viewport / window),
+                 static_cast<int32_t>(int64_t(p.y) * viewport / window)};
+  }
+
+  // The colour of a face's name band: just inside its bottom-left corner.
+  static Rgb BandColour(Canvas& canvas, const CsvRootVisual& v, double zoom) {
+    const POINT corner = Device(POINT{v.GetRect().left, v.GetRect().bottom}, zoom);
+    const int in = static_cast<int>(std::ceil(3 * zoom));
+    return canvas.At(corner.x + in, corner.y - in);
+  }
+
+ private:
+  CsoVisualFactory* previousFactory_ = nullptr;
+  CdwSceneServices* previousDraw_ = nullptr;
+  CsmEditServices* previousModule_ = nullptr;
+};
+
+const Rgb kInput{127, 190, 224};
+const Rgb kOutput{232, 147, 164};
+const Rgb kGreen{192, 220, 192};
+const Rgb kWhite{255, 255, 255};
+const Rgb kCream{254, 251, 231};
+
+TEST_F(DocumentViews, EveryViewDrawsAtEveryZoom) {
+  CWrenDoc lamp, every;
+  BuildButtonLamp(lamp);
+  BuildEveryKind(every);
+  const double zooms[] = {0.125, 0.5, 1.0, 1.25, 2.0, 4.0};
+  for (CWrenDoc* doc : {&lamp, &every})
+    for (int32_t mode : {kCdwSystemView, kCdwSceneView, kCdwConnectView})
+      for (double zoom : zooms) {
+        Canvas canvas(480, 320, Rgb{201, 13, 187});
+        Paint(canvas, *doc, mode, zoom);
+        const Rgb background = mode == kCdwSystemView ? kCream : kWhite;
+        const int drawn = canvas.CountOther(background);
+        EXPECT_GT(drawn, 50) << "mode " << mode << " zoom " << zoom;
+        EXPECT_EQ(canvas.Count(Rgb{201, 13, 187}), 0) << "the whole invalid area is painted";
+      }
+}
+
+TEST_F(DocumentViews, SystemViewIsPaleCreamAndItsFacesShowTheirFamilyColours) {
+  CWrenDoc doc;
+  BuildButtonLamp(doc);
+  CscSystem* system = doc.GetSystem();
+
+  struct Case {
+    int32_t type;
+    Rgb band;
+  };
+  const Case cases[] = {{CsoTypeSwitch, kInput}, {CsoTypeFlag, kOutput}, {CsoTypeModule, kGreen}};
+  for (double zoom : {1.0, 1.25, 2.0}) {
+    Canvas canvas(640, 480);
+    Paint(canvas, doc, kCdwSystemView, zoom);
+    EXPECT_EQ(canvas.At(600, 460), kCream);
+    for (const auto& c : cases) {
+      CsoObject* object = Find(doc, c.type);
+      ASSERT_NE(object, nullptr);
+      auto* v = CsvVisualOf(object->GetSystemVisual());
+      ASSERT_NE(v, nullptr);
+      ASSERT_TRUE(system->GetSymbol().IsItemShown(v));
+      EXPECT_EQ(BandColour(canvas, *v, zoom), c.band) << c.type << " at zoom " << zoom;
+    }
+  }
+}
+
+TEST_F(DocumentViews, SceneViewFramesItsDevicesInDesignAndTheLinksJoinThem) {
+  CWrenDoc doc;
+  BuildButtonLamp(doc);
+  Canvas canvas(640, 480);
+  Paint(canvas, doc, kCdwSceneView, 1.0);
+  // The Scene view is white around the devices.
+  EXPECT_EQ(canvas.At(639, 479), kWhite);
+  for (int32_t type : {CsoTypeSwitch, CsoTypeFlag}) {
+    auto* v = CsvVisualOf(Find(doc, type)->GetSceneVisual());
+    ASSERT_NE(v, nullptr);
+    const RECT& r = v->GetRect();
+    const Rgb frame = canvas.At(r.left, (r.top + r.bottom) / 2);
+    EXPECT_EQ(frame, type == CsoTypeSwitch ? kInput : kOutput) << type;
+  }
+}
+
+TEST_F(DocumentViews, DuringARunTheLitLampTakesItsActiveColour) {
+  CWrenDoc doc;
+  BuildButtonLamp(doc);
+  auto* button = dynamic_cast<CsdDevice*>(Find(doc, CsoTypeSwitch));
+  auto* light = dynamic_cast<CsdDevice*>(Find(doc, CsoTypeFlag));
+  ASSERT_TRUE(button && light);
+  auto* face = CsvVisualOf(light->GetSystemVisual());
+  ASSERT_NE(face, nullptr);
+  const POINT inside = Device(POINT{face->GetRect().left + 4, face->GetRect().top + 4}, 1.25);
+
+  doc.SetModeRun();
+  doc.OnStart();
+  Canvas before(640, 480);
+  Paint(before, doc, kCdwSystemView, 1.25);
+  EXPECT_EQ(before.At(inside.x, inside.y), (Rgb{160, 160, 160})) << "off: the grey face";
+  doc.GetSystem()->SetObjectValue(button, CsdDeviceValue::FromState(1));
+  for (int32_t step = 0; step < 3; ++step) {
+    g_now += 100;
+    doc.OnIdle();
+  }
+  ASSERT_TRUE(light->IsOn());
+  Canvas lit(640, 480);
+  Paint(lit, doc, kCdwSystemView, 1.25);
+  EXPECT_EQ(lit.At(inside.x, inside.y), kOutput) << "on: the active colour";
+  doc.OnStop();
+  doc.SetModeDesign();
+}
+
+// Compares with a reviewed picture in the test data: at most 1% of the pixels may differ
+// by more than 48 in a channel (font hinting and anti-aliasing may move a few).
+void ExpectLikeReference(const Canvas& canvas, const std::string& name) {
+  const char* root = std::getenv("KORVANE_SOURCE_DIR");
+  const std::string path = std::string(root ? root : "../..") + "/drawing/tests/data/" + name;
+  if (std::getenv("KORVANE_WRITE_REFERENCES")) canvas.Save(path);
+  cairo_surface_t* reference = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(reference), CAIRO_STATUS_SUCCESS) << path;
+  ASSERT_EQ(cairo_image_surface_get_width(reference), canvas.width());
+  ASSERT_EQ(cairo_image_surface_get_height(reference), canvas.height());
+  cairo_surface_flush(reference);
+  const unsigned char* data = cairo_image_surface_get_data(reference);
+  const int stride = cairo_image_surface_get_stride(reference);
+  int differing = 0;
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) {
+      const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+      const Rgb want{int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+      const Rgb got = canvas.At(x, y);
+      if (std::abs(want.r - got.r) > 48 || std::abs(want.g - got.g) > 48 ||
+          std::abs(want.b - got.b) > 48)
+        ++differing;
+    }
+  cairo_surface_destroy(reference);
+  EXPECT_LE(differing, canvas.width() * canvas.height() / 100) << name;
+}
+
+TEST_F(DocumentViews, ViewsLookAsReviewed) {
+  CWrenDoc lamp, every;
+  BuildButtonLamp(lamp);
+  BuildEveryKind(every);
+  struct Case {
+    CWrenDoc* doc;
+    int32_t mode;
+    double zoom;
+    const char* name;
+  };
+  const Case cases[] = {
+      {&lamp, kCdwSystemView, 1.25, "button_lamp_system.png"},
+      {&lamp, kCdwSceneView, 1.25, "button_lamp_scene.png"},
+      {&every, kCdwSystemView, 0.5, "every_kind_system.png"},
+  };
+  for (const auto& c : cases) {
+    Canvas canvas(640, 400);
+    Paint(canvas, *c.doc, c.mode, c.zoom);
+    ExpectLikeReference(canvas, c.name);
+  }
+}
+
+}  // namespace

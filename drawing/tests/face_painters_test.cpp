@@ -1,0 +1,220 @@
+// The drawer's face painters and drawing context on an image surface: the zoom mapping,
+// the LED grid, the name band's family colour, the value box, fitted text, arrowheads
+// on screen and the hit probe.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "drawing/draw/scene_drawer.h"
+#include "drawing/tests/draw_fixture.h"
+#include "drawing/tests/visual_fakes.h"
+#include "drawing/visuals/device_visuals.h"
+#include "scene/devices/gates.h"
+#include "scene/devices/messages_music_loggers.h"
+#include "scene/devices/motors.h"
+#include "scene/devices/switch_inputs.h"
+
+namespace {
+
+// The scene font of these tests is the pinned face.
+class PinnedFont final : public CdwSceneServices {
+ public:
+  PinnedFont() : previous_(CdwSetSceneServices(this)) { UseTestFace(font, 80); }
+  ~PinnedFont() override { CdwSetSceneServices(previous_); }
+  const CxxFontSpec* GetSceneFont(CscSystem*) override { return &font; }
+  CxxFontSpec font;
+
+ private:
+  CdwSceneServices* previous_;
+};
+
+class Painters : public ::testing::Test {
+ protected:
+  // A drawer on the canvas at zoom 1 (one scene unit a pixel).
+  void Begin(CdwRoot& drawer, Canvas& canvas) {
+    CdwPrepareZoom(canvas.dc(), 1.0);
+    drawer.GetDC().SetHDC(canvas.dc());
+    drawer.SetSystem(&scene);
+    ASSERT_TRUE(drawer.GetDC().BeginDraw(&scene));
+  }
+  FakeSystem system;
+  FakeShell shell;
+  PinnedFont font;
+  CscSystem scene;
+};
+
+TEST(ZoomMapping, LargerExtentIsAlways4096) {
+  struct Case {
+    int32_t dpi;
+    double zoom;
+    int32_t window, viewport;
+  };
+  const Case cases[] = {
+      {96, 1.25, 3277, 4096}, {96, 1.0, 4096, 4096}, {96, 0.5, 4096, 2048},
+      {96, 4.0, 1024, 4096},  {96, 0.125, 4096, 512}, {192, 1.0, 2048, 4096},
+  };
+  for (const auto& c : cases) {
+    int32_t window = 0, viewport = 0;
+    CdwComputeZoomExtents(c.dpi, c.zoom, window, viewport);
+    EXPECT_EQ(window, c.window) << c.dpi << " dpi at " << c.zoom;
+    EXPECT_EQ(viewport, c.viewport) << c.dpi << " dpi at " << c.zoom;
+  }
+}
+
+TEST_F(Painters, LedFaceCellsAndPitchFollowTheRectangle) {
+  struct Case {
+    RECT rect;
+    int32_t cell, pitch;
+  };
+  const Case cases[] = {
+      {{10, 10, 70, 70}, 10, 12},  // d 60: cell d / 6, pitch (d - cell) / 4
+      {{5, 20, 35, 68}, 5, 6},     // the smaller side counts
+      {{0, 0, 120, 90}, 15, 18},
+  };
+  // Lit: the corners and the centre.
+  const uint32_t pattern = (1u << 0) | (1u << 4) | (1u << 12) | (1u << 20) | (1u << 24);
+  for (const auto& c : cases) {
+    Canvas canvas(140, 100);
+    CdwRoot drawer;
+    Begin(drawer, canvas);
+    CsvLEDs face;  // no owner: a face, not a scene picture
+    drawer.DrawLedGrid(face, pattern, c.rect);
+    drawer.GetDC().EndDraw();
+    const int32_t w = c.rect.right - c.rect.left, h = c.rect.bottom - c.rect.top;
+    const int32_t size = c.cell + 4 * c.pitch;
+    const int32_t x0 = c.rect.left + (w - size) / 2, y0 = c.rect.top + (h - size) / 2;
+    for (int32_t j = 0; j < 5; ++j)
+      for (int32_t i = 0; i < 5; ++i) {
+        const int32_t left = x0 + i * c.pitch, top = y0 + j * c.pitch;
+        const bool lit = (pattern >> (i + 5 * j)) & 1;
+        const Rgb inside = canvas.At(left + c.cell / 2, top + c.cell / 2);
+        EXPECT_EQ(inside, lit ? (Rgb{255, 255, 0}) : (Rgb{0, 0, 0})) << i << "," << j;
+        EXPECT_EQ(canvas.At(left, top), (Rgb{0, 0, 0})) << "outline " << i << "," << j;
+        // Between two cells the background shows.
+        if (i < 4) {
+          EXPECT_EQ(canvas.At(left + c.cell, top + c.cell / 2), (Rgb{255, 255, 255}));
+        }
+      }
+  }
+}
+
+TEST_F(Painters, NameBandShowsTheFamilysActiveColour) {
+  VisualFactoryInstalled factory;
+  auto input = MakeDevice<CsdSwitch>(&scene, CsoTypeSwitch, 4);
+  auto output = MakeDevice<CsdMotor>(&scene, CsoTypeMotor, 8);
+  auto value = MakeDevice<CsdMessage>(&scene, CsoTypeMessage, 4);
+  auto gate = MakeDevice<CsdGate>(&scene, CsoTypeGate, 4);
+  struct Case {
+    const char* family;
+    CsoObject* object;
+    Rgb colour;
+  };
+  const Case cases[] = {
+      {"input", input.get(), {127, 190, 224}},
+      {"output", output.get(), {232, 147, 164}},
+      {"value", value.get(), {255, 230, 100}},
+      {"gate", gate.get(), {192, 220, 192}},
+  };
+  for (const auto& c : cases) {
+    auto* v = CsvVisualOf(c.object->GetSystemVisual());
+    ASSERT_NE(v, nullptr) << c.family;
+    v->SetRect(RECT{20, 20, 116, 68});
+    Canvas canvas(140, 90);
+    CdwRoot drawer;
+    Begin(drawer, canvas);
+    v->Draw(drawer);
+    drawer.GetDC().EndDraw();
+    // The band's left end carries no text; the frame is black; the face above is grey
+    // in Design mode.
+    EXPECT_EQ(canvas.At(22, 65), c.colour) << c.family;
+    EXPECT_EQ(canvas.At(20, 40), (Rgb{0, 0, 0})) << c.family;
+    EXPECT_EQ(canvas.At(22, 24), (Rgb{160, 160, 160})) << c.family;
+    EXPECT_EQ(canvas.At(10, 10), (Rgb{255, 255, 255})) << c.family;
+  }
+}
+
+TEST_F(Painters, ValueBoxIsLightGreyFramedGreyWithTheTextInside) {
+  Canvas canvas(120, 60);
+  CdwRoot drawer;
+  Begin(drawer, canvas);
+  CsvValue v;
+  drawer.DrawValueBox(v, RECT{10, 10, 110, 50}, CxxTString(u"42"), 0, 0);
+  drawer.GetDC().EndDraw();
+  EXPECT_EQ(canvas.At(10, 30), (Rgb{160, 160, 160}));
+  EXPECT_EQ(canvas.At(14, 30), (Rgb{192, 192, 192}));
+  // The right-aligned number leaves dark pixels in the right half only.
+  int dark = 0, darkLeft = 0;
+  for (int y = 11; y < 49; ++y)
+    for (int x = 11; x < 109; ++x)
+      if (canvas.At(x, y).r < 100) {
+        ++dark;
+        if (x < 60) ++darkLeft;
+      }
+  EXPECT_GT(dark, 20);
+  EXPECT_EQ(darkLeft, 0);
+}
+
+TEST_F(Painters, FittedFontMeasuresDigitsAsNinesAndAtLeastTheMinimumCount) {
+  Canvas canvas(200, 100);
+  CdwRoot drawer;
+  Begin(drawer, canvas);
+  CdwRootDC& dc = drawer.GetDC();
+  const RECT box{0, 0, 80, 40};
+  const uint32_t flags = DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX;
+  const int32_t twelve = dc.FindValueFontHeight(CxxTString(u"12"), box, 4, flags);
+  const int32_t nines = dc.FindValueFontHeight(CxxTString(u"9999"), box, 0, flags);
+  const int32_t seven = dc.FindValueFontHeight(CxxTString(u"7"), box, 3, flags);
+  const int32_t hundred = dc.FindValueFontHeight(CxxTString(u"100"), box, 3, flags);
+  EXPECT_EQ(twelve, nines);
+  EXPECT_EQ(seven, hundred);
+  EXPECT_GT(twelve, 5);
+  // A rectangle larger than needed grows the font, a tiny one shrinks it to the floor.
+  EXPECT_GT(dc.FindValueFontHeight(CxxTString(u"1"), RECT{0, 0, 190, 95}, 1, flags), seven);
+  EXPECT_EQ(dc.FindValueFontHeight(CxxTString(u"123456"), RECT{0, 0, 1, 1}, 1, flags), 1);
+  dc.EndDraw();
+}
+
+TEST_F(Painters, LinkArrowheadsFillOnTheCanvas) {
+  Canvas canvas(160, 60);
+  CdwRoot drawer;
+  Begin(drawer, canvas);
+  CdwLinkGeometry g;
+  g.a = RECT{0, 20, 20, 40};
+  g.b = RECT{120, 20, 140, 40};
+  CdwLinkLine(g);
+  CdwLinkRecord link;
+  link.outputs = 1;
+  drawer.GetDC().BeginLinks();
+  drawer.GetDC().DrawLinkLine(link, g, false);
+  drawer.GetDC().EndLinks();
+  drawer.GetDC().EndDraw();
+  // A 100-unit line: the forward arrowhead's base crosses 25 from A, its apex 12 further.
+  EXPECT_EQ(canvas.At(70, 30), (Rgb{0, 0, 0}));
+  EXPECT_EQ(canvas.At(52, 31), (Rgb{0, 0, 0})) << "inside the forward arrowhead";
+  EXPECT_EQ(canvas.At(47, 33), (Rgb{0, 0, 0}));
+  EXPECT_EQ(canvas.At(47, 38), (Rgb{255, 255, 255})) << "beside the arrowhead's base";
+  EXPECT_EQ(canvas.At(90, 35), (Rgb{255, 255, 255})) << "no backward arrowhead";
+}
+
+TEST_F(Painters, HitProbeSeesWhatTheVisualPaints) {
+  VisualFactoryInstalled factory;
+  auto device = MakeDevice<CsdSwitch>(&scene, CsoTypeSwitch, 4);
+  auto* v = CsvVisualOf(device->GetSystemVisual());
+  ASSERT_NE(v, nullptr);
+  v->SetRect(RECT{20, 20, 116, 68});
+  Canvas canvas(140, 90);
+  CdwRoot drawer;
+  Begin(drawer, canvas);
+  POINT logical;
+  ASSERT_TRUE(drawer.BeginProbe(1, 1, POINT{50, 40}, logical));
+  EXPECT_EQ(logical.x, 50);
+  drawer.SetPixelAt(50, 40, RGB(255, 0, 0));
+  EXPECT_EQ(drawer.GetPixelAt(50, 40), RGB(255, 0, 0));
+  drawer.DrawForProbe(*v, 0);
+  EXPECT_EQ(drawer.GetPixelAt(50, 40), RGB(160, 160, 160)) << "the face is grey there";
+  drawer.ReleaseWindowDC(true);
+  // The probe leaves the canvas alone.
+  EXPECT_EQ(canvas.CountOther(Rgb{255, 255, 255}), 0);
+}
+
+}  // namespace
