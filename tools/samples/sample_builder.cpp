@@ -1,10 +1,20 @@
 #include "tools/samples/sample_builder.h"
 
+#include <algorithm>
+
+#include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
 #include "scene/devices/device.h"
 #include "scene/objects/caption.h"
 #include "shell/document/document.h"
+#include "shell/parts/content_views.h"
 #include "shell/system/system.h"
+
+namespace {
+constexpr int32_t kMargin = 24;
+constexpr int32_t kNoteWidth = 432;
+constexpr int32_t kNoteHeight = 72;
+}  // namespace
 
 SampleBuilder::SampleBuilder(CWrenDoc& doc) : m_doc(doc), m_system(doc.GetSystem()) {
   if (!m_system) m_failed = true;
@@ -53,6 +63,21 @@ bool SampleBuilder::Note(const char16_t* text) {
     return false;
   }
   caption->SetText(CxxTString(text));
+  // Below everything else, wide enough for a few lines of text.
+  for (CcdView* view : {static_cast<CcdView*>(&m_system->GetScene()),
+                        static_cast<CcdView*>(&m_system->GetSymbol())}) {
+    CsvRootVisual* note = view->FindItem(caption);
+    if (!note) continue;
+    int32_t bottom = 0;
+    for (int32_t i = 0; i < view->GetItemCount(); ++i) {
+      const CsvRootVisual* other = view->GetItem(i);
+      if (other && other != note) bottom = std::max<int32_t>(bottom, other->GetRect().bottom);
+    }
+    note->MoveTo(
+        RECT{kMargin, bottom + kMargin, kMargin + kNoteWidth, bottom + kMargin + kNoteHeight},
+        nullptr);
+    note->CommitRect(nullptr);
+  }
   return true;
 }
 

@@ -9,11 +9,13 @@
 #include <string>
 
 #include "base/routines/native_path.h"
+#include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
 #include "media/items/media.h"
 #include "scene/objects/caption.h"
 #include "shell/document/document.h"
 #include "shell/document/thumb.h"
+#include "shell/parts/content_views.h"
 #include "shell/system/system.h"
 #include "tools/samples/sample_set.h"
 
@@ -29,6 +31,27 @@ fs::path ShippedPath(const KorvaneSample& sample) {
 
 std::string Name(const KorvaneSample& sample) {
   return fs::path(sample.folder).string() + "/" + fs::path(sample.file).string();
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Visuals that a note caption covers, in the views that show it.
+int NotesOverlapping(CscSystem& system) {
+  int overlapping = 0;
+  for (CcdView* view :
+       {static_cast<CcdView*>(&system.GetScene()), static_cast<CcdView*>(&system.GetSymbol())}) {
+    for (int32_t i = 0; i < view->GetItemCount(); ++i) {
+      const CsvRootVisual* note = view->GetItem(i);
+      if (!note || !dynamic_cast<CsoCaption*>(note->GetOwner())) continue;
+      for (int32_t j = 0; j < view->GetItemCount(); ++j) {
+        const CsvRootVisual* other = view->GetItem(j);
+        if (other && other != note && Overlap(note->GetRect(), other->GetRect())) ++overlapping;
+      }
+    }
+  }
+  return overlapping;
 }
 
 class Samples : public ::testing::Test {
@@ -68,6 +91,7 @@ TEST_F(Samples, EveryShippedSampleRunsTenSecondsAndDoesItsJob) {
         hasProgram |= module->GetLineCount() > 0;
     }
     EXPECT_TRUE(hasNote) << Name(sample);
+    EXPECT_EQ(NotesOverlapping(*system), 0) << Name(sample);
     EXPECT_TRUE(hasProgram) << Name(sample);
 
     EXPECT_EQ(KorvaneRunSample(sample, doc), "") << Name(sample);
