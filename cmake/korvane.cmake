@@ -1,3 +1,12 @@
+# korvane_test_program(<name> SOURCES <files...> LIBS <targets...>)
+# The executable of a test program, not yet registered with CTest.
+function(korvane_test_program name)
+  cmake_parse_arguments(KT "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${KT_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/lsan_suppressions.cpp)
+  target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+endfunction()
+
 # korvane_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest program per directory, registered with CTest under its own name.
 function(korvane_test name)
@@ -5,9 +14,7 @@ function(korvane_test name)
   if(NOT KORVANE_TESTS)
     return()
   endif()
-  add_executable(${name} ${KT_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/lsan_suppressions.cpp)
-  target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  korvane_test_program(${name} SOURCES ${KT_SOURCES} LIBS ${KT_LIBS})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "KORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};KORVANE_PROGRAM_DIR=${KORVANE_PROGRAM_DIR};KORVANE_TESTDATA=${CMAKE_SOURCE_DIR}/../shared/testdata;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;SDL_AUDIODRIVER=dummy"

@@ -1,0 +1,211 @@
+#include "uikit/testing/window_test.h"
+
+#include <gtest/gtest.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/toplevel.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace korvane::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One round of the event loop: pending events, then idle handlers.
+void DispatchPending() {
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  if (loop == nullptr) {
+    wxTheApp->ProcessPendingEvents();
+    return;
+  }
+  while (loop->Pending()) loop->Dispatch();
+  wxTheApp->ProcessPendingEvents();
+  loop->ProcessIdle();
+}
+
+// Lets the X server deliver synthetic input before the next check.
+void AfterInput() { Pump(std::chrono::milliseconds(30)); }
+
+// The wx event loop the tests pump; the tests run inside it, not under wxApp::OnRun.
+class TestEventLoop {
+ public:
+  TestEventLoop() : m_loop(wxTheApp->GetTraits()->CreateEventLoop()), m_activator(m_loop) {}
+  ~TestEventLoop() { delete m_loop; }
+
+ private:
+  wxEventLoopBase* m_loop;
+  wxEventLoopActivator m_activator;
+};
+
+}  // namespace
+
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  for (;;) {
+    DispatchPending();
+    if (done()) return true;
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+void Pump(std::chrono::milliseconds settle) {
+  const auto end = Clock::now() + settle;
+  do {
+    DispatchPending();
+    if (Clock::now() >= end) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  } while (true);
+}
+
+bool ShowAndWait(wxWindow* top, std::chrono::milliseconds timeout) {
+  bool painted = false;
+  auto on_paint = [&painted](wxPaintEvent& event) {
+    painted = true;
+    event.Skip();
+  };
+  top->Bind(wxEVT_PAINT, on_paint);
+  top->Show();
+  top->Raise();
+  const bool shown = WaitFor([&] { return top->IsShownOnScreen() && painted; }, timeout);
+  top->Unbind(wxEVT_PAINT, on_paint);
+  if (!shown) {
+    // A window whose children cover it paints only through them: settle on being mapped.
+    return WaitFor([&] { return top->IsShownOnScreen(); }, timeout);
+  }
+  top->Update();
+  Pump(std::chrono::milliseconds(50));
+  return true;
+}
+
+wxImage Screenshot(wxWindow* window, bool whole_window) {
+  window->Update();
+  Pump();
+  const wxRect rect = whole_window
+                          ? window->GetScreenRect()
+                          : wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+  wxImage image(rect.width, rect.height);
+  // Straight from the X server: a screen device context here can hand back what was on
+  // screen before the last frame.
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return image;
+  XImage* shot = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, rect.width,
+                           rect.height, AllPlanes, ZPixmap);
+  if (shot != nullptr) {
+    for (int y = 0; y < rect.height; ++y) {
+      for (int x = 0; x < rect.width; ++x) {
+        const unsigned long pixel = XGetPixel(shot, x, y);
+        image.SetRGB(x, y, (pixel & shot->red_mask) >> 16, (pixel & shot->green_mask) >> 8,
+                     pixel & shot->blue_mask);
+      }
+    }
+    XDestroyImage(shot);
+  }
+  XCloseDisplay(display);
+  return image;
+}
+
+wxImage WaitForScreen(wxWindow* window, const std::function<bool(const wxImage&)>& shows,
+                      std::chrono::milliseconds timeout) {
+  wxImage image;
+  WaitFor([&] {
+    image = Screenshot(window);
+    return shows(image);
+  }, timeout);
+  return image;
+}
+
+std::string SaveScreenshot(const wxImage& image, const std::string& name) {
+  const char* dir = std::getenv("KORVANE_SCREENSHOTS");
+  std::string folder = dir != nullptr && *dir != '\0' ? dir : ".";
+  wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  std::string path = folder + "/" + name + ".png";
+  image.SaveFile(path, wxBITMAP_TYPE_PNG);
+  return path;
+}
+
+void MoveTo(wxWindow* window, wxPoint client) {
+  wxUIActionSimulator sim;
+  const wxPoint at = window->ClientToScreen(client);
+  sim.MouseMove(at);
+  AfterInput();
+}
+
+void ClickAt(wxWindow* window, wxPoint client, int button) {
+  MoveTo(window, client);
+  wxUIActionSimulator sim;
+  sim.MouseClick(button);
+  AfterInput();
+}
+
+void DragFromTo(wxWindow* window, wxPoint from, wxPoint to) {
+  wxUIActionSimulator sim;
+  MoveTo(window, from);
+  sim.MouseDown();
+  AfterInput();
+  // In steps, so that the window sees a drag and not a jump.
+  for (int i = 1; i <= 8; ++i) {
+    const wxPoint at(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8);
+    sim.MouseMove(window->ClientToScreen(at));
+    AfterInput();
+  }
+  sim.MouseUp();
+  AfterInput();
+}
+
+void PressKey(int keycode, int modifiers) {
+  wxUIActionSimulator sim;
+  sim.Char(keycode, modifiers);
+  AfterInput();
+}
+
+void TypeText(const char* text) {
+  wxUIActionSimulator sim;
+  sim.Text(text);
+  AfterInput();
+}
+
+int CountPixels(const wxImage& image, const wxRect& area, wxColour colour, int tolerance) {
+  const wxRect clipped = area.Intersect(wxRect(0, 0, image.GetWidth(), image.GetHeight()));
+  int count = 0;
+  for (int y = clipped.y; y < clipped.GetBottom() + 1; ++y) {
+    for (int x = clipped.x; x < clipped.GetRight() + 1; ++x) {
+      if (std::abs(image.GetRed(x, y) - colour.Red()) <= tolerance &&
+          std::abs(image.GetGreen(x, y) - colour.Green()) <= tolerance &&
+          std::abs(image.GetBlue(x, y) - colour.Blue()) <= tolerance)
+        ++count;
+    }
+  }
+  return count;
+}
+
+int WindowTestMain(int argc, char** argv, const std::function<wxApp*()>& make_app) {
+  ::testing::InitGoogleTest(&argc, argv);
+  wxApp::SetInstance(make_app ? make_app() : new wxApp);
+  if (!wxEntryStart(argc, argv)) {
+    std::fprintf(stderr, "window tests: cannot open the display\n");
+    return 1;
+  }
+  int result = 1;
+  if (wxTheApp->CallOnInit()) {
+    wxInitAllImageHandlers();
+    TestEventLoop loop;
+    result = RUN_ALL_TESTS();
+    // Windows the tests left open go before the application does.
+    for (wxWindow* top : wxTopLevelWindows) top->Destroy();
+    Pump();
+    wxTheApp->OnExit();
+  }
+  wxEntryCleanup();
+  return result;
+}
+
+}  // namespace korvane::testing

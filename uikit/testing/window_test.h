@@ -1,0 +1,52 @@
+// Helpers for tests that open real windows on the test's X server and drive them with real
+// input events (XTest through wxUIActionSimulator), then read the screen back as pixels.
+#pragma once
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace korvane::testing {
+
+// Runs the event loop until `done` holds or `timeout` passes; true when it held.
+bool WaitFor(const std::function<bool()>& done,
+             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+// Handles every pending event, then idles for `settle` so that posted work runs.
+void Pump(std::chrono::milliseconds settle = std::chrono::milliseconds(0));
+
+// Shows a top-level window and waits until it is on screen and has painted once.
+bool ShowAndWait(wxWindow* top, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+// What the screen shows inside the window's client area (or the whole window with
+// `whole_window`), read back from the X server.
+wxImage Screenshot(wxWindow* window, bool whole_window = false);
+
+// Takes screenshots until `shows` holds for one (or `timeout` passes); returns the last one.
+// The screen lags the model by a frame or more, so tests await it rather than sleep.
+wxImage WaitForScreen(wxWindow* window, const std::function<bool(const wxImage&)>& shows,
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+
+// Saves an image under $KORVANE_SCREENSHOTS (or the working folder) as <name>.png; returns the path.
+std::string SaveScreenshot(const wxImage& image, const std::string& name);
+
+// Real pointer and key input through the X server.
+void MoveTo(wxWindow* window, wxPoint client);
+void ClickAt(wxWindow* window, wxPoint client, int button = wxMOUSE_BTN_LEFT);
+void DragFromTo(wxWindow* window, wxPoint from, wxPoint to);
+void PressKey(int keycode, int modifiers = wxMOD_NONE);
+void TypeText(const char* text);
+
+// Counts the pixels of `image` inside `area` whose colour is within `tolerance` of `colour`
+// in each channel.
+int CountPixels(const wxImage& image, const wxRect& area, wxColour colour, int tolerance = 8);
+
+// The test program's main: sets up the application object that `make_app` returns (a plain
+// wxApp when empty), runs every test, and cleans up.
+int WindowTestMain(int argc, char** argv, const std::function<wxApp*()>& make_app = {});
+
+}  // namespace korvane::testing
