@@ -39,7 +39,7 @@ bool UsedByStayingModule(CscSystem& system, const std::vector<CsoObject*>& delet
 
 }  // namespace
 
-bool CcdDeleteSelection(CscSystem& system, CcdView& view) {
+bool CcdDeleteSelection(CscSystem& system, CcdView& view, bool record) {
   if (view.GetMarkedCount() == 0) return false;
   // The linked objects go with the selection, but a device that another module still
   // uses is spared: deleting one module must not take another module's devices with it.
@@ -60,7 +60,7 @@ bool CcdDeleteSelection(CscSystem& system, CcdView& view) {
   }
   system.NormaliseSwitches();
   system.UpdateAllViews(nullptr, kHintDeleteEnd, nullptr);
-  if (CscSystemDocument* document = system.GetDocument())
+  if (CscSystemDocument* document = record ? system.GetDocument() : nullptr)
     document->ApplyChange(nullptr, kCauseDelete);
   return true;
 }

@@ -14,8 +14,9 @@ inline constexpr int32_t kCauseLink = 146;
 inline constexpr int32_t kCauseUnlink = 147;
 
 // Deletes the selection and the objects linked to it, except linked objects that a module
-// outside the selection still uses; one undo step (145). False when nothing was selected.
-bool CcdDeleteSelection(CscSystem& system, CcdView& view);
+// outside the selection still uses; one undo step (145) unless `record` is false. False
+// when nothing was selected.
+bool CcdDeleteSelection(CscSystem& system, CcdView& view, bool record = true);
 
 // Links (or unlinks) every ordered pair of selected objects, an object with itself too.
 // Test mode answers whether some pair would; apply mode whether some pair was found.
