@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "base/persist/class_startup.h"
+#include "base/routines/modules.h"
 #include "base/routines/native_path.h"
+#include "base/routines/program_paths.h"
 #include "data/tests/picture_score.h"
 #include "media/items/media.h"
+#include "media/items/media_services.h"
 #include "media/picture/drawing_context.h"
 #include "platform/gdi/gdi.h"
 #include "shell/parts/media_list.h"
@@ -189,20 +192,50 @@ TEST_F(Pictures, EveryResourceNameIsAFileOurReadersDraw) {
   }
 }
 
-TEST(PictureIds, EveryKindAndStandardPictureHasAName) {
-  std::set<uint32_t> named;
-  for (const ResourceName& r : kResourceNames) named.insert(r.id);
-  for (int32_t kind = 0; kind < CcdMedia::kKindRows; ++kind) {
-    const CcdMedia::KindRow& row = CcdMedia::KindInfo(kind);
-    for (int word = 3; word < CcdMedia::kKindWords; ++word)
-      if (row[word] != 0) {
-        EXPECT_TRUE(named.count(row[word])) << "kind " << kind << " id " << row[word];
+// The program's own answer to "which file is resource n", as the application gives it.
+class NamedResources : public CaaMediaServices {
+ public:
+  bool GetMediaResourceName(CxxTString& out, uint32_t id) override {
+    for (const ResourceName& r : kResourceNames)
+      if (r.id == id) {
+        out = r.name;
+        return true;
       }
+    out = u"";
+    return false;
   }
-  for (int32_t index = 0; index < CcdMedia::kStdPictureCount; ++index)
-    EXPECT_TRUE(named.count(CcdMedia::StdPictureId(index))) << index;
-  // The board's face-up picture is taken by its own id.
-  EXPECT_TRUE(named.count(598));
+};
+
+// Every picture a device kind or module variant shows loads through the document's media
+// list, from the program folder, by the same path the program takes.
+TEST_F(Pictures, EveryKindAndStandardPictureLoadsThroughTheMediaList) {
+  NamedResources names;
+  CaaMediaServices* previous = CaaSetMediaServices(&names);
+  HMODULE program = AaModuleCreate(AaSystemPath((ProgramFolder() / "korvane").string()));
+  AaSetProgramInstance(program);
+  // Relative paths (the missing picture's) resolve against the program folder.
+  const std::u16string previousBase = AaGetBaseFolder();
+  AaSetBaseFolder((AaSystemPath(ProgramFolder().string()) + u"\\").c_str());
+  {
+    CcdMedia media;
+    for (int32_t kind = 0; kind < CcdMedia::kKindRows; ++kind) {
+      const CcdMedia::KindRow& row = CcdMedia::KindInfo(kind);
+      for (int word = 3; word < CcdMedia::kKindWords; ++word) {
+        if (row[word] == 0) continue;
+        CaaMedia* item = media.GetPictureById(static_cast<uint32_t>(row[word]));
+        EXPECT_TRUE(item && item->IsPicture()) << "kind " << kind << " id " << row[word];
+      }
+    }
+    for (int32_t index = 0; index < CcdMedia::kStdPictureCount; ++index)
+      EXPECT_NE(media.StdPicture(index), nullptr) << index;
+    // The board's face-up picture is taken by its own id.
+    EXPECT_NE(media.GetPictureById(598), nullptr);
+    EXPECT_NE(media.GetDefaultMedia(), nullptr);
+  }
+  AaSetBaseFolder(previousBase.c_str());
+  AaSetProgramInstance(nullptr);
+  AaModuleDestroy(program);
+  CaaSetMediaServices(previous);
 }
 
 TEST_F(Pictures, TheMissingPictureIsACrossedBox) {
