@@ -41,6 +41,11 @@ CsvView& CcvToolView::GetCsvView() {
   return *m_callback;
 }
 
+CcdWindowSelection* CcvToolView::GetWindowSelection() {
+  GetCsvView();
+  return m_callback;
+}
+
 namespace {
 
 // How far the handles and labels of a selected visual reach beyond its rectangle.
@@ -322,8 +327,7 @@ void CcvToolView::Duplicate() {
   CcdView* list = GetVisualList();
   if (!list) return;
   RepaintSelection();
-  GetCsvView();
-  list->DuplicateSelection(m_callback);
+  list->DuplicateSelection(GetWindowSelection());
   RepaintSelection();
   ApplyChange(kCauseDuplicate);
 }

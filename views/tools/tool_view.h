@@ -10,6 +10,7 @@
 #include "platform/gdi/gdi_types.h"
 
 class CcdView;
+class CcdWindowSelection;
 class CcvTool;
 class CscSystem;
 class CsoObject;
@@ -127,6 +128,17 @@ class CcvToolView {
   void Notify(int32_t hint, CsoObject* object);
   void NotifyFromView(int32_t hint);
 
+  // --- Commands of the editable views ---------------------------------------------------------
+  struct CommandState {
+    bool enabled = false;
+    bool checked = false;
+  };
+  // False for a command the views do not carry.
+  bool UpdateCommand(int32_t id, CommandState& state);
+  bool ExecuteCommand(int32_t id);
+  void OnSelectTool();
+  bool CreateFromGallery();
+
   // --- Feedback ----------------------------------------------------------------------------------
   const CcvDragFeedback& GetFeedback() const { return m_feedback; }
   void SetFeedback(const RECT* a, const RECT* b, int32_t mode);
@@ -134,6 +146,8 @@ class CcvToolView {
 
   // The callback the visuals get: repaints and selections come back to this view.
   CsvView& GetCsvView();
+  // The same callback as the shell's parts select through it.
+  CcdWindowSelection* GetWindowSelection();
 
  private:
   class Callback;
