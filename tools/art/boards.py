@@ -77,9 +77,16 @@ def lead(p):
     p.rect(44, 6, 16, 16, "#303030", INK, 2)
 
 
+def part(name):
+    """A breadboard part from Fritzing's parts, as the Connections view shows real parts."""
+    def draw(p):
+        pic.place_clipart(p, name, 4, 4, 56, 56)
+    return draw
+
+
 STYLE_ICONS = {
-    "button": pic.push_button(True), "switch": pic.toggle_switch(True), "motor": pic.motor(0),
-    "led": pic.led(True), "temp": pic.thermometer(True), "pot": pic.potentiometer(True),
+    "button": pic.push_button(True), "switch": part("fritzing_switch.svg"), "motor": part("fritzing_motor.svg"),
+    "led": part("fritzing_led.svg"), "temp": part("fritzing_tmp36.svg"), "pot": part("fritzing_pot.svg"),
     "touch": pic.board_button(True),
 }
 
@@ -88,7 +95,7 @@ PLUGS = (
     + [(f"boxmbds_{k}", plug(v)) for k, v in STYLE_ICONS.items()]
     + [(f"boxgvs_{k}", plug(v)) for k, v in STYLE_ICONS.items()]
     + [("boxmbds_plug", connector(3)), ("boxmbds_plug2", connector(2)),
-       ("boxsscb_motor", plug(pic.motor(0))), ("boxsscb_motor2", plug(pic.motor(2))),
+       ("boxsscb_motor", plug(part("fritzing_motor.svg"))), ("boxsscb_motor2", plug(pic.motor(2))),
        ("boxrobobit_plug", connector(3)), ("boxmotordriver_plug", connector(2)),
        ("boxmotordriver_pins", connector(4)), ("boxservolite_plug", connector(3)), ("boxservolite_lead", lead)]
 )

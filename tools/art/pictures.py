@@ -24,6 +24,22 @@ BOARD_GREEN = "#1f6f3a"
 WHITE = "#ffffff"
 
 
+def clipart_box(name):
+    """The viewBox (x, y, width, height) of a committed clip-art file."""
+    text = open(os.path.join(ART, name), encoding="utf-8").read()
+    return tuple(float(v) for v in re.search(r'viewBox="([^"]*)"', text).group(1).replace(",", " ").split())
+
+
+def place_clipart(p, name, x, y, w, h):
+    """Draws a clip-art file fitted, keeping its shape, into the box (x, y, w, h)."""
+    defs, body = clipart(name)
+    bx, by, bw, bh = clipart_box(name)
+    s = min(w / bw, h / bh)
+    ox, oy = x + (w - bw * s) / 2 - bx * s, y + (h - bh * s) / 2 - by * s
+    p.defs.append(defs)
+    p.raw(f'<g transform="translate({fmt(ox)},{fmt(oy)}) scale({fmt(s)},{fmt(s)})">{body}</g>')
+
+
 def clipart(name):
     """The defs and body of a committed clip-art file, to be placed with a transform."""
     text = open(os.path.join(ART, name), encoding="utf-8").read()
