@@ -256,6 +256,15 @@ def light_gate(blocked):
     return draw
 
 
+def shoe(p, x, y):
+    """A shoe seen from the side, its sole resting on y, its toe to the right of x."""
+    p.path(f"M{x},{y} L{x},{y - 18} C{x},{y - 24} {x + 4},{y - 26} {x + 10},{y - 26} L{x + 16},{y - 26} "
+           f"L{x + 18},{y - 16} C{x + 26},{y - 14} {x + 38},{y - 12} {x + 40},{y - 6} L{x + 40},{y} Z",
+           "#6a4424", INK, 2)
+    p.rect(x - 1, y - 4, 42, 5, "#303030", INK, 1)
+    p.line(x + 16, y - 16, x + 22, y - 14, "#d8c8a0", 1.5)
+
+
 def pressure_mat(pressed):
     def draw(p):
         y = 46 if pressed else 42
@@ -263,10 +272,10 @@ def pressure_mat(pressed):
         for i in range(5):
             p.line(12 + i * 10, y + 3, 12 + i * 10, 53, "#707880", 1.5)
         if pressed:
-            p.path(f"M18,{y} C18,30 22,22 30,20 L44,20 C48,20 50,28 50,{y} Z", "#5a3820", INK, 2)
+            shoe(p, 12, y)
         else:
-            p.path("M20,34 C20,20 24,12 32,10 L44,10 C48,10 50,18 50,34 Z", "#5a3820", INK, 2)
-            p.arrow(56, 12, 56, 32, INK, 2.5)
+            shoe(p, 12, 30)
+            p.arrow(58, 8, 58, 30, INK, 2.5)
     return draw
 
 
@@ -555,13 +564,15 @@ BUGGY_SENSES = {  # file suffix -> (forward travel, turn): arrows that show the 
 
 def buggy(sense):
     def draw(p):
+        # Seen from above, its front at the top: headlights, then the screen.
         p.rect(16, 10, 32, 44, "#e04a2a", INK, 2, rx=6)
-        p.rect(22, 14, 20, 10, PALE_BLUE, INK, 1.5, rx=2)
+        p.circle(24, 14, 2.5, YELLOW, INK, 1)
+        p.circle(40, 14, 2.5, YELLOW, INK, 1)
+        p.rect(22, 19, 20, 8, PALE_BLUE, INK, 1.5, rx=2)
         for x in (8, 48):
             p.rect(x, 14, 8, 14, "#202020", INK, 1)
             p.rect(x, 38, 8, 14, "#202020", INK, 1)
-        p.circle(26, 50, 2, YELLOW)
-        p.circle(38, 50, 2, YELLOW)
+        p.rect(26, 48, 12, 3, "#801010")
         motion = BUGGY_SENSES[sense]
         if not motion:
             return
