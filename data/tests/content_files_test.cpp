@@ -238,6 +238,31 @@ TEST_F(Pictures, EveryKindAndStandardPictureLoadsThroughTheMediaList) {
   CaaSetMediaServices(previous);
 }
 
+// The board faces' pictures and the plug pictures drawn at their pins, by the names the faces
+// load them by from the "box" folder.
+const char* const kBoardPictures[] = {
+    "boxgvs", "boxgvs_button", "boxgvs_led", "boxgvs_motor", "boxgvs_pot",
+    "boxgvs_switch", "boxgvs_temp", "boxgvs_touch", "boxmb", "boxmb_button",
+    "boxmb_led", "boxmb_motor", "boxmb_pot", "boxmb_switch", "boxmb_temp",
+    "boxmb_touch", "boxmbds", "boxmbds_button", "boxmbds_led", "boxmbds_motor",
+    "boxmbds_plug", "boxmbds_plug2", "boxmbds_pot", "boxmbds_switch", "boxmbds_temp",
+    "boxmbds_touch", "boxmotordriver", "boxmotordriver_pins", "boxmotordriver_plug", "boxrobobit",
+    "boxrobobit_plug", "boxservolite", "boxservolite_lead", "boxservolite_plug", "boxsscb",
+    "boxsscb_motor", "boxsscb_motor2",
+};
+
+TEST_F(Pictures, EveryBoardPictureIsThereAndDrawn) {
+  for (const char* name : kBoardPictures) {
+    SCOPED_TRACE(name);
+    const fs::path* file = Find(std::string("box/") + name + ".svg");
+    ASSERT_NE(file, nullptr);
+    cairo_surface_t* s = DrawnByUs(*file, 96, 96);
+    ASSERT_NE(s, nullptr);
+    EXPECT_GT(data_test::InkShare(s), 0.03) << "blank picture";
+    cairo_surface_destroy(s);
+  }
+}
+
 TEST_F(Pictures, TheMissingPictureIsACrossedBox) {
   const fs::path* file = Find("SYSTEM/NONE.AFF");
   ASSERT_NE(file, nullptr);
