@@ -2,18 +2,27 @@
 
 #include "boards/board/board_face.h"
 #include "boards/image/image_transfer.h"
+#include "drawing/draw/scene_drawer.h"
 #include "scene/objects/entity.h"
 #include "shell/parts/connect.h"
 
 CcdBoardServices::CcdBoardServices(CcdBoardFace& board) : m_board(board) {
   m_oldScene = CsoSetBoardServices(this);
   m_oldConnect = CcdSetConnectFace(this);
+  m_oldPainter = CmbSetPainter(&m_painter);
   CcdInstallImageCompiler();
 }
 
 CcdBoardServices::~CcdBoardServices() {
   CsoSetBoardServices(m_oldScene);
   CcdSetConnectFace(m_oldConnect);
+  CmbSetPainter(m_oldPainter);
+}
+
+bool CcdBoardServices::DrawConnectPage(CcdConnect& part, CdwRoot& drawer, bool marks) {
+  m_painter.TakePaintCount();
+  m_board.DrawConnectPage(&part, &drawer.GetDC(), 0, marks);
+  return m_painter.TakePaintCount() > 0;
 }
 
 const char16_t* CcdBoardServices::GetTestPhrase(const CsdDevice* device, int32_t n) {

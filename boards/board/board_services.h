@@ -6,6 +6,7 @@
 // restores what was installed before.
 #include <cstdint>
 
+#include "boards/faces/diagram_drawer.h"
 #include "scene/services/board_services.h"
 #include "shell/parts/connect_face.h"
 
@@ -31,9 +32,12 @@ class CcdBoardServices final : public CsoBoardServices, public CcdConnectFace {
   bool GetFaceRect(const CcdConnect& part, RECT& rect) override;
   bool GetConnectLayout(CcdConnect& part, const CsoObject* object,
                         CcdConnectLayout& layout) override;
+  bool DrawConnectPage(CcdConnect& part, CdwRoot& drawer, bool marks) override;
 
  private:
   CcdBoardFace& m_board;
+  CmbDrawerPainter m_painter;
+  CmbDiagramPainter* m_oldPainter = nullptr;
   CsoBoardServices* m_oldScene = nullptr;
   CcdConnectFace* m_oldConnect = nullptr;
 };

@@ -110,9 +110,10 @@ void CdwRoot::DrawScenePicture(const RECT& rect) {
   HDC dc = m_dc.GetHDC();
   const int saved = SaveDC(dc);
   if (m_list == scene.GetView(m_system, kCdwSceneView)) {
-    DrawBackground();
+    // Clipped first: a cover-scaled background reaches past its size.
     const RECT size = scene.GetBackgroundSize(m_system);
     if (!Empty(size)) m_dc.IntersectClipRect(size);
+    DrawBackground();
   }
   const int32_t n = scene.GetItemCount(m_list);
   for (int32_t i = 0; i < n; ++i) {

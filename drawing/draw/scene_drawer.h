@@ -39,6 +39,8 @@ class CaaMedia;
 class CcdView;
 class CscSystem;
 class CsvDeviceVisual;
+class CsvLogger;
+struct CdwLoggerGraph;
 class CsvMedia;
 class CsvMovementShape;
 class CsvRoot;
@@ -138,6 +140,15 @@ class CdwRoot : public CsvHitContext {
   void DrawLeds(CsvRootVisual& v, const RECT& r);
   void DrawLedGrid(CsvRootVisual& v, uint32_t pattern, const RECT& r);
   void DrawGalleryFace(CsvRootVisual& v);
+  // The data logger's graph (logger_graph.cpp).
+  void DrawLogger(CsvLogger& v);
+  void DrawLoggerForPicture(CsvLogger& v);
+  bool UpdateLoggerGraph(CsvRootVisual& v, CdwLoggerGraph& g);
+  void LayoutLoggerGraph(CsvRootVisual& v, CdwLoggerGraph& g);
+  void MeasureLoggerLabels(CsvRootVisual& v, CdwLoggerGraph& g);
+  void DrawLoggerAxes(const CdwLoggerGraph& g);
+  void DrawLoggerTrace(const CdwLoggerGraph& g, int32_t first);
+  bool DrawLoggerDirect(CsvRootVisual& v, CdwLoggerGraph& g);
   // Marks.
   void DrawHandles(CsvRootVisual& v, int32_t state);
   void DrawGalleryMarks(CsvRootVisual& v, int32_t state);
@@ -167,6 +178,7 @@ class CdwRoot : public CsvHitContext {
 
  private:
   void DrawConnectionsPass(bool marks, bool all, bool allWires);
+  void DrawLoggerGraph(CsvRootVisual& v, CdwLoggerGraph& g);
   // Outside Design mode the scene is clipped to its background.
   void ClipToBackgroundInRun();
   void DrawLabels(CsvRootVisual& v, int32_t state, bool module);

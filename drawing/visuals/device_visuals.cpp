@@ -520,7 +520,7 @@ bool CsvValue::IsCountedInBounds() const {
 }
 
 void CsvLogger::RefreshPictures() {
-  m_layout = CsvLoggerLayout();
+  m_graph.valid = 0;
   CsvValue::RefreshPictures();
 }
 

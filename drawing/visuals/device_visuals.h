@@ -4,6 +4,7 @@
 // and direction, forced frames, clicks in run mode) and decides where it is shown.
 #include <cstdint>
 
+#include "drawing/draw/logger_graph.h"
 #include "drawing/visuals/animation.h"
 #include "drawing/visuals/visual_base.h"
 #include "drawing/visuals/visual_media.h"
@@ -170,23 +171,17 @@ class CsvValue : public CsvDeviceVisual {
   bool IsCountedInBounds() const override;
 };
 
-// The graph layout the drawer's logger painters fill and use; not stored.
-struct CsvLoggerLayout {
-  CxxTString minLabel, maxLabel;
-  CxxTString startLabel, endLabel;
-  CxxTString title, units;
-  RECT graph{0, 0, 0, 0};
-  int32_t samplesDrawn = 0;
-  bool valid = false;
-};
-
 class CsvLogger : public CsvValue {
  public:
+  void Draw(CdwRoot& drawer) override;
+  void DrawForPicture(CdwRoot& drawer) override;
+  int32_t DrawDirect(CdwRoot& drawer) override;
   void RefreshPictures() override;
-  CsvLoggerLayout& Layout() { return m_layout; }
+  // The graph layout the drawer's logger painters fill and use; not stored.
+  CdwLoggerGraph& Graph() { return m_graph; }
 
  private:
-  CsvLoggerLayout m_layout;
+  CdwLoggerGraph m_graph;
 };
 
 class CsvGate : public CsvDeviceVisual {

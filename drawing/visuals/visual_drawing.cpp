@@ -86,6 +86,23 @@ void CsvValue::DrawForPicture(CdwRoot& drawer) {
   if (IsShownInPicture()) drawer.DrawValue(*this, true);
 }
 
+void CsvLogger::Draw(CdwRoot& drawer) {
+  drawer.DrawLogger(*this);
+}
+
+void CsvLogger::DrawForPicture(CdwRoot& drawer) {
+  if (!IsShownInPicture()) return;
+  // The Design look has no picture of its own: the picture shows the graph.
+  drawer.DrawLoggerForPicture(*this);
+}
+
+// Only an unchanged logger can be extended in place; a changed one repaints whole.
+int32_t CsvLogger::DrawDirect(CdwRoot& drawer) {
+  CsoObject* owner = GetOwner();
+  if (!owner || owner->GetChanged()) return 0;
+  return drawer.DrawLoggerDirect(*this, m_graph) ? 1 : 0;
+}
+
 void CsvGate::Draw(CdwRoot& drawer) {
   if (IsShown()) drawer.DrawDevice(*this);
 }

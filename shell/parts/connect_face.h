@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi_types.h"
 
 class CcdConnect;
+class CdwRoot;
 class CsoObject;
 struct CcdConnectLayout;
 
@@ -25,6 +26,9 @@ class CcdConnectFace {
                                 CcdConnectLayout& layout) {
     return false;
   }
+  // Paints the current page of the board's connection diagram through the view's drawer;
+  // false when the face has none, and the drawer paints the connections itself.
+  virtual bool DrawConnectPage(CcdConnect& part, CdwRoot& drawer, bool marks) { return false; }
 };
 
 CcdConnectFace& CcdConnectFaces();

@@ -1,10 +1,12 @@
 #include "shell/system/draw_services.h"
 
 #include "drawing/draw/draw_services.h"
+#include "drawing/draw/scene_drawer.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/edit_services.h"
 #include "flowchart/module/module.h"
 #include "shell/parts/connect.h"
+#include "shell/parts/connect_face.h"
 #include "shell/parts/content_views.h"
 #include "shell/parts/media_list.h"
 #include "shell/parts/option_part.h"
@@ -93,6 +95,10 @@ class CscDrawServices final : public CdwSceneServices {
     record.pictureRect = RECT{0, 0, 0, 0};
     record.pin = layout.wire[0];
     return true;
+  }
+  void DrawConnectPage(CscSystem* system, CdwRoot& drawer, const RECT&, bool marks) override {
+    if (!system || !CcdConnectFaces().DrawConnectPage(system->GetConnect(), drawer, marks))
+      drawer.DrawConnections(marks);
   }
   CaaMedia* GetModuleKindPicture(const CsoObject* module) override {
     auto* m = dynamic_cast<const CsmModule*>(module);

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -20,8 +21,15 @@
 #include "scene/devices/device.h"
 #include "scene/objects/scene_object.h"
 #include "scene/values/device_value.h"
+#include "media/items/media.h"
+#include "media/picture/image_codec.h"
+#include "media/picture/picture_jpg.h"
+#include "media/picture/thumbnail_renderer.h"
 #include "shell/catalogue/catalogue.h"
+#include "shell/document/thumb_renderer.h"
 #include "shell/options/option_data.h"
+#include "shell/parts/content_views.h"
+#include "shell/parts/media_list.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/draw_services.h"
 #include "shell/tests/document/document_fixture.h"
@@ -270,6 +278,131 @@ TEST_F(DocumentViews, ViewsLookAsReviewed) {
     Paint(canvas, *c.doc, c.mode, c.zoom);
     ExpectLikeReference(canvas, c.name);
   }
+}
+
+// The pixels of a JPEG picture item; empty when it does not decode.
+CaaImagePixels Decode(CaaMedia* picture) {
+  CaaImagePixels image;
+  uint32_t size = 0;
+  HGLOBAL bytes = CaaMediaToGlobal(picture, size);
+  if (!bytes) return image;
+  const auto* p = static_cast<const uint8_t*>(GlobalLock(bytes));
+  CaaImageInfo info;
+  if (!p || !CaaIsJpegData(p, size) || !CaaDecodeImage(p, size, info, &image)) image = {};
+  GlobalUnlock(bytes);
+  GlobalFree(bytes);
+  return image;
+}
+
+Rgb PixelAt(const CaaImagePixels& image, int x, int y) {
+  const uint32_t p = image.pixels[size_t(y) * image.width + x];
+  return Rgb{int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+}
+
+// JPEG moves colours a little.
+bool Near(Rgb a, Rgb b, int tolerance = 24) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+bool RowIsWhite(const CaaImagePixels& image, int y) {
+  for (int x = 0; x < image.width; ++x)
+    if (!Near(PixelAt(image, x, y), kWhite, 8)) return false;
+  return true;
+}
+
+// A JPEG background, red above and blue below, behind the button and lamp.
+void AddTwoColourBackground(CWrenDoc& doc) {
+  CaaImagePixels image;
+  image.width = 64;
+  image.height = 32;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x)
+      image.pixels.push_back(y < image.height / 2 ? 0xFFFF0000u : 0xFF0000FFu);
+  HGLOBAL bytes = CaaMFPicJPG::EncodeJpeg(image, 95);
+  ASSERT_NE(bytes, nullptr);
+  CaaMedia* picture = CaaMediaFromJpegBlock(bytes);
+  GlobalFree(bytes);
+  ASSERT_NE(picture, nullptr);
+  picture = doc.GetMedia()->AddMedia(picture);
+  doc.GetSystem()->GetScene().SetBackground(picture);
+}
+
+const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255};
+
+TEST_F(DocumentViews, SavedDocumentCarriesAJpegThumbnailOfTheScene) {
+  CWrenDoc doc;
+  BuildButtonLamp(doc);
+  AddTwoColourBackground(doc);
+  ASSERT_TRUE(doc.OnSaveDocument(folder.System("lamp.wqs")));
+  CaaMedia* picture = nullptr;
+  bool userChosen = true;
+  ASSERT_TRUE(CcdThumb::ReadFileThumbnail(folder.System("lamp.wqs"), picture, userChosen));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_FALSE(userChosen);
+  const CaaImagePixels image = Decode(picture);
+  delete picture;
+  ASSERT_EQ(image.width, 286);
+  ASSERT_EQ(image.height, 154);
+  // The background (672 x 394) fills the height; white bands stay left and right.
+  EXPECT_TRUE(Near(PixelAt(image, 143, 20), kRed)) << PixelAt(image, 143, 20);
+  EXPECT_TRUE(Near(PixelAt(image, 143, 134), kBlue)) << PixelAt(image, 143, 134);
+  for (int y : {20, 134}) {
+    EXPECT_TRUE(Near(PixelAt(image, 2, y), kWhite, 8)) << PixelAt(image, 2, y);
+    EXPECT_TRUE(Near(PixelAt(image, 283, y), kWhite, 8)) << PixelAt(image, 283, y);
+  }
+  EXPECT_TRUE(Near(PixelAt(image, 20, 20), kRed)) << "the scene starts after the band";
+  EXPECT_TRUE(Near(PixelAt(image, 266, 20), kRed)) << "and ends before the other";
+}
+
+TEST_F(DocumentViews, ThumbnailSizesAndFitting) {
+  CWrenDoc doc;
+  BuildButtonLamp(doc);
+  AddTwoColourBackground(doc);
+  struct Case {
+    int32_t width, height;
+    int32_t wantWidth, wantHeight;
+  };
+  const Case cases[] = {{0, 0, 286, 154}, {-3, 40, 286, 40}, {120, 0, 120, 154}, {64, 64, 64, 64}};
+  for (const auto& c : cases) {
+    CdwThumbRenderer renderer;
+    renderer.SetDocument(&doc);
+    CaaMedia* picture = nullptr;
+    ASSERT_TRUE(renderer.RenderSceneToGlobal(picture, c.width, c.height));
+    const CaaImagePixels image = Decode(picture);
+    delete picture;
+    EXPECT_EQ(image.width, c.wantWidth);
+    EXPECT_EQ(image.height, c.wantHeight);
+  }
+
+  // In a square the wide scene is centred between white bands above and below.
+  CdwThumbRenderer renderer;
+  renderer.SetDocument(&doc);
+  CaaMedia* picture = nullptr;
+  ASSERT_TRUE(renderer.RenderSceneToGlobal(picture, 100, 100));
+  const CaaImagePixels image = Decode(picture);
+  delete picture;
+  ASSERT_EQ(image.height, 100);
+  // 100 / (672 / 394) is 58 rows of scene: bands of 21 rows.
+  EXPECT_TRUE(RowIsWhite(image, 2));
+  EXPECT_TRUE(RowIsWhite(image, 97));
+  EXPECT_TRUE(Near(PixelAt(image, 50, 30), kRed));
+  EXPECT_TRUE(Near(PixelAt(image, 50, 70), kBlue));
+}
+
+TEST_F(DocumentViews, ThumbnailOfNothing) {
+  CWrenDoc empty;
+  ASSERT_TRUE(empty.OnNewDocument());
+  CdwThumbRenderer renderer;
+  CaaMedia* picture = nullptr;
+  EXPECT_FALSE(renderer.RenderSceneToGlobal(picture, 0, 0)) << "no document";
+  renderer.SetDocument(&empty);
+  EXPECT_FALSE(renderer.RenderSceneToGlobal(picture, 0, 0)) << "a scene without visuals";
+  EXPECT_EQ(picture, nullptr);
+  EXPECT_FALSE(renderer.RenderMediaToGlobal(picture, 0, 0, nullptr));
+  // Saving such a document stores no rendered thumbnail.
+  ASSERT_TRUE(empty.OnSaveDocument(folder.System("empty.wqs")));
+  EXPECT_EQ(empty.GetThumb().GetPicture(), nullptr);
 }
 
 }  // namespace
