@@ -12,6 +12,7 @@
 
 #include "drawing/draw/scene_drawer.h"
 #include "drawing/tests/draw_fixture.h"
+#include "drawing/text/text_layout.h"
 #include "drawing/visuals/visual_classes.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/edit_services.h"
@@ -32,6 +33,7 @@
 #include "shell/parts/media_list.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/draw_services.h"
+#include "shell/system/text_services.h"
 #include "shell/tests/document/document_fixture.h"
 
 namespace {
@@ -403,6 +405,42 @@ TEST_F(DocumentViews, ThumbnailOfNothing) {
   // Saving such a document stores no rendered thumbnail.
   ASSERT_TRUE(empty.OnSaveDocument(folder.System("empty.wqs")));
   EXPECT_EQ(empty.GetThumb().GetPicture(), nullptr);
+}
+
+// The program of a real document as the lines pane lays it out: the module's heading,
+// then its sentences, read through the shell's text services.
+class LinesView final : public CdwTextView {
+ public:
+  RECT GetClientRect() override { return RECT{0, 0, 400, 300}; }
+  void LayoutScreen(CdwText& text) override { reached = text.LayoutLinesView(); }
+  int32_t reached = 0;
+};
+
+TEST_F(DocumentViews, ProgramLinesOfARealDocument) {
+  CWrenDoc doc;
+  BuildButtonLamp(doc);
+  CdwTextProgram* previous = CscInstallTextServices();
+  UseTestFace(doc.GetSystem()->GetOption().GetData().m_instructionFont, 100);
+  CdwTextProgram& program = CdwTextModel();
+  CscSystem* system = doc.GetSystem();
+  ASSERT_EQ(program.GetModuleCount(system), 1);
+  const int32_t sentences = program.GetSentenceCount(system, 0);
+  ASSERT_GE(sentences, 1);
+  EXPECT_FALSE(program.GetSentenceText(system, 0, 0).IsEmpty());
+
+  Canvas canvas(400, 300);
+  LinesView view;
+  CdwText text;
+  text.Bind(system, &view);
+  text.GetDC().SetHDC(canvas.dc());
+  text.GetDC().RelayoutForScreen();
+  const int32_t line = text.GetDC().metrics.tmHeight;
+  ASSERT_GT(line, 0);
+  EXPECT_GE(view.reached, (1 + sentences) * line) << "the heading and every sentence";
+  text.HitTest(POINT{20, line + line / 2});
+  EXPECT_EQ(text.GetDC().hitModule, 0);
+  EXPECT_EQ(text.GetDC().hitSentence, 0);
+  CdwSetTextProgram(previous);
 }
 
 }  // namespace
