@@ -1,0 +1,204 @@
+#pragma once
+// The base of every view that shows visuals: the zoom and the scene mapping, scroll sizes
+// from the content's extent, painting through the scene drawer (double-buffered), the
+// invalidation of single visuals, the selection operations the visuals and tools call back,
+// moving the selection, object tool tips, the tools' drag feedback, and the reaction to the
+// document's update hints. The content comes from one content view of the document's
+// active system (GetVisualList); without one every operation does nothing.
+#include <cstdint>
+
+#include "base/text/tstring.h"
+#include "drawing/visuals/visual_base.h"
+#include "shell/document/document.h"
+#include "views/base/view.h"
+
+class CcdView;
+class CdwRoot;
+class CscSystem;
+class CsvRootList;
+class CcvTool;
+class wxUpdateUIEvent;
+class wxCommandEvent;
+
+// What the select tool draws over the view: 1 a rubber band (rectangle A), 2 a link line
+// from A to B.
+struct CcvDragFeedback {
+  RECT a{0, 0, 0, 0};
+  RECT b{0, 0, 0, 0};
+  int32_t mode = 0;
+};
+
+class CcvRoot : public CcvView, public CWrenDocListener {
+ public:
+  CcvRoot(wxWindow* parent, wxWindowID id, CWrenDoc& document);
+  ~CcvRoot() override;
+
+  CWrenDoc& GetDocument() const { return m_document; }
+  CscSystem* GetSystem() const { return m_document.GetActiveSystem(); }
+  // This view as the sender of the hints it sends (the document skips the sender).
+  const void* AsSender() const { return static_cast<const CWrenDocListener*>(this); }
+
+  // Virtual operations, in the order of the base.
+  virtual CcdView* GetVisualList() const { return nullptr; }
+  virtual void GetDeviceExtent(SIZE& size);
+  virtual bool GetContentBounds(RECT& bounds);
+  virtual void ApplyScrollSizes();
+  virtual void RecalcScrollSizes();
+  virtual void RepaintChanged();
+  virtual void RepaintSelection(CsvRootList* list, bool clear);
+  virtual void InvalidateVisual(CsvRoot* visual, bool unselect);
+  virtual void OnVisualInvalidated(CsvRoot* visual) {}
+  virtual void Refresh();
+  virtual void Select(CsvRoot* visual, bool add);
+  virtual void SelectObject(CsoObject* object, bool add);
+  virtual void SelectVisual(CsvRoot* visual, bool add);
+  virtual void SelectInRect(const RECT& logical, bool add);
+  virtual void SelectLinked(CsoObject* object, bool add);
+  virtual void DeselectList(CsvRootList* list);
+  virtual void DeselectVisual(CsvRoot* visual);
+  virtual void MoveSelection(POINT point, POINT reference, int32_t part);
+  virtual void EditVisual(CsvRoot* visual, int32_t part) {}
+  virtual void CommitMove();
+  virtual void DeleteSelection() {}
+  virtual void OnUpdateBackground(wxUpdateUIEvent& event);
+  virtual void OnBackground() {}
+  virtual void ResetTool();
+  virtual void GetFitArea(RECT& area);
+  // A derived view takes an event before the tool (true: the tool ends its handling). The
+  // tool passes its current logical point and the visual its button went down on.
+  virtual bool ToolButtonDown(CcvTool* tool, POINT logical) { return false; }
+  virtual bool ToolDoubleClick(CcvTool* tool) { return false; }
+  virtual bool ToolButtonUp(CcvTool* tool, POINT logical, CsvRoot* pressed) { return false; }
+  virtual bool ToolMouseMove(CcvTool* tool) { return false; }
+  virtual void DrawScreenLayer(CdwRoot& drawer, const RECT& clip) {}
+  virtual void DrawPictureLayer(CdwRoot& drawer, const RECT& rect) {}
+  virtual void DrawOutputLayer(CdwRoot& drawer, const RECT& rect) { DrawScreenLayer(drawer, rect); }
+  virtual void DrawShadeLayer(CdwRoot& drawer, const RECT& bounds, const RECT& clip) {}
+  virtual bool TooltipsEnabled() const;
+  virtual void EnableTips();
+  virtual int32_t TipHitTest(uint32_t flags, POINT point);
+  virtual void FormatTip(CxxTString& text, CsvRoot* visual);
+  virtual void Nudge(int32_t dx, int32_t dy, bool firstPress) {}
+  virtual void EndNudge() {}
+
+  // The document's hints; derived views answer theirs and pass the rest on.
+  void OnDocumentUpdate(const void* sender, int32_t hint, CsoObject* object) override;
+  virtual void OnUpdate(const void* sender, int32_t hint, CsoObject* object);
+  virtual void OnInitialUpdate();
+  virtual void OnActivateView(bool activate);
+  bool IsActiveView() const { return m_active != 0; }
+  // Shown on the screen (the pane of the current view mode).
+  bool IsVisible() const;
+
+  // The scene mapping at the effective zoom.
+  void OnPrepareDC(HDC dc) override;
+  void OnDraw(HDC dc, const RECT& deviceClip) override;
+  void OnSizeChanged(bool refit) override;
+
+  // Zoom.
+  double GetZoom() const { return m_printing ? m_printZoom : m_zoom; }
+  void SetZoom(double zoom);
+  void ZoomIn();
+  void ZoomOut();
+  void OnZoomFit();
+  void ZoomToFit();
+  void FitAndRefresh();
+  void FitZoomIfChanged();
+  void AutoFitZoom(bool anyMode);
+  double GetFitZoom();
+  bool CanZoomIn() const;
+  bool CanZoomOut() const;
+
+  // Content extent: the bottom-right corner of the content bounds.
+  SIZE GetContentExtent();
+  void ForgetContentExtent();
+  // Scroll sizes from a logical size at the screen's resolution and the zoom.
+  void SetScrollExtent(int32_t width, int32_t height);
+  void ScrollObjectIntoView(CsoObject* object);
+
+  // Rectangles between the spaces, scaled outward.
+  RECT ScaleRectToDevice(const RECT& logical, int32_t dpiX, int32_t dpiY) const;
+  RECT ScaleRectToLogical(const RECT& device, int32_t dpiX, int32_t dpiY) const;
+
+  // Lookups and hit tests.
+  CsvRootVisual* FindVisual(const CsoObject* object) const;
+  CsvRootVisual* FindVisualItem(const CsvRoot* visual) const;
+  CsvRootVisual* HitTestVisuals(POINT device, POINT& logical, int32_t* part);
+  CsvRootVisual* HitTestLinks(POINT device, POINT& logical, CsvRootVisual** second,
+                              int32_t* forward);
+
+  // Drag feedback of the select tool.
+  void SetFeedback(const RECT* a, const RECT* b, int32_t mode);
+  void DrawFeedback(CdwRoot& drawer);
+  void InvalidateFeedback();
+  const CcvDragFeedback& GetFeedback() const { return m_feedback; }
+
+  // Set by the create commands while objects are being created.
+  bool IsCreating() const { return m_creating != 0; }
+  void SetCreating(bool creating) { m_creating = creating ? 1 : 0; }
+  void SetDoubleBuffer(bool on) { m_doubleBuffer = on ? 1 : 0; }
+  COLORREF GetBackgroundColour() const { return m_backColour; }
+  void SetBackgroundColour(COLORREF colour) { m_backColour = colour; }
+  COLORREF GetLinkColour() const { return m_linkColour; }
+  void SetLinkColour(COLORREF colour) { m_linkColour = colour; }
+  const CxxTString& GetTipText() const { return m_tipText; }
+
+  // Commands of the view: zoom, order, duplicate; bound on the view itself so the frame
+  // can route them to the active view.
+  void BringToFront();
+  void SendToBack();
+  void Duplicate();
+
+  // The drawer for measuring and hit tests: bound to a prepared screen DC, the content view
+  // and the system. The caller ends it with ReleaseMeasure.
+  void PrepareMeasure(CdwRoot& drawer);
+  void ReleaseMeasure(CdwRoot& drawer);
+
+ protected:
+  // The callback through which visuals reach this view.
+  CsvView* GetVisualCallback() { return &m_callback; }
+  void InvalidateAll(bool erase) { wxWindow::Refresh(erase); }
+  // One effective zoom change: store, refresh, then the idle kick.
+  void ApplyZoom(double zoom, bool erase);
+
+ private:
+  class Callback final : public CsvView {
+   public:
+    explicit Callback(CcvRoot* view) : CsvView(view), m_root(view) {}
+    void InvalidateVisual(CsvRoot* visual, int32_t flag) override {
+      m_root->InvalidateVisual(visual, flag != 0);
+    }
+    void SelectByEntry(CsvRoot* visual, bool add) override { m_root->SelectVisual(visual, add); }
+    void SelectByObject(CsoObject* object, bool add) override { m_root->SelectObject(object, add); }
+    void SelectGroup(CsoObject* object, bool add) override { m_root->SelectLinked(object, add); }
+
+   private:
+    CcvRoot* m_root;
+  };
+
+  void RunHintSteps(uint32_t steps, const void* sender, CsoObject* object);
+  void OnObjectInserted(CsoObject* object);
+  void ShowObject(CsoObject* object);
+  void DrawDirect(CsoObject* object);
+  void OnMouseMotion(wxMouseEvent& event);
+  void BindCommands();
+
+  CWrenDoc& m_document;
+  Callback m_callback{this};
+  int32_t m_active = 0;
+  COLORREF m_backColour = 0x02FFFFFF;
+  COLORREF m_linkColour = 0x02000000;
+  double m_zoom = 1.25;
+  uint8_t m_extentCached = 0;
+  SIZE m_contentExtent{0, 0};
+  RECT m_contentBounds{0, 0, 0, 0};
+  uint8_t m_printing = 0;
+  double m_printZoom = 1.0;
+  int32_t m_doubleBuffer = 1;
+  int32_t m_creating = 0;
+  CcvDragFeedback m_feedback;
+  CsvRoot* m_tipVisual = nullptr;
+  RECT m_tipRect{0, 0, 0, 0};
+  int32_t m_tipIndex = -1;
+  CxxTString m_tipText;
+};

@@ -1,0 +1,16 @@
+#include "views/base/view_tools.h"
+
+namespace {
+CcvToolHooks g_defaults;
+CcvToolHooks* g_hooks = nullptr;
+}  // namespace
+
+CcvToolHooks& CcvTools() {
+  return g_hooks ? *g_hooks : g_defaults;
+}
+
+CcvToolHooks* CcvSetToolHooks(CcvToolHooks* hooks) {
+  CcvToolHooks* before = g_hooks;
+  g_hooks = hooks;
+  return before;
+}

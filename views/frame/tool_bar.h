@@ -1,0 +1,124 @@
+#pragma once
+// The program's tool bars: a bar of image buttons laid out in code from a command table,
+// with images in three states chosen by the "LargeToolBars" option, tool tips and status
+// texts from the command texts, enabled and checked states from the frame's update-UI
+// handlers, and drag-out buttons: pressing a button and dragging off it sends its drag
+// command instead of its own. The main tool bar spreads its groups over the frame's width,
+// differently by run mode and view mode.
+#include <wx/bitmap.h>
+#include <wx/control.h>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "views/frame/tool_layout.h"
+
+class wxFrame;
+
+class CWrenBar : public wxControl {
+ public:
+  explicit CWrenBar(int32_t largeToolBars);
+  ~CWrenBar() override;
+
+  // Command table.
+  virtual int32_t GetCommandCount() const { return 0; }
+  virtual int32_t GetCommand(int32_t index) const { return index; }
+  virtual int32_t IndexOfCommand(int32_t command) const;
+  virtual bool CreateBar(wxWindow* parent) { return false; }
+  virtual bool ShouldShow() const;
+  virtual void UpdateShow();
+  virtual void ShowBar(bool show);
+  virtual void SetButton(size_t position, int32_t index);
+  virtual bool LayoutButtons() { return false; }
+  virtual bool LoadImages() { return false; }
+  virtual int32_t GetDragCommand(int32_t command) const { return 0; }
+
+  // The bar window under the parent (not shown until ShowBar).
+  bool CreateBarWindow(wxWindow* parent, int id);
+  // Destroys the window so the bar can be created again at another size; nonzero when there
+  // was one.
+  int DestroyAndReset();
+  bool LayoutList(std::span<const CvwListEntry> list, bool centred);
+
+  // What the bar shows.
+  const std::vector<CvwBarEntry>& GetEntries() const { return m_entries; }
+  // The button of a command, its rectangle in the bar (empty when absent).
+  wxRect GetButtonRect(int32_t command) const;
+  bool IsButtonEnabled(int32_t command) const;
+  bool IsButtonChecked(int32_t command) const;
+  const CvwBarSizes& GetSizes() const { return CvwBarSizesFor(m_largeToolBars); }
+  int32_t GetLargeToolBars() const { return m_largeToolBars; }
+  void SetLargeToolBars(int32_t value) { m_largeToolBars = value; }
+  int32_t GetArmedDragCommand() const { return m_dragCommand; }
+  // Asks the frame's update-UI handlers for every button's state; repaints on a change.
+  void UpdateButtonStates();
+  // Whether the frame is in print preview (set by the frame).
+  static void SetPrintPreviewTest(std::function<bool()> test);
+
+  wxSize DoGetBestSize() const override;
+
+ protected:
+  // Images for the table indexes (any may be invalid); the bar draws disabled and hot states.
+  void SetImages(std::vector<wxBitmap> images) { m_images = std::move(images); }
+  void SetEntries(std::vector<CvwBarEntry> entries);
+  // Where commands go: the owner, else the parent.
+  wxWindow* CommandTarget() const;
+
+ private:
+  struct Button {
+    int32_t index = -1;
+    int32_t command = 0;
+    wxRect rect;
+    bool enabled = true;
+    bool checked = false;
+  };
+  int HitButton(wxPoint point) const;
+  void SendCommand(int32_t command);
+  void ShowPrompt(int button);
+  void OnPaint(wxPaintEvent& event);
+  void OnLeftDown(wxMouseEvent& event);
+  void OnLeftUp(wxMouseEvent& event);
+  void OnMotion(wxMouseEvent& event);
+  void OnLeave(wxMouseEvent& event);
+  void OnCaptureLost(wxMouseCaptureLostEvent& event);
+  void OnIdle(wxIdleEvent& event);
+
+  int32_t m_largeToolBars;
+  std::vector<wxBitmap> m_images;
+  std::vector<CvwBarEntry> m_entries;
+  std::vector<Button> m_buttons;
+  int32_t m_dragCommand = 0;
+  wxPoint m_pressPoint;
+  int m_pressed = -1;
+  int m_hot = -1;
+};
+
+// The main tool bar.
+class CBarTool final : public CWrenBar {
+ public:
+  using ModeSource = std::function<void(int32_t& runMode, int32_t& viewMode)>;
+
+  CBarTool(int32_t largeToolBars, ModeSource modes);
+
+  int32_t GetCommandCount() const override;
+  int32_t GetCommand(int32_t index) const override;
+  bool CreateBar(wxWindow* parent) override;
+  bool LayoutButtons() override;
+  bool LoadImages() override;
+  int32_t GetDragCommand(int32_t command) const override;
+
+ private:
+  void OnParentSize(wxSizeEvent& event);
+  ModeSource m_modes;
+};
+
+// Builds the main tool bar in the frame for the option size; `modes` answers the active
+// system's run mode and view mode (0 and 0 without one). The frame places it above its
+// client area; it lays itself out again whenever the frame's width changes and whenever it
+// is shown (UpdateShow after a mode change). Null when the bar could not be created.
+CBarTool* CvwBuildMainToolBar(wxFrame* frame, int32_t largeToolBars, CBarTool::ModeSource modes);
+
+// The command's prompt text: the status-line part and the tool tip after "\n".
+void CvwCommandTexts(int32_t command, wxString& status, wxString& tip);

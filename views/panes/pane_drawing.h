@@ -1,0 +1,9 @@
+#pragma once
+// Drawing helpers the editable panes share.
+#include "views/base/editing_view.h"
+
+// Marks: the view is active and the drawer does not print.
+bool CcvShowsMarks(const CcvRoot& view, CdwRoot& drawer);
+// A caption at the visible top-left corner of the view: placed, shown (hint 50), recorded
+// (change 141) and opened for its properties.
+void CcvPlaceCaptionTopLeft(CcvBase& view, CsoObject* caption);

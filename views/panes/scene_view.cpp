@@ -1,0 +1,218 @@
+#include "views/panes/scene_view.h"
+
+#include <wx/event.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "drawing/draw/scene_drawer.h"
+#include "platform/gdi/gdi.h"
+#include "shell/forwarders/app_forwarders.h"
+#include "shell/options/option_data.h"
+#include "shell/system/system.h"
+#include "views/base/view_tools.h"
+#include "views/base/zoom.h"
+#include "views/panes/pane_drawing.h"
+
+namespace {
+constexpr int kBackgroundCommand = 33025;
+constexpr int kCaptionTopLeft = 33022;
+constexpr int kCaptionDrag = 33023;
+}  // namespace
+
+CcvScene::CcvScene(wxWindow* parent, CWrenDoc& document) : CcvBase(parent, kPaneId, document) {
+  SetName("CcvScene");
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { OnUpdateBackground(e); }, kBackgroundCommand);
+  auto design = [this](wxUpdateUIEvent& e) { e.Enable(GetSystem() && GetSystem()->IsDesignMode()); };
+  Bind(wxEVT_MENU,
+       [this](wxCommandEvent&) {
+         if (CscSystem* system = GetSystem()) CcvPlaceCaptionTopLeft(*this, system->NewSceneCaption());
+       },
+       kCaptionTopLeft);
+  Bind(wxEVT_UPDATE_UI, design, kCaptionTopLeft);
+  for (int id : {kCaptionDrag, kBackgroundCommand})
+    Bind(wxEVT_MENU,
+         [this](wxCommandEvent& e) {
+           if (!CcvTools().OnCommand(*this, e.GetId())) e.Skip();
+         },
+         id);
+  Bind(wxEVT_UPDATE_UI, design, kCaptionDrag);
+}
+
+COLORREF CcvScene::ReadLinkColour() const {
+  CscSystem* system = GetSystem();
+  if (system) return system->GetOption().GetData().m_sceneLinkColour;
+  const CcdOptionData* app = AppGetOptionData();
+  return app ? app->m_sceneLinkColour : 0x02000000;
+}
+
+void CcvScene::OnInitialUpdate() {
+  const COLORREF link = ReadLinkColour();
+  CcvBase::OnInitialUpdate();
+  SetLinkColour(link);
+}
+
+CcdView* CcvScene::GetVisualList() const {
+  CscSystem* system = GetSystem();
+  return system ? &system->GetScene() : nullptr;
+}
+
+RECT CcvScene::BackgroundRect() const {
+  CscSystem* system = GetSystem();
+  return system ? system->GetScene().GetBackgroundSize() : RECT{0, 0, 0, 0};
+}
+
+void CcvScene::MarkBackgroundStale() {
+  if (CscSystem* system = GetSystem()) system->GetScene().GetPictureCache().FreeCache();
+}
+
+void CcvScene::OnUpdate(const void* sender, int32_t hint, CsoObject* object) {
+  switch (hint) {
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 32:
+      return;
+    case 11:
+      ForgetContentExtent();
+      if (GetVisualList()) {
+        RecalcScrollSizes();
+        FitAndRefresh();
+      }
+      return;
+    case 12:
+      FitAndRefresh();
+      return;
+    case 13:
+      SetLinkColour(ReadLinkColour());
+      InvalidateAll(false);
+      RecalcScrollSizes();
+      AutoFitZoom(false);
+      return;
+    case 30:
+      RepaintSelection(nullptr, false);
+      if (CcdView* list = GetVisualList()) list->FlushMarked();
+      return;
+    case 31:
+      ResetTool();
+      RecalcScrollSizes();
+      InvalidateAll(false);
+      AutoFitZoom(false);
+      return;
+    case 37:
+      MarkBackgroundStale();
+      InvalidateAll(false);
+      RecalcScrollSizes();
+      AutoFitZoom(true);
+      return;
+    case 42:
+      // The background icon lets go of a media item that is leaving.
+      if (CscSystem* system = GetSystem()) {
+        CaaPicIcon& icon = system->GetScene().GetPictureCache();
+        if (object && static_cast<const void*>(object) ==
+                          static_cast<const void*>(system->GetScene().GetBackground()))
+          icon.SetMedia(nullptr);
+      }
+      return;
+    case 54:
+      SetLinkColour(ReadLinkColour());
+      MarkBackgroundStale();
+      break;
+    default:
+      break;
+  }
+  CcvBase::OnUpdate(sender, hint, object);
+}
+
+void CcvScene::GetDeviceExtent(SIZE& size) {
+  const SIZE extent = GetContentExtent();
+  const RECT device = ScaleRectToDevice(RECT{0, 0, extent.cx, extent.cy}, ScreenPixelsX(),
+                                        ScreenPixelsY());
+  size = SIZE{device.right, device.bottom};
+}
+
+bool CcvScene::GetContentBounds(RECT& bounds) {
+  const RECT background = BackgroundRect();
+  const bool empty = background.right <= background.left || background.bottom <= background.top;
+  CscSystem* system = GetSystem();
+  if (system && !system->IsDesignMode() && !empty) {
+    bounds = background;
+    return true;
+  }
+  CcvBase::GetContentBounds(bounds);
+  if (!empty) {
+    if (bounds.right <= bounds.left || bounds.bottom <= bounds.top) {
+      bounds = background;
+    } else {
+      bounds.left = std::min(bounds.left, background.left);
+      bounds.top = std::min(bounds.top, background.top);
+      bounds.right = std::max(bounds.right, background.right);
+      bounds.bottom = std::max(bounds.bottom, background.bottom);
+    }
+  }
+  return true;
+}
+
+void CcvScene::OnVisualInvalidated(CsvRoot* visual) {
+  // Links are drawn only in Design mode.
+  CscSystem* system = GetSystem();
+  if (system && system->IsDesignMode()) CcvBase::OnVisualInvalidated(visual);
+}
+
+void CcvScene::Refresh() {
+  CcvBase::Refresh();
+  MarkBackgroundStale();
+}
+
+void CcvScene::OnUpdateBackground(wxUpdateUIEvent& event) {
+  event.Enable(GetSystem() && GetSystem()->IsDesignMode());
+}
+
+void CcvScene::GetFitArea(RECT& area) {
+  const RECT background = BackgroundRect();
+  if (GetSystem() && background.right > background.left && background.bottom > background.top) {
+    const wxSize client = GetClientSize();
+    area = RECT{0, 0, client.x, client.y};
+    return;
+  }
+  CcvBase::GetFitArea(area);
+}
+
+void CcvScene::DrawScreenLayer(CdwRoot& drawer, const RECT& clip) {
+  drawer.DrawSceneFramed(clip, CcvShowsMarks(*this, drawer), nullptr);
+  DrawFeedback(drawer);
+}
+
+void CcvScene::DrawPictureLayer(CdwRoot& drawer, const RECT& rect) {
+  drawer.DrawScene(rect, CcvShowsMarks(*this, drawer), nullptr);
+}
+
+void CcvScene::DrawOutputLayer(CdwRoot& drawer, const RECT& rect) {
+  CscSystem* system = GetSystem();
+  if (!system) return;
+  drawer.DrawBackground();
+  HDC dc = drawer.GetDC().GetHDC();
+  const int saved = SaveDC(dc);
+  const RECT background = BackgroundRect();
+  if (!system->IsDesignMode() && background.right > background.left &&
+      background.bottom > background.top)
+    drawer.GetDC().IntersectClipRect(background);
+  drawer.DrawAll();
+  if (system->IsDesignMode()) drawer.DrawLinks(rect, true, false);
+  RestoreDC(dc, saved);
+}
+
+void CcvScene::DrawShadeLayer(CdwRoot& drawer, const RECT& bounds, const RECT& clip) {
+  drawer.GetDC().ShadeAroundVisuals(GetVisualList(), GetSystem(), bounds, clip, 0.3);
+}
+
+void CcvScene::ZoomToScene() {
+  if (!GetVisualList() || wxGetKeyState(WXK_SHIFT)) return;
+  const RECT background = BackgroundRect();
+  if (background.right <= background.left || background.bottom <= background.top)
+    SetZoom(kCcvDefaultZoom);
+  else
+    FitZoomIfChanged();
+  Refresh();
+}
