@@ -531,30 +531,8 @@ CsvRootVisual* CcvRoot::HitTestLinks(POINT device, POINT& logical, CsvRootVisual
   return hit;
 }
 
-void CcvRoot::SetFeedback(const RECT* a, const RECT* b, int32_t mode) {
-  if (a) m_feedback.a = *a;
-  if (b) m_feedback.b = *b;
-  m_feedback.mode = mode;
-}
-
 void CcvRoot::DrawFeedback(CdwRoot& drawer) {
-  if (m_feedback.mode == 1)
-    drawer.DrawDragRect(m_feedback.a);
-  else if (m_feedback.mode == 2)
-    drawer.DrawLinkPreview(m_feedback.a, m_feedback.b);
-}
-
-void CcvRoot::InvalidateFeedback() {
-  if (m_feedback.mode == 1) {
-    InvalidateLogicalRect(CsvNormalised(m_feedback.a), false);
-  } else if (m_feedback.mode == 2) {
-    CdwLinkGeometry g;
-    g.a = m_feedback.a;
-    g.b = m_feedback.b;
-    g.sourceFirst = 1;
-    CdwLinkLine(g);
-    InvalidateLogicalRect(g.bounds, false);
-  }
+  CcvTools().DrawFeedback(*this, drawer);
 }
 
 // --- Tool tips --------------------------------------------------------------------------

@@ -20,14 +20,6 @@ class CcvTool;
 class wxUpdateUIEvent;
 class wxCommandEvent;
 
-// What the select tool draws over the view: 1 a rubber band (rectangle A), 2 a link line
-// from A to B.
-struct CcvDragFeedback {
-  RECT a{0, 0, 0, 0};
-  RECT b{0, 0, 0, 0};
-  int32_t mode = 0;
-};
-
 class CcvRoot : public CcvView, public CWrenDocListener {
  public:
   CcvRoot(wxWindow* parent, wxWindowID id, CWrenDoc& document);
@@ -127,11 +119,8 @@ class CcvRoot : public CcvView, public CWrenDocListener {
   CsvRootVisual* HitTestLinks(POINT device, POINT& logical, CsvRootVisual** second,
                               int32_t* forward);
 
-  // Drag feedback of the select tool.
-  void SetFeedback(const RECT* a, const RECT* b, int32_t mode);
+  // The select tool's rubber band or link line, which the tools keep.
   void DrawFeedback(CdwRoot& drawer);
-  void InvalidateFeedback();
-  const CcvDragFeedback& GetFeedback() const { return m_feedback; }
 
   // Set by the create commands while objects are being created.
   bool IsCreating() const { return m_creating != 0; }
@@ -196,7 +185,6 @@ class CcvRoot : public CcvView, public CWrenDocListener {
   double m_printZoom = 1.0;
   int32_t m_doubleBuffer = 1;
   int32_t m_creating = 0;
-  CcvDragFeedback m_feedback;
   CsvRoot* m_tipVisual = nullptr;
   RECT m_tipRect{0, 0, 0, 0};
   int32_t m_tipIndex = -1;

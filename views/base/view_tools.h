@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi_types.h"
 
 class CcvBase;
+class CdwRoot;
 class CcvRoot;
 class CsvRoot;
 class wxUpdateUIEvent;
@@ -43,6 +44,8 @@ class CcvToolHooks {
   virtual void OnSelectTool(CcvRoot& view) {}
   virtual bool IsSelectToolCurrent() const { return false; }
 
+  // Draws the select tool's rubber band or link line over the view's screen layer.
+  virtual void DrawFeedback(CcvRoot& view, CdwRoot& drawer) {}
   // Mouse messages (client device point) and the arrow keys, for the current tool.
   virtual void OnMouse(CcvBase& view, CcvMouse message, uint32_t flags, POINT point) {}
   virtual void OnKeyNudge(CcvBase& view, int32_t dx, int32_t dy, bool firstPress) {}
