@@ -530,6 +530,8 @@ void CmbLink::GetState(CmbStateData& out) {
 void CmbLink::ClearSnapshots() {
   std::lock_guard guard(snapshotLock_);
   snapshots_.clear();
+  // The last board's readings go too: a new connection reads nothing until its board speaks.
+  lastKnown_ = CmbStateBody{};
 }
 
 size_t CmbLink::SnapshotCount() {

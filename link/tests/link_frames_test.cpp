@@ -525,6 +525,24 @@ TEST_F(LinkFrames, SensorSnapshotsCollapseButButtonEdgesStay) {
   EXPECT_EQ(none.body.buttonA, 0u);
 }
 
+TEST_F(LinkFrames, ANewConnectionDoesNotReadTheLastBoardsInputs) {
+  OpenAndRun();
+  CmbFrame press(kCmbSensors);
+  press.b[1] = 1;
+  Receive(press);
+  CmbStateData pressed, again;
+  link.GetState(pressed);
+  ASSERT_EQ(pressed.body.buttonA, 1u);
+  link.GetState(again);
+  EXPECT_EQ(again.body.buttonA, 1u) << "the board's last word holds while it runs";
+  link.Close();
+  Configure();
+  OpenAndRun();
+  CmbStateData fresh;
+  link.GetState(fresh);
+  EXPECT_EQ(fresh.body.buttonA, 0u);
+}
+
 TEST_F(LinkFrames, SnapshotQueueIsCappedWithoutLosingEdges) {
   OpenAndRun();
   link.ClearSnapshots();
