@@ -315,6 +315,7 @@ void CWrenBar::OnCaptureLost(wxMouseCaptureLostEvent&) {
 }
 
 void CWrenBar::OnIdle(wxIdleEvent& event) {
+  if (IsShown()) OnIdleLayout();
   UpdateButtonStates();
   event.Skip();
 }
@@ -382,9 +383,17 @@ void CBarTool::OnParentSize(wxSizeEvent& event) {
   event.Skip();
 }
 
+void CBarTool::OnIdleLayout() {
+  int32_t runMode = 0, viewMode = 0;
+  if (m_modes) m_modes(runMode, viewMode);
+  if (runMode != m_laidRun || viewMode != m_laidView) LayoutButtons();
+}
+
 bool CBarTool::LayoutButtons() {
   int32_t runMode = 0, viewMode = 0;
   if (m_modes) m_modes(runMode, viewMode);
+  m_laidRun = runMode;
+  m_laidView = viewMode;
   const int32_t width = GetParent() ? GetParent()->GetClientSize().x : GetClientSize().x;
   SetEntries(CvwLayoutMainToolBar(runMode, viewMode, width, GetSizes().buttonW));
   return true;

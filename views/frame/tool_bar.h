@@ -54,6 +54,8 @@ class CWrenBar : public wxControl {
   int32_t GetArmedDragCommand() const { return m_dragCommand; }
   // Asks the frame's update-UI handlers for every button's state; repaints on a change.
   void UpdateButtonStates();
+  // Run on every idle pass before the button states.
+  virtual void OnIdleLayout() {}
   // Whether the frame is in print preview (set by the frame).
   static void SetPrintPreviewTest(std::function<bool()> test);
 
@@ -110,8 +112,12 @@ class CBarTool final : public CWrenBar {
   int32_t GetDragCommand(int32_t command) const override;
 
  private:
+  // A run-mode or view-mode change lays the bar out again, whoever made it.
+  void OnIdleLayout() override;
   void OnParentSize(wxSizeEvent& event);
   ModeSource m_modes;
+  int32_t m_laidRun = -1;
+  int32_t m_laidView = -1;
 };
 
 // Builds the main tool bar in the frame for the option size; `modes` answers the active

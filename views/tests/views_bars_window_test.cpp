@@ -1,0 +1,225 @@
+// The views' bars and panes on a real document: the Connections pane inside its frame, the
+// Caption button's click and drag, object tips, and the main tool bar at every size.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/tooltip.h>
+
+#include <string>
+#include <vector>
+
+#include "drawing/draw/draw_services.h"
+#include "drawing/visuals/visual_base.h"
+#include "drawing/visuals/visual_classes.h"
+#include "flowchart/module/edit_services.h"
+#include "flowchart/module/module.h"
+#include "resources/strings/string_table.h"
+#include "scene/objects/scene_object.h"
+#include "shell/system/draw_services.h"
+#include "shell/tests/document/document_fixture.h"
+#include "uikit/testing/window_test.h"
+#include "views/base/editing_view.h"
+#include "views/base/view_tools.h"
+#include "views/frame/container_view.h"
+#include "views/frame/status_bar.h"
+#include "views/frame/tool_bar.h"
+#include "views/frame/wren_split.h"
+
+namespace {
+
+using namespace korvane::testing;
+using document_test::DocumentTest;
+
+// Records the commands the editable views hand to the tools.
+class RecordingTools final : public CcvToolHooks {
+ public:
+  bool OnCommand(CcvBase&, int32_t id) override {
+    commands.push_back(id);
+    return true;
+  }
+  std::vector<int32_t> commands;
+};
+
+class BarsFrame final : public wxFrame {
+ public:
+  explicit BarsFrame(CWrenDoc& doc)
+      : wxFrame(nullptr, wxID_ANY, "bars", wxPoint(10, 10), wxSize(1100, 700)), m_doc(doc) {
+    status = CWrenStatus::Create(this, [&doc] { return doc.GetActiveSystem(); });
+    split = CWrenSplit::CreatePanes(this, doc);
+    SetSizer(new wxBoxSizer(wxVERTICAL));
+    BuildBar(0);
+    GetSizer()->Add(split, 1, wxEXPAND);
+    Bind(wxEVT_MENU, [this](wxCommandEvent&) { split->SetViewMode(2); }, 32925);
+    Bind(wxEVT_MENU, [this](wxCommandEvent& e) { direct.push_back(e.GetId()); }, 33022);
+  }
+
+  void BuildBar(int32_t size) {
+    if (bar) {
+      GetSizer()->Detach(bar);
+      bar->DestroyAndReset();
+    }
+    bar = CvwBuildMainToolBar(this, size, [this](int32_t& run, int32_t& view) {
+      CscSystem* system = m_doc.GetActiveSystem();
+      run = system ? system->GetRunMode() : 0;
+      view = system ? system->GetViewMode() : 0;
+    });
+    GetSizer()->Insert(0, bar, 0, wxEXPAND);
+    bar->ShowBar(true);
+    Layout();
+  }
+
+ protected:
+  bool TryBefore(wxEvent& event) override {
+    if (split && split->RouteEvent(event)) return true;
+    return wxFrame::TryBefore(event);
+  }
+
+ public:
+  CWrenDoc& m_doc;
+  CWrenStatus* status = nullptr;
+  CBarTool* bar = nullptr;
+  CWrenSplit* split = nullptr;
+  // Commands that reached the frame itself, past the views.
+  std::vector<int> direct;
+};
+
+class ViewsBars : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    KorvaneInstallStringTable();
+    previousFactory_ = CsvInstallVisualFactory();
+    previousDraw_ = CscInstallDrawServices();
+    previousModule_ = CscInstallModulePictures();
+    previousTools_ = CcvSetToolHooks(&tools);
+    ASSERT_TRUE(doc.OnNewDocument());
+    CscSystem* system = doc.GetSystem();
+    ASSERT_NE(system->CreateObjectByCode(14), nullptr);  // push button
+    module = dynamic_cast<CsmModule*>(system->CreateObjectByCode(1));
+    ASSERT_NE(module, nullptr);
+    frame = new BarsFrame(doc);
+    ASSERT_NE(frame->split, nullptr);
+    ASSERT_TRUE(ShowAndWait(frame));
+    ASSERT_TRUE(WaitFor([&] { return Pane()->IsShownOnScreen(); }));
+  }
+  void TearDown() override {
+    if (frame) frame->Destroy();
+    Pump();
+    CcvSetToolHooks(previousTools_);
+    CsmSetEditServices(previousModule_);
+    CdwSetSceneServices(previousDraw_);
+    CsoSetVisualFactory(previousFactory_);
+    DocumentTest::TearDown();
+  }
+
+  CcvRoot* Pane() const { return frame->split->GetModeView(); }
+  int32_t Count(int32_t type) const {
+    int32_t n = 0;
+    const CsoObjectArray& objects = doc.GetSystem()->GetEntity().GetObjects();
+    for (int32_t i = 0; i < objects.GetSize(); ++i)
+      if (objects.GetAt(i) && objects.GetAt(i)->GetObjectType() == type) ++n;
+    return n;
+  }
+  wxPoint Centre(int command) const {
+    const wxRect r = frame->bar->GetButtonRect(command);
+    return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+  }
+
+  CWrenDoc doc;
+  BarsFrame* frame = nullptr;
+  CsmModule* module = nullptr;
+  RecordingTools tools;
+
+ private:
+  CsoVisualFactory* previousFactory_ = nullptr;
+  CdwSceneServices* previousDraw_ = nullptr;
+  CsmEditServices* previousModule_ = nullptr;
+  CcvToolHooks* previousTools_ = nullptr;
+};
+
+TEST_F(ViewsBars, TheConnectionsPaneSitsInsideAWhiteFrameInDesign) {
+  ClickAt(frame->bar, Centre(32925));
+  ASSERT_TRUE(WaitFor([&] { return Pane()->GetPaneId() == 0xE902 && Pane()->IsShownOnScreen(); }));
+  EXPECT_EQ(Pane()->GetPosition(), wxPoint(3, 3));
+  CWrenView* container = frame->split->GetContainer();
+  const wxImage shot = WaitForScreen(container, [&](const wxImage& s) {
+    return CountPixels(s, wxRect(0, 0, 3, s.GetHeight()), *wxWHITE, 4) == 3 * s.GetHeight();
+  });
+  SaveScreenshot(shot, "views_connect");
+  EXPECT_EQ(CountPixels(shot, wxRect(0, 0, 3, shot.GetHeight()), *wxWHITE, 4), 3 * shot.GetHeight());
+  EXPECT_TRUE(WaitFor([&] { return frame->status->GetViewText() == "Connections view"; }));
+  // The Connections view has neither a creation group nor its Object button.
+  EXPECT_TRUE(frame->bar->GetButtonRect(33087).IsEmpty());
+}
+
+TEST_F(ViewsBars, TheCaptionButtonPlacesACaptionOnClickAndHandsADragToThePlacingTool) {
+  const int32_t before = Count(CsoTypeCaption);
+  ClickAt(frame->bar, Centre(33022));
+  ASSERT_TRUE(WaitFor([&] { return Count(CsoTypeCaption) == before + 1; }));
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_TRUE(frame->direct.empty()) << "the shown view took the command";
+  EXPECT_TRUE(tools.commands.empty());
+
+  // Pressed and dragged off: the drag command goes instead, and no caption is placed.
+  const wxPoint from = Centre(33022);
+  DragFromTo(frame->bar, from, from + wxPoint(0, 60));
+  ASSERT_TRUE(WaitFor([&] { return !tools.commands.empty(); }));
+  EXPECT_EQ(tools.commands, std::vector<int32_t>{33023});
+  EXPECT_EQ(Count(CsoTypeCaption), before + 1);
+
+  // Dragging any other button does nothing special: released off it, nothing is sent.
+  const wxPoint save = Centre(57603);
+  DragFromTo(frame->bar, save, save + wxPoint(0, 60));
+  Pump(std::chrono::milliseconds(100));
+  EXPECT_EQ(tools.commands, std::vector<int32_t>{33023});
+}
+
+TEST_F(ViewsBars, AModuleShowsItsScriptAsATipAndNothingWhenTipsAreOff) {
+  CcvRoot* view = Pane();
+  CsvRootVisual* v = CsvVisualOf(module->GetSystemVisual());
+  RECT r = v->GetRect();
+  view->LPtoDPRect(r);
+  const wxPoint inside((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  CxxTString expected;
+  module->GetScriptExcerpt(expected, 20);
+  ASSERT_FALSE(expected.IsEmpty());
+
+  MoveTo(view, inside);
+  ASSERT_TRUE(WaitFor([&] { return view->GetToolTip() != nullptr; }));
+  EXPECT_EQ(view->GetToolTipText(), wxString::FromUTF8(expected.ToStdStringUtf8()));
+
+  MoveTo(view, wxPoint(view->GetClientSize().x - 10, view->GetClientSize().y - 10));
+  EXPECT_TRUE(WaitFor([&] { return view->GetToolTip() == nullptr; })) << "nothing under the pointer";
+
+  doc.GetSystem()->GetOption().GetData().m_systemTooltips = 0;
+  MoveTo(view, inside);
+  Pump(std::chrono::milliseconds(100));
+  EXPECT_EQ(view->GetToolTip(), nullptr);
+}
+
+TEST_F(ViewsBars, TheMainToolBarSpansTheFrameAtEveryToolBarSize) {
+  const int width = frame->GetClientSize().x;
+  for (int32_t size = 0; size <= 5; ++size) {
+    frame->BuildBar(size);
+    const CvwBarSizes& sizes = CvwBarSizesFor(size);
+    ASSERT_TRUE(WaitFor([&] { return frame->bar->IsShownOnScreen(); })) << size;
+    EXPECT_EQ(frame->bar->GetSize().y, sizes.buttonH + 2) << size;
+    int buttons = 0;
+    for (const CvwBarEntry& e : frame->bar->GetEntries()) buttons += e.index >= 0;
+    const wxRect help = frame->bar->GetButtonRect(51167);
+    EXPECT_EQ(help.width, sizes.buttonW) << size;
+    const bool fits = width - buttons * sizes.buttonW >= 6 * 12;
+    // Where the buttons fit, the last group ends at the right edge; where not, every gap is
+    // 12 pixels and the bar runs past the edge.
+    const int end = fits ? width : buttons * sizes.buttonW + 6 * 12;
+    EXPECT_EQ(help.GetRight() + 1, end) << "size " << size;
+    const wxRect fit = frame->bar->GetButtonRect(32953);
+    const int gap = fit.x - 3 * sizes.buttonW;
+    EXPECT_GE(gap, 12) << size;
+    EXPECT_LE(gap, 2 * sizes.buttonW) << size;
+    if (!fits) EXPECT_EQ(gap, 12) << size;
+    SaveScreenshot(Screenshot(frame->bar), "views_toolbar_" + std::to_string(size));
+  }
+}
+
+}  // namespace
