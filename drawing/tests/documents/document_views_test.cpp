@@ -392,6 +392,43 @@ TEST_F(DocumentViews, ThumbnailSizesAndFitting) {
   EXPECT_TRUE(Near(PixelAt(image, 50, 70), kBlue));
 }
 
+TEST_F(DocumentViews, ThumbnailOfTheCurrentViewAndOfAPicture) {
+  CWrenDoc doc;
+  BuildButtonLamp(doc);
+  doc.GetSystem()->SetViewMode(CscSystem::kSystemView);
+  CdwThumbRenderer renderer;
+  renderer.SetDocument(&doc);
+  CaaMedia* picture = nullptr;
+  ASSERT_TRUE(renderer.RenderViewToGlobal(picture, 0, 0));
+  CaaImagePixels image = Decode(picture);
+  delete picture;
+  ASSERT_EQ(image.width, 286);
+  // The System view's faces, with their input, output and module bands.
+  int input = 0, output = 0, module = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const Rgb p = PixelAt(image, x, y);
+      input += Near(p, kInput, 12);
+      output += Near(p, kOutput, 12);
+      module += Near(p, kGreen, 12);
+    }
+  EXPECT_GT(input, 20);
+  EXPECT_GT(output, 20);
+  EXPECT_GT(module, 20);
+
+  // One picture, stretched over the whole thumbnail.
+  AddTwoColourBackground(doc);
+  CaaMedia* background = doc.GetSystem()->GetScene().GetBackground();
+  ASSERT_NE(background, nullptr);
+  ASSERT_TRUE(renderer.RenderMediaToGlobal(picture, 40, 20, background));
+  EXPECT_EQ(renderer.GetDocument(), nullptr);
+  image = Decode(picture);
+  delete picture;
+  ASSERT_EQ(image.width, 40);
+  EXPECT_TRUE(Near(PixelAt(image, 20, 3), kRed)) << PixelAt(image, 20, 3);
+  EXPECT_TRUE(Near(PixelAt(image, 20, 16), kBlue)) << PixelAt(image, 20, 16);
+}
+
 TEST_F(DocumentViews, ThumbnailOfNothing) {
   CWrenDoc empty;
   ASSERT_TRUE(empty.OnNewDocument());
