@@ -351,7 +351,7 @@ void CcvToolView::Notify(int32_t hint, CsoObject* object) {
 
 void CcvToolView::NotifyFromView(int32_t hint) {
   // The view that moved the objects is the sender: it has repainted them already.
-  if (CscSystem* system = GetSystem()) system->UpdateAllViews(GetWindowHandle(), hint, nullptr);
+  if (CscSystem* system = GetSystem()) system->UpdateAllViews(GetSender(), hint, nullptr);
 }
 
 // --- Feedback -------------------------------------------------------------------------------------

@@ -56,6 +56,8 @@ class CcvToolView {
   // The window and document handed to the edit controller as anchor and document.
   virtual void* GetWindowHandle() = 0;
   virtual void* GetDocumentHandle() = 0;
+  // The sender of the hints this view sends about itself (the document skips it).
+  virtual const void* GetSender() { return GetWindowHandle(); }
   virtual POINT DPtoLP(POINT device) = 0;
   virtual POINT LPtoDP(POINT logical) = 0;
   virtual CsvRootVisual* HitTestVisuals(POINT device, POINT& logical, int32_t* part) = 0;

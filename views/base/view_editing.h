@@ -1,0 +1,15 @@
+#pragma once
+// The editing half of the editable views: the mouse tools and the editing commands run on
+// a view through the tools' own view interface (views/tools/tool_view.h), one per view.
+class CcvBase;
+class CcvToolView;
+
+// Installs the tools' hooks for every editable view, and the visuals' shell; call once at
+// start-up.
+void CcvInstallEditing();
+// The tools' view of an editable view (made on first use, gone with the window).
+CcvToolView& CcvEditingOf(CcvBase& view);
+// The program's cursor of an id: the arrow and sizing cursors of the handles, the placing
+// cursor 173 and the pointing cursor 174 from the program folder.
+class wxCursor;
+wxCursor CcvCursorOf(int id);
