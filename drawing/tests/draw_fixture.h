@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -87,3 +88,32 @@ class Canvas {
   cairo_surface_t* surface_;
   HDC dc_;
 };
+
+// Compares with a reviewed picture kept in the tests' data (`path` from the source root):
+// at most 1% of the pixels may differ by more than 48 in a channel (font hinting and
+// anti-aliasing may move a few). KORVANE_WRITE_REFERENCES set writes the picture instead,
+// for a person to look at before it is kept.
+inline void ExpectLikeReference(const Canvas& canvas, const std::string& relative) {
+  const char* root = std::getenv("KORVANE_SOURCE_DIR");
+  const std::string path = std::string(root ? root : "../..") + "/" + relative;
+  if (std::getenv("KORVANE_WRITE_REFERENCES")) canvas.Save(path);
+  cairo_surface_t* reference = cairo_image_surface_create_from_png(path.c_str());
+  ASSERT_EQ(cairo_surface_status(reference), CAIRO_STATUS_SUCCESS) << path;
+  ASSERT_EQ(cairo_image_surface_get_width(reference), canvas.width());
+  ASSERT_EQ(cairo_image_surface_get_height(reference), canvas.height());
+  cairo_surface_flush(reference);
+  const unsigned char* data = cairo_image_surface_get_data(reference);
+  const int stride = cairo_image_surface_get_stride(reference);
+  int differing = 0;
+  for (int y = 0; y < canvas.height(); ++y)
+    for (int x = 0; x < canvas.width(); ++x) {
+      const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+      const Rgb want{int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+      const Rgb got = canvas.At(x, y);
+      if (std::abs(want.r - got.r) > 48 || std::abs(want.g - got.g) > 48 ||
+          std::abs(want.b - got.b) > 48)
+        ++differing;
+    }
+  cairo_surface_destroy(reference);
+  EXPECT_LE(differing, canvas.width() * canvas.height() / 100) << relative;
+}

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <string>
 
 #include "boards/faces/face_mb.h"
 #include "boards/tests/board_app_fixture.h"
@@ -104,6 +105,9 @@ TEST_F(ConnectView, EveryBoardPaintsItsPageThroughTheSceneDrawer) {
       for (int x = r.left; x < r.right && x < canvas.width(); ++x)
         input += canvas.At(x, y) == kInput;
     EXPECT_GT(input, 20) << "board " << board;
+    // Two boards' pages as a person reviewed them: the micro:bit alone and a paged board.
+    if (board == 53 || board == 57)
+      ExpectLikeReference(canvas, "boards/tests/data/connect_view_" + std::to_string(board) + ".png");
   }
 }
 

@@ -14,12 +14,14 @@
 #include "drawing/tests/draw_fixture.h"
 #include "drawing/text/text_layout.h"
 #include "drawing/visuals/visual_classes.h"
+#include "drawing/visuals/device_visuals.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/edit_services.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "platform/mmtime.h"
 #include "scene/devices/device.h"
+#include "scene/devices/messages_music_loggers.h"
 #include "scene/objects/scene_object.h"
 #include "scene/values/device_value.h"
 #include "media/items/media.h"
@@ -233,31 +235,31 @@ TEST_F(DocumentViews, DuringARunTheLitLampTakesItsActiveColour) {
   doc.SetModeDesign();
 }
 
-// Compares with a reviewed picture in the test data: at most 1% of the pixels may differ
-// by more than 48 in a channel (font hinting and anti-aliasing may move a few).
-void ExpectLikeReference(const Canvas& canvas, const std::string& name) {
-  const char* root = std::getenv("KORVANE_SOURCE_DIR");
-  const std::string path = std::string(root ? root : "../..") + "/drawing/tests/data/" + name;
-  if (std::getenv("KORVANE_WRITE_REFERENCES")) canvas.Save(path);
-  cairo_surface_t* reference = cairo_image_surface_create_from_png(path.c_str());
-  ASSERT_EQ(cairo_surface_status(reference), CAIRO_STATUS_SUCCESS) << path;
-  ASSERT_EQ(cairo_image_surface_get_width(reference), canvas.width());
-  ASSERT_EQ(cairo_image_surface_get_height(reference), canvas.height());
-  cairo_surface_flush(reference);
-  const unsigned char* data = cairo_image_surface_get_data(reference);
-  const int stride = cairo_image_surface_get_stride(reference);
-  int differing = 0;
-  for (int y = 0; y < canvas.height(); ++y)
-    for (int x = 0; x < canvas.width(); ++x) {
-      const uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
-      const Rgb want{int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
-      const Rgb got = canvas.At(x, y);
-      if (std::abs(want.r - got.r) > 48 || std::abs(want.g - got.g) > 48 ||
-          std::abs(want.b - got.b) > 48)
-        ++differing;
-    }
-  cairo_surface_destroy(reference);
-  EXPECT_LE(differing, canvas.width() * canvas.height() / 100) << name;
+TEST_F(DocumentViews, DuringARunTheLoggerFaceShowsItsGraph) {
+  CWrenDoc doc;
+  BuildEveryKind(doc);
+  auto* logger = Find(doc, CsoTypeLogger);
+  ASSERT_NE(logger, nullptr);
+  auto* face = dynamic_cast<CsvLogger*>(CsvVisualOf(logger->GetSystemVisual()));
+  ASSERT_NE(face, nullptr);
+  doc.SetModeRun();
+  doc.OnStart();
+  for (int32_t step = 0; step < 5; ++step) {
+    g_now += 600;
+    doc.OnIdle();
+  }
+  Canvas canvas(1280, 1024);
+  Paint(canvas, doc, kCdwSystemView, 1.0);
+  const CdwLoggerGraph& g = face->Graph();
+  ASSERT_TRUE(g.valid) << "the run's repaint laid the graph out";
+  EXPECT_EQ(g.unitText, CxxTString(u"seconds"));
+  EXPECT_EQ(g.pointCount, dynamic_cast<CsdLogger*>(logger)->GetLog().GetCount());
+  // The graph's light grey face, inside the plot away from the axes and the trace.
+  EXPECT_EQ(canvas.At(g.plotRight - 2, g.plotTop + 2), (Rgb{192, 192, 192}));
+  EXPECT_EQ(canvas.At(g.timeAxisX, (g.plotTop + g.plotBottom) / 2), (Rgb{160, 160, 160}))
+      << "the value axis";
+  doc.OnStop();
+  doc.SetModeDesign();
 }
 
 TEST_F(DocumentViews, ViewsLookAsReviewed) {
@@ -278,7 +280,7 @@ TEST_F(DocumentViews, ViewsLookAsReviewed) {
   for (const auto& c : cases) {
     Canvas canvas(640, 400);
     Paint(canvas, *c.doc, c.mode, c.zoom);
-    ExpectLikeReference(canvas, c.name);
+    ExpectLikeReference(canvas, std::string("drawing/tests/data/") + c.name);
   }
 }
 
