@@ -15,7 +15,12 @@ enum CsdKindEntry : int32_t {
   CsdKindEntryCode = 0,
   CsdKindEntryName = 1,
   CsdKindEntryPin = 2,
+  CsdKindEntryTest20 = 3,
+  CsdKindEntryTest19 = 4,
+  CsdKindEntryTest18 = 5,
+  CsdKindEntryTest1 = 6,  // tests 1-9 follow in order
   CsdKindEntryFallback = 15,
+  CsdKindEntryTest10 = 16,  // tests 10-17 follow in order
 };
 
 class CsdKindTable {
