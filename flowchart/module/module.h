@@ -10,6 +10,7 @@
 
 #include "base/text/tstring.h"
 #include "scene/objects/entity.h"
+#include "flowchart/module/module_links.h"
 #include "scene/objects/object_links.h"
 
 class CaaMedia;
@@ -78,8 +79,8 @@ class CsmModule : public CsoEntity {
   int32_t GetCurrentKind() const;
 
   // Links.
-  CsmLinkArray& GetLinks() { return m_links; }
-  const CsmLinkArray& GetLinks() const { return m_links; }
+  CsmModuleLinks& GetLinks() { return m_links; }
+  const CsmModuleLinks& GetLinks() const { return m_links; }
   // Adds a link for an object just put into a sentence, unless it is this module or
   // linked already; then recomputes every link's flags.
   void RegisterObject(CsoObject* object);
@@ -320,7 +321,7 @@ class CsmModule : public CsoEntity {
   CsmBiCondition* PairOf(int32_t selector) const;
   void LedsChanged(int32_t hint, bool relink, bool timing, CsmLineOutput* action);
 
-  CsmLinkArray m_links;
+  CsmModuleLinks m_links;
   CsmLineArray* m_lines = nullptr;
   int32_t m_calledOnly = 0;
   CsmWorkspace* m_workspace = nullptr;

@@ -1,9 +1,10 @@
 // The module's side of its link array: the usage flags follow the sentences.
+#include "flowchart/module/module_links.h"
+
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
-#include "scene/objects/object_links.h"
 
-void CsmLinkArray::UpdateUsage(const CsmModule* module) {
+void CsmModuleLinks::UpdateUsage(const CsmModule* module) {
   if (!module) return;
   for (int32_t i = 0; i < GetCount(); ++i) {
     CsmLink* link = LinkAt(i);
@@ -15,7 +16,7 @@ void CsmLinkArray::UpdateUsage(const CsmModule* module) {
   }
 }
 
-void CsmLinkArray::RemoveUnused(CsmModule* module) {
+void CsmModuleLinks::RemoveUnused(CsmModule* module) {
   if (!module) return;
   for (int32_t i = GetCount() - 1; i >= 0; --i) {
     if (i >= GetCount()) continue;  // an unlink may forget more than one link
@@ -28,7 +29,7 @@ void CsmLinkArray::RemoveUnused(CsmModule* module) {
   }
 }
 
-void CsmLinkArray::OfferTargets(CsmLine* line) const {
+void CsmModuleLinks::OfferTargets(CsmLine* line) const {
   if (!line) return;
   for (int32_t i = 0; i < GetCount(); ++i)
     if (CsoObject* target = GetTargetAt(i)) line->AttachObject(target);

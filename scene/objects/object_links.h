@@ -8,8 +8,6 @@
 #include "base/persist/object.h"
 #include "base/persist/object_array.h"
 
-class CsmLine;
-class CsmModule;
 class CsoCaption;
 class CsoObject;
 class CsoObjectArray;
@@ -22,7 +20,6 @@ class CsmLink : public CxObject {
   CsmLink(CsoObject* target, int32_t first, int32_t second, int32_t third)
       : m_target(target), m_first(first), m_second(second), m_third(third) {}
   CsmLink& operator=(const CsmLink& other) { return Assign(other); }
-  ~CsmLink() override = default;
 
   void Serialize(CxxArchive& archive) override;
   // Replaces the target through the two parallel arrays; true when it was replaced.
@@ -100,10 +97,4 @@ class CsmLinkArray : public CxObArray {
   // For a caption's links: second usage flag = the target is an input-type object, third
   // = an output-type object.
   void UpdateObjectRoles(const CsoCaption* caption);
-  // The module's links (defined with the module, in the flowchart library): flags from
-  // what the module's sentences use; links nothing uses any more are unlinked; every
-  // target offered to a new or changed sentence.
-  void UpdateUsage(const CsmModule* module);
-  void RemoveUnused(CsmModule* module);
-  void OfferTargets(CsmLine* line) const;
 };
