@@ -49,7 +49,6 @@ class CsmLineBase : public CxObject {
     Assign(other);
     return *this;
   }
-  ~CsmLineBase() override = default;
 
   void Serialize(CxxArchive& archive) override {}
   virtual void Assign(const CsmLineBase& other) {}
@@ -155,14 +154,10 @@ class CsmLinePulse final : public CsmLineBase {
   int32_t m_offShare = 1;
 };
 
-class CsmLineTimer final : public CsmLineBase {
+// A kind that acts on one operand device: what the sentence asks about devices goes to
+// its operand unless the kind says otherwise.
+class CsmLineOperandPart : public CsmLineBase {
  public:
-  void Serialize(CxxArchive& archive) override;
-  void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
-  void Begin(CsmWorkspace& w) override;
-  void Start(CsmWorkspace& w) override;
-  void Step(CsmWorkspace& w) override;
-  void End(CsmWorkspace& w) override;
   void RemoveObject(const CsoObject* object) override { m_operand.RemoveObject(object); }
   bool RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) override {
     return m_operand.RemapObjects(o, n);
@@ -171,16 +166,7 @@ class CsmLineTimer final : public CsmLineBase {
   bool AttachObject(CsoObject* object) override { return m_operand.AttachObject(object); }
   CsmLineValue* GetOperand() override { return &m_operand; }
   void* GetDeviceSlot() override { return m_operand.GetDeviceSlot(); }
-  bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
-                      bool inOutputs) const override {
-    return inStart || inEnd;
-  }
   bool Holds(const CsoObject* object) const override { return m_operand.Holds(object); }
-  bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
-  bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
-                    bool inControls) const override {
-    return inStart || inEnd;
-  }
   bool Outputs(const CsoObject* object, bool isTarget) const override {
     return m_operand.Outputs(object);
   }
@@ -190,17 +176,41 @@ class CsmLineTimer final : public CsmLineBase {
   void CollectLinks(CsmModule* module, const CsmLine& line) const override {
     m_operand.CollectLinks(module, line);
   }
+
+  CsmLineValue m_operand;
+
+ protected:
+  explicit CsmLineOperandPart(int32_t operandType) : m_operand(operandType) {}
+};
+
+class CsmLineTimer final : public CsmLineOperandPart {
+ public:
+  CsmLineTimer() : CsmLineOperandPart(CsmOperandTimer) {}
+  void Serialize(CxxArchive& archive) override;
+  void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
+  void Begin(CsmWorkspace& w) override;
+  void Start(CsmWorkspace& w) override;
+  void Step(CsmWorkspace& w) override;
+  void End(CsmWorkspace& w) override;
+  bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
+                      bool inOutputs) const override {
+    return inStart || inEnd;
+  }
+  bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
+  bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
+                    bool inControls) const override {
+    return inStart || inEnd;
+  }
   virtual void CopyFrom(const CsmLineTimer& other);
 
   int32_t m_mode = 0;
   int32_t m_countDown = 0;
   double m_startValue = 0.0;
-  CsmLineValue m_operand{CsmOperandTimer};
 };
 
-class CsmLineCounter final : public CsmLineBase {
+class CsmLineCounter final : public CsmLineOperandPart {
  public:
-  CsmLineCounter() { m_condition.SetKind(CsmKindInput); }
+  CsmLineCounter() : CsmLineOperandPart(CsmOperandCounter) { m_condition.SetKind(CsmKindInput); }
   void Serialize(CxxArchive& archive) override;
   void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
   void Begin(CsmWorkspace& w) override;
@@ -209,10 +219,7 @@ class CsmLineCounter final : public CsmLineBase {
   void End(CsmWorkspace& w) override;
   void RemoveObject(const CsoObject* object) override;
   bool RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) override;
-  bool UsesDevice(const CsoObject* object) const override { return m_operand.UsesDevice(object); }
   bool AttachObject(CsoObject* object) override;
-  CsmLineValue* GetOperand() override { return &m_operand; }
-  void* GetDeviceSlot() override { return m_operand.GetDeviceSlot(); }
   CsmCondition* GetCondition() override { return &m_condition; }
   bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
                       bool inOutputs) const override;
@@ -220,12 +227,6 @@ class CsmLineCounter final : public CsmLineBase {
   bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
   bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
                     bool inControls) const override;
-  bool Outputs(const CsoObject* object, bool isTarget) const override {
-    return m_operand.Outputs(object);
-  }
-  bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override {
-    return m_operand.RefersToInLine(object, line);
-  }
   void CollectLinks(CsmModule* module, const CsmLine& line) const override;
   virtual void CopyFrom(const CsmLineCounter& other);
 
@@ -236,13 +237,12 @@ class CsmLineCounter final : public CsmLineBase {
   CsmCondition m_condition;
   int32_t m_countDown = 0;
   int32_t m_startValue = 0;
-  CsmLineValue m_operand{CsmOperandCounter};
   int32_t m_intervalCache = 1000;
 };
 
-class CsmLineMemory final : public CsmLineBase {
+class CsmLineMemory final : public CsmLineOperandPart {
  public:
-  CsmLineMemory() { m_condition.SetKind(CsmKindInput); }
+  CsmLineMemory() : CsmLineOperandPart(CsmOperandMemory) { m_condition.SetKind(CsmKindInput); }
   void Serialize(CxxArchive& archive) override;
   void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
   void Begin(CsmWorkspace& w) override;
@@ -251,10 +251,7 @@ class CsmLineMemory final : public CsmLineBase {
   void End(CsmWorkspace& w) override;
   void RemoveObject(const CsoObject* object) override;
   bool RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) override;
-  bool UsesDevice(const CsoObject* object) const override { return m_operand.UsesDevice(object); }
   bool AttachObject(CsoObject* object) override;
-  CsmLineValue* GetOperand() override { return &m_operand; }
-  void* GetDeviceSlot() override { return m_operand.GetDeviceSlot(); }
   CsmCondition* GetCondition() override { return &m_condition; }
   bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
                       bool inOutputs) const override;
@@ -262,39 +259,15 @@ class CsmLineMemory final : public CsmLineBase {
   bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
   bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
                     bool inControls) const override;
-  bool Outputs(const CsoObject* object, bool isTarget) const override {
-    return m_operand.Outputs(object);
-  }
-  bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override {
-    return m_operand.RefersToInLine(object, line);
-  }
   void CollectLinks(CsmModule* module, const CsmLine& line) const override;
   virtual void CopyFrom(const CsmLineMemory& other);
 
   CsmCondition m_condition;
-  CsmLineValue m_operand{CsmOperandMemory};
 };
 
-// The operand forwarding shared by logger, message and music.
-#define CSM_OPERAND_PART_OPERATIONS                                                  \
-  bool UsesDevice(const CsoObject* object) const override {                          \
-    return m_operand.UsesDevice(object);                                             \
-  }                                                                                  \
-  CsmLineValue* GetOperand() override {                                              \
-    return &m_operand;                                                               \
-  }                                                                                  \
-  void* GetDeviceSlot() override {                                                   \
-    return m_operand.GetDeviceSlot();                                                \
-  }                                                                                  \
-  bool Outputs(const CsoObject* object, bool isTarget) const override {              \
-    return m_operand.Outputs(object);                                                \
-  }                                                                                  \
-  bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override { \
-    return m_operand.RefersToInLine(object, line);                                   \
-  }
-
-class CsmLineLogger final : public CsmLineBase {
+class CsmLineLogger final : public CsmLineOperandPart {
  public:
+  CsmLineLogger() : CsmLineOperandPart(CsmOperandLogger) {}
   void Serialize(CxxArchive& archive) override;
   void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
   void Begin(CsmWorkspace& w) override;
@@ -304,7 +277,6 @@ class CsmLineLogger final : public CsmLineBase {
   void RemoveObject(const CsoObject* object) override;
   bool RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) override;
   bool AttachObject(CsoObject* object) override;
-  CSM_OPERAND_PART_OPERATIONS
   bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
                       bool inOutputs) const override;
   bool Holds(const CsoObject* object) const override;
@@ -319,45 +291,34 @@ class CsmLineLogger final : public CsmLineBase {
 
   int32_t m_sourceClass = 2;
   CsdDevice* m_source = nullptr;
-  CsmLineValue m_operand{CsmOperandLogger};
 };
 
-class CsmLineMessage final : public CsmLineBase {
+class CsmLineMessage final : public CsmLineOperandPart {
  public:
+  CsmLineMessage() : CsmLineOperandPart(CsmOperandMessage) {}
   void Serialize(CxxArchive& archive) override;
   void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
   void Begin(CsmWorkspace& w) override;
   void Start(CsmWorkspace& w) override;
   void Step(CsmWorkspace& w) override;
   void End(CsmWorkspace& w) override;
-  void RemoveObject(const CsoObject* object) override { m_operand.RemoveObject(object); }
-  bool RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) override {
-    return m_operand.RemapObjects(o, n);
-  }
-  bool AttachObject(CsoObject* object) override { return m_operand.AttachObject(object); }
-  CSM_OPERAND_PART_OPERATIONS
   bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
                       bool inOutputs) const override {
     return inStart || inEnd;
   }
-  bool Holds(const CsoObject* object) const override { return m_operand.Holds(object); }
   bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
   bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
                     bool inControls) const override {
     return inStart || inEnd;
   }
-  void CollectLinks(CsmModule* module, const CsmLine& line) const override {
-    m_operand.CollectLinks(module, line);
-  }
   virtual void CopyFrom(const CsmLineMessage& other);
 
   CxxTString m_text;
-  CsmLineValue m_operand{CsmOperandMessage};
 };
 
-class CsmLineMusic final : public CsmLineBase {
+class CsmLineMusic final : public CsmLineOperandPart {
  public:
-  CsmLineMusic() = default;
+  CsmLineMusic() : CsmLineOperandPart(CsmOperandMusic) {}
   ~CsmLineMusic() override;
   void Serialize(CxxArchive& archive) override;
   void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
@@ -368,24 +329,14 @@ class CsmLineMusic final : public CsmLineBase {
   void Start(CsmWorkspace& w) override;
   void Step(CsmWorkspace& w) override;
   void End(CsmWorkspace& w) override;
-  void RemoveObject(const CsoObject* object) override { m_operand.RemoveObject(object); }
-  bool RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) override {
-    return m_operand.RemapObjects(o, n);
-  }
-  bool AttachObject(CsoObject* object) override { return m_operand.AttachObject(object); }
-  CSM_OPERAND_PART_OPERATIONS
   bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
                       bool inOutputs) const override {
     return inStart || inEnd;
   }
-  bool Holds(const CsoObject* object) const override { return m_operand.Holds(object); }
   bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
   bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
                     bool inControls) const override {
     return inStart || inEnd;
-  }
-  void CollectLinks(CsmModule* module, const CsmLine& line) const override {
-    m_operand.CollectLinks(module, line);
   }
   bool UsesMedia(const CaaMedia* item) const override { return item && item == m_sound; }
   void ForgetMedia(CaaMedia* item) override;
@@ -397,7 +348,6 @@ class CsmLineMusic final : public CsmLineBase {
   void Unhold();
 
   int32_t m_play = 1;
-  CsmLineValue m_operand{CsmOperandMusic};
   CaaMedia* m_sound = nullptr;
   int32_t m_held = 0;
 
@@ -518,8 +468,9 @@ class CsmLineRepeet final : public CsmLineBase {
   }
 };
 
-class CsmLineResult final : public CsmLineBase {
+class CsmLineResult final : public CsmLineOperandPart {
  public:
+  CsmLineResult() : CsmLineOperandPart(CsmOperandResult) {}
   void Serialize(CxxArchive& archive) override;
   void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
   void Begin(CsmWorkspace& w) override;
@@ -528,19 +479,13 @@ class CsmLineResult final : public CsmLineBase {
   void End(CsmWorkspace& w) override;
   void RemoveObject(const CsoObject* object) override;
   bool RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) override;
-  bool UsesDevice(const CsoObject* object) const override { return m_operand.UsesDevice(object); }
   bool AttachObject(CsoObject* object) override;
-  CsmLineValue* GetOperand() override { return &m_operand; }
-  void* GetDeviceSlot() override { return m_operand.GetDeviceSlot(); }
   bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
                       bool inOutputs) const override;
   bool Holds(const CsoObject* object) const override;
   bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
   bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
                     bool inControls) const override;
-  bool Outputs(const CsoObject* object, bool isTarget) const override {
-    return m_operand.Outputs(object);
-  }
   bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override;
   void CollectLinks(CsmModule* module, const CsmLine& line) const override;
   virtual void CopyFrom(const CsmLineResult& other);
@@ -548,7 +493,6 @@ class CsmLineResult final : public CsmLineBase {
   void ComputeValue(CsdDeviceValue& out) const;
   bool IsSelfReferring() const;
 
-  CsmLineValue m_operand{CsmOperandResult};
   CsdDevice* m_first = nullptr;
   CsdDevice* m_second = nullptr;
   double m_firstNumber = 0.0;
@@ -556,8 +500,9 @@ class CsmLineResult final : public CsmLineBase {
   int32_t m_operator = 0;
 };
 
-class CsmLineSetter final : public CsmLineBase {
+class CsmLineSetter final : public CsmLineOperandPart {
  public:
+  CsmLineSetter() : CsmLineOperandPart(CsmOperandVariable) {}
   void Serialize(CxxArchive& archive) override;
   void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
   bool Ready(CsmWorkspace& w) override;
@@ -567,19 +512,13 @@ class CsmLineSetter final : public CsmLineBase {
   void End(CsmWorkspace& w) override;
   void RemoveObject(const CsoObject* object) override;
   bool RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) override;
-  bool UsesDevice(const CsoObject* object) const override { return m_operand.UsesDevice(object); }
   bool AttachObject(CsoObject* object) override;
-  CsmLineValue* GetOperand() override { return &m_operand; }
-  void* GetDeviceSlot() override { return m_operand.GetDeviceSlot(); }
   bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
                       bool inOutputs) const override;
   bool Holds(const CsoObject* object) const override;
   bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
   bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
                     bool inControls) const override;
-  bool Outputs(const CsoObject* object, bool isTarget) const override {
-    return m_operand.Outputs(object);
-  }
   bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override;
   void CollectLinks(CsmModule* module, const CsmLine& line) const override;
   virtual void CopyFrom(const CsmLineSetter& other);
@@ -590,7 +529,6 @@ class CsmLineSetter final : public CsmLineBase {
   // 0 for n below 1.
   static int64_t Random(int64_t n);
 
-  CsmLineValue m_operand{CsmOperandVariable};
   int32_t m_operation = 0;
   int32_t m_valueMode = 1;
   int32_t m_randomFrom = 1;
