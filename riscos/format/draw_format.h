@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/global_memory.h"
-#include "riscos/hestle/win_types.h"
+#include "riscos/format/win_types.h"
 
 // 46080 draw units per inch; 256 draw units per OS unit.
 inline constexpr int32_t kDrawUnitsPerInch = 46080;

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "platform/global_memory.h"
-#include "riscos/hestle/win_types.h"
-#include "riscos/quillon/draw_format.h"
+#include "riscos/format/win_types.h"
+#include "riscos/format/draw_format.h"
 
 typedef void* HMODULE;
 typedef void (*FARPROC)();

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "riscos/quillon/draw_format.h"
+#include "riscos/format/draw_format.h"
 
 class DiagEditor {
  public:

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/gdi/gdi_types.h"
-#include "riscos/quillon/draw_format.h"
+#include "riscos/format/draw_format.h"
 
 #define MARROWICK_EXPORT extern "C" __attribute__((visibility("default")))
 

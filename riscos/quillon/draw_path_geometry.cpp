@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "riscos/quillon/draw_matrix.h"
@@ -93,8 +94,8 @@ bool DrawPathBuffer::Reserve(uint32_t words, int32_t step, bool exact) {
   uint32_t have = static_cast<uint32_t>(buffer_.size);
   if (need <= have) return true;
   // Doubling keeps the copying of a growing buffer linear in what it ends up holding.
-  uint32_t grow = std::max<uint32_t>({need - have, static_cast<uint32_t>(std::max(step, 4)),
-                                      exact ? 0u : have});
+  uint32_t grow = std::max<uint32_t>(
+      {need - have, static_cast<uint32_t>(std::max(step, 4)), exact ? 0u : have});
   if (have + grow > kDrawPathBufferLimit) grow = kDrawPathBufferLimit - have;
   if (have + grow < need) return false;
   return Draw_ExtendBuffer(&buffer_, static_cast<int32_t>(grow)) != FALSE;
@@ -279,6 +280,256 @@ bool ClosesBeforeMove(PathWords source, uint32_t at) {
 
 }  // namespace
 
+namespace {
+
+// Walks a flattened path through a dash pattern, writing the dashes. The pen goes through
+// two phases on each subpath: the start offset (drawn solid, as the pattern has not begun)
+// and then the pattern's elements in turn, down (drawn) and up (moved over).
+class Dasher {
+ public:
+  Dasher(std::vector<int64_t> length, int64_t period, int64_t offset, PathWriter* out,
+         const DrawBox* visible)
+      : m_length(std::move(length)),
+        m_n(static_cast<int32_t>(m_length.size())),
+        m_period(period),
+        m_offset(offset),
+        m_out(out),
+        m_visible(visible) {}
+
+  void Run(PathWords source);
+
+ private:
+  void StartSubpath(PathWords source, uint32_t at);
+  void ClosePath();
+  void DashOrStep(int32_t tx, int32_t ty);
+  void NextElement();
+  bool Move(int32_t x, int32_t y);
+  bool Line(int32_t x, int32_t y);
+  bool Emit(bool down, int32_t x, int32_t y) { return down ? Line(x, y) : Move(x, y); }
+  // Dashes the line from the pen to (tx, ty).
+  void DashLine(int32_t tx, int32_t ty);
+  // The start-offset phase of DashLine; answers true when the whole line was used.
+  bool WalkOffset(int32_t tx, int32_t ty, int64_t& d);
+  // The pattern phase of DashLine.
+  void WalkPattern(int32_t tx, int32_t ty, int64_t d);
+  // Moves the pen to (tx, ty) through the pattern as DashLine would, drawing nothing:
+  // whole periods at once, so a line far outside costs no more than a short one.
+  void StepOver(int32_t tx, int32_t ty);
+
+  const std::vector<int64_t> m_length;
+  const int32_t m_n;
+  const int64_t m_period;
+  const int64_t m_offset;
+  PathWriter* const m_out;
+  const DrawBox* const m_visible;
+
+  int64_t m_travelled = 0, m_remaining = 0;
+  int32_t m_index = 0;
+  bool m_down = true;
+  int32_t m_px = 0, m_py = 0, m_sx = 0, m_sy = 0;
+  uint32_t m_dashes = 0;
+  // Dash steps walked one by one; past this the pattern is stepped over in whole periods.
+  double m_budget = 1 << 18;
+  // Whether the current subpath may lose what cannot show: a closed one may not, as its
+  // close runs back to the last dash's own start.
+  bool m_elide = false;
+  bool m_afterMove = false;
+  int32_t m_lx = 0, m_ly = 0;  // the last point written
+};
+
+void Dasher::NextElement() {
+  if (m_index == m_n - 1) {
+    m_index = 0;
+    m_down = true;
+  } else {
+    ++m_index;
+    m_down = !m_down;
+  }
+  m_remaining = m_length[size_t(m_index)];
+}
+
+bool Dasher::Move(int32_t x, int32_t y) {
+  m_afterMove = true;
+  m_lx = x;
+  m_ly = y;
+  return m_elide ? m_out->MoveAgain(x, y) : m_out->Move(x, y);
+}
+
+bool Dasher::Line(int32_t x, int32_t y) {
+  if (m_elide && DrawLineOutside(*m_visible, m_lx, m_ly, x, y)) return Move(x, y);
+  if (m_afterMove && ++m_dashes > kDrawMaxDashes) {
+    m_out->Fail();
+    return false;
+  }
+  m_afterMove = false;
+  m_lx = x;
+  m_ly = y;
+  return m_out->Line(x, y);
+}
+
+bool Dasher::WalkOffset(int32_t tx, int32_t ty, int64_t& d) {
+  while (m_travelled < m_offset) {
+    int64_t left = m_offset - m_travelled;
+    if (left >= d) {
+      Line(tx, ty);
+      m_travelled += d;
+      return true;
+    }
+    int32_t qx = static_cast<int32_t>(m_px + (int64_t{tx} - m_px) * left / d);
+    int32_t qy = static_cast<int32_t>(m_py + (int64_t{ty} - m_py) * left / d);
+    if (qx == m_px && qy == m_py) return true;
+    Line(qx, qy);
+    int64_t rest = TruncDistance(int64_t{tx} - qx, int64_t{ty} - qy);
+    m_travelled += d - rest;
+    m_px = qx;
+    m_py = qy;
+    d = rest;
+  }
+  return false;
+}
+
+void Dasher::WalkPattern(int32_t tx, int32_t ty, int64_t d) {
+  while (m_out->ok()) {
+    if (m_remaining != 0) {
+      if (m_remaining >= d) {
+        Emit(m_down, tx, ty);
+        m_travelled += d;
+        m_remaining -= d;
+        return;
+      }
+      double f = double(m_remaining) / double(d);
+      int32_t qx = static_cast<int32_t>(m_px + std::llround((int64_t{tx} - m_px) * f));
+      int32_t qy = static_cast<int32_t>(m_py + std::llround((int64_t{ty} - m_py) * f));
+      Emit(m_down, qx, qy);
+      int64_t rest = TruncDistance(int64_t{tx} - qx, int64_t{ty} - qy);
+      m_travelled += d - rest;
+      m_px = qx;
+      m_py = qy;
+      d = rest;
+    }
+    NextElement();
+  }
+}
+
+void Dasher::DashLine(int32_t tx, int32_t ty) {
+  int64_t d = TruncDistance(int64_t{tx} - m_px, int64_t{ty} - m_py);
+  if (d == 0) {
+    // A line of no length only keeps the pen where it is.
+    Emit(m_travelled < m_offset || m_down, tx, ty);
+  } else if (!WalkOffset(tx, ty, d)) {
+    WalkPattern(tx, ty, d);
+  }
+  m_px = tx;
+  m_py = ty;
+}
+
+void Dasher::StepOver(int32_t tx, int32_t ty) {
+  int64_t d = TruncDistance(int64_t{tx} - m_px, int64_t{ty} - m_py);
+  if (m_travelled < m_offset) {
+    int64_t left = std::min(m_offset - m_travelled, d);
+    m_travelled += left;
+    d -= left;
+  }
+  while (d > 0) {
+    if (m_remaining != 0) {
+      int64_t used = std::min(m_remaining, d);
+      m_travelled += used;
+      m_remaining -= used;
+      d -= used;
+      if (d == 0) break;
+    }
+    if (d / 2 > m_period) {
+      // One period brings the pattern back to where it was; keep one to step for real.
+      int64_t skip = (d / m_period - 1) * m_period;
+      m_travelled += skip;
+      d -= skip;
+    }
+    NextElement();
+  }
+  if (m_travelled > (int64_t{1} << 62)) m_travelled = int64_t{1} << 62;
+  Move(tx, ty);
+  m_px = tx;
+  m_py = ty;
+}
+
+void Dasher::StartSubpath(PathWords source, uint32_t at) {
+  m_px = m_sx = Word(source.words + at + 1);
+  m_py = m_sy = Word(source.words + at + 2);
+  m_elide = m_visible && !ClosesBeforeMove(source, at + 3);
+  Move(m_px, m_py);
+  m_travelled = 0;
+  m_index = m_n - 1;
+  m_down = true;
+  m_remaining = 0;
+}
+
+void Dasher::ClosePath() {
+  m_out->Close();
+  m_afterMove = false;
+  m_lx = m_sx;
+  m_ly = m_sy;
+  m_px = m_sx;
+  m_py = m_sy;
+}
+
+// Within the step budget a line is dashed in full; past it only its visible part is, and
+// the rest stepped over.
+void Dasher::DashOrStep(int32_t tx, int32_t ty) {
+  double t0 = 0, t1 = 1;
+  // Steps of this line, one per pattern element passed (and one to spare).
+  double steps =
+      (Distance(double(tx) - m_px, double(ty) - m_py) / double(m_period) + 1) * double(m_n) + 1;
+  if (!m_visible || steps <= m_budget) {
+    m_budget -= steps;
+    DashLine(tx, ty);
+    return;
+  }
+  if (!ClipLine(*m_visible, m_px, m_py, tx, ty, &t0, &t1)) {
+    StepOver(tx, ty);
+    return;
+  }
+  auto along = [&](double t, int32_t* x, int32_t* y) {
+    *x = static_cast<int32_t>(std::llround(m_px + (double(tx) - m_px) * t));
+    *y = static_cast<int32_t>(std::llround(m_py + (double(ty) - m_py) * t));
+  };
+  int32_t x0, y0, x1, y1;
+  along(t0, &x0, &y0);
+  along(t1, &x1, &y1);
+  if (t0 > 0) StepOver(x0, y0);
+  if (t1 < 1) {
+    DashLine(x1, y1);
+    StepOver(tx, ty);
+  } else {
+    DashLine(tx, ty);
+  }
+}
+
+void Dasher::Run(PathWords source) {
+  m_index = m_n - 1;
+  uint32_t at = 0;
+  while (at < source.count && m_out->ok()) {
+    int32_t tag = Word(source.words + at);
+    uint32_t words = ElementWords(tag);
+    if (tag == kDrawPathEnd || words == 0 || words > source.count - at) break;
+    if (tag == kDrawPathMove) {
+      StartSubpath(source, at);
+    } else if (tag == kDrawPathClose) {
+      ClosePath();
+    } else if (tag == kDrawPathLine) {
+      DashOrStep(Word(source.words + at + 1), Word(source.words + at + 2));
+    } else {
+      // Beziers never reach here: the source is flattened.
+      Line(Word(source.words + at + 5), Word(source.words + at + 6));
+      m_px = Word(source.words + at + 5);
+      m_py = Word(source.words + at + 6);
+    }
+    at += words;
+  }
+  m_out->End();
+}
+
+}  // namespace
+
 bool DrawDashInto(PathWords source, const DashPattern& dash, double scale, PathWriter* out,
                   const DrawBox* visible) {
   if (dash.count <= 0 || !dash.lengths) return false;
@@ -295,188 +546,7 @@ bool DrawDashInto(PathWords source, const DashPattern& dash, double scale, PathW
   if (period == 0) return false;
   double o_real = std::trunc(dash.start * scale);
   int64_t o = o_real > 0 ? static_cast<int64_t>(std::min(o_real, 4e18)) : 0;
-  int32_t n = dash.count;
-
-  int64_t travelled = 0, remaining = 0;
-  int32_t index = n - 1;
-  bool down = true;
-  int32_t px = 0, py = 0, sx = 0, sy = 0;
-  uint32_t dashes = 0;
-  // Dash steps walked one by one; past this the pattern is stepped over in whole periods.
-  double budget = 1 << 18;
-  // Whether the current subpath may lose what cannot show: a closed one may not, as its
-  // close runs back to the last dash's own start.
-  bool elide = false;
-  bool after_move = false;
-  int32_t lx = 0, ly = 0;  // the last point written
-  auto next = [&]() {
-    if (index == n - 1) {
-      index = 0;
-      down = true;
-    } else {
-      ++index;
-      down = !down;
-    }
-    remaining = length[size_t(index)];
-  };
-  auto move = [&](int32_t x, int32_t y) {
-    after_move = true;
-    lx = x;
-    ly = y;
-    return elide ? out->MoveAgain(x, y) : out->Move(x, y);
-  };
-  auto line = [&](int32_t x, int32_t y) {
-    if (elide && DrawLineOutside(*visible, lx, ly, x, y)) return move(x, y);
-    if (after_move && ++dashes > kDrawMaxDashes) {
-      out->Fail();
-      return false;
-    }
-    after_move = false;
-    lx = x;
-    ly = y;
-    return out->Line(x, y);
-  };
-  auto emit = [&](bool down, int32_t x, int32_t y) { return down ? line(x, y) : move(x, y); };
-  // Dashes the line from the pen to (tx, ty).
-  auto dash_line = [&](int32_t tx, int32_t ty) {
-    int64_t d = TruncDistance(int64_t{tx} - px, int64_t{ty} - py);
-    bool done = false;
-    if (d == 0) {
-      // A line of no length only keeps the pen where it is.
-      emit(travelled < o || down, tx, ty);
-      done = true;
-    }
-    while (!done && travelled < o) {
-      int64_t left = o - travelled;
-      if (left >= d) {
-        line(tx, ty);
-        travelled += d;
-        done = true;
-        break;
-      }
-      int32_t qx = static_cast<int32_t>(px + (int64_t{tx} - px) * left / d);
-      int32_t qy = static_cast<int32_t>(py + (int64_t{ty} - py) * left / d);
-      if (qx == px && qy == py) {
-        done = true;
-        break;
-      }
-      line(qx, qy);
-      int64_t rest = TruncDistance(int64_t{tx} - qx, int64_t{ty} - qy);
-      travelled += d - rest;
-      px = qx;
-      py = qy;
-      d = rest;
-    }
-    while (!done && out->ok()) {
-      if (remaining != 0) {
-        if (remaining >= d) {
-          emit(down, tx, ty);
-          travelled += d;
-          remaining -= d;
-          break;
-        }
-        double f = double(remaining) / double(d);
-        int32_t qx = static_cast<int32_t>(px + std::llround((int64_t{tx} - px) * f));
-        int32_t qy = static_cast<int32_t>(py + std::llround((int64_t{ty} - py) * f));
-        emit(down, qx, qy);
-        int64_t rest = TruncDistance(int64_t{tx} - qx, int64_t{ty} - qy);
-        travelled += d - rest;
-        px = qx;
-        py = qy;
-        d = rest;
-      }
-      next();
-    }
-    px = tx;
-    py = ty;
-  };
-  // Moves the pen to (tx, ty) through the pattern as dash_line would, drawing nothing:
-  // whole periods at once, so a line far outside costs no more than a short one.
-  auto step_over = [&](int32_t tx, int32_t ty) {
-    int64_t d = TruncDistance(int64_t{tx} - px, int64_t{ty} - py);
-    if (travelled < o) {
-      int64_t left = std::min(o - travelled, d);
-      travelled += left;
-      d -= left;
-    }
-    while (d > 0) {
-      if (remaining != 0) {
-        int64_t used = std::min(remaining, d);
-        travelled += used;
-        remaining -= used;
-        d -= used;
-        if (d == 0) break;
-      }
-      if (d / 2 > period) {
-        // One period brings the pattern back to where it was; keep one to step for real.
-        int64_t skip = (d / period - 1) * period;
-        travelled += skip;
-        d -= skip;
-      }
-      next();
-    }
-    if (travelled > (int64_t{1} << 62)) travelled = int64_t{1} << 62;
-    move(tx, ty);
-    px = tx;
-    py = ty;
-  };
-  uint32_t at = 0;
-  while (at < source.count && out->ok()) {
-    int32_t tag = Word(source.words + at);
-    uint32_t words = ElementWords(tag);
-    if (tag == kDrawPathEnd || words == 0 || words > source.count - at) break;
-    if (tag == kDrawPathMove) {
-      px = sx = Word(source.words + at + 1);
-      py = sy = Word(source.words + at + 2);
-      elide = visible && !ClosesBeforeMove(source, at + 3);
-      move(px, py);
-      travelled = 0;
-      index = n - 1;
-      down = true;
-      remaining = 0;
-    } else if (tag == kDrawPathClose) {
-      out->Close();
-      after_move = false;
-      lx = sx;
-      ly = sy;
-      px = sx;
-      py = sy;
-    } else if (tag == kDrawPathLine) {
-      int32_t tx = Word(source.words + at + 1), ty = Word(source.words + at + 2);
-      double t0 = 0, t1 = 1;
-      // Steps of this line, one per pattern element passed (and one to spare).
-      double steps =
-          (Distance(double(tx) - px, double(ty) - py) / double(period) + 1) * double(n) + 1;
-      if (!visible || steps <= budget) {
-        budget -= steps;
-        dash_line(tx, ty);
-      } else if (!ClipLine(*visible, px, py, tx, ty, &t0, &t1)) {
-        step_over(tx, ty);
-      } else {
-        auto along = [&](double t, int32_t* x, int32_t* y) {
-          *x = static_cast<int32_t>(std::llround(px + (double(tx) - px) * t));
-          *y = static_cast<int32_t>(std::llround(py + (double(ty) - py) * t));
-        };
-        int32_t x0, y0, x1, y1;
-        along(t0, &x0, &y0);
-        along(t1, &x1, &y1);
-        if (t0 > 0) step_over(x0, y0);
-        if (t1 < 1) {
-          dash_line(x1, y1);
-          step_over(tx, ty);
-        } else {
-          dash_line(tx, ty);
-        }
-      }
-    } else {
-      // Beziers never reach here: the source is flattened.
-      line(Word(source.words + at + 5), Word(source.words + at + 6));
-      px = Word(source.words + at + 5);
-      py = Word(source.words + at + 6);
-    }
-    at += words;
-  }
-  out->End();
+  Dasher(std::move(length), period, o, out, visible).Run(source);
   return true;
 }
 

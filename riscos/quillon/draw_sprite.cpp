@@ -9,7 +9,7 @@
 #include "riscos/quillon/quillon.h"
 #include "riscos/quillon/quillon_binding.h"
 #include "riscos/quillon/render_pass.h"
-#include "riscos/spindrel/dib_layout.h"
+#include "riscos/format/dib_layout.h"
 
 namespace {
 

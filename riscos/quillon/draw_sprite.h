@@ -4,7 +4,7 @@
 // by the object: the sprite's own size must fit inside it before Spindrel sees the sprite.
 #include <cstdint>
 
-#include "riscos/quillon/draw_format.h"
+#include "riscos/format/draw_format.h"
 
 // The sprite inside a sprite (5) or transformed sprite (13) object, when the object holds
 // a whole sprite header and the sprite's size fits inside the object; nullptr otherwise.

@@ -2,7 +2,7 @@
 // What the rendering files of Quillon share beyond the render-pass state.
 #include <cstdint>
 
-#include "riscos/quillon/draw_format.h"
+#include "riscos/format/draw_format.h"
 #include "riscos/quillon/render_pass.h"
 
 int32_t DrawColourMappingFlags();

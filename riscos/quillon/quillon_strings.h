@@ -2,7 +2,7 @@
 // Quillon's message texts and the error record they are written into.
 #include <cstdint>
 
-#include "riscos/quillon/draw_format.h"
+#include "riscos/format/draw_format.h"
 
 inline constexpr int32_t kQuillonOutOfMemory = 1;
 inline constexpr int32_t kQuillonUnexpectedBezier = 2;

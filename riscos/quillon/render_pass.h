@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/gdi/gdi_types.h"
-#include "riscos/quillon/draw_format.h"
+#include "riscos/format/draw_format.h"
 
 struct DrawRenderPass {
   HDC dc = nullptr;

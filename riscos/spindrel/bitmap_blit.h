@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi_types.h"
-#include "riscos/spindrel/dib_layout.h"
+#include "riscos/format/dib_layout.h"
 
 // Pixels top row first, each 0xAARRGGBB with alpha 0 (transparent) or 255 (visible).
 struct BitmapPixels {

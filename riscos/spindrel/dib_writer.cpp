@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "riscos/spindrel/dib_layout.h"
+#include "riscos/format/dib_layout.h"
 
 bool DibCreate(int32_t width, int32_t rows, int32_t depth, const std::vector<COLORREF>& table,
                DibWriter* out) {

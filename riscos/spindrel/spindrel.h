@@ -11,7 +11,7 @@
 
 #include "platform/gdi/gdi_types.h"
 #include "platform/global_memory.h"
-#include "riscos/quillon/draw_format.h"
+#include "riscos/format/draw_format.h"
 
 #define SPINDREL_EXPORT extern "C" __attribute__((visibility("default")))
 

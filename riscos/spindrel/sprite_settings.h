@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "riscos/hestle/win_types.h"
+#include "riscos/format/win_types.h"
 
 struct SpriteModeRow {
   int32_t mode;

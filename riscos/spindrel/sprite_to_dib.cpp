@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "riscos/spindrel/dib_layout.h"
+#include "riscos/format/dib_layout.h"
 #include "riscos/spindrel/dib_writer.h"
 #include "riscos/spindrel/spindrel.h"
 #include "riscos/spindrel/sprite_geometry.h"

@@ -7,7 +7,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "riscos/spindrel/bitmap_blit.h"
-#include "riscos/spindrel/dib_layout.h"
+#include "riscos/format/dib_layout.h"
 #include "riscos/spindrel/dib_writer.h"
 #include "riscos/spindrel/spindrel.h"
 #include "riscos/spindrel/sprite_geometry.h"

@@ -4,7 +4,7 @@
 // a group of one path per character; a text of one character a single path.
 #include <cstdint>
 
-#include "riscos/quillon/draw_format.h"
+#include "riscos/format/draw_format.h"
 
 #define TARVICK_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "riscos/marrowick/marrowick.h"
-#include "riscos/quillon/draw_format.h"
+#include "riscos/format/draw_format.h"
 
 // A moveable block with an empty diagram in it; frees the block at the end.
 class TestDiag {
