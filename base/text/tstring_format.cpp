@@ -158,6 +158,201 @@ void EmitText(Sink& sink, const Spec& spec, const std::u16string& text) {
   EmitField(sink, plain, std::u16string(), text.substr(0, len), false);
 }
 
+// The length modifiers, longest spelling first; "l" is 32 bits as on the original platform.
+struct LengthModifier {
+  const char16_t* spelling;
+  Spec::Size size;
+};
+constexpr LengthModifier kLengthModifiers[] = {
+    {u"hh", Spec::kChar}, {u"h", Spec::kShort},    {u"ll", Spec::kLong64},   {u"l", Spec::kWide},
+    {u"w", Spec::kWide},  {u"L", Spec::kDefault},  {u"j", Spec::kLong64},    {u"z", Spec::kSizeT},
+    {u"t", Spec::kSizeT}, {u"I64", Spec::kLong64}, {u"I32", Spec::kDefault}, {u"I", Spec::kSizeT},
+};
+
+bool StartsWith(const char16_t* p, const char16_t* prefix) {
+  for (; *prefix; ++p, ++prefix)
+    if (*p != *prefix) return false;
+  return true;
+}
+
+// A width or precision written as digits, capped so that it cannot overflow.
+int ReadCount(const char16_t*& p) {
+  int n = 0;
+  while (*p >= u'0' && *p <= u'9') {
+    n = std::min(n * 10 + (*p - u'0'), 100000000);
+    ++p;
+  }
+  return n;
+}
+
+// Reads the flags, width, precision and length of one conversion (p is just past the
+// "%"); "*" takes its value from the arguments. Answers where the conversion letter is.
+const char16_t* ReadSpec(const char16_t* p, Spec& spec, va_list* ap) {
+  for (;; ++p) {
+    if (*p == u'-')
+      spec.left = true;
+    else if (*p == u'+')
+      spec.plus = true;
+    else if (*p == u' ')
+      spec.space = true;
+    else if (*p == u'0')
+      spec.zero = true;
+    else if (*p == u'#')
+      spec.alt = true;
+    else
+      break;
+  }
+  if (*p == u'*') {
+    int w = va_arg(*ap, int);
+    if (w < 0) {
+      spec.left = true;
+      w = w == INT32_MIN ? INT32_MAX : -w;
+    }
+    spec.width = w;
+    ++p;
+  } else {
+    spec.width = ReadCount(p);
+  }
+  if (*p == u'.') {
+    ++p;
+    if (*p == u'*') {
+      int pr = va_arg(*ap, int);
+      spec.precision = pr < 0 ? -1 : pr;
+      ++p;
+    } else {
+      spec.precision = ReadCount(p);
+    }
+  }
+  for (const LengthModifier& m : kLengthModifiers) {
+    if (StartsWith(p, m.spelling)) {
+      spec.size = m.size;
+      p += std::char_traits<char16_t>::length(m.spelling);
+      break;
+    }
+  }
+  return p;
+}
+
+void EmitSigned(Sink& sink, const Spec& spec, char conv, va_list* ap, size_t precisionCap) {
+  int64_t v;
+  if (spec.size == Spec::kLong64)
+    v = va_arg(*ap, long long);
+  else if (spec.size == Spec::kSizeT)
+    v = va_arg(*ap, ptrdiff_t);
+  else if (spec.size == Spec::kShort)
+    v = static_cast<short>(va_arg(*ap, int));
+  else if (spec.size == Spec::kChar)
+    v = static_cast<signed char>(va_arg(*ap, int));
+  else
+    v = va_arg(*ap, int);
+  uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  EmitInteger(sink, spec, conv, magnitude, v < 0, precisionCap);
+}
+
+void EmitUnsigned(Sink& sink, const Spec& spec, char conv, va_list* ap, size_t precisionCap) {
+  uint64_t v;
+  if (spec.size == Spec::kLong64)
+    v = va_arg(*ap, unsigned long long);
+  else if (spec.size == Spec::kSizeT)
+    v = va_arg(*ap, size_t);
+  else if (spec.size == Spec::kShort)
+    v = static_cast<unsigned short>(va_arg(*ap, unsigned));
+  else if (spec.size == Spec::kChar)
+    v = static_cast<unsigned char>(va_arg(*ap, unsigned));
+  else
+    v = va_arg(*ap, unsigned);
+  EmitInteger(sink, spec, conv, v, false, precisionCap);
+}
+
+// %c takes the system's text type, %C the other one, unless the length says which.
+void EmitCharacter(Sink& sink, const Spec& spec, char16_t conv, va_list* ap) {
+  unsigned v = va_arg(*ap, unsigned);
+  bool narrow = conv == u'C' ? spec.size != Spec::kWide : spec.size == Spec::kShort;
+  std::u16string one;
+  if (narrow) {
+    char c = static_cast<char>(v);
+    one = PlatCp1252ToUtf16(std::string_view(&c, 1));
+  } else {
+    one.push_back(static_cast<char16_t>(v));
+  }
+  Spec plain = spec;
+  plain.precision = -1;
+  EmitText(sink, plain, one);
+}
+
+// %s takes the system's text type, %S the other one; only as much as the precision asks
+// is read.
+void EmitString(Sink& sink, const Spec& spec, char16_t conv, va_list* ap) {
+  bool narrow = conv == u's' ? spec.size == Spec::kShort : spec.size != Spec::kWide;
+  auto within = [&spec](size_t n) {
+    return spec.precision < 0 || n < static_cast<size_t>(spec.precision);
+  };
+  if (narrow) {
+    const char* s = va_arg(*ap, const char*);
+    if (!s) s = "(null)";
+    size_t n = 0;
+    while (s[n] && within(n)) ++n;
+    EmitText(sink, spec, PlatCp1252ToUtf16(std::string_view(s, n)));
+  } else {
+    const char16_t* s = va_arg(*ap, const char16_t*);
+    if (!s) s = u"(null)";
+    size_t n = 0;
+    while (s[n] && within(n)) ++n;
+    EmitText(sink, spec, std::u16string(s, n));
+  }
+}
+
+void EmitPointer(Sink& sink, const Spec& spec, va_list* ap, size_t precisionCap) {
+  uintptr_t v = reinterpret_cast<uintptr_t>(va_arg(*ap, void*));
+  Spec hex = spec;
+  hex.precision = 2 * sizeof(void*);
+  hex.alt = false;
+  EmitInteger(sink, hex, 'X', v, false, precisionCap);
+}
+
+// One conversion; false when the letter is none we know (the caller copies the spec).
+bool EmitConversion(Sink& sink, const Spec& spec, char16_t conv, va_list* ap, size_t precisionCap) {
+  switch (conv) {
+    case u'd':
+    case u'i':
+      EmitSigned(sink, spec, static_cast<char>(conv), ap, precisionCap);
+      return true;
+    case u'u':
+    case u'o':
+    case u'x':
+    case u'X':
+      EmitUnsigned(sink, spec, static_cast<char>(conv), ap, precisionCap);
+      return true;
+    case u'e':
+    case u'E':
+    case u'f':
+    case u'F':
+    case u'g':
+    case u'G':
+    case u'a':
+    case u'A':
+      EmitFloat(sink, spec, static_cast<char>(conv), va_arg(*ap, double), precisionCap);
+      return true;
+    case u'c':
+    case u'C':
+      EmitCharacter(sink, spec, conv, ap);
+      return true;
+    case u's':
+    case u'S':
+      EmitString(sink, spec, conv, ap);
+      return true;
+    case u'p':
+      EmitPointer(sink, spec, ap, precisionCap);
+      return true;
+    case u'n':
+      // Writing through an argument is never honoured.
+      (void)va_arg(*ap, void*);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 size_t CxxFormatAppendV(std::u16string& out, size_t limit, const char16_t* format, va_list args) {
@@ -180,186 +375,14 @@ size_t CxxFormatAppendV(std::u16string& out, size_t limit, const char16_t* forma
       continue;
     }
     Spec spec;
-    for (;; ++p) {
-      if (*p == u'-')
-        spec.left = true;
-      else if (*p == u'+')
-        spec.plus = true;
-      else if (*p == u' ')
-        spec.space = true;
-      else if (*p == u'0')
-        spec.zero = true;
-      else if (*p == u'#')
-        spec.alt = true;
-      else
-        break;
-    }
-    if (*p == u'*') {
-      int w = va_arg(ap, int);
-      if (w < 0) {
-        spec.left = true;
-        w = w == INT32_MIN ? INT32_MAX : -w;
-      }
-      spec.width = w;
-      ++p;
-    } else {
-      while (*p >= u'0' && *p <= u'9') {
-        spec.width = std::min(spec.width * 10 + (*p - u'0'), 100000000);
-        ++p;
-      }
-    }
-    if (*p == u'.') {
-      ++p;
-      spec.precision = 0;
-      if (*p == u'*') {
-        int pr = va_arg(ap, int);
-        spec.precision = pr < 0 ? -1 : pr;
-        ++p;
-      } else {
-        while (*p >= u'0' && *p <= u'9') {
-          spec.precision = std::min(spec.precision * 10 + (*p - u'0'), 100000000);
-          ++p;
-        }
-      }
-    }
-    // Length modifiers; "l" is 32 bits as on the original platform.
-    if (*p == u'h') {
-      ++p;
-      spec.size = Spec::kShort;
-      if (*p == u'h') {
-        ++p;
-        spec.size = Spec::kChar;
-      }
-    } else if (*p == u'l') {
-      ++p;
-      spec.size = Spec::kWide;
-      if (*p == u'l') {
-        ++p;
-        spec.size = Spec::kLong64;
-      }
-    } else if (*p == u'w') {
-      ++p;
-      spec.size = Spec::kWide;
-    } else if (*p == u'L' || *p == u'j') {
-      spec.size = *p == u'j' ? Spec::kLong64 : Spec::kDefault;
-      ++p;
-    } else if (*p == u'z' || *p == u't') {
-      ++p;
-      spec.size = Spec::kSizeT;
-    } else if (*p == u'I') {
-      if (p[1] == u'6' && p[2] == u'4') {
-        p += 3;
-        spec.size = Spec::kLong64;
-      } else if (p[1] == u'3' && p[2] == u'2') {
-        p += 3;
-      } else {
-        ++p;
-        spec.size = Spec::kSizeT;
-      }
-    }
-    char16_t conv = *p;
+    p = ReadSpec(p, spec, &ap);
+    const char16_t conv = *p;
     if (!conv) {
       sink.Append(specStart, p - specStart);
       break;
     }
     ++p;
-    switch (conv) {
-      case u'd':
-      case u'i': {
-        int64_t v;
-        if (spec.size == Spec::kLong64)
-          v = va_arg(ap, long long);
-        else if (spec.size == Spec::kSizeT)
-          v = va_arg(ap, ptrdiff_t);
-        else if (spec.size == Spec::kShort)
-          v = static_cast<short>(va_arg(ap, int));
-        else if (spec.size == Spec::kChar)
-          v = static_cast<signed char>(va_arg(ap, int));
-        else
-          v = va_arg(ap, int);
-        uint64_t magnitude = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-        EmitInteger(sink, spec, static_cast<char>(conv), magnitude, v < 0, precisionCap);
-        break;
-      }
-      case u'u':
-      case u'o':
-      case u'x':
-      case u'X': {
-        uint64_t v;
-        if (spec.size == Spec::kLong64)
-          v = va_arg(ap, unsigned long long);
-        else if (spec.size == Spec::kSizeT)
-          v = va_arg(ap, size_t);
-        else if (spec.size == Spec::kShort)
-          v = static_cast<unsigned short>(va_arg(ap, unsigned));
-        else if (spec.size == Spec::kChar)
-          v = static_cast<unsigned char>(va_arg(ap, unsigned));
-        else
-          v = va_arg(ap, unsigned);
-        EmitInteger(sink, spec, static_cast<char>(conv), v, false, precisionCap);
-        break;
-      }
-      case u'e':
-      case u'E':
-      case u'f':
-      case u'F':
-      case u'g':
-      case u'G':
-      case u'a':
-      case u'A':
-        EmitFloat(sink, spec, static_cast<char>(conv), va_arg(ap, double), precisionCap);
-        break;
-      case u'c':
-      case u'C': {
-        unsigned v = va_arg(ap, unsigned);
-        bool narrow = conv == u'C' ? spec.size != Spec::kWide : spec.size == Spec::kShort;
-        std::u16string one;
-        if (narrow) {
-          char c = static_cast<char>(v);
-          one = PlatCp1252ToUtf16(std::string_view(&c, 1));
-        } else {
-          one.push_back(static_cast<char16_t>(v));
-        }
-        Spec plain = spec;
-        plain.precision = -1;
-        EmitText(sink, plain, one);
-        break;
-      }
-      case u's':
-      case u'S': {
-        bool narrow = conv == u's' ? spec.size == Spec::kShort : spec.size != Spec::kWide;
-        if (narrow) {
-          const char* s = va_arg(ap, const char*);
-          if (!s) s = "(null)";
-          size_t n = 0;
-          // Only as much as the precision asks is read.
-          while (s[n] && (spec.precision < 0 || n < static_cast<size_t>(spec.precision))) ++n;
-          EmitText(sink, spec, PlatCp1252ToUtf16(std::string_view(s, n)));
-        } else {
-          const char16_t* s = va_arg(ap, const char16_t*);
-          if (!s) s = u"(null)";
-          size_t n = 0;
-          while (s[n] && (spec.precision < 0 || n < static_cast<size_t>(spec.precision))) ++n;
-          EmitText(sink, spec, std::u16string(s, n));
-        }
-        break;
-      }
-      case u'p': {
-        uintptr_t v = reinterpret_cast<uintptr_t>(va_arg(ap, void*));
-        Spec hex = spec;
-        hex.precision = 2 * sizeof(void*);
-        hex.alt = false;
-        EmitInteger(sink, hex, 'X', v, false, precisionCap);
-        break;
-      }
-      case u'n':
-        // Writing through an argument is never honoured.
-        (void)va_arg(ap, void*);
-        break;
-      default:
-        sink.Append(specStart, p - specStart);
-        break;
-    }
+    if (!EmitConversion(sink, spec, conv, &ap, precisionCap)) sink.Append(specStart, p - specStart);
   }
   va_end(ap);
   return sink.Written();

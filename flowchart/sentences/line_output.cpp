@@ -296,170 +296,194 @@ void CsmLineOutput::InitLEDs() {
   m_value.SetLEDsState(0, &content);
 }
 
+namespace {
+
+// " at <source> brightness" or " at n/10 brightness" below full brightness.
+CxxTString BrightnessPhrase(const CsdDeviceValueLEDs& c) {
+  CxxTString z;
+  if (c.m_brightnessSource) {
+    z = u" at ";
+    z += DisplayNameOf(c.m_brightnessSource);
+    z += u" brightness";
+  } else if (c.m_brightness < 10) {
+    z.Format(u" at %d/10 brightness", c.m_brightness);
+  }
+  return z;
+}
+
+// A graph's wording and how many trace sources its fallback name lists.
+struct LedGraphWording {
+  int32_t graphType;
+  const char16_t* noun;
+  int32_t sources;
+};
+constexpr LedGraphWording kLedGraphWordings[] = {
+    {CsdLedsPointGraph, u"the LED point graph", 2}, {CsdLedsBarGraph, u"the LED bar graph", 1},
+    {CsdLedsTwoBars, u"the LED bar graphs", 2},     {CsdLedsThreeBars, u"the LED bar graphs", 3},
+    {CsdLedsTraceGraph, u"the LED trace graph", 1},
+};
+
+// " (a, b)": the first n trace sources by name, or their fixed values.
+CxxTString TraceList(const CsdDeviceValueLEDs& c, int32_t n) {
+  CxxTString list = u" (";
+  for (int32_t i = 0; i < n; ++i) {
+    if (i > 0) list += u", ";
+    if (c.m_traceSources[i]) {
+      list += DisplayNameOf(c.m_traceSources[i]);
+    } else {
+      CxxTString number;
+      number.Format(u"%d", static_cast<int32_t>(c.m_traceValues[i]));
+      list += number;
+    }
+  }
+  list += u")";
+  return list;
+}
+
+void DescribeLEDs(const CsdDeviceValueLEDs* c, CxxTString& text) {
+  if (!c) {
+    text += u"the LEDs";
+    return;
+  }
+  const CxxTString z = BrightnessPhrase(*c);
+  CxxTString name;
+  if (!c->m_name.IsEmpty()) name = CxxTString(u" (") + c->m_name + CxxTString(u")");
+  auto nameOr = [&](const CxxTString& fallback) { return name.IsEmpty() ? fallback : name; };
+  switch (c->m_mode) {
+    case CsdLedsImage:
+      text += u"the LED image" + name + z;
+      return;
+    case CsdLedsAnimation:
+      text += u"the LED animation" + name + z;
+      return;
+    case CsdLedsMessage:
+      text += u"the LED message";
+      if (c->m_messageSource) {
+        text += u" (" + DisplayNameOf(c->m_messageSource) + u")";
+      } else if (!c->m_message.IsEmpty()) {
+        text += u" \"" + c->m_message + u"\"";
+      }
+      text += z;
+      return;
+    case CsdLedsGraph:
+      for (const LedGraphWording& w : kLedGraphWordings) {
+        if (w.graphType == c->m_graphType) {
+          text += w.noun + nameOr(TraceList(*c, w.sources)) + z;
+          return;
+        }
+      }
+      text += u"the LED graph" + name + z;
+      return;
+    case CsdLedsImageArray: {
+      CxxTString fallback = c->m_traceSources[0]
+                                ? u" (" + DisplayNameOf(c->m_traceSources[0]) + u")"
+                                : CxxTString(u" (index?)");
+      text += u"the LED array image" + nameOr(fallback) + z;
+      return;
+    }
+    default:
+      text += u"the LEDs";
+      return;
+  }
+}
+
+// " (label=(source))", " (label=number)" or " \"text\"" for a radio message.
+void DescribeRadioMessage(const CsdDeviceValue& value, CxxTString& text) {
+  text += u" message";
+  CsoObject* r = nullptr;
+  CxxTString l, x;
+  value.GetTextParts(r, l, x);
+  double number = 0.0;
+  if (r && r->IsDevice()) {
+    if (!l.IsEmpty())
+      text += u" (" + l + u"=(" + DisplayNameOf(r) + u"))";
+    else
+      text += u" (" + DisplayNameOf(r) + u")";
+  } else if (x.ToDouble(number)) {
+    if (!l.IsEmpty())
+      text += u" (" + l + u"=" + x + u")";
+    else
+      text += u" (" + x + u")";
+  } else {
+    text += u" \"" + x + u"\"";
+  }
+}
+
+void AppendControl(const CsoObject* ref, CxxTString& text) {
+  text += u" (";
+  text += DisplayNameOf(ref);
+  text += u" control)";
+}
+
+void AppendPercent(int32_t percent, CxxTString& text) {
+  CxxTString piece;
+  piece.Format(u" (%d%%)", percent);
+  text += piece;
+}
+
+constexpr const char16_t* kBuggyActions[] = {
+    u" (forwards)",    u" (backwards)",  u" (spin right)",    u" (spin left)",
+    u" (steer right)", u" (steer left)", u" (reverse right)", u" (reverse left)"};
+
+// The setting of a level output (servos, dimmable LED, motor, buggy): a controlling device
+// by name, or the level it is set to.
+void DescribeLevel(const CsoObject* t, const CsdDeviceValue& value, const CsoObject* ref,
+                   CxxTString& text) {
+  const int32_t type = t->GetObjectType();
+  const int32_t kind = t->GetKind();
+  const int32_t second = value.GetSecondInt();
+  const int32_t first = value.GetFirstInt();
+  if (kind == CsdKindPositionServo) {
+    if (ref) return AppendControl(ref, text);
+    CxxTString piece;
+    piece.Format(u" (%d\u00B0)", static_cast<int32_t>(std::floor(second * 180.0 / 1800 + 0.5)));
+    text += piece;
+  } else if (kind == CsdKindRotationServo) {
+    if (ref) return AppendControl(ref, text);
+    const int32_t s = static_cast<int32_t>(std::floor(second * 200.0 / 1800 + 0.5)) - 100;
+    if (s >= 1) text += u" (forwards)";
+    if (s < 0) text += u" (backwards)";
+    if (std::abs(s) < 100) AppendPercent(std::abs(s), text);
+  } else if (kind == CsdKindDimmableLED) {
+    if (ref) return AppendControl(ref, text);
+    if (second < 100) AppendPercent(second, text);
+  } else if (type == CsoTypeMotor) {
+    if (first == 2) text += u" (forwards)";
+    if (first == 3) text += u" (backwards)";
+    if (ref) return AppendControl(ref, text);
+    if (second < 100) AppendPercent(second, text);
+  } else if (type == CsoTypeBuggy) {
+    if (first >= 2 && first <= 9) text += kBuggyActions[first - 2];
+    if (ref) return AppendControl(ref, text);
+    AppendPercent(second, text);
+  }
+}
+
+}  // namespace
+
 void CsmLineOutput::Describe(CxxTString& text) const {
   if (!m_target) return;
   const CsoObject* t = m_target;
+  if (IsLedTarget(t)) return DescribeLEDs(m_value.GetLEDs(), text);
   const CsoObject* ref = ReferenceOf(m_value);
-  auto refControl = [&](CxxTString& out) {
-    out += u" (";
-    out += DisplayNameOf(ref);
-    out += u" control)";
-  };
-  if (IsLedTarget(t)) {
-    const CsdDeviceValueLEDs* c = m_value.GetLEDs();
-    if (!c) {
-      text += u"the LEDs";
-      return;
-    }
-    CxxTString z;
-    if (c->m_brightnessSource) {
-      z = u" at ";
-      z += DisplayNameOf(c->m_brightnessSource);
-      z += u" brightness";
-    } else if (c->m_brightness < 10) {
-      z.Format(u" at %d/10 brightness", c->m_brightness);
-    }
-    CxxTString name;
-    if (!c->m_name.IsEmpty()) name = CxxTString(u" (") + c->m_name + CxxTString(u")");
-    auto g = [&](int32_t n) {
-      if (c->m_traceSources[n]) return DisplayNameOf(c->m_traceSources[n]);
-      CxxTString s;
-      s.Format(u"%d", static_cast<int32_t>(c->m_traceValues[n]));
-      return s;
-    };
-    auto nameOr = [&](const CxxTString& fallback) { return name.IsEmpty() ? fallback : name; };
-    switch (c->m_mode) {
-      case CsdLedsImage:
-        text += u"the LED image" + name + z;
-        return;
-      case CsdLedsAnimation:
-        text += u"the LED animation" + name + z;
-        return;
-      case CsdLedsMessage:
-        text += u"the LED message";
-        if (c->m_messageSource) {
-          text += u" (" + DisplayNameOf(c->m_messageSource) + u")";
-        } else if (!c->m_message.IsEmpty()) {
-          text += u" \"" + c->m_message + u"\"";
-        }
-        text += z;
-        return;
-      case CsdLedsGraph:
-        switch (c->m_graphType) {
-          case CsdLedsPointGraph:
-            text += u"the LED point graph" + nameOr(u" (" + g(0) + u", " + g(1) + u")") + z;
-            return;
-          case CsdLedsBarGraph:
-            text += u"the LED bar graph" + nameOr(u" (" + g(0) + u")") + z;
-            return;
-          case CsdLedsTwoBars:
-            text += u"the LED bar graphs" + nameOr(u" (" + g(0) + u", " + g(1) + u")") + z;
-            return;
-          case CsdLedsThreeBars:
-            text += u"the LED bar graphs" +
-                    nameOr(u" (" + g(0) + u", " + g(1) + u", " + g(2) + u")") + z;
-            return;
-          case CsdLedsTraceGraph:
-            text += u"the LED trace graph" + nameOr(u" (" + g(0) + u")") + z;
-            return;
-          default:
-            text += u"the LED graph" + name + z;
-            return;
-        }
-      case CsdLedsImageArray: {
-        CxxTString fallback = c->m_traceSources[0]
-                                  ? u" (" + DisplayNameOf(c->m_traceSources[0]) + u")"
-                                  : CxxTString(u" (index?)");
-        text += u"the LED array image" + nameOr(fallback) + z;
-        return;
-      }
-      default:
-        text += u"the LEDs";
-        return;
-    }
-  }
   const CxxTString display = DisplayNameOf(t);
   const auto* entity = dynamic_cast<const CsoEntity*>(t);
   if ((entity && entity->GetNamesakes() == 1) || display.Contains(u" at ")) text += u"the ";
   text += display;
   const int32_t type = t->GetObjectType();
-  const int32_t kind = t->GetKind();
-  const int32_t second = m_value.GetSecondInt();
-  const int32_t first = m_value.GetFirstInt();
-  CxxTString piece;
   if (type == CsoTypeRadioTX) {
-    text += u" message";
-    CsoObject* r = nullptr;
-    CxxTString l, x;
-    m_value.GetTextParts(r, l, x);
-    double number = 0.0;
-    if (r && r->IsDevice()) {
-      if (!l.IsEmpty())
-        text += u" (" + l + u"=(" + DisplayNameOf(r) + u"))";
-      else
-        text += u" (" + DisplayNameOf(r) + u")";
-    } else if (x.ToDouble(number)) {
-      if (!l.IsEmpty())
-        text += u" (" + l + u"=" + x + u")";
-      else
-        text += u" (" + x + u")";
-    } else {
-      text += u" \"" + x + u"\"";
-    }
-  } else if (kind == CsdKindPositionServo) {
-    if (ref) {
-      refControl(text);
-    } else {
-      piece.Format(u" (%d\u00B0)", static_cast<int32_t>(std::floor(second * 180.0 / 1800 + 0.5)));
-      text += piece;
-    }
-  } else if (kind == CsdKindRotationServo) {
-    if (ref) {
-      refControl(text);
-    } else {
-      const int32_t s = static_cast<int32_t>(std::floor(second * 200.0 / 1800 + 0.5)) - 100;
-      if (s >= 1) text += u" (forwards)";
-      if (s < 0) text += u" (backwards)";
-      if (std::abs(s) < 100) {
-        piece.Format(u" (%d%%)", std::abs(s));
-        text += piece;
-      }
-    }
-  } else if (kind == CsdKindDimmableLED) {
-    if (ref) {
-      refControl(text);
-    } else if (second < 100) {
-      piece.Format(u" (%d%%)", second);
-      text += piece;
-    }
-  } else if (type == CsoTypeMotor) {
-    if (first == 2) text += u" (forwards)";
-    if (first == 3) text += u" (backwards)";
-    if (ref) {
-      refControl(text);
-    } else if (second < 100) {
-      piece.Format(u" (%d%%)", second);
-      text += piece;
-    }
-  } else if (type == CsoTypeBuggy) {
-    static const char16_t* const kActions[] = {
-        u" (forwards)",    u" (backwards)",  u" (spin right)",    u" (spin left)",
-        u" (steer right)", u" (steer left)", u" (reverse right)", u" (reverse left)"};
-    if (first >= 2 && first <= 9) text += kActions[first - 2];
-    if (ref) {
-      refControl(text);
-    } else {
-      piece.Format(u" (%d%%)", second);
-      text += piece;
-    }
+    DescribeRadioMessage(m_value, text);
   } else if (type == CsoTypeOutPort) {
     CsdDeviceValue v;
     v.SetBits(m_value.GetBits());
     v.SetReference(const_cast<CsoObject*>(ref));
     v.SetBase(GetDevice() ? GetDevice()->GetPortBase() : 10);
     v.SetKinds(CsdValueBits | CsdValueBase | (ref ? uint32_t{CsdValueReference} : 0u));
+    CxxTString piece;
     v.FormatPortText(piece, GetDevice(), true, false);
     text += u" (" + piece + u")";
+  } else {
+    DescribeLevel(t, m_value, ref, text);
   }
 }
 
