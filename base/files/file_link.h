@@ -12,7 +12,6 @@ class CxxMemFile;
 
 class CxxFileLink {
  public:
-  CxxFileLink() = default;
   virtual ~CxxFileLink() = default;
 
   // The count written (0 on failure); with nothing attached the bytes are dropped.

@@ -93,7 +93,6 @@ void AaFileSpecMakeAbsolute(CxxFileSpec& spec);
 
 class CxxFileSpecVector : public std::vector<CxxFileSpec> {
  public:
-  CxxFileSpecVector() = default;
   virtual ~CxxFileSpecVector() = default;
 
   // Every file below the folder, sub-folders included, without the folders themselves.

@@ -55,7 +55,6 @@ class CxxDynamicCreator final : public CxxDynamic {
  public:
   CxxDynamicCreator(const char* name, uint32_t schema, uint32_t minSchema)
       : m_name(name), m_schema(schema), m_minSchema(minSchema) {}
-  ~CxxDynamicCreator() override = default;
 
   const char* GetName() const override { return m_name.c_str(); }
   const char* GetTypeName() const override { return typeid(T).name(); }

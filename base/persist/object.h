@@ -4,7 +4,6 @@ class CxxArchive;
 
 class CxObject {
  public:
-  CxObject() = default;
   // Virtual so that an object is always deleted as what it is, also through this root
   // (the array's DiscardAndRethrow does so).
   virtual ~CxObject() = default;

@@ -9,7 +9,6 @@
 class CxxMsg : public CxxMapUnsText {
  public:
   CxxMsg();
-  ~CxxMsg() override = default;
 
   // Valid until the cache is emptied; the placeholder of a missing id until the next miss.
   const char16_t* GetText(uint32_t id);

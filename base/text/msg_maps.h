@@ -9,7 +9,6 @@
 
 class CxxMapUnsText {
  public:
-  CxxMapUnsText() = default;
   virtual ~CxxMapUnsText() = default;
 
   // The text of the id, or null; 0xFFFFFFFF is never found.
@@ -35,7 +34,6 @@ class CxxMapUnsText {
 
 class CxxMultiMapUnsText {
  public:
-  CxxMultiMapUnsText() = default;
   virtual ~CxxMultiMapUnsText() = default;
 
   // The earliest inserted text of the id, or null.

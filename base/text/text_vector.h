@@ -9,7 +9,6 @@ class CxxArchive;
 
 class CxxTStringVector : public std::vector<CxxTString> {
  public:
-  CxxTStringVector() = default;
   virtual void Serialize(CxxArchive& archive);
   virtual ~CxxTStringVector() = default;
 

@@ -35,7 +35,6 @@ class CmbAssignDCGVS final : public CmbAssignBase {
 
 class CmbAssignKtkMotorDriver final : public CmbAssignBase {
  public:
-  CmbAssignKtkMotorDriver() = default;
   bool IsPortAllowed(int32_t port, int32_t portClass) override;
   const int32_t* CandidatePorts(int32_t portClass) override;
   void SetPortText(CmbAssignItem& item) override;

@@ -9,7 +9,6 @@ class CxxArchive;
 
 class CqtaDocFace {
  public:
-  CqtaDocFace() = default;
   virtual ~CqtaDocFace() = default;
 
   virtual void Serialize(CxxArchive& archive);

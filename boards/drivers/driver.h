@@ -41,8 +41,6 @@ class CqtaDriverBase {
 
 class CqtaDriver : public CqtaDriverBase {
  public:
-  CqtaDriver() = default;
-  ~CqtaDriver() override = default;
 
   // Loads the face spec's driver (its query result into the face spec), then opens its face
   // on its port with command 6, respectively 35; a refusal frees the library.

@@ -30,7 +30,6 @@ class CqtaFaceInfo {
 
 class CqtaFaceInfoVector : public std::vector<CqtaFaceInfo> {
  public:
-  CqtaFaceInfoVector() = default;
   virtual ~CqtaFaceInfoVector() = default;
 };
 
@@ -52,7 +51,6 @@ class CqtaDriverInfo {
 
 class CqtaDriverInfoVector : public std::vector<CqtaDriverInfo> {
  public:
-  CqtaDriverInfoVector() = default;
   virtual ~CqtaDriverInfoVector() = default;
 };
 

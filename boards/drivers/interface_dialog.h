@@ -45,7 +45,6 @@ class CqtaDgFaceRunner {
 
 class CqtaDgFace {
  public:
-  CqtaDgFace() = default;
   virtual ~CqtaDgFace() = default;
 
   // Installs the window's runner (null: none); answers the one before.

@@ -11,8 +11,6 @@ class CqtaFace;
 
 class CqtuGlobal : public CxxGlobal {
  public:
-  CqtuGlobal() = default;
-  ~CqtuGlobal() override = default;
 
   // The result of the last driver command; board faces also leave the failure code of an
   // open attempt here. A driver may call the host back from its own threads, which
@@ -27,7 +25,6 @@ int32_t CqtuGetLastDriverResult();
 
 class CqtaGlobal : public CqtuGlobal {
  public:
-  CqtaGlobal() = default;
   // Stops the poll timer and clears its callback.
   ~CqtaGlobal() override;
 

@@ -32,7 +32,6 @@ class CqtuPort {
 
 class CqtuPortVector : public std::vector<CqtuPort> {
  public:
-  CqtuPortVector() = default;
   virtual ~CqtuPortVector() = default;
 
   // The first port whose name equals `name` ignoring case, or -1.

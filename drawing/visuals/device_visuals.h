@@ -20,7 +20,6 @@ COLORREF CsvGateColour();
 
 class CsvDeviceVisual : public CsvRootVisual {
  public:
-  CsvDeviceVisual() = default;
   ~CsvDeviceVisual() override;
 
   void Serialize(CxxArchive& archive) override;

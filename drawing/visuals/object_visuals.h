@@ -41,7 +41,6 @@ class CsvImage : public CsvRootVisual, public CsoPictureViewer {
   void DrawMarks(CdwRoot& drawer, int32_t state) override;
   bool DrawThumbnail(CdwRoot& drawer, const RECT& rect) override;
   CaaPicIcon& Icon() { return m_icon; }
-  CsvImage() = default;
   ~CsvImage() override;
 
   void Serialize(CxxArchive& archive) override;

@@ -85,7 +85,6 @@ bool CsvPointIn(const RECT& r, int32_t x, int32_t y);
 class CsvRootVisual : public CsvDevice {
  public:
   CsvRootVisual();
-  ~CsvRootVisual() override = default;
 
   // Slot order of the visual base.
   void Serialize(CxxArchive& archive) override;

@@ -12,8 +12,6 @@ class CsoObject;
 
 class CsvRootArray : public CxObArray {
  public:
-  CsvRootArray() = default;
-  ~CsvRootArray() override = default;
 
   int32_t GetCount() const { return static_cast<int32_t>(GetSize()); }
   // Null outside the array.
@@ -50,8 +48,6 @@ class CsvRootArray : public CxObArray {
 class CsvRootList : public CxObList {
  public:
   using Position = std::list<CxObject*>::iterator;
-  CsvRootList() = default;
-  ~CsvRootList() override = default;
 
   Position FindByOwner(const CsoObject* object);
   // The rectangle of the object's visual; false when none.

@@ -21,8 +21,6 @@ class CxxArchive;
 
 class CsmConditionBase : public CxObject {
  public:
-  CsmConditionBase() = default;
-  ~CsmConditionBase() override = default;
 
   void Serialize(CxxArchive& archive) override {}
   virtual void Unused(void*) {}

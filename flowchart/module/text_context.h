@@ -12,8 +12,6 @@ class CsmLineOutputArray;
 
 class CsmGenerateTextContext : public CxObject {
  public:
-  CsmGenerateTextContext() = default;
-  ~CsmGenerateTextContext() override = default;
   void Serialize(CxxArchive&) override {}
 
   CsmLine* sentence = nullptr;

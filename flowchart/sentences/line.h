@@ -36,7 +36,6 @@ class CsmLine : public CxObject {
   CsmLine();
   CsmLine(const CsmLine&) = delete;
   CsmLine& operator=(const CsmLine&) = delete;
-  ~CsmLine() override = default;
 
   void Serialize(CxxArchive& archive) override;
   virtual CsmLineValue* GetOperand() { return m_active ? m_active->GetOperand() : nullptr; }

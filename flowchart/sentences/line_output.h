@@ -25,7 +25,6 @@ class CsmLineOutput : public CxObject {
   CsmLineOutput();
   CsmLineOutput(const CsmLineOutput&) = delete;
   CsmLineOutput& operator=(const CsmLineOutput&) = delete;
-  ~CsmLineOutput() override = default;
 
   void Serialize(CxxArchive& archive) override;
   virtual void CopyFrom(const CsmLineOutput& other);
@@ -122,7 +121,6 @@ class CsmLineValue : public CxObject {
   explicit CsmLineValue(int32_t typeCode = 0) : m_typeCode(typeCode) {}
   CsmLineValue(const CsmLineValue&) = delete;
   CsmLineValue& operator=(const CsmLineValue&) = delete;
-  ~CsmLineValue() override = default;
 
   void Serialize(CxxArchive& archive) override;
   virtual void CopyFrom(const CsmLineValue& other);

@@ -19,8 +19,6 @@ class CxxTString;
 
 class CaaMediaArray : public CxObject {
  public:
-  CaaMediaArray() = default;
-  ~CaaMediaArray() override = default;
   void Serialize(CxxArchive& archive) override;
 
   int32_t GetSize() const { return static_cast<int32_t>(m_items.size()); }
@@ -57,7 +55,6 @@ class CaaMediaList : public CxObject {
   CaaMediaList() = default;
   CaaMediaList(const CaaMediaList&) = delete;
   CaaMediaList& operator=(const CaaMediaList&) = delete;
-  ~CaaMediaList() override = default;
   void Serialize(CxxArchive& archive) override;
   virtual void SerializeUsed(CxxArchive& archive);
 
@@ -86,8 +83,6 @@ class CaaMediaList : public CxObject {
 
 class CaaMediaManager : public CaaMediaList {
  public:
-  CaaMediaManager() = default;
-  ~CaaMediaManager() override = default;
   void Serialize(CxxArchive& archive) override;
 
   virtual void ReleaseMedia(CaaMedia*& item);

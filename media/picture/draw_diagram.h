@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "media/picture/fit_transform.h"
-#include "riscos/quillon/draw_format.h"
+#include "riscos/format/draw_format.h"
 
 // Left and bottom at the largest int32, right and top at the smallest.
 inline constexpr DrawBox kCaaDrawEmptyBox{kDrawEmptyLow, kDrawEmptyLow, kDrawEmptyHigh,

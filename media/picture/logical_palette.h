@@ -23,7 +23,6 @@ class CaaLPItem : public CxObject {
   CaaLPItem() = default;
   CaaLPItem(PALETTEENTRY colour, uint32_t weight, uint32_t distance, CaaLPItem* nearest)
       : m_colour(colour), m_weight(weight), m_distance(distance), m_nearest(nearest) {}
-  ~CaaLPItem() override = default;
   // The colour, weight and distance, then the nearest item as an object reference.
   void Serialize(CxxArchive& archive) override;
   virtual void Assign(const CaaLPItem& other);
@@ -45,7 +44,6 @@ class CaaLPArray : public CxObject {
   CaaLPArray() = default;
   CaaLPArray(const CaaLPArray&) = delete;
   CaaLPArray& operator=(const CaaLPArray&) = delete;
-  ~CaaLPArray() override = default;
   // Only the class record: the items are collected afresh each time.
   void Serialize(CxxArchive& archive) override;
 
@@ -74,7 +72,6 @@ class CaaLogicalPalette : public CaaLPArray {
   // Squared distance within which a new colour merges into a listed one.
   static constexpr uint32_t kMergeRadius = 16;
 
-  CaaLogicalPalette() = default;
   ~CaaLogicalPalette() override;
   void Serialize(CxxArchive& archive) override;
 

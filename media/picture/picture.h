@@ -10,7 +10,6 @@
 class CaaMFPic : public CaaMediaFormat {
  public:
   explicit CaaMFPic(CaaMediaKind kind) : CaaMediaFormat(kind) {}
-  ~CaaMFPic() override = default;
 
   bool DrawTransparent(CaaDC& dc, const RECT& target, bool box2, bool aspect,
                        COLORREF background) override;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "media/picture/picture.h"
-#include "riscos/quillon/draw_format.h"
+#include "riscos/format/draw_format.h"
 
 class CaaMFPicAFF : public CaaMFPic {
  public:

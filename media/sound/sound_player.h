@@ -33,7 +33,6 @@ class CaaSoundPlayer {
 
 class CaaSoundWAVPlayer final : public CaaSoundPlayer {
  public:
-  CaaSoundWAVPlayer() = default;
   ~CaaSoundWAVPlayer() override;
 
   bool Attach(CaaMedia* media, bool deleteWhenFinished) override;

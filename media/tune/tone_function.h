@@ -13,7 +13,6 @@ inline bool CaaIsNoValue(double v) {
 
 class CaaToneSGFunction {
  public:
-  CaaToneSGFunction() = default;
   virtual ~CaaToneSGFunction() = default;
   virtual void Serialize(CxxArchive& archive);
 

@@ -49,7 +49,6 @@ class CsdDevice : public CsoEntity {
   // Phrase slots: 0 is the fallback phrase, 1-20 the tests.
   static constexpr int32_t kPhraseSlots = 21;
 
-  CsdDevice() = default;
   ~CsdDevice() override;
 
   // Overrides of the object and entity.

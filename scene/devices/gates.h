@@ -23,7 +23,6 @@ enum CsdGateKind : int32_t {
 
 class CsdGate final : public CsdDevice {
  public:
-  CsdGate() = default;
   ~CsdGate() override;
 
   void Serialize(CxxArchive& archive) override;

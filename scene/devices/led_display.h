@@ -9,8 +9,6 @@
 
 class CsdLEDs : public CsdOutput {
  public:
-  CsdLEDs() = default;
-  ~CsdLEDs() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;

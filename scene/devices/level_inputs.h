@@ -7,8 +7,6 @@
 
 class CsdLevel : public CsdInput {
  public:
-  CsdLevel() = default;
-  ~CsdLevel() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;
@@ -80,8 +78,6 @@ class CsdAcceleration : public CsdLevel {
   // A committed level rising across this counts as a shake.
   static constexpr double kShakeLevel = 2000.0;
 
-  CsdAcceleration() = default;
-  ~CsdAcceleration() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;

@@ -11,8 +11,6 @@
 
 class CsdMessage final : public CsdValue {
  public:
-  CsdMessage() = default;
-  ~CsdMessage() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;
@@ -48,7 +46,6 @@ class CsdMessage final : public CsdValue {
 class CsdMusic final : public CsdValue {
  public:
   CsdMusic() { m_shown = 0; }
-  ~CsdMusic() override = default;
 
   CsoObject* Clone() const override;
   void OnTick() override;
@@ -73,8 +70,6 @@ class CsdMusic final : public CsdValue {
 
 class CsdLogger final : public CsdValue {
  public:
-  CsdLogger() = default;
-  ~CsdLogger() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;

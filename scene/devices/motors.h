@@ -22,8 +22,6 @@ enum CsdDriveCode : int32_t {
 
 class CsdMotor : public CsdOutput {
  public:
-  CsdMotor() = default;
-  ~CsdMotor() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;
@@ -81,8 +79,6 @@ class CsdMotor : public CsdOutput {
 
 class CsdBuggy : public CsdOutput {
  public:
-  CsdBuggy() = default;
-  ~CsdBuggy() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;
@@ -148,8 +144,6 @@ class CsdServo : public CsdOutput {
  public:
   static constexpr int32_t kMiddle = 900;
 
-  CsdServo() = default;
-  ~CsdServo() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;

@@ -29,8 +29,6 @@ CsoTuneServices* CsoSetTuneServices(CsoTuneServices* services);
 
 class CsdOutput : public CsdDevice {
  public:
-  CsdOutput() = default;
-  ~CsdOutput() override = default;
 
   void Serialize(CxxArchive& archive) override;
   void OnRunStart() override;
@@ -48,8 +46,6 @@ class CsdOutput : public CsdDevice {
 
 class CsdFlag : public CsdOutput {
  public:
-  CsdFlag() = default;
-  ~CsdFlag() override = default;
 
   CsoObject* Clone() const override;
   void CreateSceneVisual() override;
@@ -74,8 +70,6 @@ class CsdFlag : public CsdOutput {
 
 class CsdSign : public CsdFlag {
  public:
-  CsdSign() = default;
-  ~CsdSign() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;

@@ -53,7 +53,6 @@ class CsdPortDevice : public CsdDevice {
 
 class CsdOutPort final : public CsdPortDevice {
  public:
-  CsdOutPort() = default;
   ~CsdOutPort() override;
 
   void Serialize(CxxArchive& archive) override;
@@ -94,7 +93,6 @@ class CsdOutPort final : public CsdPortDevice {
 
 class CsdInPort final : public CsdPortDevice {
  public:
-  CsdInPort() = default;
   ~CsdInPort() override;
 
   void Serialize(CxxArchive& archive) override;

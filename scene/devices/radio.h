@@ -25,8 +25,6 @@ class CsdMRadioRX : public CsdDevice {
   // A reception keeps the receiver on for this long on the run clock.
   static constexpr uint32_t kHoldMs = 600;
 
-  CsdMRadioRX() = default;
-  ~CsdMRadioRX() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;
@@ -106,8 +104,6 @@ class CsdMRadioTX : public CsdDevice {
   // A repeat of the same text within this many ms is not sent again.
   static constexpr uint32_t kRepeatMs = 200;
 
-  CsdMRadioTX() = default;
-  ~CsdMRadioTX() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;

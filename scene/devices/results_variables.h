@@ -69,7 +69,6 @@ class CsdGeneralValue : public CsdValue {
 class CsdResult final : public CsdGeneralValue {
  public:
   CsdResult() : CsdGeneralValue(0.0) {}
-  ~CsdResult() override = default;
 
   CsoObject* Clone() const override;
   virtual void AssignResult(const CsdResult& other);
@@ -81,7 +80,6 @@ class CsdResult final : public CsdGeneralValue {
 class CsdSetter final : public CsdGeneralValue {
  public:
   CsdSetter() : CsdGeneralValue(1.0) {}
-  ~CsdSetter() override = default;
 
   CsoObject* Clone() const override;
   CxxTString GetPhrase(int32_t n) const override;

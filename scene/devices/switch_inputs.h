@@ -10,8 +10,6 @@
 // The base of wired switches and level inputs.
 class CsdInput : public CsdDevice {
  public:
-  CsdInput() = default;
-  ~CsdInput() override = default;
 
   void CreateSceneVisual() override;
   void CreateSystemVisual() override;
@@ -21,8 +19,6 @@ class CsdInput : public CsdDevice {
 
 class CsdSwitch : public CsdInput {
  public:
-  CsdSwitch() = default;
-  ~CsdSwitch() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;
@@ -69,8 +65,6 @@ class CsdSwitch : public CsdInput {
 // The base of the on-screen inputs.
 class CsdUserInput : public CsdDevice {
  public:
-  CsdUserInput() = default;
-  ~CsdUserInput() override = default;
 
   void CreateSceneVisual() override;
   void CreateSystemVisual() override;
@@ -81,8 +75,6 @@ class CsdUserInput : public CsdDevice {
 // The screen button (kind 78, momentary) and screen switch (kind 94, toggling).
 class CsdUserSwitch : public CsdUserInput {
  public:
-  CsdUserSwitch() = default;
-  ~CsdUserSwitch() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;
@@ -133,8 +125,6 @@ class CsdUserSwitch : public CsdUserInput {
 // A micro:bit gesture (kinds 79 "face up" to 89 "8g motion").
 class CsdGesture : public CsdDevice {
  public:
-  CsdGesture() = default;
-  ~CsdGesture() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;

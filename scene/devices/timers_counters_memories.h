@@ -53,7 +53,6 @@ class CsdNumberValue : public CsdValue {
 class CsdTimer final : public CsdNumberValue {
  public:
   CsdTimer() : CsdNumberValue(0.0) {}
-  ~CsdTimer() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;
@@ -95,7 +94,6 @@ class CsdTimer final : public CsdNumberValue {
 class CsdCounter final : public CsdNumberValue {
  public:
   CsdCounter() : CsdNumberValue(0.0) {}
-  ~CsdCounter() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;
@@ -121,7 +119,6 @@ class CsdCounter final : public CsdNumberValue {
 class CsdMemory final : public CsdNumberValue {
  public:
   CsdMemory() : CsdNumberValue(1.0) {}
-  ~CsdMemory() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;

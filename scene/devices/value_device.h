@@ -9,8 +9,6 @@
 
 class CsdValue : public CsdDevice {
  public:
-  CsdValue() = default;
-  ~CsdValue() override = default;
 
   void Serialize(CxxArchive& archive) override;
   void CreateSceneVisual() override;

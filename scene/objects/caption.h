@@ -10,7 +10,6 @@
 
 class CsoCaption final : public CsoObject {
  public:
-  CsoCaption() = default;
   ~CsoCaption() override;
 
   void Serialize(CxxArchive& archive) override;

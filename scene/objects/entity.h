@@ -11,7 +11,6 @@ class CaaMedia;
 
 class CsoEntity : public CsoObject {
  public:
-  CsoEntity() = default;
   ~CsoEntity() override;
 
   void Serialize(CxxArchive& archive) override;

@@ -43,7 +43,6 @@ class CsoObjectArray : public CxObArray {
     if (this != &other) CopyFrom(other);
     return *this;
   }
-  ~CsoObjectArray() override = default;
 
   // The container form; on loading, an element that is no scene object (a damaged or
   // foreign file) becomes a null entry.

@@ -16,8 +16,6 @@ class CsoPictureViewer {
 
 class CsoImage final : public CsoObject {
  public:
-  CsoImage() = default;
-  ~CsoImage() override = default;
 
   void Serialize(CxxArchive& archive) override;
   CsoObject* Clone() const override;

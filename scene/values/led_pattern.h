@@ -42,7 +42,6 @@ class CsdDeviceValueLEDs : public CxObject {
     if (this != &other) Assign(other);
     return *this;
   }
-  ~CsdDeviceValueLEDs() override = default;
 
   void Serialize(CxxArchive& archive) override;
   virtual void Assign(const CsdDeviceValueLEDs& other);

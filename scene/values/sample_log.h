@@ -13,7 +13,6 @@ class CsdDeviceLog : public CxObject {
   static constexpr int32_t kCapacity = 121;
 
   CsdDeviceLog();
-  ~CsdDeviceLog() override = default;
 
   // A stored count outside 0-121 or an interval below 1 is a damaged file: the load
   // ends through the archive's Fail, and the log stays empty.

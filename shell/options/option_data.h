@@ -24,7 +24,6 @@ class CcdOptionData : public CxObject {
   CcdOptionData();
   CcdOptionData(const CcdOptionData& other) : CcdOptionData() { *this = other; }
   CcdOptionData& operator=(const CcdOptionData& other);
-  ~CcdOptionData() override = default;
 
   void Serialize(CxxArchive& archive) override;
 

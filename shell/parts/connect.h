@@ -35,7 +35,6 @@ class CcdConnect final : public CcdView {
  public:
   static constexpr int32_t kPinPictures = 32;
 
-  CcdConnect() = default;
   ~CcdConnect() override;
   CcdConnect& operator=(const CcdConnect& other) {
     CopyFrom(other);

@@ -51,7 +51,6 @@ class CcdView : public CcdRoot {
     CopyContainers(other);
     return *this;
   }
-  ~CcdView() override = default;
 
   // The visual array as an object array; selection and link mode live in memory only.
   void Serialize(CxxArchive& archive) override;
@@ -174,7 +173,6 @@ class CcdView : public CcdRoot {
 // The System window's part.
 class CcdSymbol final : public CcdView {
  public:
-  CcdSymbol() = default;
   CcdSymbol& operator=(const CcdSymbol& other) {
     CopyFrom(other);
     return *this;
@@ -191,7 +189,6 @@ class CcdScene final : public CcdView {
   static constexpr int32_t kJpegWidth = 672;
   static constexpr int32_t kJpegHeight = 394;
 
-  CcdScene() = default;
   ~CcdScene() override;
   CcdScene& operator=(const CcdScene& other) {
     CopyFrom(other);

@@ -14,7 +14,6 @@ class CcdGallery final : public CcdView {
  public:
   enum Page : int32_t { kSensors = 0, kDevices = 1, kObjects = 2 };
 
-  CcdGallery() = default;
   ~CcdGallery() override;
   CcdGallery& operator=(const CcdGallery& other) {
     CopyFrom(other);

@@ -25,8 +25,6 @@ static_assert(sizeof(CcdNotesLayout) == 7 * sizeof(int32_t));
 
 class CcdNotes final : public CcdRoot {
  public:
-  CcdNotes() = default;
-  ~CcdNotes() override = default;
 
   // Not stored with the document: the base's empty archive operation stands.
   void Reset() override;

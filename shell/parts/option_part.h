@@ -23,7 +23,6 @@ class CcdOption final : public CcdRoot {
     CopyFrom(other);
     return *this;
   }
-  ~CcdOption() override = default;
 
   void Serialize(CxxArchive& archive) override;
   void Init() override;

@@ -8,8 +8,6 @@ class CscSystemDocument;
 
 class CcdRoot : public CxObject {
  public:
-  CcdRoot() = default;
-  ~CcdRoot() override = default;
 
   // A hook with one argument that no part uses yet.
   virtual void Hook(void* argument) {}
