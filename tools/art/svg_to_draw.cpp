@@ -16,7 +16,7 @@
 #include "media/svg/vellum.h"
 #include "platform/global_memory.h"
 #include "riscos/marrowick/marrowick.h"
-#include "riscos/quillon/draw_format.h"
+#include "riscos/format/draw_format.h"
 
 namespace {
 
