@@ -348,4 +348,38 @@ TEST_F(TextLayout, PrintedScriptPagesSplitOnlyTheModuleThatBeginsAPage) {
   }
 }
 
+TEST_F(TextLayout, APrintedPageDrawsOnlyItsOwnEntries) {
+  std::vector<std::u16string> twelve;
+  for (int i = 0; i < 12; ++i) twelve.push_back(u"Sentence " + std::u16string(1, u'A' + i));
+  program.modules = {{u"Main", twelve, -1}};
+  Canvas probe(10, 10);
+  text.Bind(kSystem, &view);
+  text.GetDC().SetHDC(probe.dc());
+  text.GetDC().BeginLayout(false);
+  const int32_t line = text.GetDC().metrics.tmHeight;
+  text.GetDC().EndLayout();
+  struct Case {
+    int32_t page;
+    int32_t linesWithInk;
+  };
+  // The heading and twelve sentences on pages of six lines.
+  const Case cases[] = {{0, 6}, {1, 6}, {2, 1}, {3, 0}};
+  for (const auto& c : cases) {
+    Canvas page(300, 6 * line);
+    CdwTextDC& dc = text.GetDC();
+    dc.SetHDC(page.dc());
+    dc.printMode = 1;
+    dc.measureOnly = 0;
+    dc.pageToPrint = c.page;
+    dc.BeginLayout(false);
+    text.PrintScriptPages();
+    dc.EndLayout();
+    dc.printMode = 0;
+    int32_t inked = 0;
+    for (int32_t row = 0; row < 6; ++row)
+      inked += CountIn(page, kBlack, 0, 300, row * line, (row + 1) * line) > 0;
+    EXPECT_EQ(inked, c.linesWithInk) << "page " << c.page;
+  }
+}
+
 }  // namespace
