@@ -1,0 +1,184 @@
+#include "app/logic/doc_commands.h"
+
+#include "base/app/global.h"
+#include "base/text/msg.h"
+#include "link/link.h"
+#include "shell/document/document.h"
+#include "shell/document/document_host.h"
+#include "shell/system/system.h"
+
+namespace {
+
+// Messages of the undo and redo menu texts.
+constexpr uint32_t kUndoTextId = 159;       // "Undo"
+constexpr uint32_t kRedoTextId = 160;       // "Redo"
+constexpr uint32_t kUndoAccelTextId = 161;  // "\tCtrl+Z"
+constexpr uint32_t kRedoAccelTextId = 162;  // "\tCtrl+Y"
+// Hints of the view modes.
+constexpr int32_t kHintViewScene = 32;
+constexpr int32_t kHintViewSystem = 33;
+constexpr int32_t kHintViewConnections = 34;
+
+std::u16string Message(uint32_t id) {
+  CxxTString text;
+  if (CxxGlobal* global = CxxGlobal::GetInstance()) {
+    if (!global->GetMsg().GetTextInto(id, text)) return {};
+  } else if (!CxxTStringLoadString(text, id)) {
+    return {};
+  }
+  return text.Std();
+}
+
+CscSystem* SystemOf(const CWrenDoc& doc) { return doc.GetSystem(); }
+
+int32_t RunMode(const CWrenDoc& doc) { return SystemOf(doc)->GetRunMode(); }
+
+void CloseLink() { CmbLink::Instance().Close(); }
+
+// Operations -----------------------------------------------------------------------
+
+void DoStart(CWrenDoc& doc) { doc.OnStart(); }
+void DoPause(CWrenDoc& doc) { doc.OnPause(); }
+void DoStop(CWrenDoc& doc) { doc.OnStop(); }
+void DoDesign(CWrenDoc& doc) {
+  CloseLink();
+  doc.SetModeDesign();
+}
+void DoRun(CWrenDoc& doc) {
+  CloseLink();
+  doc.SetModeRun();
+  doc.OnStart();
+}
+void DoScene(CWrenDoc& doc) { CWrenDocSetViewMode(doc, 1); }
+void DoSystem(CWrenDoc& doc) { CWrenDocSetViewMode(doc, 0); }
+void DoConnections(CWrenDoc& doc) { CWrenDocSetViewMode(doc, 2); }
+void DoUndo(CWrenDoc& doc) { doc.OnUndo(); }
+void DoRedo(CWrenDoc& doc) { doc.OnRedo(); }
+
+// Update rules (called with a system) ----------------------------------------------
+
+void UpdateStart(const CWrenDoc& doc, CWrenCommandState& s) {
+  s.enabled = RunMode(doc) >= 1 && RunMode(doc) <= 3;
+  s.check = SystemOf(doc)->IsRunning();
+}
+void UpdatePause(const CWrenDoc& doc, CWrenCommandState& s) {
+  s.enabled = RunMode(doc) == CscSystem::kRun;
+  s.check = SystemOf(doc)->IsPaused();
+}
+void UpdateStop(const CWrenDoc& doc, CWrenCommandState& s) {
+  s.enabled = RunMode(doc) >= 1 && RunMode(doc) <= 3;
+  s.check = !SystemOf(doc)->IsRunning();
+}
+void UpdateDesign(const CWrenDoc& doc, CWrenCommandState& s) { s.check = RunMode(doc) == 0; }
+void UpdateRun(const CWrenDoc& doc, CWrenCommandState& s) { s.check = RunMode(doc) == 1; }
+void UpdateScene(const CWrenDoc& doc, CWrenCommandState& s) {
+  s.check = SystemOf(doc)->GetViewMode() == 1;
+}
+void UpdateSystem(const CWrenDoc& doc, CWrenCommandState& s) {
+  s.check = SystemOf(doc)->GetViewMode() == 0;
+}
+void UpdateConnections(const CWrenDoc& doc, CWrenCommandState& s) {
+  s.check = SystemOf(doc)->GetViewMode() == 2;
+}
+void UpdateUndo(const CWrenDoc& doc, CWrenCommandState& s) {
+  s.enabled = doc.CanUndo();
+  s.hasText = true;
+  s.text = Message(kUndoTextId);
+  const std::u16string cause = CWrenDocGetUndoCauseText(doc);
+  if (!cause.empty()) s.text += u" '" + cause + u"'";
+  s.text += Message(kUndoAccelTextId);
+}
+void UpdateRedo(const CWrenDoc& doc, CWrenCommandState& s) {
+  s.enabled = doc.CanRedo();
+  s.hasText = true;
+  s.text = Message(kRedoTextId);
+  const std::u16string cause = CWrenDocGetRedoCauseText(doc);
+  if (!cause.empty()) s.text += u" '" + cause + u"'";
+  s.text += Message(kRedoAccelTextId);
+}
+
+struct CommandRow {
+  int32_t id;
+  void (*run)(CWrenDoc& doc);
+  void (*update)(const CWrenDoc& doc, CWrenCommandState& state);
+};
+
+constexpr CommandRow kCommands[] = {
+    {kCmdStart, DoStart, UpdateStart},
+    {kCmdPause, DoPause, UpdatePause},
+    {kCmdStop, DoStop, UpdateStop},
+    {kCmdDesign, DoDesign, UpdateDesign},
+    {kCmdRun, DoRun, UpdateRun},
+    {kCmdDisplayScene, DoScene, UpdateScene},
+    {kCmdDisplaySystem, DoSystem, UpdateSystem},
+    {kCmdDisplayConnections, DoConnections, UpdateConnections},
+    {kCmdUndo, DoUndo, UpdateUndo},
+    {kCmdRedo, DoRedo, UpdateRedo},
+};
+
+const CommandRow* Find(int32_t id) {
+  for (const CommandRow& row : kCommands)
+    if (row.id == id) return &row;
+  return nullptr;
+}
+
+std::u16string CauseText(int32_t cause) { return cause ? Message(static_cast<uint32_t>(cause)) : u""; }
+
+}  // namespace
+
+bool CWrenDocExecute(CWrenDoc& doc, int32_t id) {
+  const CommandRow* row = Find(id);
+  if (!row) return false;
+  if (doc.GetSystem()) row->run(doc);
+  return true;
+}
+
+bool CWrenDocUpdate(const CWrenDoc& doc, int32_t id, CWrenCommandState& state) {
+  const CommandRow* row = Find(id);
+  if (!row) return false;
+  state = CWrenCommandState{};
+  state.enabled = doc.GetSystem() != nullptr;
+  if (!doc.GetSystem()) {
+    // Undo and redo keep their plain names without a system.
+    if (id == kCmdUndo || id == kCmdRedo) {
+      state.hasText = true;
+      state.text = Message(id == kCmdUndo ? kUndoTextId : kRedoTextId) +
+                   Message(id == kCmdUndo ? kUndoAccelTextId : kRedoAccelTextId);
+    }
+    return true;
+  }
+  row->update(doc, state);
+  return true;
+}
+
+std::u16string CWrenDocGetUndoCauseText(const CWrenDoc& doc) {
+  if (!doc.CanUndo()) return {};
+  return CauseText(doc.GetSystem()->GetChangeCause());
+}
+
+std::u16string CWrenDocGetRedoCauseText(const CWrenDoc& doc) {
+  if (!doc.CanRedo()) return {};
+  CWrenDoc& mutableDoc = const_cast<CWrenDoc&>(doc);
+  const CscSystem* newest = mutableDoc.GetUndoHistory().GetRedoList().Front();
+  return newest ? CauseText(newest->GetChangeCause()) : std::u16string();
+}
+
+bool CWrenDocGetCommandText(const CWrenDoc& doc, int32_t id, std::u16string& text) {
+  if (id != kCmdUndo && id != kCmdRedo) return false;
+  text = Message(static_cast<uint32_t>(id));
+  if (text.empty()) return false;
+  const std::u16string cause =
+      id == kCmdUndo ? CWrenDocGetUndoCauseText(doc) : CWrenDocGetRedoCauseText(doc);
+  if (!cause.empty()) text += u" '" + cause + u"'";
+  return true;
+}
+
+void CWrenDocSetViewMode(CWrenDoc& doc, int32_t mode) {
+  CscSystem* system = doc.GetSystem();
+  if (!system) return;
+  system->SetViewMode(mode);
+  CWrenDocGetHost().RecalcLayout();
+  const int32_t hint = mode == 1 ? kHintViewScene : mode == 0 ? kHintViewSystem : kHintViewConnections;
+  doc.UpdateViews(nullptr, hint, nullptr);
+  CWrenDocGetHost().KickIdle();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The document's run, mode, view and undo commands with their update rules: one table row
+// per command id, each with its operation and the rule that enables, checks or names its
+// menu item and tool bar button. Every rule first needs a system.
+#include <cstdint>
+#include <string>
+
+class CWrenDoc;
+
+struct CWrenCommandState {
+  bool enabled = false;
+  // -1 leaves the mark alone; 0 or 1 sets it (radio marks too).
+  int check = -1;
+  // The menu text when the rule gives one.
+  bool hasText = false;
+  std::u16string text;
+};
+
+// Runs the command on the document; false when the id is not one of these commands.
+bool CWrenDocExecute(CWrenDoc& doc, int32_t id);
+// The update rule; false when the id is not one of these commands.
+bool CWrenDocUpdate(const CWrenDoc& doc, int32_t id, CWrenCommandState& state);
+// The undo and redo texts for status line and tool tip: the command's message with
+// " '<cause>'" appended when there is a cause; false for other ids or without a text.
+bool CWrenDocGetCommandText(const CWrenDoc& doc, int32_t id, std::u16string& text);
+// Empty when undo (redo) is not possible or nothing caused it.
+std::u16string CWrenDocGetUndoCauseText(const CWrenDoc& doc);
+std::u16string CWrenDocGetRedoCauseText(const CWrenDoc& doc);
+// Sets the view mode (0 System, 1 Scene, 2 Connections) with its hint.
+void CWrenDocSetViewMode(CWrenDoc& doc, int32_t mode);
+
+// Command ids of this table.
+inline constexpr int32_t kCmdStart = 32938;
+inline constexpr int32_t kCmdPause = 32937;
+inline constexpr int32_t kCmdStop = 32935;
+inline constexpr int32_t kCmdDesign = 32808;
+inline constexpr int32_t kCmdRun = 32809;
+inline constexpr int32_t kCmdDisplayScene = 32776;
+inline constexpr int32_t kCmdDisplaySystem = 32777;
+inline constexpr int32_t kCmdDisplayConnections = 32925;
+inline constexpr int32_t kCmdUndo = 57643;
+inline constexpr int32_t kCmdRedo = 57644;

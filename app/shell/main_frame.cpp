@@ -1,0 +1,259 @@
+#include "app/shell/main_frame.h"
+
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/textctrl.h>
+#include <wx/combobox.h>
+#include <wx/spinctrl.h>
+
+#include "app/logic/doc_commands.h"
+#include "app/logic/recent_files.h"
+#include "app/shell/main_menu.h"
+#include "app/shell/wren_app.h"
+#include "shell/options/option_data.h"
+#include "shell/forwarders/app_forwarders.h"
+#include "shell/parts/option_part.h"
+#include "shell/system/system.h"
+#include "uikit/app/command_ids.h"
+#include "uikit/app/wx_text.h"
+
+namespace {
+
+// The command ids the frame routes: menus, accelerators, tool bars and popups.
+constexpr int kFirstCommand = CaaWxId(kCaaFirstCommandId);
+constexpr int kLastCommand = CaaWxId(kCaaLastCommandId);
+constexpr uint32_t kAppTitleId = 57344;
+
+// A text field keeps its keys: Space types a space there rather than stopping the run.
+bool TakesText(wxWindow* focus) {
+  if (!focus) return false;
+  if (auto* text = dynamic_cast<wxTextCtrl*>(focus)) return text->IsEditable();
+  if (auto* combo = dynamic_cast<wxComboBox*>(focus)) return combo->IsEditable();
+  for (wxWindow* w = focus; w; w = w->GetParent()) {
+    if (dynamic_cast<wxSpinCtrl*>(w) || dynamic_cast<wxSpinCtrlDouble*>(w)) return true;
+    if (w->IsTopLevel()) break;
+  }
+  return false;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CWrenApp& app, CWrenDoc& doc)
+    : wxFrame(nullptr, wxID_ANY, CaaMessageText(kAppTitleId)), m_app(app), m_doc(doc),
+      m_timer(this, kFrameTimerId) {
+  SetMenuBar(CWrenBuildMenuBar());
+  SetAcceleratorTable(CWrenBuildAccelerators());
+  // The whole screen: the frame is laid out for it.
+  const wxRect screen = wxDisplay(0u).GetGeometry();
+  SetSize(0, 0, screen.width, screen.height);
+  m_client = new wxWindow(this, wxID_ANY);
+  m_client->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+  CreateBars();
+  StartTimer(kFrameTimerMs);
+  m_doc.AddListener(this);
+
+  Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kFrameTimerId);
+  Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+  Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
+  Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, kFirstCommand, kLastCommand);
+  Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, kFirstCommand, kLastCommand);
+  Bind(wxEVT_MENU_HIGHLIGHT, &CMainFrame::OnMenuHighlight, this);
+  DragAcceptFiles(true);
+  Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
+  UpdateConstructionMenu();
+}
+
+CMainFrame::~CMainFrame() {
+  StopTimer();
+  m_doc.RemoveListener(this);
+  // A menu out of the bar belongs to nobody else.
+  delete m_removedMenu;
+}
+
+void CMainFrame::StartTimer(int elapseMs) {
+  if (m_timerId) m_timer.Stop();
+  m_timer.Start(elapseMs);
+  m_timerId = kFrameTimerId;
+}
+
+void CMainFrame::StopTimer() {
+  m_timer.Stop();
+  m_timerId = 0;
+}
+
+void CMainFrame::OnTimer(wxTimerEvent& event) {
+  if (event.GetId() == m_timerId) m_app.OnFrameTimer();
+}
+
+int CMainFrame::BarSizeInForce() const {
+  if (CscSystem* system = GetActiveSystem())
+    if (CcdOption* options = m_doc.GetOptionPart()) return options->GetData().m_toolBarSize;
+  return AppGetOptionData()->m_toolBarSize;
+}
+
+bool CMainFrame::CreateBars() {
+  m_barSize = BarSizeInForce();
+  if (!GetStatusBar()) CreateStatusBar(1);
+  m_barsCreated = true;
+  return true;
+}
+
+void CMainFrame::DestroyBars() {
+  if (wxStatusBar* bar = GetStatusBar()) {
+    SetStatusBar(nullptr);
+    bar->Destroy();
+  }
+  m_barsCreated = false;
+}
+
+void CMainFrame::RecreateBars() {
+  DestroyBars();
+  CreateBars();
+}
+
+void CMainFrame::UpdateBars() {
+  if (m_barsCreated && BarSizeInForce() != m_barSize) {
+    Refresh();
+    RecreateBars();
+    SendSizeEvent();
+    Refresh();
+  }
+}
+
+void CMainFrame::UpdateConstructionMenu() {
+  CscSystem* system = GetActiveSystem();
+  CcdOption* options = m_doc.GetOptionPart();
+  if (!system || !options) return;
+  wxMenuBar* bar = GetMenuBar();
+  const bool on = options->GetData().m_construction != 0;
+  if (!on && !m_removedMenu) {
+    for (int i = static_cast<int>(bar->GetMenuCount()) - 1; i >= 0; --i) {
+      wxMenu* menu = bar->GetMenu(i);
+      if (menu->GetMenuItemCount() && menu->FindItemByPosition(0)->GetId() == CaaWxId(kCmdEditPictures)) {
+        m_removedTitle = bar->GetMenuLabel(i);
+        m_removedPosition = i;
+        m_removedMenu = bar->Remove(i);
+        bar->Refresh();
+        break;
+      }
+    }
+  } else if (on && m_removedMenu) {
+    bar->Insert(m_removedPosition, m_removedMenu, m_removedTitle);
+    bar->Refresh();
+    m_removedMenu = nullptr;
+  }
+}
+
+void CMainFrame::RecalcLayout() {
+  UpdateBars();
+  UpdateConstructionMenu();
+  Layout();
+}
+
+void CMainFrame::SetTitleWithDoc(const std::u16string* title) {
+  wxString text = CaaMessageText(kAppTitleId);
+  if (title) text += " - " + CaaToWx(*title);
+  if (text.length() > 255) text.Truncate(255);
+  if (GetTitle() != text) SetTitle(text);
+}
+
+bool CMainFrame::GetToolText(int32_t id, std::u16string& text) const {
+  if (CWrenDocGetCommandText(m_doc, id, text)) return true;
+  CxxTString found;
+  if (CxxGlobal* global = CxxGlobal::GetInstance()) {
+    if (!global->GetMsg().GetTextInto(static_cast<uint32_t>(id), found)) return false;
+  } else if (!CxxTStringLoadString(found, static_cast<uint32_t>(id))) {
+    return false;
+  }
+  text = found.Std();
+  return true;
+}
+
+void CMainFrame::FitSplitter(CWrenDoc&) {}
+
+void CMainFrame::ShowRecentFiles(const CWrenRecentFiles& recent) {
+  wxMenuBar* bar = GetMenuBar();
+  wxMenu* file = nullptr;
+  wxMenuItem* first = bar->FindItem(CaaWxId(kCmdRecentFirst), &file);
+  if (!first || !file) return;
+  size_t position = 0;
+  file->FindChildItem(CaaWxId(kCmdRecentFirst), &position);
+  for (int32_t id = kCmdRecentFirst; id <= kCmdRecentLast; ++id)
+    if (file->FindChildItem(CaaWxId(id))) file->Destroy(CaaWxId(id));
+  const auto& items = recent.Items();
+  if (items.empty()) {
+    file->Insert(position, CaaWxId(kCmdRecentFirst), "Recent File");
+    file->Enable(CaaWxId(kCmdRecentFirst), false);
+    return;
+  }
+  for (size_t i = 0; i < items.size(); ++i) {
+    wxString label = wxString::Format("&%d ", static_cast<int>(i + 1)) + CaaPathToWx(items[i]);
+    label.Replace("&", "&&", true);
+    label.replace(0, 2, wxString::Format("&%d", static_cast<int>(i + 1)));
+    file->Insert(position + i, CaaWxId(kCmdRecentFirst + static_cast<int32_t>(i)), label);
+  }
+}
+
+void CMainFrame::OnDocumentUpdate(const void*, int32_t hint, CsoObject*) {
+  switch (hint) {
+    case CWrenDoc::kHintLoaded:
+    case CWrenDoc::kHintOpened:
+    case CWrenDoc::kHintNew:
+    case CWrenDoc::kHintAfterModeChange:
+      RecalcLayout();
+      break;
+    default:
+      break;
+  }
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+  if (event.CanVeto() && !m_app.SaveModified()) {
+    event.Veto();
+    return;
+  }
+  StopTimer();
+  Destroy();
+}
+
+void CMainFrame::OnCharHook(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_SPACE && event.GetModifiers() == wxMOD_NONE &&
+      !TakesText(FindFocus())) {
+    wxCommandEvent stop(wxEVT_MENU, CaaWxId(kCmdStop));
+    stop.SetEventObject(this);
+    ProcessWindowEvent(stop);
+    return;
+  }
+  event.Skip();
+}
+
+void CMainFrame::OnCommand(wxCommandEvent& event) {
+  if (!CaaIsCommandWxId(event.GetId()) || !m_app.OnCommand(CaaCommandId(event.GetId())))
+    event.Skip();
+}
+
+void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
+  CWrenCommandState state;
+  if (!CaaIsCommandWxId(event.GetId()) ||
+      !m_app.OnUpdateCommand(CaaCommandId(event.GetId()), state)) {
+    event.Skip();
+    return;
+  }
+  event.Enable(state.enabled);
+  if (state.check >= 0 && event.IsCheckable()) event.Check(state.check != 0);
+  if (state.hasText) event.SetText(CaaToWx(state.text));
+}
+
+void CMainFrame::OnMenuHighlight(wxMenuEvent& event) {
+  std::u16string text;
+  if (CaaIsCommandWxId(event.GetMenuId()) && GetToolText(CaaCommandId(event.GetMenuId()), text)) {
+    if (wxStatusBar* bar = GetStatusBar()) bar->SetStatusText(CaaTextLine(CaaToWx(text), 0));
+    return;
+  }
+  event.Skip();
+}
+
+void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {
+  if (event.GetNumberOfFiles() > 0) m_app.OpenDroppedFile(CaaPathFromWx(event.GetFiles()[0]));
+}

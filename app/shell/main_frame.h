@@ -1,0 +1,73 @@
+#pragma once
+// The main window: the menu bar of the main template, the views' client area, the tool
+// and status bars, the 100 ms frame timer that steps the documents, titles, status-line
+// and tool-tip texts, and the Construction menu that comes and goes with its option.
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include <cstdint>
+#include <string>
+
+#include "shell/document/document.h"
+
+class CWrenApp;
+class CWrenRecentFiles;
+class wxMenu;
+
+class CMainFrame : public wxFrame, public CWrenDocListener {
+ public:
+  static constexpr int kFrameTimerId = 1;
+  static constexpr int kFrameTimerMs = 100;
+
+  CMainFrame(CWrenApp& app, CWrenDoc& doc);
+  ~CMainFrame() override;
+
+  void StartTimer(int elapseMs);
+  void StopTimer();
+  bool IsTimerRunning() const { return m_timerId != 0; }
+
+  bool CreateBars();
+  void DestroyBars();
+  void RecreateBars();
+  void UpdateBars();
+  void UpdateConstructionMenu();
+  void RecalcLayout();
+  // The application name, plus " - " and the document title when there is one; the window
+  // text changes only when it differs.
+  void SetTitleWithDoc(const std::u16string* title);
+  // The document's own text first (undo and redo with their causes), else the message.
+  bool GetToolText(int32_t id, std::u16string& text) const;
+  void FitSplitter(CWrenDoc& doc);
+  void ShowRecentFiles(const CWrenRecentFiles& recent);
+  int GetBarSizeOption() const { return m_barSize; }
+
+  CWrenDoc* GetActiveWrenDoc() const { return &m_doc; }
+  CscSystem* GetActiveSystem() const { return m_doc.GetSystem(); }
+  wxWindow* GetClientWindow() const { return m_client; }
+  // Whether the Construction menu is in the menu bar.
+  bool HasConstructionMenu() const { return m_removedMenu == nullptr; }
+
+  // CWrenDocListener.
+  void OnDocumentUpdate(const void* sender, int32_t hint, CsoObject* object) override;
+
+ private:
+  int BarSizeInForce() const;
+  void OnTimer(wxTimerEvent& event);
+  void OnClose(wxCloseEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  void OnCommand(wxCommandEvent& event);
+  void OnUpdateCommand(wxUpdateUIEvent& event);
+  void OnMenuHighlight(wxMenuEvent& event);
+  void OnDropFiles(wxDropFilesEvent& event);
+
+  CWrenApp& m_app;
+  CWrenDoc& m_doc;
+  wxWindow* m_client = nullptr;
+  int m_barSize = -1;
+  wxString m_removedTitle;
+  wxMenu* m_removedMenu = nullptr;
+  int m_removedPosition = 0;
+  wxTimer m_timer;
+  int m_timerId = 0;
+  bool m_barsCreated = false;
+};

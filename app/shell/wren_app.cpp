@@ -1,0 +1,349 @@
+#include "app/shell/wren_app.h"
+
+#include <wx/clipbrd.h>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+
+#include "app/logic/doc_commands.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/main_menu.h"
+#include "app/shell/desktop_files.h"
+#include "base/app/global.h"
+#include "base/files/file_spec.h"
+#include "base/files/font_spec.h"
+#include "base/persist/archive_schema.h"
+#include "base/persist/class_startup.h"
+#include "base/routines/lib_startup.h"
+#include "base/routines/message_box.h"
+#include "base/routines/native_path.h"
+#include "base/routines/number_symbols.h"
+#include "base/routines/program_paths.h"
+#include "drawing/draw/draw_services.h"
+#include "drawing/visuals/visual_classes.h"
+#include "flowchart/module/edit_services.h"
+#include "media/sound/sound_player.h"
+#include "platform/folders.h"
+#include "platform/profile.h"
+#include "resources/strings/string_table.h"
+#include "scene/services/media_services.h"
+#include "scene/services/system_services.h"
+#include "scene/services/visual_root.h"
+#include "shell/class_registration.h"
+#include "shell/document/scene_media_services.h"
+#include "shell/forwarders/app_forwarders.h"
+#include "shell/system/draw_services.h"
+#include "shell/system/scene_services.h"
+#include "shell/system/system.h"
+#include "uikit/app/command_ids.h"
+#include "uikit/app/file_prompts.h"
+#include "uikit/app/wx_text.h"
+
+namespace {
+
+constexpr uint32_t kAppTitleId = 57344;        // "Pelmora Zoket"
+constexpr uint32_t kDocumentsSubFolderId = 200;  // "Pelmora Zoket files"
+constexpr uint32_t kReadFailedId = 27110;      // "Could not read file '%s'"
+constexpr uint32_t kWriteFailedId = 27111;     // "Could not write to file '%s'"
+constexpr int32_t kCmdStartPage = 33086;
+
+std::u16string Message(uint32_t id) { return CaaFromWx(CaaMessageText(id)); }
+
+}  // namespace
+
+// The services installed at start-up, with those they replaced.
+struct CWrenApp::Installed {
+  CsoSystemServices* scene = nullptr;
+  CsoMediaServices* media = nullptr;
+  CsoVisualFactory* factory = nullptr;
+  AppArchiveSchemaService* schema = nullptr;
+  CdwSceneServices* draw = nullptr;
+  CsmEditServices* pictures = nullptr;
+  CWrenDocHost* host = nullptr;
+  AppApplicationServices* app = nullptr;
+  CaaMediaServices* mediaApp = nullptr;
+  bool classes = false;
+};
+
+CWrenApp::CWrenApp()
+    : m_idle({[] {
+                if (CxxGlobal* global = CxxGlobal::GetInstance()) global->OnPoll();
+              },
+              [this] {
+                if (!m_doc || m_stepping) return;
+                m_stepping = true;
+                m_doc->OnIdle();
+                m_stepping = false;
+              },
+              [] { CaaSoundDevice::Get().ReleaseFinished(); },
+              [this] {
+                HasMemory2();
+                AppFaceOnIdle();
+              }}) {
+  Bind(wxEVT_IDLE, &CWrenApp::OnIdleEvent, this);
+}
+
+CWrenApp::~CWrenApp() = default;
+
+CWrenApp* CWrenApp::Get() { return dynamic_cast<CWrenApp*>(wxTheApp); }
+
+bool CWrenApp::OnInit() {
+  SetAppName("korvane");
+  return InitInstance();
+}
+
+int CWrenApp::OnExit() {
+  ExitInstance();
+  return wxApp::OnExit();
+}
+
+bool CWrenApp::InitInstance() {
+  KorvaneInstallStringTable();
+  if (!AaLibStartup() || !AaNumberSymbolsInit()) return false;
+  CxxFontSpec::InitDefault();
+  const std::u16string appName = Message(kAppTitleId);
+  SetAppDisplayName(CaaToWx(appName));
+  AaSetMessageCaption(appName.c_str());
+  AaSetAppTitle(appName.c_str());
+  AaSetBaseFolderName(u"");
+  CxxTString::LoadLocaleSymbols();
+
+  if (!m_qtaGlobal.Start()) return false;
+  m_recent.ReadProfile();
+  if (!HasMemory()) return false;
+
+  SetDocumentsFolder(nullptr);
+  LoadSettings();
+
+  m_installed = std::make_unique<Installed>();
+  KorvaneRegisterPersistentClasses();
+  m_installed->classes = true;
+  m_installed->scene = CscInstallSceneServices();
+  m_installed->media = CcdInstallSceneMediaServices();
+  m_installed->factory = CsvInstallVisualFactory();
+  m_installed->schema = CWrenDocInstallSchemaService();
+  m_installed->draw = CscInstallDrawServices();
+  m_installed->pictures = CscInstallModulePictures();
+  m_installed->host = CWrenDocSetHost(this);
+  m_installed->app = AppSetApplicationServices(this);
+  m_installed->mediaApp = CaaSetMediaServices(this);
+
+  RegisterFileType();
+  AppFaceResetFaceSpec();
+
+  m_doc = std::make_unique<CWrenDoc>();
+  m_frame = new CMainFrame(*this, *m_doc);
+  SetTopWindow(m_frame);
+
+  // A document named on the command line opens as itself; a plain start shows the
+  // template document as a new, untitled one.
+  if (argc > 1) m_startPath = CaaPathFromWx(wxFileName(argv[1]).GetAbsolutePath());
+  m_startFlag = m_startPath.empty();
+  if (m_startFlag) {
+    OnFileNew();
+  } else if (!OpenDocumentFile(m_startPath)) {
+    OnFileNew();
+  }
+  if (!m_doc->GetSystem()) return false;
+
+  AaSetMainWindow(reinterpret_cast<HWND>(m_frame));
+  m_frame->ShowRecentFiles(m_recent);
+  const std::u16string title = GetDocTitle();
+  m_frame->SetTitleWithDoc(&title);
+  m_frame->Show();
+  CaaSoundDevice::Get().AddRef();
+
+  if (m_startFlag) {
+    if (m_optionData.m_startupNew) {
+      wxCommandEvent page(wxEVT_MENU, CaaWxId(kCmdStartPage));
+      wxPostEvent(m_frame, page);
+    } else {
+      ShowSplash(nullptr);
+    }
+  }
+  return true;
+}
+
+void CWrenApp::ExitInstance() {
+  if (!m_installed) return;
+  SaveSettings();
+  m_recent.WriteProfile();
+  m_qtaGlobal.ClearMessages();
+  CaaSoundDevice::Get().Release();
+  OnAppExit();
+  AppFaceOnExit();
+  AaSetMainWindow(nullptr);
+  m_doc.reset();
+  CaaSetMediaServices(m_installed->mediaApp);
+  AppSetApplicationServices(m_installed->app);
+  CWrenDocSetHost(m_installed->host);
+  CsmSetEditServices(m_installed->pictures);
+  CdwSetSceneServices(m_installed->draw);
+  AppSetArchiveSchemaService(m_installed->schema);
+  CsoSetVisualFactory(m_installed->factory);
+  CsoSetMediaServices(m_installed->media);
+  CsoSetSystemServices(m_installed->scene);
+  if (m_installed->classes) CxxUnregisterPersistentClasses();
+  m_installed.reset();
+  AaLibShutdown();
+}
+
+void CWrenApp::LoadSettings() {
+  AppFaceLoadBoard();
+  m_optionData.ReadProfile();
+  std::u16string fallback;
+  if (m_optionData.m_createMyDocs) {
+    CxxFileSpec folder;
+    if (folder.SetInDocuments(kDocumentsSubFolderId)) {
+      fallback = folder.Path();
+      PlatMakeDirs(AaNativePath(fallback));
+    }
+  }
+  const std::u16string folder = PlatProfile::GetString(u"Paths", u"WQS", fallback);
+  SetDocumentsFolder(&folder);
+}
+
+void CWrenApp::SaveSettings() {
+  AppFaceSaveBoard();
+  m_optionData.WriteProfile();
+  PlatProfile::WriteString(u"Paths", u"WQS", GetDocumentsFolder());
+}
+
+bool CWrenApp::RegisterFileType() { return CWrenInstallDesktopFiles(PlatProgramDir()); }
+
+// Idle ------------------------------------------------------------------------------
+
+int CWrenApp::FilterEvent(wxEvent& event) {
+  const wxEventType type = event.GetEventType();
+  if (type != wxEVT_IDLE && type != wxEVT_UPDATE_UI && !m_stepping && m_doc) {
+    m_idleCount = 0;
+    m_idle.IsIdleMessage();
+  }
+  return CaaApp::FilterEvent(event);
+}
+
+void CWrenApp::OnIdleEvent(wxIdleEvent& event) {
+  event.Skip();
+  if (!m_doc) return;
+  const bool runActive = m_qtaGlobal.RunActive != 0;
+  const bool more =
+      m_idle.OnIdle(m_idleCount, runActive, m_frame != nullptr, m_frame && m_frame->IsTimerRunning());
+  ++m_idleCount;
+  if (m_frame) {
+    const std::u16string title = GetDocTitle();
+    m_frame->SetTitleWithDoc(&title);
+  }
+  if (more) event.RequestMore();
+}
+
+void CWrenApp::IdleTemplates() { m_idle.IdleTemplates(); }
+void CWrenApp::OnFrameTimer() { m_idle.OnFrameTimer(); }
+void CWrenApp::OnEnterIdle() { m_idle.OnEnterIdle(); }
+
+void CWrenApp::AddToRecentFileList(const std::u16string& path) {
+  if (!CWrenRecentFiles::Admits(path, m_openAsNew != 0)) return;
+  m_recent.Add(path);
+  if (m_frame) m_frame->ShowRecentFiles(m_recent);
+}
+
+// Host ------------------------------------------------------------------------------
+
+void CWrenApp::FitSplitter() {
+  if (m_frame && m_doc) m_frame->FitSplitter(*m_doc);
+}
+
+void CWrenApp::RecalcLayout() {
+  if (m_frame) m_frame->RecalcLayout();
+}
+
+void CWrenApp::KickIdle() { wxWakeUpIdle(); }
+
+void CWrenApp::ShowMessage(uint32_t id) {
+  DoMessageBox(Message(id), u"", MB_OK | MB_ICONEXCLAMATION, 0);
+}
+
+void CWrenApp::ShowFileError(uint32_t id, const std::u16string& path) {
+  wxString text = CaaMessageText(id);
+  text.Replace("%s", CaaPathToWx(path));
+  DoMessageBox(CaaFromWx(text), u"", MB_OK | MB_ICONEXCLAMATION, 0);
+}
+
+void CWrenApp::ReportFileError(const std::u16string& path, bool saving) {
+  ShowFileError(saving ? kWriteFailedId : kReadFailedId, path);
+}
+
+void CWrenApp::RefreshBoardAllDocs() {
+  if (m_doc && m_doc->GetSystem()) m_doc->GetSystem()->OnBoardChanged();
+}
+
+void CWrenApp::UpdateBoardAllDocs() {
+  if (m_doc && m_doc->GetSystem()) m_doc->GetSystem()->OnBoardChecked();
+}
+
+void CWrenApp::StartPolling(void (*callback)()) { m_qtaGlobal.StartPolling(callback); }
+void CWrenApp::StopPolling() { m_qtaGlobal.StopPolling(); }
+void CWrenApp::ReportLinkLost() { m_qtaGlobal.ReportLinkLost(); }
+
+// Media services --------------------------------------------------------------------
+
+bool CWrenApp::GetMediaResourceName(CxxTString& out, uint32_t id) {
+  return CaaApp::GetMediaResourceName(out, id);
+}
+
+bool CWrenApp::PromptOpenFile(CxxFileSpec& out, const CxxTString& filter, void* parent,
+                              const char16_t* initial) {
+  return CaaPromptOpenFile(out, filter.Std(), static_cast<wxWindow*>(parent), initial);
+}
+
+bool CWrenApp::PromptSaveFile(CxxFileSpec& out, const CxxTString& filter, void* parent) {
+  return CaaPromptSaveFile(out, filter.Std(), static_cast<wxWindow*>(parent));
+}
+
+void* CWrenApp::GetMainWindow() { return m_frame; }
+
+namespace {
+
+// One-shot media timers: each context has its own window timer; the tick stops it and
+// calls the media library back.
+struct MediaTimer {
+  CaaWndTimer timer;
+  void (*fire)(void*) = nullptr;
+  void* context = nullptr;
+};
+
+std::vector<std::unique_ptr<MediaTimer>>& MediaTimers() {
+  static std::vector<std::unique_ptr<MediaTimer>> timers;
+  return timers;
+}
+
+MediaTimer* FindMediaTimer(void* context) {
+  for (auto& t : MediaTimers())
+    if (t->context == context) return t.get();
+  return nullptr;
+}
+
+void OnMediaTick(int runningId) {
+  auto* entry = reinterpret_cast<MediaTimer*>(CaaWndTimer::LookupContext(runningId));
+  if (!entry) return;
+  entry->timer.Stop();
+  if (entry->fire) entry->fire(entry->context);
+}
+
+}  // namespace
+
+bool CWrenApp::StartTimer(void* context, uint32_t ms, void (*fire)(void* context)) {
+  MediaTimer* entry = FindMediaTimer(context);
+  if (!entry) {
+    MediaTimers().push_back(std::make_unique<MediaTimer>());
+    entry = MediaTimers().back().get();
+    entry->context = context;
+  }
+  entry->fire = fire;
+  return entry->timer.StartWithCallback(m_frame, ms, OnMediaTick,
+                                        reinterpret_cast<intptr_t>(entry));
+}
+
+void CWrenApp::StopTimer(void* context) {
+  if (MediaTimer* entry = FindMediaTimer(context)) entry->timer.Stop();
+}

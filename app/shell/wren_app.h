@@ -1,0 +1,131 @@
+#pragma once
+// The one application object: start-up in its order, the settings, exit, the three idle
+// paths that step the documents, the recent files, and the commands of the File and Help
+// menus. It owns the one document (reused for every New and Open) and installs itself as
+// the document's host and the application services the lower layers ask for.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/logic/idle_steps.h"
+#include "app/logic/recent_files.h"
+#include "boards/board/board_face.h"
+#include "boards/drivers/interface_global.h"
+#include "media/items/media_services.h"
+#include "shell/document/document.h"
+#include "shell/document/document_host.h"
+#include "shell/forwarders/app_services.h"
+#include "shell/options/option_data.h"
+#include "uikit/app/app_base.h"
+#include "uikit/app/wnd_timer.h"
+
+class CMainFrame;
+struct CWrenCommandState;
+
+class CWrenApp : public CaaApp,
+                 public CWrenDocHost,
+                 public AppApplicationServices,
+                 public CaaMediaServices {
+ public:
+  CWrenApp();
+  ~CWrenApp() override;
+
+  static CWrenApp* Get();
+
+  // wxApp: the start-up and the exit.
+  bool OnInit() override;
+  int OnExit() override;
+  int FilterEvent(wxEvent& event) override;
+
+  bool InitInstance();
+  void ExitInstance();
+  void LoadSettings();
+  void SaveSettings();
+  // The desktop entry and the ".wqs" type, written into the user's data folder when the
+  // system has none installed.
+  bool RegisterFileType();
+
+  // Idle paths.
+  void IdleTemplates();
+  void OnFrameTimer();
+  void OnEnterIdle();
+
+  void AddToRecentFileList(const std::u16string& path);
+
+  // Commands routed by the main frame; false for ids that are not handled here.
+  bool OnCommand(int32_t id);
+  bool OnUpdateCommand(int32_t id, CWrenCommandState& state);
+
+  void OnFileNew();
+  void OnFileOpen();
+  bool OnFileSave();
+  bool OnFileSaveAs();
+  void OnFileRecent(int32_t index);
+  void OnOnlineSupport();
+  // The document as the user left it may be closed: unmodified, saved, or its changes
+  // discarded. False when the user cancelled.
+  bool SaveModified();
+  // Opens a document; false, with the document as it was, when it cannot be read.
+  bool OpenDocumentFile(const std::u16string& path);
+  void OpenDroppedFile(const std::u16string& path);
+
+  CWrenDoc& GetDoc() { return *m_doc; }
+  CMainFrame* GetMainFrame() const { return m_frame; }
+  CWrenRecentFiles& GetRecentFiles() { return m_recent; }
+  // The document's title: its file name, or "Untitled".
+  std::u16string GetDocTitle() const;
+  bool IsOpeningAsNew() const { return m_openAsNew != 0; }
+  // The path the start-up opened from the command line, empty for a plain start.
+  const std::u16string& GetStartPath() const { return m_startPath; }
+  bool WasStartedPlain() const { return m_startFlag; }
+  CWrenIdleSteps& GetIdleSteps() { return m_idle; }
+
+  // CWrenDocHost.
+  bool IsOpenAsNew() override { return m_openAsNew != 0; }
+  void AddToRecentFiles(const std::u16string& path) override { AddToRecentFileList(path); }
+  void FitSplitter() override;
+  void RecalcLayout() override;
+  void KickIdle() override;
+  void StampTemplateIdle() override { m_idle.StampTemplateIdle(); }
+  void ShowMessage(uint32_t id) override;
+  void ReportFileError(const std::u16string& path, bool saving) override;
+
+  // AppApplicationServices.
+  CcdOptionData* GetOptionData() override { return &m_optionData; }
+  CcdFace* GetFace() override { return &m_face; }
+  void RefreshBoardAllDocs() override;
+  void UpdateBoardAllDocs() override;
+  void StartPolling(void (*callback)()) override;
+  void StopPolling() override;
+  void ReportLinkLost() override;
+  void SetRunActive() override { m_qtaGlobal.RunActive = 1; }
+  void ClearRunActive() override { m_qtaGlobal.RunActive = 0; }
+
+  // CaaMediaServices.
+  bool GetMediaResourceName(CxxTString& out, uint32_t id) override;
+  bool PromptOpenFile(CxxFileSpec& out, const CxxTString& filter, void* parent,
+                      const char16_t* initial) override;
+  bool PromptSaveFile(CxxFileSpec& out, const CxxTString& filter, void* parent) override;
+  void* GetMainWindow() override;
+  bool StartTimer(void* context, uint32_t ms, void (*fire)(void* context)) override;
+  void StopTimer(void* context) override;
+
+ private:
+  struct Installed;
+  void OnIdleEvent(wxIdleEvent& event);
+  void ShowFileError(uint32_t id, const std::u16string& path);
+
+  CqtaGlobal m_qtaGlobal;
+  CcdBoardFace m_face;
+  CcdOptionData m_optionData;
+  int m_openAsNew = 0;
+  CWrenIdleSteps m_idle;
+  CWrenRecentFiles m_recent;
+  std::unique_ptr<CWrenDoc> m_doc;
+  std::unique_ptr<Installed> m_installed;
+  CMainFrame* m_frame = nullptr;
+  std::u16string m_startPath;
+  bool m_startFlag = false;
+  int32_t m_idleCount = 0;
+  bool m_stepping = false;
+};

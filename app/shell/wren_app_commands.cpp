@@ -1,0 +1,192 @@
+// The application's commands: File, Help and the clipboard, and the routing of every
+// command id the main frame receives.
+#include <wx/clipbrd.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+
+#include "app/logic/doc_commands.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/main_menu.h"
+#include "app/shell/wren_app.h"
+#include "base/files/file_spec.h"
+#include "base/routines/native_path.h"
+#include "platform/folders.h"
+#include "shell/parts/option_part.h"
+#include "shell/system/system.h"
+#include "uikit/app/wx_text.h"
+
+namespace {
+
+constexpr uint32_t kBrowserFailedId = 40;   // "Could not open browser"
+constexpr uint32_t kUntitledId = 61443;     // "Untitled"
+constexpr uint32_t kOpenTitleId = 61440;    // "Open"
+constexpr uint32_t kSaveTitleId = 61441;    // "Save As"
+constexpr uint32_t kAllFilesId = 61442;     // "All Files (*.*)"
+constexpr uint32_t kFilterNameId = 46103;   // "Pelmora Zoket Files (*.wqs)"
+constexpr uint32_t kAskToSaveId = 46102;    // "Save changes to %s?"
+
+constexpr int32_t kCmdFileNew = 57600;
+constexpr int32_t kCmdFileOpen = 57601;
+constexpr int32_t kCmdFileSave = 57603;
+constexpr int32_t kCmdFileSaveAs = 57604;
+constexpr int32_t kCmdAppExit = 57665;
+constexpr int32_t kCmdOnlineSupport = 32963;
+
+std::u16string Message(uint32_t id) { return CaaFromWx(CaaMessageText(id)); }
+
+std::u16string DocumentFilter() {
+  return Message(kFilterNameId) + u"|*.wqs|" + Message(kAllFilesId) + u"|*";
+}
+
+// The folder part of a path: up to its last "/", ":" or "\".
+std::u16string FolderOf(const std::u16string& path) {
+  const size_t cut = path.find_last_of(u"/:\\");
+  return cut == std::u16string::npos ? std::u16string() : path.substr(0, cut);
+}
+
+// Clears the open-as-new flag on every way out.
+struct OpenAsNewScope {
+  explicit OpenAsNewScope(int& flag) : m_flag(flag) { m_flag = 1; }
+  ~OpenAsNewScope() { m_flag = 0; }
+  int& m_flag;
+};
+
+}  // namespace
+
+std::u16string CWrenApp::GetDocTitle() const {
+  const std::u16string& path = m_doc ? m_doc->GetPathName() : std::u16string();
+  if (path.empty()) return Message(kUntitledId);
+  const size_t cut = path.find_last_of(u"/\\");
+  return cut == std::u16string::npos ? path : path.substr(cut + 1);
+}
+
+bool CWrenApp::OnCommand(int32_t id) {
+  if (id >= kCmdRecentFirst && id <= kCmdRecentLast) {
+    OnFileRecent(id - kCmdRecentFirst);
+    return true;
+  }
+  switch (id) {
+    case kCmdFileNew:
+      if (SaveModified()) OnFileNew();
+      return true;
+    case kCmdFileOpen: OnFileOpen(); return true;
+    case kCmdFileSave: OnFileSave(); return true;
+    case kCmdFileSaveAs: OnFileSaveAs(); return true;
+    case kCmdAppExit:
+      if (m_frame) m_frame->Close();
+      return true;
+    case kCmdOnlineSupport: OnOnlineSupport(); return true;
+    default: break;
+  }
+  return m_doc && CWrenDocExecute(*m_doc, id);
+}
+
+bool CWrenApp::OnUpdateCommand(int32_t id, CWrenCommandState& state) {
+  return m_doc && CWrenDocUpdate(*m_doc, id, state);
+}
+
+void CWrenApp::OnFileNew() {
+  OpenAsNewScope asNew(m_openAsNew);
+  const std::string folder = PlatProgramDir();
+  std::string name = PlatFindNoCase(folder, "new.wqs");
+  try {
+    if (!name.empty()) {
+      const std::u16string path = AaSystemPath(folder + "/" + name);
+      if (!OpenDocumentFile(path)) return;
+    } else {
+      // Without the template New still gives a new document: an empty one.
+      if (!m_doc->OnNewDocument()) return;
+      m_doc->SetPathName(u"", false);
+    }
+    if (CcdOption* options = m_doc->GetOptionPart()) options->Init();
+    m_doc->OnStop();
+    m_doc->SetModeDesign();
+    m_doc->SetModified(false);
+  } catch (...) {
+  }
+}
+
+bool CWrenApp::OpenDocumentFile(const std::u16string& path) {
+  if (!m_doc->OpenDocumentFile(path)) return false;
+  if (m_frame) {
+    const std::u16string title = GetDocTitle();
+    m_frame->SetTitleWithDoc(&title);
+  }
+  return true;
+}
+
+void CWrenApp::OnFileOpen() {
+  std::u16string path;
+  if (!PromptFileName(GetDocumentsFolder(), path, kOpenTitleId, true, DocumentFilter(),
+                      u"wqs"))
+    return;
+  if (path.empty()) return;
+  const std::u16string folder = FolderOf(path).substr(0, 259);
+  SetDocumentsFolder(&folder);
+  if (!SaveModified()) return;
+  // A document that cannot be read leaves the open one as it was.
+  OpenDocumentFile(path);
+}
+
+void CWrenApp::OpenDroppedFile(const std::u16string& path) {
+  if (SaveModified()) OpenDocumentFile(path);
+}
+
+void CWrenApp::OnFileRecent(int32_t index) {
+  const auto& items = m_recent.Items();
+  if (index < 0 || index >= static_cast<int32_t>(items.size())) return;
+  const std::u16string path = items[index];
+  if (!SaveModified()) return;
+  if (!OpenDocumentFile(path)) {
+    m_recent.Remove(index);
+    if (m_frame) m_frame->ShowRecentFiles(m_recent);
+  }
+}
+
+bool CWrenApp::OnFileSave() {
+  if (m_doc->GetPathName().empty()) return OnFileSaveAs();
+  return m_doc->DoSave(m_doc->GetPathName());
+}
+
+bool CWrenApp::OnFileSaveAs() {
+  std::u16string name = GetDocTitle();
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, u".wqs") == 0) name.resize(name.size() - 4);
+  const std::u16string& current = m_doc->GetPathName();
+  std::u16string folder = current.empty() ? GetDocumentsFolder() : FolderOf(current);
+  std::u16string path = folder + u"\\" + name + u".wqs";
+  if (!PromptFileName(folder, path, kSaveTitleId, false, DocumentFilter(), u"wqs"))
+    return false;
+  if (!m_doc->DoSave(path)) return false;
+  const std::u16string title = GetDocTitle();
+  if (m_frame) m_frame->SetTitleWithDoc(&title);
+  return true;
+}
+
+bool CWrenApp::SaveModified() {
+  if (!m_doc || !m_doc->IsModified()) return true;
+  wxString text = CaaMessageText(kAskToSaveId);
+  text.Replace("%s", CaaToWx(GetDocTitle()));
+  switch (DoMessageBox(CaaFromWx(text), u"", MB_YESNOCANCEL | MB_ICONEXCLAMATION, 0)) {
+    case IDYES: return OnFileSave();
+    case IDNO: return true;
+    default: return false;
+  }
+}
+
+void CWrenApp::OnOnlineSupport() {
+  // The page is named like the program, with ".HTM" for its extension.
+  wxFileName program(wxStandardPaths::Get().GetExecutablePath());
+  const std::string folder = PlatProgramDir();
+  const std::string page = PlatFindNoCase(folder, program.GetName().utf8_string() + ".HTM");
+  bool opened = false;
+  if (!page.empty()) {
+    const wxString path = wxString::FromUTF8(folder + "/" + page);
+    const wxString browser = wxString::FromUTF8("xdg-open");
+    const wchar_t* args[] = {browser.wc_str(), path.wc_str(), nullptr};
+    opened = wxExecute(const_cast<wchar_t**>(args), wxEXEC_ASYNC) > 0;
+  }
+  if (!opened) DoMessageBox(Message(kBrowserFailedId), u"", MB_OK | MB_ICONEXCLAMATION, 0);
+}

@@ -1,0 +1,140 @@
+// The update rules of the run, mode, view and undo commands, and the undo texts.
+#include "app/logic/doc_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "base/persist/archive_schema.h"
+#include "base/persist/class_startup.h"
+#include "drawing/visuals/visual_classes.h"
+#include "resources/strings/string_table.h"
+#include "scene/services/media_services.h"
+#include "scene/services/system_services.h"
+#include "scene/services/visual_root.h"
+#include "shell/class_registration.h"
+#include "shell/document/document.h"
+#include "shell/document/scene_media_services.h"
+#include "shell/system/scene_services.h"
+#include "shell/system/system.h"
+
+namespace {
+
+class DocCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    KorvaneInstallStringTable();
+    KorvaneRegisterPersistentClasses();
+    m_scene = CscInstallSceneServices();
+    m_media = CcdInstallSceneMediaServices();
+    m_factory = CsvInstallVisualFactory();
+    m_schema = CWrenDocInstallSchemaService();
+    ASSERT_TRUE(doc.OnNewDocument());
+  }
+  void TearDown() override {
+    doc.OnCloseDocument();
+    AppSetArchiveSchemaService(m_schema);
+    CsoSetVisualFactory(m_factory);
+    CsoSetMediaServices(m_media);
+    CsoSetSystemServices(m_scene);
+    CxxUnregisterPersistentClasses();
+  }
+
+  CWrenCommandState Update(int32_t id) {
+    CWrenCommandState state;
+    EXPECT_TRUE(CWrenDocUpdate(doc, id, state)) << id;
+    return state;
+  }
+
+  CWrenDoc doc;
+
+ private:
+  CsoSystemServices* m_scene = nullptr;
+  CsoMediaServices* m_media = nullptr;
+  CsoVisualFactory* m_factory = nullptr;
+  AppArchiveSchemaService* m_schema = nullptr;
+};
+
+TEST_F(DocCommandsTest, RunControlsFollowTheRunModeAndTheRun) {
+  struct Case {
+    const char* what;
+    int32_t id;
+    bool enabled;
+    int check;
+  };
+  const Case design[] = {
+      {"start", kCmdStart, false, 0},  {"pause", kCmdPause, false, 0},
+      {"stop", kCmdStop, false, 1},    {"design", kCmdDesign, true, 1},
+      {"run", kCmdRun, true, 0},
+  };
+  for (const Case& c : design) {
+    const CWrenCommandState s = Update(c.id);
+    EXPECT_EQ(s.enabled, c.enabled) << "design: " << c.what;
+    EXPECT_EQ(s.check, c.check) << "design: " << c.what;
+  }
+  ASSERT_TRUE(CWrenDocExecute(doc, kCmdRun));
+  const Case running[] = {
+      {"start", kCmdStart, true, 1},   {"pause", kCmdPause, true, 0},
+      {"stop", kCmdStop, true, 0},     {"design", kCmdDesign, true, 0},
+      {"run", kCmdRun, true, 1},
+  };
+  for (const Case& c : running) {
+    const CWrenCommandState s = Update(c.id);
+    EXPECT_EQ(s.enabled, c.enabled) << "running: " << c.what;
+    EXPECT_EQ(s.check, c.check) << "running: " << c.what;
+  }
+  CWrenDocExecute(doc, kCmdPause);
+  EXPECT_EQ(Update(kCmdPause).check, 1);
+  CWrenDocExecute(doc, kCmdStop);
+  EXPECT_EQ(Update(kCmdStop).check, 1);
+  EXPECT_TRUE(Update(kCmdStart).enabled) << "a stopped run in Run mode can start again";
+  CWrenDocExecute(doc, kCmdDesign);
+  EXPECT_EQ(doc.GetSystem()->GetRunMode(), CscSystem::kDesign);
+}
+
+TEST_F(DocCommandsTest, ViewCommandsSwitchTheViewModeAndMarkIt) {
+  struct Case {
+    int32_t id;
+    int32_t mode;
+  };
+  const Case cases[] = {{kCmdDisplayScene, 1}, {kCmdDisplayConnections, 2}, {kCmdDisplaySystem, 0}};
+  for (const Case& c : cases) {
+    CWrenDocExecute(doc, c.id);
+    EXPECT_EQ(doc.GetSystem()->GetViewMode(), c.mode);
+    for (const Case& other : cases) EXPECT_EQ(Update(other.id).check, other.id == c.id ? 1 : 0);
+  }
+}
+
+TEST_F(DocCommandsTest, UndoTextsCarryTheCauseOfTheChange) {
+  std::u16string text;
+  EXPECT_EQ(Update(kCmdUndo).text, u"Undo\tCtrl+Z");
+  EXPECT_FALSE(Update(kCmdUndo).enabled);
+  CsoObject* created = doc.GetSystem()->CreateObjectByCode(4);
+  ASSERT_NE(created, nullptr);
+  doc.ApplyChange(created, 141);
+  const CWrenCommandState undo = Update(kCmdUndo);
+  EXPECT_TRUE(undo.enabled);
+  EXPECT_EQ(undo.text, u"Undo 'create'\tCtrl+Z");
+  ASSERT_TRUE(CWrenDocGetCommandText(doc, kCmdUndo, text));
+  EXPECT_EQ(text, u"Undo the last action\nUndo 'create'");
+
+  ASSERT_TRUE(CWrenDocExecute(doc, kCmdUndo));
+  EXPECT_FALSE(Update(kCmdUndo).enabled);
+  const CWrenCommandState redo = Update(kCmdRedo);
+  EXPECT_TRUE(redo.enabled);
+  EXPECT_EQ(redo.text, u"Redo 'create'\tCtrl+Y");
+  ASSERT_TRUE(CWrenDocGetCommandText(doc, kCmdRedo, text));
+  EXPECT_EQ(text, u"Redo the previously undone action\nRedo 'create'");
+  EXPECT_FALSE(CWrenDocGetCommandText(doc, kCmdStart, text));
+}
+
+TEST_F(DocCommandsTest, WithoutASystemEveryCommandIsDisabled) {
+  doc.OnCloseDocument();
+  for (int32_t id : {kCmdStart, kCmdPause, kCmdStop, kCmdDesign, kCmdRun, kCmdDisplayScene,
+                     kCmdUndo, kCmdRedo}) {
+    EXPECT_FALSE(Update(id).enabled) << id;
+    EXPECT_TRUE(CWrenDocExecute(doc, id)) << "the command is known, and does nothing";
+  }
+  CWrenCommandState state;
+  EXPECT_FALSE(CWrenDocUpdate(doc, 57601, state)) << "not one of the document's commands";
+}
+
+}  // namespace

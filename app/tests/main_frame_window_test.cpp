@@ -1,0 +1,289 @@
+// The program's main window, started as the program starts, driven by real keys.
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/logic/doc_commands.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/main_menu.h"
+#include "app/shell/wren_app.h"
+#include "base/routines/native_path.h"
+#include "shell/parts/option_part.h"
+#include "shell/system/system.h"
+#include "uikit/app/command_ids.h"
+#include "uikit/app/file_prompts.h"
+#include "uikit/app/wx_text.h"
+#include "uikit/testing/window_test.h"
+
+namespace fs = std::filesystem;
+using namespace korvane::testing;
+
+namespace {
+
+fs::path g_home;
+
+CWrenApp& App() { return *CWrenApp::Get(); }
+CMainFrame& Frame() { return *App().GetMainFrame(); }
+CWrenDoc& Doc() { return App().GetDoc(); }
+int32_t ObjectCount() { return Doc().GetSystem()->GetEntity().GetObjects().GetSize(); }
+
+// Answers the message boxes and file prompts of one test, and remembers what they asked.
+class Answers {
+ public:
+  Answers() {
+    App().SetMessageBoxHook([this](const std::u16string& text, uint32_t) {
+      boxes.push_back(CaaToWx(text).utf8_string());
+      return box;
+    });
+    CaaSetFilePromptHook([this](CaaFilePrompt& prompt) {
+      ++prompts;
+      if (path.empty()) return false;
+      prompt.file = AaSystemPath(path.string());
+      return true;
+    });
+  }
+  ~Answers() {
+    App().SetMessageBoxHook({});
+    CaaSetFilePromptHook({});
+  }
+  int32_t box = IDCANCEL;
+  fs::path path;
+  std::vector<std::string> boxes;
+  int prompts = 0;
+};
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(CWrenApp::Get(), nullptr);
+    if (!Frame().IsShownOnScreen()) ASSERT_TRUE(ShowAndWait(&Frame()));
+    Frame().Raise();
+    ASSERT_TRUE(WaitFor([] { return Frame().IsActive(); }));
+    // Every test starts from a fresh untitled document in Design mode.
+    Doc().SetModified(false);
+    App().OnFileNew();
+    Pump();
+  }
+
+  // A scene with one object, changed as the user would change it.
+  void AddObject() {
+    CsoObject* object = Doc().GetSystem()->CreateObjectByCode(4);
+    ASSERT_NE(object, nullptr);
+    Doc().ApplyChange(object, 141);
+  }
+
+  wxString Title() const { return Frame().GetTitle(); }
+};
+
+TEST_F(MainFrameTest, APlainStartShowsTheTemplateAsAnUntitledDocument) {
+  EXPECT_EQ(Title(), "Pelmora Zoket - Untitled");
+  EXPECT_FALSE(Doc().IsModified());
+  EXPECT_TRUE(Doc().GetPathName().empty());
+  EXPECT_EQ(Doc().GetSystem()->GetRunMode(), CscSystem::kDesign);
+}
+
+TEST_F(MainFrameTest, TheMenuBarHoldsEveryItemOfTheMainTemplate) {
+  CcdOptionData& options = Doc().GetOptionPart()->GetData();
+  options.m_construction = 1;
+  Frame().RecalcLayout();
+  wxMenuBar* bar = Frame().GetMenuBar();
+  const char* titles[] = {"&File", "&Edit", "&View", "Construction", "&Help"};
+  ASSERT_EQ(bar->GetMenuCount(), std::size(titles));
+  for (size_t i = 0; i < std::size(titles); ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
+  // Item by item, in the order of the template.
+  int menu = -1;
+  size_t position = 0;
+  for (int r = 0; r < CWrenMenuRowCount(); ++r) {
+    const CWrenMenuRow& row = CWrenMenuRows()[r];
+    if (row.title) {
+      ++menu;
+      position = 0;
+    }
+    wxMenuItem* item = bar->GetMenu(menu)->FindItemByPosition(position++);
+    ASSERT_NE(item, nullptr) << r;
+    if (row.id == 0) {
+      EXPECT_TRUE(item->IsSeparator()) << r;
+      continue;
+    }
+    EXPECT_EQ(CaaCommandId(item->GetId()), row.id) << r;
+    if (row.id != kCmdRecentFirst) EXPECT_EQ(item->GetItemLabel(), wxString::FromUTF8(row.text));
+  }
+  // The help text of an item is the status line of its command.
+  wxMenuItem* open = bar->FindItem(CaaWxId(57601));
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(open->GetHelp(), "Open an existing document");
+}
+
+TEST_F(MainFrameTest, TheConstructionMenuFollowsItsOption) {
+  CcdOptionData& options = Doc().GetOptionPart()->GetData();
+  wxMenuBar* bar = Frame().GetMenuBar();
+  options.m_construction = 0;
+  Frame().RecalcLayout();
+  EXPECT_EQ(bar->GetMenuCount(), 4u);
+  EXPECT_EQ(bar->FindMenu("Construction"), wxNOT_FOUND);
+  // On the screen the titles end after Help, which moves right by the Construction title.
+  const wxColour text(46, 52, 54);
+  auto textEnd = [&](const wxImage& shot) {
+    for (int x = shot.GetWidth() - 1; x >= 0; --x)
+      if (CountPixels(shot, wxRect(x, 0, 1, shot.GetHeight()), text, 60) > 0) return x;
+    return -1;
+  };
+  wxImage without = WaitForScreen(bar, [&](const wxImage& shot) { return textEnd(shot) < 200; });
+  SaveScreenshot(without, "main_frame_construction_off");
+  EXPECT_LT(textEnd(without), 200);
+  EXPECT_GT(textEnd(without), 100);
+
+  options.m_construction = 1;
+  Frame().RecalcLayout();
+  ASSERT_EQ(bar->GetMenuCount(), 5u);
+  EXPECT_EQ(bar->GetMenuLabel(3), "Construction") << "back at the same place with its title";
+  EXPECT_EQ(bar->GetMenu(3)->FindItemByPosition(0)->GetId(), CaaWxId(kCmdEditPictures));
+  wxImage with = WaitForScreen(bar, [&](const wxImage& shot) { return textEnd(shot) > 230; });
+  SaveScreenshot(with, "main_frame_construction_on");
+  EXPECT_GT(textEnd(with), 230);
+  options.m_construction = 0;
+  Frame().RecalcLayout();
+  EXPECT_EQ(bar->GetMenuCount(), 4u);
+  EXPECT_EQ(bar->FindMenu("Construction"), wxNOT_FOUND);
+}
+
+TEST_F(MainFrameTest, SaveWritesADocumentThatOpensTheSame) {
+  Answers answers;
+  answers.path = g_home / "lift.wqs";
+  AddObject();
+  AddObject();
+  PressKey('S', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitFor([] { return !Doc().IsModified(); }));
+  EXPECT_EQ(answers.prompts, 1) << "an untitled document asks for a name";
+  ASSERT_TRUE(fs::exists(answers.path));
+  EXPECT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - lift.wqs"; })) << Title();
+
+  const int32_t saved = ObjectCount();
+  App().OnFileNew();
+  ASSERT_NE(ObjectCount(), saved);
+  PressKey('O', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitFor([&] { return ObjectCount() == saved; }));
+  EXPECT_EQ(AaNativePath(Doc().GetPathName()), answers.path.string());
+  EXPECT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - lift.wqs"; })) << Title();
+  ASSERT_FALSE(App().GetRecentFiles().Items().empty());
+  EXPECT_EQ(AaNativePath(App().GetRecentFiles().Items().front()), answers.path.string());
+}
+
+TEST_F(MainFrameTest, UnsavedChangesAskBeforeTheyAreLost) {
+  struct Case {
+    const char* what;
+    int32_t answer;
+    bool discarded;
+  };
+  const Case cases[] = {{"cancel keeps them", IDCANCEL, false}, {"no drops them", IDNO, true}};
+  for (const Case& c : cases) {
+    Answers answers;
+    answers.box = c.answer;
+    App().OnFileNew();
+    const int32_t fresh = ObjectCount();
+    AddObject();
+    const int32_t changed = ObjectCount();
+    ASSERT_TRUE(Doc().IsModified());
+    PressKey('N', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return !answers.boxes.empty(); })) << c.what;
+    EXPECT_EQ(answers.boxes.front(), "Save changes to Untitled?");
+    Pump(std::chrono::milliseconds(50));
+    EXPECT_EQ(ObjectCount(), c.discarded ? fresh : changed) << c.what;
+  }
+  // Closing the window asks too; Cancel keeps it open.
+  Answers answers;
+  AddObject();
+  Frame().Close();
+  Pump(std::chrono::milliseconds(50));
+  ASSERT_EQ(answers.boxes.size(), 1u);
+  EXPECT_TRUE(Frame().IsShown());
+  Doc().SetModified(false);
+}
+
+TEST_F(MainFrameTest, AFailedOpenLeavesTheOpenDocumentAsItWas) {
+  Answers answers;
+  answers.box = IDOK;
+  answers.path = g_home / "broken.wqs";
+  std::ofstream(answers.path) << "not a document";
+  AddObject();
+  const int32_t before = ObjectCount();
+  Doc().SetModified(false);
+  PressKey('O', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitFor([&] { return !answers.boxes.empty(); }));
+  EXPECT_NE(answers.boxes.back().find("broken.wqs"), std::string::npos) << answers.boxes.back();
+  EXPECT_EQ(ObjectCount(), before);
+  EXPECT_EQ(Title(), "Pelmora Zoket - Untitled");
+}
+
+TEST_F(MainFrameTest, UndoAndRedoKeys) {
+  const int32_t fresh = ObjectCount();
+  AddObject();
+  const int32_t changed = ObjectCount();
+  ASSERT_GT(changed, fresh);
+  PressKey('Z', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitFor([&] { return ObjectCount() == fresh; }));
+  PressKey('Y', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitFor([&] { return ObjectCount() == changed; }));
+  Doc().SetModified(false);
+}
+
+TEST_F(MainFrameTest, SpaceStopsTheRunUnlessATextFieldHasTheFocus) {
+  CWrenDocExecute(Doc(), kCmdRun);
+  ASSERT_TRUE(Doc().GetSystem()->IsRunning());
+  auto* field = new wxTextCtrl(Frame().GetClientWindow(), wxID_ANY, "", wxPoint(10, 10),
+                               wxSize(200, -1));
+  field->SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return field->HasFocus(); }));
+  PressKey(WXK_SPACE);
+  ASSERT_TRUE(WaitFor([&] { return field->GetValue() == " "; }));
+  EXPECT_TRUE(Doc().GetSystem()->IsRunning()) << "the space went into the field";
+  field->Destroy();
+  Frame().SetFocus();
+  Pump();
+  PressKey(WXK_SPACE);
+  EXPECT_TRUE(WaitFor([] { return !Doc().GetSystem()->IsRunning(); }));
+  CWrenDocExecute(Doc(), kCmdDesign);
+}
+
+// Counts the idle steps of the document by the hint each step sends.
+class StepCounter : public CWrenDocListener {
+ public:
+  void OnDocumentUpdate(const void*, int32_t hint, CsoObject*) override {
+    if (hint >= CWrenDoc::kHintStepRun && hint <= CWrenDoc::kHintStepDesign) ++steps;
+  }
+  int steps = 0;
+};
+
+TEST_F(MainFrameTest, TheFrameTimerStepsTheDocumentsWithoutARun) {
+  ASSERT_TRUE(Frame().IsTimerRunning());
+  StepCounter counter;
+  Doc().AddListener(&counter);
+  const auto start = std::chrono::steady_clock::now();
+  WaitFor([&] { return counter.steps >= 20; }, std::chrono::milliseconds(4000));
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start).count();
+  Doc().RemoveListener(&counter);
+  EXPECT_GE(counter.steps, 20);
+  // In Design mode each 100 ms tick steps at most twice (the tick itself, and its message
+  // arriving 100 ms after the last step): the timer, not a busy loop, drives them.
+  EXPECT_GE(ms, 850);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_home = fs::temp_directory_path() / ("korvane-frame-" + std::to_string(getpid()));
+  fs::create_directories(g_home);
+  setenv("HOME", g_home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (g_home / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (g_home / "data").c_str(), 1);
+  setenv("XDG_DOCUMENTS_DIR", g_home.c_str(), 1);
+  const int result = WindowTestMain(argc, argv, [] { return new CWrenApp; });
+  std::error_code error;
+  fs::remove_all(g_home, error);
+  return result;
+}

@@ -1,0 +1,172 @@
+#include "uikit/app/app_base.h"
+
+#include <wx/msgdlg.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+
+#include "base/routines/message_box.h"
+#include "base/routines/native_path.h"
+#include "base/routines/system_support.h"
+#include "base/text/tstring.h"
+#include "platform/folders.h"
+#include "uikit/app/file_prompts.h"
+#include "uikit/dialog/dialog_base.h"
+#include "uikit/app/wx_text.h"
+
+namespace {
+
+bool IsFolder(const std::u16string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_directory(AaNativePath(path), error);
+}
+
+}  // namespace
+
+CaaApp::CaaApp() { m_previousUi = CxxSetUiServices(this); }
+
+CaaApp::~CaaApp() { CxxSetUiServices(m_previousUi); }
+
+CaaApp* CaaApp::Get() { return dynamic_cast<CaaApp*>(wxTheApp); }
+
+bool CaaApp::HasMemory() { return gAaMemoryCheck.Check() == 0; }
+
+bool CaaApp::HasMemory2() { return gAaMemoryCheck.Check() == 0; }
+
+void CaaApp::OnBeginModal(wxWindow* modal) {
+  BeforeModal();
+  EnableOwnedWindows(false, modal);
+}
+
+void CaaApp::OnEndModal(wxWindow* modal) {
+  AfterModal();
+  EnableOwnedWindows(true, modal);
+}
+
+wxWindow* CaaApp::GetMainWnd() const { return GetTopWindow(); }
+
+wxRect CaaApp::GetWorkArea() const {
+  if (wxWindow* main = GetMainWnd()) {
+    wxRect area = main->GetClientRect();
+    area.SetPosition(main->ClientToScreen(wxPoint(0, 0)));
+    return area;
+  }
+  return wxGetClientDisplayRect();
+}
+
+bool CaaApp::GetMediaResourceName(CxxTString& text, uint32_t) {
+  text.Clear();
+  return false;
+}
+
+void CaaApp::SetDocumentsFolder(const std::u16string* folder) {
+  if (folder && IsFolder(*folder)) {
+    m_documentsFolder = *folder;
+    return;
+  }
+  const std::u16string documents = AaSystemPath(PlatDocumentsDir());
+  if (IsFolder(documents)) m_documentsFolder = documents;
+}
+
+const std::u16string& CaaApp::GetDocumentsFolder() {
+  if (!IsFolder(m_documentsFolder)) SetDocumentsFolder(nullptr);
+  return m_documentsFolder;
+}
+
+void CaaApp::EnableOwnedWindows(bool enable, wxWindow* except) {
+  wxWindow* main = GetMainWnd();
+  if (!main) return;
+  for (wxWindow* top : wxTopLevelWindows)
+    if (top != main && top != except && top->GetParent() == main) top->Enable(enable);
+}
+
+bool CaaApp::PromptFileName(const std::u16string& folder, std::u16string& file, uint32_t titleId,
+                            bool open, const std::u16string& filter,
+                            const std::u16string& defaultExtension) {
+  CaaFilePrompt prompt;
+  prompt.open = open;
+  prompt.title = CaaFromWx(CaaMessageText(titleId));
+  prompt.filter = filter;
+  prompt.folder = folder;
+  prompt.file = file;
+  prompt.defaultExtension = defaultExtension;
+  prompt.mustExist = open;
+  prompt.overwritePrompt = true;
+  if (!CaaRunFilePrompt(prompt, GetMainWnd())) return false;
+  file = prompt.file;
+  return true;
+}
+
+uint32_t CaaApp::StyleWithIcon(uint32_t style) {
+  if ((style & MB_ICONMASK) != 0) return style;
+  switch (style & MB_TYPEMASK) {
+    case MB_OK:
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_YESNO:
+      return style | MB_ICONEXCLAMATION;
+    default:
+      return style;
+  }
+}
+
+CaaApp::MessageBoxHook CaaApp::SetMessageBoxHook(MessageBoxHook hook) {
+  MessageBoxHook before = std::move(m_boxHook);
+  m_boxHook = std::move(hook);
+  return before;
+}
+
+int32_t CaaApp::DoMessageBox(std::u16string_view text, std::u16string_view caption,
+                             uint32_t style, uint32_t) {
+  style = StyleWithIcon(style);
+  if (m_boxHook) return m_boxHook(std::u16string(text), style);
+  long wxStyle = 0;
+  switch (style & MB_TYPEMASK) {
+    case MB_OKCANCEL: wxStyle = wxOK | wxCANCEL; break;
+    case MB_YESNOCANCEL: wxStyle = wxYES_NO | wxCANCEL; break;
+    case MB_YESNO: wxStyle = wxYES_NO; break;
+    case MB_RETRYCANCEL: wxStyle = wxOK | wxCANCEL; break;
+    case MB_ABORTRETRYIGNORE: wxStyle = wxYES_NO | wxCANCEL; break;
+    default: wxStyle = wxOK; break;
+  }
+  switch (style & MB_ICONMASK) {
+    case MB_ICONHAND: wxStyle |= wxICON_ERROR; break;
+    case MB_ICONQUESTION: wxStyle |= wxICON_QUESTION; break;
+    case MB_ICONEXCLAMATION: wxStyle |= wxICON_WARNING; break;
+    case MB_ICONINFORMATION: wxStyle |= wxICON_INFORMATION; break;
+    default: break;
+  }
+  wxString title = caption.empty() ? GetAppDisplayName() : CaaToWx(caption);
+  if (title.empty()) title = CaaToWx(AaGetAppTitle() ? AaGetAppTitle() : u"");
+  wxMessageDialog box(GetMainWnd(), CaaToWx(text), title, wxStyle);
+  if ((style & MB_TYPEMASK) == MB_RETRYCANCEL) box.SetOKCancelLabels(_("&Retry"), _("Cancel"));
+  if ((style & MB_TYPEMASK) == MB_ABORTRETRYIGNORE)
+    box.SetYesNoCancelLabels(_("&Abort"), _("&Retry"), _("&Ignore"));
+  OnBeginModal();
+  const int answer = box.ShowModal();
+  OnEndModal();
+  const uint32_t type = style & MB_TYPEMASK;
+  switch (answer) {
+    case wxID_OK: return type == MB_RETRYCANCEL ? IDRETRY : IDOK;
+    case wxID_YES: return type == MB_ABORTRETRYIGNORE ? IDABORT : IDYES;
+    case wxID_NO: return type == MB_ABORTRETRYIGNORE ? IDRETRY : IDNO;
+    case wxID_CANCEL:
+      if (type == MB_ABORTRETRYIGNORE) return IDIGNORE;
+      return type == MB_OK ? IDOK : (type == MB_YESNO ? IDNO : IDCANCEL);
+    default: return IDCANCEL;
+  }
+}
+
+void CaaApp::BeginWaitCursor() {
+  if (m_waitCursors++ == 0) wxBeginBusyCursor();
+}
+
+void CaaApp::EndWaitCursor() {
+  if (m_waitCursors > 0 && --m_waitCursors == 0) wxEndBusyCursor();
+}
+
+bool CaaApp::OnExceptionInMainLoop() {
+  if (CaaDialog::TakeLoopException()) return true;
+  return wxApp::OnExceptionInMainLoop();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The model keeps UTF-16 text; wx wants wxString. The conversions happen here, at the
+// window boundary, and nowhere else.
+#include <wx/string.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+wxString CaaToWx(std::u16string_view text);
+std::u16string CaaFromWx(const wxString& text);
+// A system path ("\" separators) as a file-system path for wx, and back.
+wxString CaaPathToWx(std::u16string_view systemPath);
+std::u16string CaaPathFromWx(const wxString& nativePath);
+// The text of a message id from the program's string table ("!<id>!" when it has none).
+wxString CaaMessageText(uint32_t id);
+// The first or second line of a command text ("status line\ntool tip").
+wxString CaaTextLine(const wxString& text, int line);
