@@ -87,7 +87,7 @@ void CMainFrame::OnTimer(wxTimerEvent& event) {
 }
 
 int CMainFrame::BarSizeInForce() const {
-  if (CscSystem* system = GetActiveSystem())
+  if (GetActiveSystem())
     if (CcdOption* options = m_doc.GetOptionPart()) return options->GetData().m_toolBarSize;
   return AppGetOptionData()->m_toolBarSize;
 }

@@ -90,11 +90,10 @@ bool CWrenApp::OnUpdateCommand(int32_t id, CWrenCommandState& state) {
 
 void CWrenApp::OnFileNew() {
   OpenAsNewScope asNew(m_openAsNew);
-  const std::string folder = PlatProgramDir();
-  std::string name = PlatFindNoCase(folder, "new.wqs");
+  const std::string found = PlatFindNoCase(PlatProgramDir(), "new.wqs");
   try {
-    if (!name.empty()) {
-      const std::u16string path = AaSystemPath(folder + "/" + name);
+    if (!found.empty()) {
+      const std::u16string path = AaSystemPath(found);
       if (!OpenDocumentFile(path)) return;
     } else {
       // Without the template New still gives a new document: an empty one.
@@ -183,7 +182,7 @@ void CWrenApp::OnOnlineSupport() {
   const std::string page = PlatFindNoCase(folder, program.GetName().utf8_string() + ".HTM");
   bool opened = false;
   if (!page.empty()) {
-    const wxString path = wxString::FromUTF8(folder + "/" + page);
+    const wxString path = wxString::FromUTF8(page);
     const wxString browser = wxString::FromUTF8("xdg-open");
     const wchar_t* args[] = {browser.wc_str(), path.wc_str(), nullptr};
     opened = wxExecute(const_cast<wchar_t**>(args), wxEXEC_ASYNC) > 0;

@@ -60,7 +60,9 @@ class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(CWrenApp::Get(), nullptr);
-    if (!Frame().IsShownOnScreen()) ASSERT_TRUE(ShowAndWait(&Frame()));
+    if (!Frame().IsShownOnScreen()) {
+      ASSERT_TRUE(ShowAndWait(&Frame()));
+    }
     Frame().Raise();
     ASSERT_TRUE(WaitFor([] { return Frame().IsActive(); }));
     // Every test starts from a fresh untitled document in Design mode.
@@ -110,7 +112,9 @@ TEST_F(MainFrameTest, TheMenuBarHoldsEveryItemOfTheMainTemplate) {
       continue;
     }
     EXPECT_EQ(CaaCommandId(item->GetId()), row.id) << r;
-    if (row.id != kCmdRecentFirst) EXPECT_EQ(item->GetItemLabel(), wxString::FromUTF8(row.text));
+    if (row.id != kCmdRecentFirst) {
+      EXPECT_EQ(item->GetItemLabel(), wxString::FromUTF8(row.text)) << r;
+    }
   }
   // The help text of an item is the status line of its command.
   wxMenuItem* open = bar->FindItem(CaaWxId(57601));
