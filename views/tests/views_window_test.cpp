@@ -19,6 +19,7 @@
 #include "resources/strings/string_table.h"
 #include "scene/devices/device.h"
 #include "scene/objects/scene_object.h"
+#include "shell/parts/content_views.h"
 #include "shell/system/draw_services.h"
 #include "shell/tests/document/document_fixture.h"
 #include "uikit/testing/window_test.h"
@@ -311,10 +312,82 @@ TEST_F(ViewsWindow, ARunFramesThePanesInGreenAndDropsTheEditingButtons) {
   EXPECT_GT(CountPixels(shot, wxRect(0, 0, shot.GetWidth(), 3), kRunGreen, 10), shot.GetWidth() * 2);
   EXPECT_GT(CountPixels(shot, wxRect(0, 0, 3, shot.GetHeight()), kRunGreen, 10), shot.GetHeight() * 2);
   EXPECT_TRUE(WaitFor([&] { return frame->status->GetModeText() == "Run mode"; }));
+  // The mode pane fits its text: a longer mode's text widens it, the view pane keeps its width.
+  const int runWidth = frame->status->GetStatusWidth(1);
+  const int viewWidth = frame->status->GetStatusWidth(2);
+  doc.GetSystem()->SetRunModeRaw(3);
+  ASSERT_TRUE(WaitFor([&] { return frame->status->GetModeText() == "Control mode"; }));
+  EXPECT_GT(frame->status->GetStatusWidth(1), runWidth);
+  EXPECT_EQ(frame->status->GetStatusWidth(2), viewWidth);
+  doc.GetSystem()->SetRunModeRaw(1);
+  ASSERT_TRUE(WaitFor([&] { return frame->status->GetStatusWidth(1) == runWidth; }));
   EXPECT_TRUE(frame->bar->GetButtonRect(57632).IsEmpty());
   // The last group still ends at the frame's right edge.
   const wxRect help = frame->bar->GetButtonRect(51167);
   EXPECT_EQ(help.GetRight() + 1, frame->GetClientSize().x);
+}
+
+TEST_F(ViewsWindow, AModuleInDesignReservesRoomForItsSentenceBelowIt) {
+  BuildButtonLamp();
+  OpenFrame();
+  CcvRoot* view = Pane();
+  CsvRootVisual* module = CsvVisualOf(Find(CsoTypeModule)->GetSystemVisual());
+  // Only the module stays in the bounds' lowest row.
+  for (int32_t type : {CsoTypeSwitch, CsoTypeFlag}) {
+    CsvRootVisual* v = CsvVisualOf(Find(type)->GetSystemVisual());
+    v->MoveTo(RECT{10, 10, 30, 20}, nullptr);
+  }
+  struct Case {
+    int32_t height, below;
+  };
+  const Case cases[] = {{10, 19}, {50, 20}, {60, 24}, {95, 38}, {200, 38}};
+  for (const Case& c : cases) {
+    module->MoveTo(RECT{100, 100, 160, 100 + c.height}, nullptr);
+    view->RecalcScrollSizes();
+    EXPECT_EQ(view->GetContentExtent().cy, 100 + c.height + c.below) << c.height;
+  }
+  doc.SetModeRun();
+  view->RecalcScrollSizes();
+  EXPECT_EQ(view->GetContentExtent().cy, 300) << "a run bounds the module by its rectangle";
+}
+
+TEST_F(ViewsWindow, ARubberBandSelectsWhatItOverlapsNotWhatItTouches) {
+  BuildButtonLamp();
+  OpenFrame();
+  CcvRoot* view = Pane();
+  CsvRootVisual* button = CsvVisualOf(Find(CsoTypeSwitch)->GetSystemVisual());
+  const RECT r = button->GetRect();
+  CcdView* list = view->GetVisualList();
+  view->SelectInRect(RECT{r.right, r.top, r.right + 5, r.bottom}, false);
+  EXPECT_EQ(list->GetMarkedCount(), 0) << "touching the right edge";
+  view->SelectInRect(RECT{r.right + 5, r.bottom + 5, r.right - 1, r.top}, false);
+  EXPECT_EQ(list->GetMarkedCount(), 1) << "one unit of overlap, corners given backwards";
+  EXPECT_TRUE(list->IsMarked(button));
+  // Hint 36 repaints the selection without changing it; 35 empties it; 7 empties it too.
+  view->OnUpdate(nullptr, 36, nullptr);
+  EXPECT_EQ(list->GetMarkedCount(), 1);
+  view->OnUpdate(nullptr, 35, nullptr);
+  EXPECT_EQ(list->GetMarkedCount(), 0);
+  view->Select(button, false);
+  doc.UpdateViews(nullptr, 7, nullptr);
+  EXPECT_EQ(list->GetMarkedCount(), 0);
+}
+
+TEST_F(ViewsWindow, AfterAZoomCommandTheViewRefitsOnEveryResizeButNotAtTheDefault) {
+  BuildButtonLamp();
+  OpenFrame();
+  CcvRoot* view = Pane();
+  frame->SetSize(wxSize(900, 650));
+  ASSERT_TRUE(WaitFor([&] { return view->GetClientSize().x < 900; }));
+  EXPECT_DOUBLE_EQ(view->GetZoom(), kCcvDefaultZoom) << "1.25 is the user's untouched zoom";
+
+  frame->split->ZoomIn();
+  ASSERT_DOUBLE_EQ(view->GetZoom(), 1.5625);
+  const int width = view->GetClientSize().x;
+  frame->SetSize(wxSize(600, 650));
+  ASSERT_TRUE(WaitFor([&] { return view->GetClientSize().x < width; }));
+  ASSERT_TRUE(WaitFor([&] { return view->GetZoom() == view->GetFitZoom(); }));
+  EXPECT_NE(view->GetZoom(), 1.5625);
 }
 
 }  // namespace
