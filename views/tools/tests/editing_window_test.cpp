@@ -30,6 +30,7 @@
 #include "views/frame/wren_split.h"
 #include "views/tools/tool.h"
 #include "views/tools/tool_view.h"
+#include "views/tools/tests/undo_causes.h"
 
 namespace {
 
@@ -176,13 +177,7 @@ class EditingWindow : public DocumentTest {
     for (char16_t c : std::u16string(text.c_str())) out += static_cast<char>(c < 128 ? c : '?');
     return out;
   }
-  std::vector<int32_t> Causes() {
-    std::vector<int32_t> causes;
-    for (CscSystem* snapshot : doc.GetUndoHistory().GetUndoList().Items())
-      causes.insert(causes.begin(), snapshot->GetChangeCause());
-    if (!causes.empty()) causes.erase(causes.begin());
-    return causes;
-  }
+  std::vector<int32_t> Causes() { return UndoCauses(doc); }
 
   CWrenDoc doc;
   EditingFrame* frame = nullptr;

@@ -25,6 +25,7 @@
 #include "shell/tests/document/document_fixture.h"
 #include "views/tools/tool.h"
 #include "views/tools/tool_view.h"
+#include "views/tools/tests/undo_causes.h"
 #include "views/tools/view_geometry.h"
 
 class FakeToolView final : public CcvToolView {
@@ -176,13 +177,7 @@ class ToolTest : public document_test::DocumentTest {
     return v ? v->GetRect() : RECT{-1, -1, -1, -1};
   }
   // The causes of the undo snapshots after the first, oldest first.
-  std::vector<int32_t> Causes() {
-    std::vector<int32_t> causes;
-    for (CscSystem* snapshot : doc_.GetUndoHistory().GetUndoList().Items())
-      causes.insert(causes.begin(), snapshot->GetChangeCause());
-    if (!causes.empty()) causes.erase(causes.begin());
-    return causes;
-  }
+  std::vector<int32_t> Causes() { return UndoCauses(doc_); }
   // Creates an object by code and drops it with the placing tool at a device point.
   CsoObject* Place(int32_t code, POINT at) {
     view_->pointer = at;

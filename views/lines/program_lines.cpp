@@ -1,0 +1,161 @@
+#include "views/lines/program_lines.h"
+
+#include <wx/display.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+
+#include <algorithm>
+
+#include "base/text/tstring.h"
+#include "shell/parts/content_views.h"
+#include "shell/system/entity.h"
+#include "shell/system/system.h"
+#include "views/frame/wren_split.h"
+
+namespace {
+constexpr int kLinesPaneId = 0xE8FF;
+constexpr int kScriptPaneId = 0xE900;
+constexpr int32_t kHintDropSelection = 35;
+
+bool DesignWithSelectedModule(CscSystem* system) {
+  CcdView* view = system ? system->GetCurrentView() : nullptr;
+  return view && view->IsDesignMode() && view->IsSingleSelectedModule(nullptr);
+}
+}  // namespace
+
+CcvLines::CcvLines(wxWindow* parent, CWrenDoc& document) : CcvText(parent, kLinesPaneId, document) {
+  auto down = [this](wxMouseEvent& event) {
+    OnButtonDown(POINT{event.GetX(), event.GetY()});
+  };
+  // A quick second click arrives as a double click: it is a press like the first.
+  for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DCLICK})
+    Bind(type, down);
+  OnInitialUpdate();
+}
+
+SIZE CcvLines::GetTextExtent() {
+  SIZE size = CcvText::GetTextExtent();
+  size.cy = std::max<int32_t>(size.cy, 3 * GetTextDC().metrics.tmHeight);
+  return size;
+}
+
+bool CcvLines::IsSingleModuleShown() const {
+  return DesignWithSelectedModule(GetDocument().GetActiveSystem());
+}
+
+void CcvLines::LayoutScreen(CdwText& text) {
+  CscSystem* system = GetDocument().GetActiveSystem();
+  CcdView* view = system ? system->GetCurrentView() : nullptr;
+  if (!view) return;
+  if (view->IsDesignMode()) {
+    if (view->IsSingleSelectedModule(nullptr))
+      text.LayoutSelectedModule();
+    else if (!m_expanded)
+      text.LayoutAllModules();
+    else
+      text.LayoutLinesView();
+    return;
+  }
+  if (!m_expanded) {
+    text.LayoutAllModulesPlain();
+    return;
+  }
+  GetTextDC().hitModule = GetTextDC().hitSentence = -1;
+  text.LayoutLinesView();
+}
+
+void CcvLines::ToggleExpanded() {
+  m_expanded = !m_expanded;
+  Rebind();
+  GetTextDC().layoutValid = 0;
+  ScrollToPosition(POINT{0, 0});
+  UpdateScrollSizes();
+  Repaint();
+}
+
+void CcvLines::OnButtonDown(POINT point) {
+  if (DesignWithSelectedModule(GetDocument().GetActiveSystem())) {
+    HitTestAt(point);
+    SelectHitLine();
+  } else {
+    ToggleExpanded();
+  }
+}
+
+void CcvLines::SelectHitLine() {
+  CscSystem* system = GetDocument().GetActiveSystem();
+  if (!system || !system->IsDesignMode()) return;
+  const CdwTextDC& dc = GetTextDC();
+  if (dc.hitModule < 0) {
+    system->UpdateAllViews(nullptr, kHintDropSelection, nullptr);
+    return;
+  }
+  const CsoObjectArray& modules = system->GetEntity().GetModules();
+  if (dc.hitModule < modules.GetSize())
+    CcvShowObjectInView(GetDocument(), modules.GetAt(dc.hitModule), dc.hitSentence);
+}
+
+CcvScript::CcvScript(wxWindow* parent, CWrenDoc& document)
+    : CcvText(parent, kScriptPaneId, document) {
+  auto down = [this](wxMouseEvent& event) {
+    OnButtonDown(POINT{event.GetX(), event.GetY()});
+  };
+  for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DCLICK})
+    Bind(type, down);
+  Bind(wxEVT_MOTION, [this](wxMouseEvent& event) { OnHover(POINT{event.GetX(), event.GetY()}); });
+  OnInitialUpdate();
+}
+
+void CcvScript::OnHover(POINT point) {
+  const int32_t module = GetTextDC().hitModule, sentence = GetTextDC().hitSentence;
+  HitTestAt(point);
+  if (module != GetTextDC().hitModule || sentence != GetTextDC().hitSentence) Repaint();
+}
+
+void CcvScript::OnButtonDown(POINT point) {
+  HitTestAt(point);
+  CscSystem* system = GetDocument().GetActiveSystem();
+  const CdwTextDC& dc = GetTextDC();
+  if (!system || !system->IsDesignMode() || dc.hitModule < 0) return;
+  const CsoObjectArray& modules = system->GetEntity().GetModules();
+  if (dc.hitModule < modules.GetSize())
+    CcvShowObjectInView(GetDocument(), modules.GetAt(dc.hitModule), dc.hitSentence);
+}
+
+CcfFrame::CcfFrame(wxWindow* owner, CWrenDoc& document)
+    : wxFrame(owner, wxID_ANY, [] {
+        CxxTString title;
+        title.LoadString(6);
+        std::u16string text(title.c_str());
+        const size_t feed = text.find(u'\n');
+        if (feed != std::u16string::npos) text.resize(feed);
+        wxString out;
+        for (char16_t c : text) out += wxUniChar(static_cast<unsigned>(c));
+        return out;
+      }(),
+              wxDefaultPosition, wxDefaultSize,
+              wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT) {
+  m_view = new CcvScript(this, document);
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(m_view, 1, wxEXPAND);
+  SetSizer(sizer);
+  Place(true, false);
+}
+
+void CcfFrame::Place(bool resize, bool align) {
+  wxRect rect = GetRect();
+  if (resize) {
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    rect.SetSize(wxSize(area.width, area.height));
+  }
+  if (align && GetParent()) {
+    const wxRect owner = GetParent()->GetScreenRect();
+    rect.SetPosition(wxPoint(owner.GetRight() + 1 - rect.width, owner.GetTop()));
+  }
+  SetSize(rect);
+}
+
+void CcvInstallLinesPane() {
+  CWrenSplit::SetLinesPaneFactory(
+      [](wxWindow* parent, CWrenDoc& document) -> wxWindow* { return new CcvLines(parent, document); });
+}
