@@ -119,3 +119,27 @@ TEST(Cursors, EachCursorHasItsPictureAndAHotspotInside) {
 }
 
 }  // namespace
+
+namespace {
+
+// The icon that cmake --install puts into the hicolor theme, at each size it names.
+TEST(ApplicationIcon, EverySizeIsThatSizeAndDrawn) {
+  const char* sources = std::getenv("KORVANE_ART_SOURCES");
+  ASSERT_NE(sources, nullptr);
+  const fs::path theme = fs::path(sources).parent_path() / "icons" / "hicolor";
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    SCOPED_TRACE(size);
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    cairo_surface_t* s = Load(theme / folder / "apps" / "korvane.png");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_width(s), size);
+    EXPECT_EQ(cairo_image_surface_get_height(s), size);
+    // The middle of the icon is opaque: the icon fills its square.
+    const uint8_t* row = cairo_image_surface_get_data(s) + (size / 2) * cairo_image_surface_get_stride(s);
+    EXPECT_GT(reinterpret_cast<const uint32_t*>(row)[size / 2] >> 24, 200u);
+    cairo_surface_destroy(s);
+  }
+  EXPECT_TRUE(fs::exists(theme / "scalable" / "apps" / "korvane.svg"));
+}
+
+}  // namespace

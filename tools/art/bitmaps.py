@@ -211,6 +211,7 @@ def write(w):
     w.text("RES/Cursors/hotspots.txt", "# cursor id, hotspot x and y in pixels\n" + "\n".join(hotspots) + "\n")
     for size in ICON_SIZES:
         w.picture(f"icons/hicolor/{size}x{size}/apps/korvane.png", render(icon, 256, 256), (size, size))
+    w.picture("icons/hicolor/scalable/apps/korvane.svg", render(icon, 256, 256))
     w.picture("SYSTEM/welcome.png", render(welcome, 640, 360), (640, 360))
     for name, big in (("home.png", True), ("home2.png", False)):
         draw, size = home_button(big)
