@@ -263,6 +263,24 @@ TEST_F(Pictures, EveryBoardPictureIsThereAndDrawn) {
   }
 }
 
+// The welcome window's pictures and the missing picture, by the paths the program spells,
+// relative to the program folder.
+TEST_F(Pictures, TheProgramsOwnPathsOpen) {
+  const std::u16string previousBase = AaGetBaseFolder();
+  AaSetBaseFolder((AaSystemPath(ProgramFolder().string()) + u"\\").c_str());
+  for (const char16_t* path : {u"system\\welcome.png", u"system\\home.png", u"system\\home2.png",
+                               u"system\\help.png", u"system\\back.png", u"SYSTEM\\NONE.AFF",
+                               u"RES\\help.svg", u"RES\\resultplus.png", u"RES\\resultround.png"}) {
+    CxxFileSpec spec;
+    spec.SetPath(path);
+    spec.MakeAbsolute();
+    CaaMedia* item = CaaMedia::NewFromFile(spec, true, false);
+    EXPECT_TRUE(item && item->IsPicture()) << fs::path(std::u16string(path)).string();
+    delete item;
+  }
+  AaSetBaseFolder(previousBase.c_str());
+}
+
 TEST_F(Pictures, TheMissingPictureIsACrossedBox) {
   const fs::path* file = Find("SYSTEM/NONE.AFF");
   ASSERT_NE(file, nullptr);
