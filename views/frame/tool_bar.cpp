@@ -3,15 +3,14 @@
 #include <wx/artprov.h>
 #include <wx/dcbuffer.h>
 #include <wx/dir.h>
-#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/statusbr.h>
-#include <wx/stdpaths.h>
 
 #include <algorithm>
 
+#include "platform/folders.h"
 #include "views/frame/status_bar.h"
 
 namespace {
@@ -39,8 +38,7 @@ constexpr ThemeIcon kThemeIcons[] = {
 
 // The program folder's file, found ignoring case; empty when absent.
 wxString FindProgramFile(const wxString& relative) {
-  wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
-  wxString folder = exe.GetPath();
+  wxString folder = wxString::FromUTF8(PlatProgramDir());
   wxArrayString parts = wxSplit(relative, '/');
   for (size_t i = 0; i < parts.size(); ++i) {
     wxDir dir(folder);

@@ -218,7 +218,25 @@ TEST_F(ViewsBars, TheMainToolBarSpansTheFrameAtEveryToolBarSize) {
     EXPECT_GE(gap, 12) << size;
     EXPECT_LE(gap, 2 * sizes.buttonW) << size;
     if (!fits) EXPECT_EQ(gap, 12) << size;
-    SaveScreenshot(Screenshot(frame->bar), "views_toolbar_" + std::to_string(size));
+    // Every button of the bar shows its image from the program's strip of that size.
+    const wxImage shot = WaitForScreen(frame->bar, [&](const wxImage& s) {
+      const wxColour face = s.IsOk() ? wxColour(s.GetRed(0, 0), s.GetGreen(0, 0), s.GetBlue(0, 0))
+                                     : *wxBLACK;
+      for (int command : {33029, 57603, 32809, 51167}) {
+        const wxRect r = frame->bar->GetButtonRect(command);
+        if (r.GetRight() >= s.GetWidth()) continue;
+        if (r.width * r.height - CountPixels(s, r, face, 6) < sizes.imageW * sizes.imageH / 8)
+          return false;
+      }
+      return true;
+    });
+    SaveScreenshot(shot, "views_toolbar_" + std::to_string(size));
+    const wxColour face(shot.GetRed(0, 0), shot.GetGreen(0, 0), shot.GetBlue(0, 0));
+    const wxRect run = frame->bar->GetButtonRect(32809);
+    if (run.GetRight() < shot.GetWidth())
+      EXPECT_GT(run.width * run.height - CountPixels(shot, run, face, 6),
+                sizes.imageW * sizes.imageH / 8)
+          << "the Run button's image at size " << size;
   }
 }
 
