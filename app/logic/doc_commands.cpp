@@ -2,9 +2,11 @@
 
 #include "base/app/global.h"
 #include "base/text/msg.h"
+#include "link/connect/connect_dialog.h"
 #include "link/link.h"
 #include "shell/document/document.h"
 #include "shell/document/document_host.h"
+#include "shell/forwarders/app_forwarders.h"
 #include "shell/system/system.h"
 
 namespace {
@@ -49,6 +51,53 @@ void DoRun(CWrenDoc& doc) {
   doc.SetModeRun();
   doc.OnStart();
 }
+// Steps 1 and 2 of Check, Control and Remote: design mode with the link closed, and a scene
+// that fits the board (or the user's OK to go on).
+bool PrepareForBoard(CWrenDoc& doc) {
+  CloseLink();
+  doc.SetModeDesign();
+  CxxTString message;
+  if (AppFaceCheckDevices(doc.GetSystem(), message)) return true;
+  if (message.Std().empty()) return false;
+  CxxGlobal* global = CxxGlobal::GetInstance();
+  return global && global->ConfirmBox(u"%s", message.c_str());
+}
+
+void EnterBoardMode(CWrenDoc& doc, int32_t (*run)(CscSystem*), void (CWrenDoc::*mode)()) {
+  if (!PrepareForBoard(doc)) return;
+  if (run(doc.GetSystem()) == IDCANCEL) {
+    doc.SetModeDesign();
+    return;
+  }
+  (doc.*mode)();
+  doc.OnStart();
+}
+
+void DoCheck(CWrenDoc& doc) { EnterBoardMode(doc, CdgMBConnect::RunCheck, &CWrenDoc::SetModeCheck); }
+void DoControl(CWrenDoc& doc) {
+  EnterBoardMode(doc, CdgMBConnect::RunControl, &CWrenDoc::SetModeControl);
+}
+void DoRemote(CWrenDoc& doc) {
+  if (!PrepareForBoard(doc)) return;
+  CdgMBConnect::RunTransfer(doc.GetSystem());
+  doc.SetModeDesign();
+}
+void DoChooseMicrobit(CWrenDoc& doc) {
+  const int32_t mode = RunMode(doc);
+  CloseLink();
+  doc.SetModeDesign();
+  if (CdgMBConnect::RunForRunMode(doc.GetSystem(), mode)) {
+    switch (mode) {
+      case CscSystem::kRun: doc.SetModeRun(); doc.OnStart(); break;
+      case CscSystem::kCheck: doc.SetModeCheck(); doc.OnStart(); break;
+      case CscSystem::kControl: doc.SetModeControl(); doc.OnStart(); break;
+      default: break;
+    }
+  } else if (mode == CscSystem::kRun) {
+    doc.SetModeRun();
+    doc.OnStart();
+  }
+}
 void DoScene(CWrenDoc& doc) { CWrenDocSetViewMode(doc, 1); }
 void DoSystem(CWrenDoc& doc) { CWrenDocSetViewMode(doc, 0); }
 void DoConnections(CWrenDoc& doc) { CWrenDocSetViewMode(doc, 2); }
@@ -71,6 +120,15 @@ void UpdateStop(const CWrenDoc& doc, CWrenCommandState& s) {
 }
 void UpdateDesign(const CWrenDoc& doc, CWrenCommandState& s) { s.check = RunMode(doc) == 0; }
 void UpdateRun(const CWrenDoc& doc, CWrenCommandState& s) { s.check = RunMode(doc) == 1; }
+void UpdateCheck(const CWrenDoc& doc, CWrenCommandState& s) {
+  s.enabled = AppFaceSupportsScene(SystemOf(doc)) != 0;
+  s.check = RunMode(doc) == CscSystem::kCheck;
+}
+void UpdateControl(const CWrenDoc& doc, CWrenCommandState& s) {
+  s.enabled = AppFaceSupportsScene(SystemOf(doc)) != 0;
+  s.check = RunMode(doc) == CscSystem::kControl;
+}
+void UpdateAlways(const CWrenDoc&, CWrenCommandState& s) { s.enabled = true; }
 void UpdateScene(const CWrenDoc& doc, CWrenCommandState& s) {
   s.check = SystemOf(doc)->GetViewMode() == 1;
 }
@@ -109,6 +167,10 @@ constexpr CommandRow kCommands[] = {
     {kCmdStop, DoStop, UpdateStop},
     {kCmdDesign, DoDesign, UpdateDesign},
     {kCmdRun, DoRun, UpdateRun},
+    {kCmdCheck, DoCheck, UpdateCheck},
+    {kCmdControl, DoControl, UpdateControl},
+    {kCmdChooseMicrobit, DoChooseMicrobit, UpdateAlways},
+    {kCmdRemote, DoRemote, UpdateAlways},
     {kCmdDisplayScene, DoScene, UpdateScene},
     {kCmdDisplaySystem, DoSystem, UpdateSystem},
     {kCmdDisplayConnections, DoConnections, UpdateConnections},

@@ -3,6 +3,7 @@
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/combobox.h>
 #include <wx/spinctrl.h>
@@ -16,6 +17,9 @@
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
+#include "views/frame/status_bar.h"
+#include "views/frame/tool_bar.h"
+#include "views/frame/wren_split.h"
 #include "uikit/app/wx_text.h"
 
 namespace {
@@ -23,6 +27,14 @@ namespace {
 // The command ids the frame routes: menus, accelerators, tool bars and popups.
 constexpr int kFirstCommand = CaaWxId(kCaaFirstCommandId);
 constexpr int kLastCommand = CaaWxId(kCaaLastCommandId);
+constexpr int32_t kCmdCommunicate = 33106;
+
+// Menus carry shifted ids; the bars send the command ids themselves.
+int32_t CommandOf(int wxId) {
+  if (wxId >= kCaaFirstCommandId && wxId <= kCaaLastCommandId) return wxId;
+  if (CaaIsCommandWxId(wxId)) return CaaCommandId(wxId);
+  return 0;
+}
 constexpr uint32_t kAppTitleId = 57344;
 
 // A text field keeps its keys: Space types a space there rather than stopping the run.
@@ -47,8 +59,10 @@ CMainFrame::CMainFrame(CWrenApp& app, CWrenDoc& doc)
   // The whole screen: the frame is laid out for it.
   const wxRect screen = wxDisplay(0u).GetGeometry();
   SetSize(0, 0, screen.width, screen.height);
-  m_client = new wxWindow(this, wxID_ANY);
-  m_client->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_APPWORKSPACE));
+  m_split = CWrenSplit::CreatePanes(this, m_doc);
+  m_client = m_split;
+  SetSizer(new wxBoxSizer(wxVERTICAL));
+  GetSizer()->Add(m_split, 1, wxEXPAND);
   CreateBars();
   StartTimer(kFrameTimerMs);
   m_doc.AddListener(this);
@@ -58,6 +72,8 @@ CMainFrame::CMainFrame(CWrenApp& app, CWrenDoc& doc)
   Bind(wxEVT_CHAR_HOOK, &CMainFrame::OnCharHook, this);
   Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, kFirstCommand, kLastCommand);
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, kFirstCommand, kLastCommand);
+  Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, kCaaFirstCommandId, kCaaLastCommandId);
+  Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, kCaaFirstCommandId, kCaaLastCommandId);
   Bind(wxEVT_MENU_HIGHLIGHT, &CMainFrame::OnMenuHighlight, this);
   DragAcceptFiles(true);
   Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
@@ -94,15 +110,29 @@ int CMainFrame::BarSizeInForce() const {
 
 bool CMainFrame::CreateBars() {
   m_barSize = BarSizeInForce();
-  if (!GetStatusBar()) CreateStatusBar(1);
+  m_toolBar = CvwBuildMainToolBar(this, m_barSize, [this](int32_t& run, int32_t& view) {
+    CscSystem* system = GetActiveSystem();
+    run = system ? system->GetRunMode() : 0;
+    view = system ? system->GetViewMode() : 0;
+  });
+  m_status = CWrenStatus::Create(this, [this] { return GetActiveSystem(); });
+  if (!m_toolBar || !m_status) return false;
+  GetSizer()->Insert(0, m_toolBar, 0, wxEXPAND);
+  m_toolBar->ShowBar(true);
   m_barsCreated = true;
   return true;
 }
 
 void CMainFrame::DestroyBars() {
-  if (wxStatusBar* bar = GetStatusBar()) {
+  if (m_status) {
     SetStatusBar(nullptr);
-    bar->Destroy();
+    m_status->Destroy();
+    m_status = nullptr;
+  }
+  if (m_toolBar) {
+    GetSizer()->Detach(m_toolBar);
+    m_toolBar->DestroyAndReset();
+    m_toolBar = nullptr;
   }
   m_barsCreated = false;
 }
@@ -148,6 +178,7 @@ void CMainFrame::UpdateConstructionMenu() {
 void CMainFrame::RecalcLayout() {
   UpdateBars();
   UpdateConstructionMenu();
+  if (m_toolBar) m_toolBar->UpdateShow();
   Layout();
 }
 
@@ -228,15 +259,67 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
   event.Skip();
 }
 
+bool CMainFrame::TryBefore(wxEvent& event) {
+  const wxEventType type = event.GetEventType();
+  if ((type == wxEVT_MENU || type == wxEVT_UPDATE_UI) && m_split) {
+    // The views know the command ids, not the menus' shifted ones.
+    const int id = event.GetId();
+    const int32_t command = CommandOf(id);
+    if (command && command != id) event.SetId(command);
+    const bool handled = m_split->RouteEvent(event);
+    if (command && command != id) event.SetId(id);
+    if (handled) return true;
+  }
+  return wxFrame::TryBefore(event);
+}
+
 void CMainFrame::OnCommand(wxCommandEvent& event) {
-  if (!CaaIsCommandWxId(event.GetId()) || !m_app.OnCommand(CaaCommandId(event.GetId())))
-    event.Skip();
+  const int32_t command = CommandOf(event.GetId());
+  if (command == kCmdCommunicate) {
+    OnCommunicate();
+    return;
+  }
+  // The splitter sets the view mode with its hint and lays the shown pane out.
+  const int viewMode = command == kCmdDisplaySystem ? 0
+                       : command == kCmdDisplayScene ? 1
+                       : command == kCmdDisplayConnections ? 2
+                                                           : -1;
+  if (viewMode >= 0 && m_split && GetActiveSystem()) {
+    m_split->SetViewMode(viewMode);
+    RecalcLayout();
+    wxWakeUpIdle();
+    return;
+  }
+  if (!command || !m_app.OnCommand(command)) event.Skip();
+}
+
+void CMainFrame::OnCommunicate() {
+  if (!GetActiveWrenDoc()) return;
+  wxPoint at = ScreenToClient(wxGetMousePosition());
+  if (m_toolBar) {
+    const wxRect button = m_toolBar->GetButtonRect(kCmdCommunicate);
+    if (!button.IsEmpty())
+      at = ScreenToClient(m_toolBar->ClientToScreen(button.GetBottomLeft()));
+  }
+  wxMenu menu;
+  const struct {
+    int32_t id;
+    const char* text;
+  } items[] = {{33107, "Choose micro:bit"}, {32810, "Check"}, {32811, "Control"}, {33064, "Transfer"}};
+  for (const auto& item : items)
+    if (!menu.Append(CaaWxId(item.id), item.text)) return;
+  PopupMenu(&menu, at);
 }
 
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
   CWrenCommandState state;
-  if (!CaaIsCommandWxId(event.GetId()) ||
-      !m_app.OnUpdateCommand(CaaCommandId(event.GetId()), state)) {
+  const int32_t command = CommandOf(event.GetId());
+  if (command == kCmdCommunicate) {
+    event.Enable(true);
+    if (CscSystem* system = GetActiveSystem()) event.Check(system->GetRunMode() >= 2);
+    return;
+  }
+  if (!command || !m_app.OnUpdateCommand(command, state)) {
     event.Skip();
     return;
   }
@@ -247,7 +330,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
 
 void CMainFrame::OnMenuHighlight(wxMenuEvent& event) {
   std::u16string text;
-  if (CaaIsCommandWxId(event.GetMenuId()) && GetToolText(CaaCommandId(event.GetMenuId()), text)) {
+  if (CommandOf(event.GetMenuId()) && GetToolText(CommandOf(event.GetMenuId()), text)) {
     if (wxStatusBar* bar = GetStatusBar()) bar->SetStatusText(CaaTextLine(CaaToWx(text), 0));
     return;
   }

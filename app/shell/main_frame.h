@@ -10,8 +10,11 @@
 
 #include "shell/document/document.h"
 
+class CBarTool;
 class CWrenApp;
 class CWrenRecentFiles;
+class CWrenSplit;
+class CWrenStatus;
 class wxMenu;
 
 class CMainFrame : public wxFrame, public CWrenDocListener {
@@ -44,6 +47,9 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   CWrenDoc* GetActiveWrenDoc() const { return &m_doc; }
   CscSystem* GetActiveSystem() const { return m_doc.GetSystem(); }
   wxWindow* GetClientWindow() const { return m_client; }
+  CWrenSplit* GetSplit() const { return m_split; }
+  CBarTool* GetToolBarWindow() const { return m_toolBar; }
+  CWrenStatus* GetStatusBarWindow() const { return m_status; }
   // Whether the Construction menu is in the menu bar.
   bool HasConstructionMenu() const { return m_removedMenu == nullptr; }
 
@@ -52,6 +58,9 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
 
  private:
   int BarSizeInForce() const;
+  // Menu and update-UI events go to the shown view first.
+  bool TryBefore(wxEvent& event) override;
+  void OnCommunicate();
   void OnTimer(wxTimerEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnCharHook(wxKeyEvent& event);
@@ -63,6 +72,9 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   CWrenApp& m_app;
   CWrenDoc& m_doc;
   wxWindow* m_client = nullptr;
+  CWrenSplit* m_split = nullptr;
+  CBarTool* m_toolBar = nullptr;
+  CWrenStatus* m_status = nullptr;
   int m_barSize = -1;
   wxString m_removedTitle;
   wxMenu* m_removedMenu = nullptr;

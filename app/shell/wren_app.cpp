@@ -1,6 +1,7 @@
 #include "app/shell/wren_app.h"
 
 #include <wx/clipbrd.h>
+#include <wx/image.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
 
@@ -36,6 +37,8 @@
 #include "shell/system/draw_services.h"
 #include "shell/system/scene_services.h"
 #include "shell/system/system.h"
+#include "boards/ui/interface_window.h"
+#include "link/ui/connect_window.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/app/file_prompts.h"
 #include "uikit/app/wx_text.h"
@@ -90,6 +93,7 @@ CWrenApp* CWrenApp::Get() { return dynamic_cast<CWrenApp*>(wxTheApp); }
 
 bool CWrenApp::OnInit() {
   SetAppName("korvane");
+  wxInitAllImageHandlers();
   return InitInstance();
 }
 
@@ -129,6 +133,8 @@ bool CWrenApp::InitInstance() {
   m_installed->app = AppSetApplicationServices(this);
   m_installed->mediaApp = CaaSetMediaServices(this);
 
+  CdgMBConnectInstallWindow();
+  CqtaDgFaceInstallWindow();
   RegisterFileType();
   AppFaceResetFaceSpec();
 

@@ -18,6 +18,10 @@
 #include "uikit/app/file_prompts.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/testing/window_test.h"
+#include "views/frame/status_bar.h"
+#include "views/frame/tool_bar.h"
+#include "views/frame/wren_split.h"
+#include "platform/folders.h"
 
 namespace fs = std::filesystem;
 using namespace korvane::testing;
@@ -275,6 +279,80 @@ TEST_F(MainFrameTest, TheFrameTimerStepsTheDocumentsWithoutARun) {
   // In Design mode each 100 ms tick steps at most twice (the tick itself, and its message
   // arriving 100 ms after the last step): the timer, not a busy loop, drives them.
   EXPECT_GE(ms, 850);
+}
+
+// The number of pixels that differ between two pictures of the same size.
+int Differences(const wxImage& a, const wxImage& b) {
+  if (a.GetSize() != b.GetSize()) return a.GetWidth() * a.GetHeight();
+  int count = 0;
+  const unsigned char* p = a.GetData();
+  const unsigned char* q = b.GetData();
+  for (int i = 0; i < a.GetWidth() * a.GetHeight(); ++i, p += 3, q += 3)
+    count += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+  return count;
+}
+
+TEST_F(MainFrameTest, TheBarsSwitchTheViewsAndRunAnimatesTheScene) {
+  const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
+  ASSERT_TRUE(fs::exists(sample)) << sample;
+  ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
+  CBarTool* bar = Frame().GetToolBarWindow();
+  CWrenStatus* status = Frame().GetStatusBarWindow();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(status, nullptr);
+  wxWindow* client = Frame().GetSplit()->GetWindow2();
+  auto press = [&](int32_t command) {
+    ASSERT_TRUE(WaitFor([&] { return !bar->GetButtonRect(command).IsEmpty(); })) << command;
+    const wxRect r = bar->GetButtonRect(command);
+    ClickAt(bar, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+  };
+  struct Case {
+    int32_t command;
+    int32_t mode;
+    const char* pane;
+  };
+  const Case cases[] = {{kCmdDisplayScene, 1, "Scene view"},
+                        {kCmdDisplayConnections, 2, "Connections view"},
+                        {kCmdDisplaySystem, 0, "System view"}};
+  // The System view paints on its own cream background; the Scene and Connections panes
+  // do not show it.
+  const wxColour cream(254, 251, 231);
+  auto creamShare = [&](const wxImage& shot) {
+    return double(CountPixels(shot, wxRect(shot.GetSize()), cream, 2)) /
+           (shot.GetWidth() * shot.GetHeight());
+  };
+  for (const Case& c : cases) {
+    press(c.command);
+    ASSERT_TRUE(WaitFor([&] { return Doc().GetSystem()->GetViewMode() == c.mode; })) << c.pane;
+    EXPECT_TRUE(WaitFor([&] { return status->GetViewText() == c.pane; })) << status->GetViewText();
+    auto showsIt = [&](const wxImage& shot) {
+      return c.mode == 0 ? creamShare(shot) > 0.5 : creamShare(shot) < 0.1;
+    };
+    wxImage shown = WaitForScreen(client, showsIt);
+    SaveScreenshot(shown, std::string("main_frame_") + std::to_string(c.mode));
+    EXPECT_TRUE(showsIt(shown)) << c.pane << ": " << creamShare(shown);
+  }
+
+  press(kCmdRun);
+  ASSERT_TRUE(WaitFor([] { return Doc().GetSystem()->IsRunning(); }));
+  EXPECT_TRUE(WaitFor([&] { return status->GetModeText() == "Run mode"; })) << status->GetModeText();
+  // A running system changes on the screen: the lights take turns. The first picture is
+  // the one with the run's frame drawn round the view.
+  const wxImage first = WaitForScreen(client, [](const wxImage& shot) {
+    return CountPixels(shot, wxRect(0, 0, shot.GetWidth(), 2), wxColour(0, 255, 0), 60) >
+           shot.GetWidth() / 2;
+  });
+  const wxImage later = WaitForScreen(client, [&](const wxImage& shot) {
+    return Differences(shot, first) > 50;
+  }, std::chrono::milliseconds(6000));
+  SaveScreenshot(first, "main_frame_run_first");
+  SaveScreenshot(later, "main_frame_run_later");
+  EXPECT_GT(Differences(later, first), 50);
+
+  press(kCmdDesign);
+  EXPECT_TRUE(WaitFor([] { return Doc().GetSystem()->GetRunMode() == CscSystem::kDesign; }));
+  EXPECT_TRUE(WaitFor([&] { return status->GetModeText() == "Design mode"; }));
+  EXPECT_FALSE(Doc().GetSystem()->IsRunning());
 }
 
 }  // namespace
