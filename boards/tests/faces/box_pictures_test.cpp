@@ -16,17 +16,16 @@ namespace {
 namespace fs = std::filesystem;
 using board_faces_test::Scene;
 
-// A program folder whose "box" folder is the pictures we ship.
+// A program folder whose "box" folder is the pictures the build puts beside the program.
 class BoxFolder {
  public:
   BoxFolder() {
     std::string pattern = (fs::temp_directory_path() / "korvane-box-XXXXXX").string();
     root_ = ::mkdtemp(pattern.data());
-    const char* source = ::getenv("KORVANE_SOURCE_DIR");
-    const fs::path box =
-        source ? fs::path(source) / "boards/data/box" : fs::absolute("../data/box");
+    const char* program = ::getenv("KORVANE_PROGRAM_DIR");
+    const fs::path box = program ? fs::path(program) / "box" : fs::absolute("../../build/bin/box");
     fs::create_directory_symlink(box, root_ / "box");
-    if (const char* before = ::getenv("KORVANE_PROGRAM_DIR")) previous_ = before;
+    if (program) previous_ = program;
     ::setenv("KORVANE_PROGRAM_DIR", root_.c_str(), 1);
   }
   ~BoxFolder() {
