@@ -34,7 +34,10 @@
 #include "shell/class_registration.h"
 #include "shell/document/scene_media_services.h"
 #include "shell/forwarders/app_forwarders.h"
+#include "drawing/text/text_layout.h"
+#include "shell/parts/media_names.h"
 #include "shell/system/draw_services.h"
+#include "shell/system/text_services.h"
 #include "shell/system/scene_services.h"
 #include "shell/system/system.h"
 #include "boards/ui/interface_window.h"
@@ -63,6 +66,7 @@ struct CWrenApp::Installed {
   AppArchiveSchemaService* schema = nullptr;
   CdwSceneServices* draw = nullptr;
   CsmEditServices* pictures = nullptr;
+  CdwTextProgram* text = nullptr;
   CWrenDocHost* host = nullptr;
   AppApplicationServices* app = nullptr;
   CaaMediaServices* mediaApp = nullptr;
@@ -129,6 +133,7 @@ bool CWrenApp::InitInstance() {
   m_installed->schema = CWrenDocInstallSchemaService();
   m_installed->draw = CscInstallDrawServices();
   m_installed->pictures = CscInstallModulePictures();
+  m_installed->text = CscInstallTextServices();
   m_installed->host = CWrenDocSetHost(this);
   m_installed->app = AppSetApplicationServices(this);
   m_installed->mediaApp = CaaSetMediaServices(this);
@@ -184,6 +189,7 @@ void CWrenApp::ExitInstance() {
   CaaSetMediaServices(m_installed->mediaApp);
   AppSetApplicationServices(m_installed->app);
   CWrenDocSetHost(m_installed->host);
+  CdwSetTextProgram(m_installed->text);
   CsmSetEditServices(m_installed->pictures);
   CdwSetSceneServices(m_installed->draw);
   AppSetArchiveSchemaService(m_installed->schema);
@@ -294,7 +300,7 @@ void CWrenApp::ReportLinkLost() { m_qtaGlobal.ReportLinkLost(); }
 // Media services --------------------------------------------------------------------
 
 bool CWrenApp::GetMediaResourceName(CxxTString& out, uint32_t id) {
-  return CaaApp::GetMediaResourceName(out, id);
+  return CcdGetMediaResourceName(out, id);
 }
 
 bool CWrenApp::PromptOpenFile(CxxFileSpec& out, const CxxTString& filter, void* parent,
