@@ -278,6 +278,38 @@ TEST_F(Dialog, TransferSendsTheProgramSaysCompletedAndClosesThreeSecondsLater) {
   EXPECT_TRUE(ui.boxes.empty());
 }
 
+// A face that reads the compass waits for Connect, and ticking "Calibrate the compass" during
+// an attempt starts it again with calibration asked of the board.
+TEST_F(Dialog, WithTheCompassConnectWaitsAndCalibrationRestartsTheAttempt) {
+  PlugUsb(sim, "ttyACM0", "1-2");
+  RememberUsb("ttyACM0");
+  CmbStateData compass;
+  compass.body.compassInterval = 100;
+  CmbLink::Instance().SetFaceConfig(compass);
+  dialog.Setup(nullptr, u"Check", false, false, false);  // no system: the face stays as set
+  ASSERT_TRUE(dialog.OnInitDialog());
+  ASSERT_FALSE(dialog.OnChoosePage());
+  EXPECT_FALSE(dialog.TimerRunning(kMbcAutoConnectTimer));
+  for (int32_t id : {kMbcConnect, kMbcCancelConnect, kMbcCalibrate}) EXPECT_TRUE(Shown(id)) << id;
+  EXPECT_TRUE(Enabled(kMbcConnect));
+  EXPECT_FALSE(view.controls.calibrate);
+
+  dialog.OnConnect();
+  ASSERT_TRUE(dialog.Connecting());
+  EXPECT_FALSE(Enabled(kMbcConnect));
+  ASSERT_TRUE(sim.WaitFor([&] { return sim.CountReceived(kCmbPinSetup) == 1; }));
+  dialog.OnCalibrate();
+  EXPECT_TRUE(view.controls.calibrate);
+  EXPECT_TRUE(dialog.Connecting()) << "a new attempt";
+  ASSERT_TRUE(sim.WaitFor([&] { return sim.CountReceived(kCmbPinSetup) == 2; }));
+  std::vector<uint8_t> flags;
+  for (const CmbFrame& f : sim.Received())
+    if (f.Type() == kCmbPinSetup) flags.push_back(f.b[8]);
+  EXPECT_EQ(flags, (std::vector<uint8_t>{0, 1}));
+  EXPECT_TRUE(Ends(IDOK));
+  CmbLink::Instance().SetFaceConfig(CmbStateData{});
+}
+
 TEST_F(Dialog, UsbPollTakesABoardJustPluggedIn) {
   PlugUsb(sim, "ttyACM0", "1-2");
   RememberUsb("ttyACM0");

@@ -4,6 +4,9 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <wx/combobox.h>
+
+#include "boards/drivers/board_table.h"
 #include "link/connect/tests/connect_test_support.h"
 #include "link/link_timers.h"
 #include "link/ui/connect_window.h"
@@ -112,6 +115,33 @@ TEST_F(ConnectWindow, ASilentBoardKeepsTheConnectPageUntilEscapeCancels) {
   PressKey(WXK_ESCAPE);
   ASSERT_TRUE(WaitFor([&] { return window->Result() == IDCANCEL; }));
   EXPECT_FALSE(CmbLink::Instance().IsOpen());
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+// Every board of the table chosen with real input; Choose applies it to the board object.
+TEST_F(ConnectWindow, EachBoardIsChosenFromTheListAndAppliedByChoose) {
+  dialog.Setup(system, u"Check", false, true, false);
+  ASSERT_NE(Open(), nullptr);
+  auto* boards = wxDynamicCast(window->FindWindow(kMbcBoards), wxComboBox);
+  wxWindow* choose = window->FindWindow(kMbcChoose);
+  ASSERT_NE(boards, nullptr);
+  ASSERT_EQ(boards->GetCount(), 8u);
+  const int32_t ids[] = {53, 54, 55, 60, 57, 58, 61, 59};
+  for (int row = 1; row < 8; ++row) {
+    SCOPED_TRACE(row);
+    ClickAt(boards, Middle(boards));
+    Pump(std::chrono::milliseconds(150));
+    PressKey(WXK_DOWN);
+    PressKey(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return boards->GetSelection() == row; }));
+    EXPECT_EQ(app.board.GetBoard(), ids[row - 1]) << "the list alone changes nothing";
+    ClickAt(choose, Middle(choose));
+    ASSERT_TRUE(WaitFor([&] { return app.board.GetBoard() == ids[row]; }));
+    EXPECT_EQ(boards->GetStringSelection(), wxString::FromUTF8(CqtaBoards::NameAt(row)));
+    // No micro:bit is there: the connect page goes back to the choice by itself.
+    ASSERT_TRUE(WaitFor([&] { return dialog.OnChoosePage() && choose->IsShownOnScreen(); }));
+  }
+  SaveScreenshot(Screenshot(window), "connect_window_last_board");
   EXPECT_TRUE(ui.boxes.empty());
 }
 
