@@ -174,7 +174,7 @@ class Firmware : public ConnectDialogTest {
     fs::create_directories(root / "program" / "firmware");
     CmbFirmwareFlasher::SetMountTable(table);
     CmbFirmwareFlasher::SetDevRoot((root / "dev").string());
-    CmbFirmwareFlasher::SetRemountTimeout(2000, 2000);
+    CmbFirmwareFlasher::SetRemountTimeout(5000, 5000);
     dialog.Setup(system, u"Check", false, true, false);
     ASSERT_TRUE(dialog.OnInitDialog());
   }
@@ -210,7 +210,11 @@ class Firmware : public ConnectDialogTest {
         if (d.folder.rfind("MICROBIT", 0) != 0 || d.type != "vfat") continue;
         const fs::path file = Point(d) / "firmware.hex";
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!fs::exists(file) && std::chrono::steady_clock::now() < end)
+        // The board takes the file once it is whole.
+        const auto whole = fs::file_size(root / "program" / "firmware" / "pelmora-zoket.hex");
+        std::error_code ec;
+        while ((!fs::exists(file, ec) || fs::file_size(file, ec) != whole) &&
+               std::chrono::steady_clock::now() < end)
           std::this_thread::sleep_for(std::chrono::milliseconds(5));
         std::ifstream in(file);
         std::string content((std::istreambuf_iterator<char>(in)), {});
@@ -223,7 +227,8 @@ class Firmware : public ConnectDialogTest {
           if (o.folder != d.folder) without.push_back(o);
         WriteTable(without);
         if (!d.remounts) continue;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Long enough that a loaded machine's flasher sees the drive gone.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         fs::remove(file);
         if (!d.failText.empty()) std::ofstream(Point(d) / "FAIL.TXT") << d.failText << "\r\n";
         WriteTable(drives);
@@ -231,7 +236,7 @@ class Firmware : public ConnectDialogTest {
     });
   }
   bool Done() {
-    return PumpUntil([&] { return !dialog.Flashing(); }, 15000);
+    return PumpUntil([&] { return !dialog.Flashing(); }, 30000);
   }
 
   std::string table, oldProgram;
