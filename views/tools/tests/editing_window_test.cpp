@@ -7,11 +7,14 @@
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/create/ui/create_popup.h"
 #include "app/edit/edit_controller.h"
+#include "app/edit/ui/edit_views.h"
+#include "uikit/menu/popup_menu.h"
 #include "drawing/draw/draw_services.h"
 #include "drawing/draw/root_dc.h"
 #include "drawing/visuals/visual_base.h"
@@ -39,13 +42,6 @@ using document_test::DocumentTest;
 
 constexpr int32_t kPushButtonTile = 5;  // on the input tiles' page A
 constexpr int32_t kLightTile = 4;       // on the output tiles
-
-class TilesViews final : public CcdEditViews {
- public:
-  bool ShowCreateMenu(const CcmCreateLayout& layout, POINT at, CcdMenuHandler handler) override {
-    return CcmShowCreatePopup(layout, wxPoint(at.x, at.y), std::move(handler));
-  }
-};
 
 // The link editor of a dropped input, as the user answers it: the test of the first list
 // entry that tests for "on" (the button is pressed), through the controller's accessors.
@@ -95,7 +91,10 @@ class EditingWindow : public DocumentTest {
     previousDraw_ = CscInstallDrawServices();
     previousModule_ = CscInstallModulePictures();
     CcvInstallEditing();
-    previousViews_ = CcdEditController::SetViews(&views_);
+    previousViews_ = CcdInstallWindowViews();
+    // A menu the mouse opens by the way (a quick second click is a double click) closes
+    // with no choice; the test chooses where it means to.
+    CaaPopupMenu::SetTestChooser([](const CaaPopupMenu&) { return 0; });
     previousDialogs_ = CcdEditController::SetDialogs(&dialogs_);
     FlowMenuSetChoice(false, kCreateInputs);
     // The tiles create through the document: the object, then one "create" step.
@@ -110,6 +109,7 @@ class EditingWindow : public DocumentTest {
   }
   void TearDown() override {
     if (CcmCreatePopup* popup = CcmCreatePopup::Shown()) popup->Close();
+    CaaPopupMenu::SetTestChooser(nullptr);
     CcdEditController::Instance().SetCreator(nullptr);
     CcdEditController::SetViews(previousViews_);
     CcdEditController::SetDialogs(previousDialogs_);
@@ -181,7 +181,6 @@ class EditingWindow : public DocumentTest {
 
   CWrenDoc doc;
   EditingFrame* frame = nullptr;
-  TilesViews views_;
   LinkEditorAnswers dialogs_;
 
  private:
@@ -232,6 +231,27 @@ TEST_F(EditingWindow, ButtonLampAndModuleBuiltByMouseRunAndUndoneToNothing) {
   EXPECT_NE(Sentence(module).find("switch on the light for 2 seconds."), std::string::npos)
       << Sentence(module);
   SaveScreenshot(Screenshot(View()), "editing_built_system");
+
+  // A right click on the module opens its menu; "Add instruction" adds a sentence and
+  // offers the instruction tiles for it.
+  std::vector<int32_t> offered;
+  CaaPopupMenu::SetTestChooser([&](const CaaPopupMenu& menu) {
+    for (int32_t i = 0; i < menu.GetItemCount(); ++i) offered.push_back(menu.GetItemId(i));
+    return 51165;
+  });
+  const int32_t lines = module->GetLineCount();
+  ClickAt(View(), CentreOf(module), wxMOUSE_BTN_RIGHT);
+  ASSERT_TRUE(WaitFor([&] { return module->GetLineCount() == lines + 1; }));
+  for (int32_t id : {51162, 51163, 51165})  // a module of one sentence
+    EXPECT_NE(std::find(offered.begin(), offered.end(), id), offered.end()) << id;
+  ASSERT_TRUE(WaitFor([] { return CcmCreatePopup::Shown() != nullptr; }));
+  EXPECT_EQ(CcmCreatePopup::Shown()->GetTable(), kCreateInstructions);
+  CcmCreatePopup::Shown()->Close();
+  ASSERT_TRUE(WaitFor([] { return CcmCreatePopup::Shown() == nullptr; }));
+  CaaPopupMenu::SetTestChooser([](const CaaPopupMenu&) { return 0; });
+  // Back to the one sentence the rest of the test reads.
+  module->DeleteLine();
+  module->SetEditLine(0);
 
   // Run: in the Scene, holding the button down lights the lamp.
   auto* lamp = dynamic_cast<CsdDevice*>(light);
