@@ -35,6 +35,7 @@
 #include "shell/document/scene_media_services.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "drawing/text/text_layout.h"
+#include "link/link_timers.h"
 #include "shell/parts/media_names.h"
 #include "shell/system/draw_services.h"
 #include "shell/system/text_services.h"
@@ -80,6 +81,9 @@ CWrenApp::CWrenApp()
               [this] {
                 if (!m_doc || m_stepping) return;
                 m_stepping = true;
+                // The link's keep-alive and watchdogs, so a board gone silent mid-run
+                // ends the run.
+                CmbTimers::Instance().RunDue();
                 m_doc->OnIdle();
                 m_stepping = false;
               },

@@ -12,6 +12,7 @@
 #include "app/shell/main_menu.h"
 #include "app/shell/wren_app.h"
 #include "base/routines/native_path.h"
+#include "link/link_timers.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
@@ -279,6 +280,15 @@ TEST_F(MainFrameTest, TheFrameTimerStepsTheDocumentsWithoutARun) {
   // In Design mode each 100 ms tick steps at most twice (the tick itself, and its message
   // arriving 100 ms after the last step): the timer, not a busy loop, drives them.
   EXPECT_GE(ms, 850);
+}
+
+// The link's keep-alive and watchdogs run on the document steps, so a board that goes
+// silent mid-run is noticed without any window of the link open.
+TEST_F(MainFrameTest, TheDocumentStepsRunTheLinksTimers) {
+  int fired = 0;
+  const uint32_t id = CmbTimers::Instance().SetTimer(50, [&fired] { ++fired; });
+  EXPECT_TRUE(WaitFor([&] { return fired >= 3; }, std::chrono::milliseconds(3000)));
+  CmbTimers::Instance().KillTimer(id);
 }
 
 // The number of pixels that differ between two pictures of the same size.
