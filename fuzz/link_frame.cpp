@@ -84,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t frame[kCmbFrameSize];
     std::memcpy(frame, data + at, kCmbFrameSize);
     if (frame[0] == kCmbRepeatRequest) continue;
-    if (!CmbIsBoardFrameType(frame[0])) break;  // the reader ends the connection here
     link.Receive(frame);
     link.DrainReceive();
     CmbStateData state;

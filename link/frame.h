@@ -86,7 +86,3 @@ enum CmbLinkResult : int32_t {
 
 // The command the link posts to its owner after every change of state or result.
 inline constexpr int32_t ID_CmbioBLE_NotifyConnect = 33105;
-
-// True for the types that a board sends (0xFF included); the serial reader treats any
-// other first byte as a sign that the byte stream has slipped.
-bool CmbIsBoardFrameType(uint8_t type);

@@ -25,33 +25,6 @@ bool ImageUsed(const uint8_t* image) {
 
 }  // namespace
 
-bool CmbIsBoardFrameType(uint8_t type) {
-  switch (type) {
-    case kCmbAck:
-    case kCmbHello:
-    case kCmbSensors:
-    case kCmbPins0:
-    case kCmbPins1:
-    case kCmbPins2:
-    case kCmbReadyForSetup:
-    case kCmbError:
-    case kCmbBoardError:
-    case kCmbStateFrame:
-    case kCmbError2:
-    case kCmbChunkRequest:
-    case kCmbRunning:
-    case kCmbRadioText:
-    case kCmbRadioNameValue:
-    case kCmbRadioNumber:
-    case kCmbRadioLongHead:
-    case kCmbRadioLongBody:
-    case kCmbRepeatRequest:
-      return true;
-    default:
-      return false;
-  }
-}
-
 CmbLink& CmbLink::Instance() {
   static CmbLink* link = new CmbLink;  // lives until the program ends
   return *link;

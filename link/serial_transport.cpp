@@ -174,17 +174,11 @@ void CmbioCOM::Run() {
     while (AaSerialBytesWaiting() >= kCmbFrameSize) {
       uint8_t frame[kCmbFrameSize];
       if (!AaSerialReadTimeout(frame, kCmbFrameSize)) break;
-      if (frame[0] == kCmbRepeatRequest) {
+      // A frame of a type the link does not act on is still a frame: the link ignores it.
+      if (frame[0] == kCmbRepeatRequest)
         ResendLast();
-      } else if (!CmbIsBoardFrameType(frame[0])) {
-        // The byte stream has slipped: every later frame would be read out of step.
-        // Drop what is waiting and end the connection with an error.
-        AaSerialPurge(1, 50, 500);
-        SetStatus(kCmbResultFailed);
-        break;
-      } else {
+      else
         link.Receive(frame);
-      }
     }
     link.DrainReceive();
   }

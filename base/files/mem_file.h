@@ -13,7 +13,7 @@ class CxxMemFile {
   CxxMemFile() = default;
   CxxMemFile(const CxxMemFile&) = delete;
   CxxMemFile& operator=(const CxxMemFile&) = delete;
-  ~CxxMemFile();
+  virtual ~CxxMemFile();
 
   virtual void Serialize(CxxArchive& archive);
   // Frees the block; capacity, length and position become 0.

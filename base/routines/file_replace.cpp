@@ -14,17 +14,36 @@ bool FinishWritten(FILE* file, bool ok) {
   ok = !std::ferror(file) && ok;
   return std::fclose(file) == 0 && ok;
 }
+
+// Follows symbolic links to the path a save writes: the target of the last link, whether
+// or not that file exists yet (a link to a file not yet made is saved through, not
+// replaced). False for a link loop or an unreadable link.
+bool FinalTarget(const std::string& path, std::string& target) {
+  target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info;
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return true;
+    char named[PATH_MAX];
+    const ssize_t n = ::readlink(target.c_str(), named, sizeof named - 1);
+    if (n <= 0) return false;
+    named[n] = 0;
+    if (named[0] == '/') {
+      target = named;
+    } else {
+      // A relative link names its file from the link's own folder.
+      const size_t slash = target.rfind('/');
+      target = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + named;
+    }
+  }
+  return false;
+}
 }  // namespace
 
 bool AaReplaceFile(const std::string& nativePath, const std::function<bool(FILE*)>& write) {
   if (nativePath.empty() || nativePath.back() == '/') return false;
-  std::string target = nativePath;
   // Through a link, the file it names is replaced and the link stays.
-  struct stat link;
-  if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(target.c_str(), resolved)) target = resolved;
-  }
+  std::string target;
+  if (!FinalTarget(nativePath, target)) return false;
   struct stat old;
   const bool exists = ::stat(target.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) return false;

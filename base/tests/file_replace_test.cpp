@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -126,6 +127,50 @@ TEST(FileReplace, SavePutsANewFileInPlaceOfTheOld) {
     // A new file comes into being the same way.
     ASSERT_TRUE(s.save(folder.System("new.bin"), "n")) << s.what;
     EXPECT_EQ(folder.ReadBytes("new.bin"), "n") << s.what;
+  }
+}
+
+TEST(FileReplace, SaveThroughALinkToAFileNotYetMadeWritesTheTarget) {
+  struct Link {
+    const char* name;
+    const char* points_to;  // "@" stands for the folder's own path
+  };
+  struct Case {
+    const char* what;
+    std::vector<Link> links;  // the first is the one saved through
+    const char* target;
+  };
+  const Case cases[] = {
+      {"dangling link", {{"alias.bin", "missing.bin"}}, "missing.bin"},
+      {"chain of links", {{"alias.bin", "mid.bin"}, {"mid.bin", "missing.bin"}}, "missing.bin"},
+      {"absolute link", {{"alias.bin", "@/missing.bin"}}, "missing.bin"},
+      {"link into a folder", {{"alias.bin", "sub/missing.bin"}}, "sub/missing.bin"},
+  };
+  for (const auto& s : kSavers) {
+    for (const auto& c : cases) {
+      TestFolder folder;
+      folder.MakeFolder("sub");
+      for (const auto& l : c.links) {
+        std::string to = l.points_to;
+        if (to[0] == '@') to = folder.Native("").string() + to.substr(1);
+        std::filesystem::create_symlink(to, folder.Native(l.name));
+      }
+      ASSERT_TRUE(s.save(folder.System(c.links[0].name), "new bytes")) << s.what << ", " << c.what;
+      EXPECT_EQ(folder.ReadBytes(c.target), "new bytes") << s.what << ", " << c.what;
+      for (const auto& l : c.links)
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.Native(l.name))) << s.what << ", " << c.what;
+    }
+  }
+}
+
+TEST(FileReplace, SaveThroughALinkLoopIsRefused) {
+  for (const auto& s : kSavers) {
+    TestFolder folder;
+    std::filesystem::create_symlink("b.bin", folder.Native("a.bin"));
+    std::filesystem::create_symlink("a.bin", folder.Native("b.bin"));
+    EXPECT_FALSE(s.save(folder.System("a.bin"), "x")) << s.what;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Native("a.bin"))) << s.what;
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Native("b.bin"))) << s.what;
   }
 }
 

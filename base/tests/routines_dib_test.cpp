@@ -279,8 +279,7 @@ class RoutinesDibFiles : public ::testing::Test {
   std::u16string Path(const char* name) { return AaSystemPath(dir_ + "/" + name); }
   static std::u16string TestData(const char* relative) {
     const char* root = std::getenv("KORVANE_TESTDATA");
-    return AaSystemPath(std::string(root ? root : "../../../shared/testdata") + "/media/bmp/" +
-                        relative);
+    return AaSystemPath(std::string(root ? root : "../../testdata") + "/media/bmp/" + relative);
   }
   std::string dir_;
 };

@@ -151,7 +151,9 @@ TEST(RoutinesNumberSymbols, DecimalPointTurnsBetweenDotAndLocal) {
   for (const auto& c : cases) {
     char16_t dst[20] = {};
     EXPECT_EQ(AaLocalNumberToC(c.text, dst), c.converts);
-    if (c.converts) EXPECT_EQ(std::u16string(dst), c.c);
+    if (c.converts) {
+      EXPECT_EQ(std::u16string(dst), c.c);
+    }
   }
 }
 
@@ -227,7 +229,9 @@ TEST(RoutinesNumberText, IntegerFieldsFallBackToExponentOrHash) {
     std::fill(std::begin(buf), std::end(buf), u'~');
     AaFormatIntFit(buf, c.capacity, c.value);
     for (int i = std::max(c.capacity, 0); i < 32; ++i) ASSERT_EQ(buf[i], u'~') << c.value;
-    if (c.expect) EXPECT_EQ(std::u16string(buf), c.expect) << c.capacity << " " << c.value;
+    if (c.expect) {
+      EXPECT_EQ(std::u16string(buf), c.expect) << c.capacity << " " << c.value;
+    }
   }
   std::unique_ptr<Symbols> s(Comma());
   char16_t buf[16];
@@ -313,7 +317,9 @@ TEST(RoutinesNumberText, StrictParsingNeedsTheWholeText) {
   for (const auto& c : cases) {
     double v = -99;
     EXPECT_EQ(AaParseNumberStrict(c.text, &v), c.ok);
-    if (c.ok) EXPECT_DOUBLE_EQ(v, c.value);
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.value);
+    }
   }
   EXPECT_DOUBLE_EQ(AaParseNumber(u"12.5kg"), 12.5);
   EXPECT_DOUBLE_EQ(AaParseNumber(u"kg"), 0.0);
@@ -338,10 +344,14 @@ TEST(RoutinesNumberText, LocalPointIsAcceptedWhenParsing) {
   for (const auto& c : cases) {
     double v = -99;
     EXPECT_EQ(AaParseNumberStrict(c.text, &v), c.ok) << std::u16string(c.text).size();
-    if (c.ok) EXPECT_DOUBLE_EQ(v, c.value);
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.value);
+    }
     v = -99;
     EXPECT_EQ(AaParseNumberLocalStrict(c.text, &v), c.ok);
-    if (c.ok) EXPECT_DOUBLE_EQ(v, c.value);
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.value);
+    }
   }
   EXPECT_DOUBLE_EQ(AaParseNumberLocal(u"2,25"), 2.25);
   EXPECT_DOUBLE_EQ(AaParseNumberLocal(u"2,25 m"), 2.25);

@@ -64,44 +64,51 @@ void DrawText(HDC dc, const CmbDiagramItem& item) {
   SetTextColor(dc, oldColour);
 }
 
+CmbDiagramItem Item(CmbDiagramStep step, const RECT& rect = RECT{}) {
+  CmbDiagramItem item;
+  item.step = step;
+  item.rect = rect;
+  return item;
+}
+
 }  // namespace
 
 void CmbDiagram::AddPicture(int32_t picture, const RECT& rect) {
-  CmbDiagramItem item{CmbDiagramStep::PinPicture, rect};
+  CmbDiagramItem item = Item(CmbDiagramStep::PinPicture, rect);
   item.picture = picture;
   items.push_back(std::move(item));
 }
 
 void CmbDiagram::AddFacePicture(const RECT& rect) {
-  items.push_back(CmbDiagramItem{CmbDiagramStep::FacePicture, rect});
+  items.push_back(Item(CmbDiagramStep::FacePicture, rect));
 }
 
 void CmbDiagram::AddPageControls(const RECT& left, const RECT& right, const RECT& text,
                                  int32_t page, int32_t count) {
-  items.push_back(CmbDiagramItem{CmbDiagramStep::LeftArrow, left});
-  items.push_back(CmbDiagramItem{CmbDiagramStep::RightArrow, right});
-  CmbDiagramItem label{CmbDiagramStep::Text, text};
+  items.push_back(Item(CmbDiagramStep::LeftArrow, left));
+  items.push_back(Item(CmbDiagramStep::RightArrow, right));
+  CmbDiagramItem label = Item(CmbDiagramStep::Text, text);
   const std::string digits = std::to_string(page) + " / " + std::to_string(count);
   label.text.assign(digits.begin(), digits.end());
   items.push_back(std::move(label));
 }
 
 void CmbDiagram::AddLine(std::vector<POINT> points, COLORREF colour) {
-  CmbDiagramItem item{CmbDiagramStep::Line};
+  CmbDiagramItem item = Item(CmbDiagramStep::Line);
   item.points = std::move(points);
   item.colour = colour;
   items.push_back(std::move(item));
 }
 
 void CmbDiagram::AddMarker(const RECT& rect, COLORREF fill, COLORREF frame) {
-  CmbDiagramItem item{CmbDiagramStep::Marker, rect};
+  CmbDiagramItem item = Item(CmbDiagramStep::Marker, rect);
   item.colour = fill;
   item.frame = frame;
   items.push_back(std::move(item));
 }
 
 void CmbDiagram::AddVisual(CsoEntity* device, const RECT& rect, bool selected) {
-  CmbDiagramItem item{CmbDiagramStep::Visual, rect};
+  CmbDiagramItem item = Item(CmbDiagramStep::Visual, rect);
   item.device = device;
   item.selected = selected;
   items.push_back(std::move(item));

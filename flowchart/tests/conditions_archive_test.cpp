@@ -60,8 +60,12 @@ TEST(ConditionArchiveTests, EveryKindRoundTrips) {
     EXPECT_EQ(b->GetKind(), kind) << kind;
     EXPECT_EQ(b->GetPreviousKind(), 3) << kind;
     EXPECT_EQ(back.GetCondition(1)->GetTime(), 1234u) << kind;
-    if (kind == 4) EXPECT_EQ(b->GetTime(), 1500u);
-    if (kind == 6) EXPECT_EQ(b->GetPulseCount(), 3u);
+    if (kind == 4) {
+      EXPECT_EQ(b->GetTime(), 1500u);
+    }
+    if (kind == 6) {
+      EXPECT_EQ(b->GetPulseCount(), 3u);
+    }
     if (kind == 2 || kind == 3 || kind == 5 || kind == 7) {
       std::unique_ptr<CsdDevice> loaded(b->GetDevice());
       ASSERT_NE(loaded, nullptr) << kind;

@@ -214,16 +214,34 @@ TEST_F(SerialLink, FailedWriteGivesResult4AtOnce) {
   EXPECT_FALSE(link.IsOpen());
 }
 
-TEST_F(SerialLink, ADroppedByteEndsTheConnectionInsteadOfMisreading) {
+TEST_F(SerialLink, WholeFramesOfOtherTypesAreIgnored) {
   ASSERT_TRUE(link.Open());
   ASSERT_TRUE(Running());
-  board.Stop();
-  CmbFrame sensors(kCmbSensors);
-  board.SendBytes(sensors.data(), 19);  // one byte lost on the line
-  board.SendFrame(sensors);
-  board.SendFrame(sensors);
-  EXPECT_TRUE(Until([&] { return port.GetResult() == kCmbResultFailed; }));
-  EXPECT_FALSE(link.IsOpen());
+  struct Case {
+    uint8_t type;
+    const char* what;
+  };
+  const Case cases[] = {
+      {99, "a type nobody sends"},
+      {0, "an all-zero frame"},
+      {kCmbConnect, "a type only the host sends"},
+  };
+  uint8_t button = 0;
+  for (const auto& c : cases) {
+    board.Stop();
+    board.SendFrame(CmbFrame(c.type));
+    button ^= 1;
+    board.SetButtons(button, 0);
+    board.Start();
+    // The readings sent after the frame still arrive: the connection went on.
+    CmbStateData in;
+    EXPECT_TRUE(Until([&] {
+      link.GetState(in);
+      return in.body.buttonA == button;
+    })) << c.what;
+    EXPECT_TRUE(link.IsOpen()) << c.what;
+    EXPECT_EQ(port.GetResult(), kCmbResultReady) << c.what;
+  }
 }
 
 TEST_F(SerialLink, BoardErrorFrameGivesResult10) {

@@ -19,10 +19,6 @@ const PALETTEENTRY kCaaDefaultPaletteColours[20] = {
 };
 
 namespace {
-int Sign(int64_t v) {
-  return v < 0 ? -1 : (v > 0 ? 1 : 0);
-}
-
 int CompareColour(const PALETTEENTRY& a, const PALETTEENTRY& b) {
   if (a.peRed != b.peRed) return a.peRed < b.peRed ? -1 : 1;
   if (a.peGreen != b.peGreen) return a.peGreen < b.peGreen ? -1 : 1;

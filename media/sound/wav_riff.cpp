@@ -44,6 +44,21 @@ bool RiffBounds(const uint8_t* bytes, uint32_t size, uint64_t& end) {
   return true;
 }
 
+constexpr uint16_t kTagPcm = 1;
+constexpr uint16_t kTagExtensible = 0xFFFE;
+
+// PCM samples, plain or extensible, have a size: a record with no channels, no bits per
+// sample or no block would make every later division by them meaningless. An extensible
+// record too short for its sub-format cannot say what its samples are. Other encodings
+// define these fields their own way and are kept as they are.
+bool SampleLayoutPossible(const uint8_t* format, uint16_t cbSize) {
+  uint16_t tag = Le16(format);
+  if (tag != kTagPcm && tag != kTagExtensible) return true;
+  if (tag == kTagExtensible && cbSize < 22) return false;
+  uint16_t channels = Le16(format + 2), blockAlign = Le16(format + 12), bits = Le16(format + 14);
+  return channels != 0 && blockAlign != 0 && bits != 0;
+}
+
 bool FindFormat(const uint8_t* bytes, uint32_t size, uint64_t end, std::vector<uint8_t>& record) {
   bool found = false, ok = false;
   WalkChunks(bytes, 12, end, [&](const uint8_t* p, const Chunk& c) {
@@ -59,6 +74,7 @@ bool FindFormat(const uint8_t* bytes, uint32_t size, uint64_t end, std::vector<u
       cbSize = Le16(bytes + data + 16);
       if (avail < 18ull + cbSize) return true;
     }
+    if (!SampleLayoutPossible(bytes + data, cbSize)) return true;
     record.assign(bytes + data, bytes + data + 16);
     record.push_back(static_cast<uint8_t>(cbSize));
     record.push_back(static_cast<uint8_t>(cbSize >> 8));

@@ -23,11 +23,22 @@ bool Number(const char*& p, float& value) {
   return true;
 }
 
-// n numbers, white space allowed between and after them (scanf's "%f %f ... %n").
-bool Numbers(const char*& p, float* values, int n) {
+// An arc's flag is one character, so "105" is a flag 1, a flag 0 and the number 5: optimised
+// files run the flags into the next number.
+bool Flag(const char*& p, float& value) {
+  if (*p != '0' && *p != '1') return false;
+  value = static_cast<float>(*p - '0');
+  ++p;
+  return true;
+}
+
+// n numbers, white space allowed between and after them (scanf's "%f %f ... %n"); bit i of
+// `flags` marks value i as a flag.
+bool Numbers(const char*& p, float* values, int n, unsigned flags = 0) {
   const char* q = p;
   for (int i = 0; i < n; ++i) {
-    if (!Number(q, values[i])) return false;
+    bool read = (flags >> i & 1) ? Flag(q, values[i]) : Number(q, values[i]);
+    if (!read) return false;
     SkipSpace(q);
   }
   p = q;
@@ -253,9 +264,11 @@ vellum_code vellum_parse_path_data(const char* text, float** path, uint32_t* len
   struct Form {
     const char* letters;
     int count;
+    unsigned flags;  // which of the numbers are flags
   };
-  static constexpr Form kForms[] = {{"MmLl", 2}, {"Zz", 0}, {"Hh", 1}, {"Vv", 1}, {"Cc", 6},
-                                    {"Ss", 4},   {"Qq", 4}, {"Tt", 2}, {"Aa", 7}};
+  static constexpr Form kForms[] = {{"MmLl", 2, 0}, {"Zz", 0, 0}, {"Hh", 1, 0},
+                                    {"Vv", 1, 0},   {"Cc", 6, 0}, {"Ss", 4, 0},
+                                    {"Qq", 4, 0},   {"Tt", 2, 0}, {"Aa", 7, 0x18}};
   auto cubic = [&](float x1, float y1, float x2, float y2, float x, float y) {
     out.Put({float(VELLUM_PATH_BEZIER), x1, y1, x2, y2, x, y});
   };
@@ -264,14 +277,16 @@ vellum_code vellum_parse_path_data(const char* text, float** path, uint32_t* len
     SkipSpace(q);
     if (*q == 0) break;
     char letter = 0;
+    unsigned flags = 0;
     float v[7];
     for (const Form& form : kForms) {
       const char* r = q;
       if (*r == 0 || std::strchr(form.letters, *r) == nullptr) continue;
       ++r;
       SkipSpace(r);
-      if (!Numbers(r, v, form.count)) continue;
+      if (!Numbers(r, v, form.count, form.flags)) continue;
       letter = *q;
+      flags = form.flags;
       p = r;
       break;
     }
@@ -346,7 +361,7 @@ vellum_code vellum_parse_path_data(const char* text, float** path, uint32_t* len
           break;
       }
       first = false;
-    } while (out.ok && count > 0 && Numbers(p, v, count));
+    } while (out.ok && count > 0 && Numbers(p, v, count, flags));
   }
   if (!out.ok) {
     vellum_list_free(list);

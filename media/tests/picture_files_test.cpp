@@ -1,4 +1,4 @@
-// Every PNG, BMP, ICO and JPEG file of the shared test data against the expectation its
+// Every PNG, BMP, ICO and JPEG file of the test data against the expectation its
 // SOURCES.md gives it. The folders are walked, so files added later are covered too.
 #include <gtest/gtest.h>
 

@@ -44,7 +44,7 @@ const std::map<std::string, Tolerance> kSubsetDifferences = {
 
 fs::path Folder() {
   const char* root = std::getenv("KORVANE_TESTDATA");
-  return fs::path(root ? root : "../../shared/testdata") / "media" / "svg";
+  return fs::path(root ? root : "../../testdata") / "media" / "svg";
 }
 
 std::vector<uint8_t> ReadAll(const fs::path& p) {

@@ -1,4 +1,4 @@
-// Every WAV file of the shared test data meets the expectation its provenance table gives.
+// Every WAV file of the test data meets the expectation its provenance table gives.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +18,7 @@ namespace {
 
 std::filesystem::path MediaData() {
   const char* root = std::getenv("KORVANE_TESTDATA");
-  return std::filesystem::path(root ? root : "../../shared/testdata") / "media";
+  return std::filesystem::path(root ? root : "../../testdata") / "media";
 }
 
 // "wav/..." path -> expectation, from the rows of the WAV table.
@@ -78,9 +78,13 @@ TEST_F(WavFiles, EveryFileMeetsItsExpectation) {
       EXPECT_EQ(out.Read("copy.wav"), ReadAll(entry.path()));
       CaaSoundWAVPlayer player;
       playable = player.Attach(&media, false);
-      if (playable) EXPECT_TRUE(player.Play(false));
+      if (playable) {
+        EXPECT_TRUE(player.Play(false));
+      }
       player.Detach();
-      if (expect == "decode" && wav->GetSampleSize() > 0) EXPECT_TRUE(playable);
+      if (expect == "decode" && wav->GetSampleSize() > 0) {
+        EXPECT_TRUE(playable);
+      }
     }
     if (expect == "decode")
       EXPECT_TRUE(loaded);

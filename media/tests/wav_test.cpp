@@ -95,6 +95,62 @@ TEST_F(Wav, FilesThatAreNotWellFormedDoNotLoad) {
   }
 }
 
+// A WAVE_FORMAT_EXTENSIBLE record: the PCM fields, cbSize 22, valid bits, channel mask
+// and the PCM sub-format GUID.
+std::vector<uint8_t> ExtensibleFormat(uint16_t channels, uint16_t blockAlign, uint16_t bits,
+                                      uint16_t cbSize = 22) {
+  std::vector<uint8_t> f = PcmFormat(channels, 8000, bits);
+  f[0] = 0xFE;
+  f[1] = 0xFF;
+  f[12] = static_cast<uint8_t>(blockAlign);
+  f[13] = static_cast<uint8_t>(blockAlign >> 8);
+  Put16(f, cbSize);
+  if (cbSize >= 22) {
+    Put16(f, bits);
+    Put32(f, 4);
+    const uint8_t pcmGuid[16] = {1, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71};
+    f.insert(f.end(), pcmGuid, pcmGuid + 16);
+  }
+  return f;
+}
+
+TEST_F(Wav, PcmRecordsWithoutASampleSizeDoNotLoad) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> fmt;
+    bool loads;
+  };
+  std::vector<uint8_t> pcmNoBits = PcmFormat(1, 8000, 16), pcmNoBlock = PcmFormat(1, 8000, 16),
+                       pcmNoChannels = PcmFormat(1, 8000, 16);
+  pcmNoBits[14] = 0;
+  pcmNoBlock[12] = 0;
+  pcmNoChannels[2] = 0;
+  const Case cases[] = {
+      {"extensible, 16 bits", ExtensibleFormat(1, 2, 16), true},
+      {"extensible, 0 bits, block 0", ExtensibleFormat(1, 0, 0), false},
+      {"extensible, 16 bits, block 0", ExtensibleFormat(1, 0, 16), false},
+      {"extensible, 0 bits, block 2", ExtensibleFormat(1, 2, 0), false},
+      {"extensible, no channels", ExtensibleFormat(0, 2, 16), false},
+      {"extensible without its sub-format", ExtensibleFormat(1, 2, 16, 0), false},
+      {"PCM, 16 bits", PcmFormat(2, 8000, 16), true},
+      {"PCM, 0 bits", pcmNoBits, false},
+      {"PCM, block 0", pcmNoBlock, false},
+      {"PCM, no channels", pcmNoChannels, false},
+  };
+  int i = 0;
+  for (const auto& c : cases) {
+    WavParts parts;
+    parts.fmt = c.fmt;
+    std::vector<uint8_t> bytes = MakeWav(parts);
+    CaaWAVLayout layout;
+    EXPECT_EQ(CaaWAVParse(bytes.data(), static_cast<uint32_t>(bytes.size()), layout), c.loads)
+        << c.what;
+    CaaMedia media;
+    EXPECT_EQ(Loaded(media, "layout" + std::to_string(i++) + ".wav", bytes) != nullptr, c.loads)
+        << c.what;
+  }
+}
+
 TEST_F(Wav, ANonPcmRecordKeepsItsExtraBytes) {
   WavParts parts;
   parts.fmt = PcmFormat(1, 8000, 4);

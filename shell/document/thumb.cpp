@@ -63,7 +63,7 @@ void CcdThumb::Clear() {
 void CcdThumb::SetPicture(CaaMedia* picture) {
   if (picture != m_picture) delete m_picture;
   m_picture = picture;
-  m_type = picture ? TypeOfKind(picture->GetKind()) : kTypeNone;
+  m_type = picture ? TypeOfKind(picture->GetKind()) : uint8_t{kTypeNone};
 }
 
 CaaMedia* CcdThumb::TakePicture() {
@@ -105,7 +105,7 @@ bool CcdThumb::Render() {
 
 void CcdThumb::Write(CxxArchive& archive) {
   archive.PutInt(static_cast<int32_t>(m_userChosen && m_picture ? 1 : 0));
-  const uint8_t type = m_picture ? m_type : kTypeNone;
+  const uint8_t type = m_picture ? m_type : uint8_t{kTypeNone};
   archive.PutByte(type);
   if (type != kTypeNone) m_picture->Serialize(archive);
 }

@@ -103,8 +103,9 @@ TEST_F(Registered, EachClassRoundTripsByName) {
     ASSERT_NE(read, nullptr);
     const CxxDynamic* writer = CxxDynamic::FindByTypeName(creator->GetTypeName());
     ASSERT_NE(writer, nullptr);
-    if (CxObject* root = writer->ToCxObject(read))
+    if (CxObject* root = writer->ToCxObject(read)) {
       EXPECT_STREQ(CxxTypeNameOf(*root), creator->GetTypeName());
+    }
     EXPECT_EQ(in.GetPosition(), out.GetBytes().size()) << "the whole record is read";
     writer->DeleteObject(read);
   }

@@ -51,7 +51,8 @@ class Render {
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) {
         const COLORREF c = GdiGetDevicePixel(dc_, x + dx, y + dy);
-        if (c != CLR_INVALID && GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64)
+        if (c != static_cast<COLORREF>(CLR_INVALID) && GetRValue(c) < 64 && GetGValue(c) < 64 &&
+            GetBValue(c) < 64)
           return true;
       }
     return false;

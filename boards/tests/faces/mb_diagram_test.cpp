@@ -43,7 +43,9 @@ TEST(MbDiagram, OnePageHasNoArrowsAndWiresEachDevice) {
   EXPECT_EQ(CountLines(diagram, 0), 4) << "two lines a device";
   EXPECT_EQ(CountLines(diagram, kGrey), 0);
   for (const CmbDiagramItem& item : diagram.items)
-    if (item.step == CmbDiagramStep::Visual) EXPECT_TRUE(item.selected);
+    if (item.step == CmbDiagramStep::Visual) {
+      EXPECT_TRUE(item.selected);
+    }
 }
 
 TEST(MbDiagram, SecondPageShowsThePageTextAndTheOtherPinsInGrey) {
@@ -86,7 +88,8 @@ TEST(MbDiagram, OffScreenRenderWiresThePinsOfTheDevices) {
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx) {
         const COLORREF c = GdiGetDevicePixel(dc, x + dx, y + dy);
-        if (c != CLR_INVALID && GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64)
+        if (c != static_cast<COLORREF>(CLR_INVALID) && GetRValue(c) < 64 && GetGValue(c) < 64 &&
+            GetBValue(c) < 64)
           return true;
       }
     return false;

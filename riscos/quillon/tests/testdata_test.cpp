@@ -1,4 +1,4 @@
-// Every Draw file of the shared test data: real diagrams verify and render; the malformed
+// Every Draw file of the test data: real diagrams verify and render; the malformed
 // ones are refused or survived. New files in the folders are picked up as they come.
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -241,7 +241,7 @@ TEST_F(DrawSpriteObjectsTest, SpriteLongerThanItsObjectIsRefusedAndAnOverlongDib
 
 std::string TestData(const std::string& folder) {
   const char* data = std::getenv("KORVANE_TESTDATA");
-  return std::string(data ? data : "/work/shared/testdata") + "/riscos/" + folder;
+  return std::string(data ? data : "../../../testdata") + "/riscos/" + folder;
 }
 
 // Every sprite of the sprite files, wrapped in a sprite object: known modes draw, the rest
@@ -308,7 +308,9 @@ TEST_F(DrawSpriteObjectsTest, TestDiagramsWithSpritesAndMalformedOnesAreSurvived
     const int32_t clip[4] = {0, 0, 128, 128};
     DrawError error{};
     BOOL ok = Draw_RenderDiag(d.get(), s.dc(), clip, &view, &error);
-    if (c.expected >= 0) EXPECT_EQ(ok, c.expected) << c.file;
+    if (c.expected >= 0) {
+      EXPECT_EQ(ok, c.expected) << c.file;
+    }
     if (c.expected == 1) {
       int painted = 0;
       for (int y = 0; y < 128; ++y)

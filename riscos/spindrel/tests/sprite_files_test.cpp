@@ -24,7 +24,7 @@ void SetWord(std::vector<uint8_t>& v, size_t at, int32_t w) {
 
 std::string SpriteFolder() {
   const char* data = std::getenv("KORVANE_TESTDATA");
-  return std::string(data ? data : "/work/shared/testdata") + "/riscos/sprite";
+  return std::string(data ? data : "../../../testdata") + "/riscos/sprite";
 }
 
 class SpriteFilesTest : public ::testing::Test {

@@ -33,7 +33,9 @@ TEST(DocumentHeader, AcceptsOnlySchemasFrom78To143) {
     CxxMemoryArchive peek(bytes);
     int32_t schema = 0;
     EXPECT_EQ(CcdPeekDocumentHeader(peek, schema), c.accepted) << c.schema;
-    if (c.accepted) EXPECT_EQ(schema, c.schema);
+    if (c.accepted) {
+      EXPECT_EQ(schema, c.schema);
+    }
     CxxMemoryArchive read(bytes);
     if (c.accepted) {
       EXPECT_EQ(CcdReadDocumentHeader(read), c.schema);

@@ -39,7 +39,9 @@ TEST_F(ThumbRecord, TypeFollowsTheKindTag) {
                         {kCaaKindSVG, 5}, {kCaaKindICO, 0}, {kCaaKindWAV, 0}, {kCaaKindNone, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(CcdThumb::TypeOfKind(c.kind), c.type);
-    if (c.type) EXPECT_EQ(CcdThumb::KindOfType(c.type), c.kind);
+    if (c.type) {
+      EXPECT_EQ(CcdThumb::KindOfType(c.type), c.kind);
+    }
   }
   EXPECT_EQ(CcdThumb::KindOfType(6), kCaaKindNone);
 }
