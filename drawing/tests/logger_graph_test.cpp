@@ -142,10 +142,11 @@ TEST_F(LoggerGraph, ValuesMapOntoThePlotAndStayInsideTheGraph) {
       EXPECT_TRUE(p.x >= g.graphArea.left && p.x <= g.graphArea.right &&
                   p.y >= g.graphArea.top && p.y <= g.graphArea.bottom)
           << "sample " << i;
-      if (CsdIsNoValue(c.samples[i]))
+      if (CsdIsNoValue(c.samples[i])) {
         EXPECT_EQ(p.y, g.graphArea.bottom) << "no value sits on the graph's bottom";
-      else if (c.samples[i] == c.bottom && c.bottom != c.top)
+      } else if (c.samples[i] == c.bottom && c.bottom != c.top) {
         EXPECT_EQ(p.y, g.plotBottom);
+      }
     }
     // The value axis runs through time 0 at the plot's left.
     EXPECT_EQ(g.timeAxisX, g.plotLeft);

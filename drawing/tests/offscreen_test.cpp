@@ -66,7 +66,9 @@ TEST(PictureRegion, CoversExactlyThePixelsThatDifferFromTheKey) {
       }
     RECT box;
     const int kind = GetRgnBox(region, &box);
-    if (c.block.right == 0) EXPECT_EQ(kind, NULLREGION) << "an empty picture, an empty region";
+    if (c.block.right == 0) {
+      EXPECT_EQ(kind, NULLREGION) << "an empty picture, an empty region";
+    }
     DeleteObject(region);
     delete picture;
   }
