@@ -94,9 +94,13 @@ TEST(MainToolBar, GapsSpreadTheGroupsAtEverySize) {
             EXPECT_LE(total, 2 * bw) << where;
             // A gap wider than a button ends in a 2-pixel separator.
             EXPECT_EQ(gap.size(), e > bw ? 2u : 1u) << where;
-            if (e > bw) EXPECT_EQ(gap.back(), 2) << where;
+            if (e > bw) {
+              EXPECT_EQ(gap.back(), 2) << where;
+            }
           }
-          if (e > bw) EXPECT_EQ(Width(bar), width) << "the last group ends at the edge: " << where;
+          if (e > bw) {
+            EXPECT_EQ(Width(bar), width) << "the last group ends at the edge: " << where;
+          }
         }
   }
 }
