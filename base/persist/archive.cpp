@@ -671,7 +671,8 @@ void CxxArchive::DiscardLoadedEntry(size_t index) {
 
 // `made` is the load-table index of the object this record made, 0 for a null object or
 // a back-reference (those belong to whoever took them first).
-bool CxxArchive::ReadObjectRecord(void*& object, CxxDynamic*& objectCreator, size_t& made) {
+bool CxxArchive::ReadObjectRecord(void*& object, CxxDynamic*& objectCreator, size_t& made,
+                                  const NewObjectCheck* acceptNew) {
   object = nullptr;
   objectCreator = nullptr;
   made = 0;
@@ -709,6 +710,14 @@ bool CxxArchive::ReadObjectRecord(void*& object, CxxDynamic*& objectCreator, siz
     return false;
   }
   const size_t entry = m_loadTable->size() - 1;
+  if (acceptNew) {
+    const CxObject* root = creator->ToCxObject(fresh);
+    if (!root || !(*acceptNew)(*root)) {
+      m_error = kArchiveBadClass;
+      DiscardLoadedEntry(entry);
+      return false;
+    }
+  }
   try {
     BodyScope scope(m_objectSchema, m_currentClass, m_depth);
     m_objectSchema = schema;
@@ -736,11 +745,17 @@ bool CxxArchive::ReadCxObject(CxObject*& object) {
   return ReadCxObjectEntry(object, made);
 }
 
-bool CxxArchive::ReadCxObjectEntry(CxObject*& object, size_t& made) {
+bool CxxArchive::ReadCxObjectIf(CxObject*& object, const NewObjectCheck& acceptNew) {
+  size_t made = 0;
+  return ReadCxObjectEntry(object, made, &acceptNew);
+}
+
+bool CxxArchive::ReadCxObjectEntry(CxObject*& object, size_t& made,
+                                   const NewObjectCheck* acceptNew) {
   object = nullptr;
   void* raw = nullptr;
   CxxDynamic* creator = nullptr;
-  if (!ReadObjectRecord(raw, creator, made)) return false;
+  if (!ReadObjectRecord(raw, creator, made, acceptNew)) return false;
   if (!raw) return true;
   object = creator->ToCxObject(raw);
   if (!object) {
@@ -753,7 +768,12 @@ bool CxxArchive::ReadCxObjectEntry(CxObject*& object, size_t& made) {
 }
 
 bool CxxArchive::ReadCxObjectOrFail(CxObject*& object) {
-  if (ReadCxObject(object)) return true;
+  return ReadCxObjectOrFail(object, nullptr);
+}
+
+bool CxxArchive::ReadCxObjectOrFail(CxObject*& object, const NewObjectCheck& acceptNew) {
+  size_t made = 0;
+  if (ReadCxObjectEntry(object, made, acceptNew ? &acceptNew : nullptr)) return true;
   // A creator that made nothing leaves no code of its own: it ran out of memory.
   if (m_error == kArchiveOk) m_error = kArchiveNoMemory;
   Fail(m_error);

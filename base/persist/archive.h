@@ -4,6 +4,7 @@
 // byte-transfer operations that a concrete archive supplies.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -110,6 +111,9 @@ class CxxArchive {
   CxxArchive& WriteDouble(double value);
   CxxArchive& ReadDouble(double& value);
 
+  // Whether a record may make this new object, asked before its body is read.
+  using NewObjectCheck = std::function<bool(const CxObject& fresh)>;
+
   // Object records. `type` is the run-time type name of the object's dynamic class.
   // Neither calls Fail: they set the error and answer false.
   bool WriteObject(const void* object, const char* type);
@@ -122,9 +126,17 @@ class CxxArchive {
   // Reads one object and ends the load through Fail when the record is bad; answers
   // false then (when Fail returns).
   bool ReadCxObjectOrFail(CxObject*& object);
-  // The same for a typed pointer: a record of another class is error 10.
+  // The same, offering a new object to `acceptNew` first (see ReadCxObjectIf).
+  bool ReadCxObjectOrFail(CxObject*& object, const NewObjectCheck& acceptNew);
+  // The same for a typed pointer: a record of another class is error 10. A new object of
+  // another class is refused before its body is read.
   template <class T>
   bool ReadObjectAs(T*& object);
+  // Reads one object record, offering a new object to `acceptNew` before its body is
+  // read (back-references are not offered). A refused object is freed unread and the
+  // answer is false with error 10: a record of the wrong class never reads, makes or
+  // frees anything of the load.
+  bool ReadCxObjectIf(CxObject*& object, const NewObjectCheck& acceptNew);
   // The same for a class outside the CxObject root, named by its run-time type name:
   // a record of another class is error 10 and what it made is freed.
   bool ReadObjectOfType(void*& object, const char* type);
@@ -172,8 +184,10 @@ class CxxArchive {
   bool ReadFixedString(char* buffer, size_t n);
 
  private:
-  bool ReadObjectRecord(void*& object, CxxDynamic*& creator, size_t& made);
-  bool ReadCxObjectEntry(CxObject*& object, size_t& made);
+  bool ReadObjectRecord(void*& object, CxxDynamic*& creator, size_t& made,
+                        const NewObjectCheck* acceptNew = nullptr);
+  bool ReadCxObjectEntry(CxObject*& object, size_t& made,
+                         const NewObjectCheck* acceptNew = nullptr);
   // Frees the object a failed read made and clears its entry, so that neither a later
   // back-reference nor whoever walks the table reaches it again.
   void DiscardLoadedEntry(size_t index);
@@ -249,7 +263,10 @@ bool CxxArchive::ReadObjectAs(T*& object) {
   object = nullptr;
   CxObject* read = nullptr;
   size_t made = 0;
-  if (!ReadCxObjectEntry(read, made)) return false;
+  const NewObjectCheck ofClass = [](const CxObject& fresh) {
+    return dynamic_cast<const T*>(&fresh) != nullptr;
+  };
+  if (!ReadCxObjectEntry(read, made, &ofClass)) return false;
   if (!read) return true;
   object = dynamic_cast<T*>(read);
   if (!object) {

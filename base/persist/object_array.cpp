@@ -46,7 +46,8 @@ void CxObArray::Serialize(CxxArchive& archive) {
   for (uint32_t i = 0; i < count; ++i) {
     CxObject* p = nullptr;
     // Past a bad record the stream is out of step: the load ends there.
-    if (!archive.ReadCxObjectOrFail(p)) return;
+    if (!archive.ReadCxObjectOrFail(p, [this](const CxObject& fresh) { return MayMake(fresh); }))
+      return;
     m_items.push_back(p);
   }
 }

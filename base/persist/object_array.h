@@ -18,6 +18,10 @@ class CxObArray {
   [[noreturn]] virtual void DiscardAndRethrow(CxObject*& p);
   // A count and one object record each.
   virtual void Serialize(CxxArchive& archive);
+  // Whether reading may make an object of this one's class (a back-reference to one read
+  // elsewhere is always taken): an array that owns nothing must not make what nobody would
+  // free.
+  virtual bool MayMake(const CxObject& fresh) const { return true; }
 
   size_t GetSize() const { return m_items.size(); }
   bool IsEmpty() const { return m_items.empty(); }

@@ -38,8 +38,10 @@ CsmLineArray* CsmReadLineArray(CxxArchive& archive) {
 
 void CsmLineArray::Serialize(CxxArchive& archive) {
   if (archive.IsStoring()) {
-    CxObArray::Serialize(archive);
+    // The texts are rebuilt before they are written, not only after: a save must write
+    // what reading the file back rebuilds, so that saving again changes nothing.
     UpdateAllText();
+    CxObArray::Serialize(archive);
     return;
   }
   DeleteAll();

@@ -20,11 +20,6 @@ void WriteMedia(CxxArchive& archive, CaaMedia* item) {
   CsoWriteObject(archive, item ? CsoMedia().MediaAsObject(item) : nullptr);
 }
 
-CaaMedia* ReadMedia(CxxArchive& archive) {
-  CxObject* object = CsoReadAnyObject(archive);
-  return object ? CsoMedia().MediaFromObject(object) : nullptr;
-}
-
 }  // namespace
 
 // Output actions
@@ -65,7 +60,10 @@ void CsmLineOutputArray::Serialize(CxxArchive& archive) {
   const uint32_t count = CxxReadContainerCount(archive);
   for (uint32_t i = 0; i < count; ++i) {
     CxObject* item = nullptr;
-    if (!archive.ReadCxObjectOrFail(item)) return;
+    const auto isAction = [](const CxObject& fresh) {
+      return dynamic_cast<const CsmLineOutput*>(&fresh) != nullptr;
+    };
+    if (!archive.ReadCxObjectOrFail(item, isAction)) return;
     if (!item) continue;
     auto* action = dynamic_cast<CsmLineOutput*>(item);
     // A back-reference would give one action two owners.
@@ -173,7 +171,7 @@ void CsmLineMusic::Serialize(CxxArchive& archive) {
     return;
   }
   m_play = CsoGetI32(archive);
-  m_sound = ReadMedia(archive);
+  m_sound = CsoReadMedia(archive);
 }
 
 void CsmLineCall::Serialize(CxxArchive& archive) {

@@ -579,13 +579,41 @@ CmbImagePtr CmbImageCompiler::Build(const CmbImageSource& source, CxxTString& er
   return block;
 }
 
-bool CmbImageCompiler::Compile(const CmbImageSource& source, CxxTString* error) {
+bool CmbImageCompiler::Compile(const CmbImageSource& source, CxxTString* error, CxxTString* text) {
   CxxTString why;
   CmbImagePtr block = Build(source, why);
   if (!block) return Fail(error, why);
   CmbImageInstall(std::move(block));
   if (error) error->Clear();
+  if (text) *text = source.objects ? JoinedTexts(*source.objects) : CxxTString();
   return true;
+}
+
+CxxTString CmbImageCompiler::JoinedTexts(const CsoObjectArray& objects) {
+  std::vector<const CxxTString*> sentences;
+  std::vector<CxxTString> modules, devices;
+  for (int32_t i = 0; i < objects.GetSize(); ++i) {
+    const CsoObject* object = objects.GetAt(i);
+    if (!object) continue;
+    if (const auto* module = dynamic_cast<const CsmModule*>(object)) {
+      for (int32_t n = 0; n < module->GetLineCount(); ++n)
+        if (const CsmLine* line = module->GetLineAt(n)) sentences.push_back(&line->GetText());
+      modules.push_back(module->GetName());
+    } else if (object->IsDevice()) {
+      devices.push_back(object->GetName());
+    }
+  }
+  CxxTString joined;
+  bool first = true;
+  const auto add = [&](const CxxTString& part) {
+    if (!first) joined += u'\t';
+    joined += part;
+    first = false;
+  };
+  for (const CxxTString* text : sentences) add(*text);
+  for (const CxxTString& name : modules) add(name);
+  for (const CxxTString& name : devices) add(name);
+  return joined;
 }
 
 bool CmbImageCompiler::CompileForTransfer(CmbImagePtr& image, const CmbImageSource& source,

@@ -31,8 +31,13 @@ class CmbImageCompiler {
  public:
   // Builds the image and makes it the current image. On failure the current image is
   // left as it was, the reason ("program too large: too many devices", "Not enough
-  // memory") goes to *error and to the application's error box.
-  static bool Compile(const CmbImageSource& source, CxxTString* error = nullptr);
+  // memory") goes to *error and to the application's error box. On success *text, when
+  // given, receives the texts the image was built from (JoinedTexts).
+  static bool Compile(const CmbImageSource& source, CxxTString* error = nullptr,
+                      CxxTString* text = nullptr);
+  // The sentence texts of every module, then the module names, then the device names, in
+  // the order of the object list, joined by tab characters.
+  static CxxTString JoinedTexts(const CsoObjectArray& objects);
   // Compile, then the caller takes the block over (release() gives a block to free with
   // free); none is current afterwards.
   static bool CompileForTransfer(CmbImagePtr& image, const CmbImageSource& source,

@@ -202,12 +202,12 @@ bool CmbRunWriteOutputs() {
         case 91: state.SetCurve(port, drive.on, backward, drive.level); break;
         default: state.SetMotor(port, drive.on, backward, drive.level); break;
       }
-    } else if (code == 94 || code == 95) {
+    } else if (code >= 93 && code <= 95) {
       // A servo switched off after a hold-position drive keeps holding (a rotation servo
-      // at speed 0).
+      // at speed 0). Every servo code but the rotation servo's is driven by an angle.
       const bool hold = !drive.on && (drive.direction & 5) == 5;
       const int32_t level = hold && code == 95 ? 100 : drive.level;
-      const double fraction = code == 94 ? level / 180.0 : level / 200.0;
+      const double fraction = code == 95 ? level / 200.0 : level / 180.0;
       state.SetAnalog(port, drive.on || hold, ServoPulse(r, fraction));
     }
   }

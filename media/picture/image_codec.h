@@ -35,6 +35,16 @@ bool CaaDecodeImage(const uint8_t* data, size_t size, CaaImageInfo& info, CaaIma
 // The pixels turned by an EXIF orientation (2-8) so that they show upright.
 void CaaOrientPixels(CaaImagePixels& image, int32_t orientation);
 
+// The image encoders of this library, found by their MIME type.
+enum class CaaImageEncoder { Jpeg };
+struct CaaImageEncoderInfo {
+  const char16_t* mimeType;
+  CaaImageEncoder encoder;
+};
+inline constexpr CaaImageEncoderInfo kCaaImageEncoders[] = {
+    {u"image/jpeg", CaaImageEncoder::Jpeg},
+};
+
 // A baseline JPEG of the pixels at the quality (1-100); `exif` (an APP1 body starting
 // "Exif\0\0") is written when given. Empty on failure.
 std::vector<uint8_t> CaaEncodeJpeg(const CaaImagePixels& image, int32_t quality,

@@ -1,6 +1,8 @@
 #include "media/picture/picture_jpg.h"
 
 #include <cstring>
+#include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "base/files/mem_file.h"
@@ -218,7 +220,21 @@ bool CaaMFPicJPG::DrawPart(CaaDC& dc, const RECT& target, const RECT& part, bool
   return true;
 }
 
+int32_t CaaMFPicJPG::FindEncoder(const char16_t* mimeType, CaaImageEncoder& encoder) {
+  if (!mimeType) return -1;
+  const std::u16string_view wanted(mimeType);
+  for (size_t i = 0; i < std::size(kCaaImageEncoders); ++i) {
+    if (wanted == kCaaImageEncoders[i].mimeType) {
+      encoder = kCaaImageEncoders[i].encoder;
+      return static_cast<int32_t>(i);
+    }
+  }
+  return -1;
+}
+
 HGLOBAL CaaMFPicJPG::EncodeJpeg(const CaaImagePixels& image, int32_t quality) {
+  CaaImageEncoder encoder;
+  if (FindEncoder(u"image/jpeg", encoder) < 0 || encoder != CaaImageEncoder::Jpeg) return nullptr;
   std::vector<uint8_t> bytes = CaaEncodeJpeg(image, quality, nullptr);
   if (bytes.empty()) return nullptr;
   return AaGlobalFromBytes(bytes.data(), static_cast<int>(bytes.size()));

@@ -6,6 +6,7 @@
 #include "media/picture/picture.h"
 
 struct CaaImagePixels;
+enum class CaaImageEncoder;
 
 class CaaMFPicJPG : public CaaMFPic {
  public:
@@ -35,6 +36,9 @@ class CaaMFPicJPG : public CaaMFPic {
   bool DrawPart(CaaDC& dc, const RECT& target, const RECT& part, bool aspect);
   // The JPEG encoding used by re-encoding and thumbnails; null on failure.
   static HGLOBAL EncodeJpeg(const CaaImagePixels& image, int32_t quality);
+  // The index of the image encoder whose MIME type is exactly `mimeType`, with the encoder
+  // in `encoder`; -1 (encoder untouched) when there is none.
+  static int32_t FindEncoder(const char16_t* mimeType, CaaImageEncoder& encoder);
 
   HGLOBAL GetData() const { return m_data; }
   uint32_t GetSize() const { return m_size; }

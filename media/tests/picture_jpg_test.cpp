@@ -53,6 +53,22 @@ bool Load(CaaMFPicJPG& pic, const std::vector<uint8_t>& bytes) {
   return pic.LoadFromMemFile(file, static_cast<uint32_t>(bytes.size()));
 }
 
+TEST(PictureJpg, EncodersAreFoundByTheirExactMimeType) {
+  struct Case {
+    const char16_t* mime;
+    int32_t index;
+  };
+  const Case cases[] = {
+      {u"image/jpeg", 0},   {u"image/png", -1}, {u"IMAGE/JPEG", -1},
+      {u"image/jpeg ", -1}, {u"", -1},          {nullptr, -1},
+  };
+  for (const auto& c : cases) {
+    CaaImageEncoder encoder = static_cast<CaaImageEncoder>(-1);
+    EXPECT_EQ(CaaMFPicJPG::FindEncoder(c.mime, encoder), c.index) << (c.mime ? "text" : "null");
+    EXPECT_EQ(encoder == CaaImageEncoder::Jpeg, c.index == 0);
+  }
+}
+
 TEST(PictureJpg, SignaturesTellJpegAndPngApart) {
   const uint8_t jpeg[] = {0xFF, 0xD8, 0xFF};
   const uint8_t png[] = {0x89, 0x50, 0x4E, 0x47};

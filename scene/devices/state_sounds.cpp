@@ -77,8 +77,7 @@ void CsdStateSound::Serialize(CxxArchive& archive) {
     return;
   }
   m_testKind = CsoGetU16(archive);
-  CxObject* item = CsoReadAnyObject(archive);
-  m_sound = item ? CsoMedia().MediaFromObject(item) : nullptr;
+  m_sound = CsoReadMedia(archive);
   m_operand.Serialize(archive);
 }
 

@@ -31,6 +31,10 @@ void CsoObjectArray::Serialize(CxxArchive& archive) {
     if (item && !dynamic_cast<CsoObject*>(item)) item = nullptr;
 }
 
+bool CsoObjectArray::MayMake(const CxObject& fresh) const {
+  return dynamic_cast<const CsoObject*>(&fresh) != nullptr;
+}
+
 void CsoObjectArray::CopyFrom(const CsoObjectArray& other) {
   SetSize(other.GetSize());
   for (int32_t i = 0; i < other.GetSize(); ++i) SetAt(i, other.GetAt(i));

@@ -47,6 +47,8 @@ class CsoObjectArray : public CxObArray {
   // The container form; on loading, an element that is no scene object (a damaged or
   // foreign file) becomes a null entry.
   void Serialize(CxxArchive& archive) override;
+  // Only scene objects are made while reading; anything else would be nobody's.
+  bool MayMake(const CxObject& fresh) const override;
   virtual void CopyFrom(const CsoObjectArray& other);
 
   int32_t GetSize() const;

@@ -1,6 +1,7 @@
 #include "scene/objects/scene_archive.h"
 
 #include "base/persist/archive_schema.h"
+#include "scene/services/media_services.h"
 #include "scene/services/system_services.h"
 
 namespace {
@@ -46,8 +47,21 @@ void CsoWriteSystem(CxxArchive& archive, CscSystem* system) {
 }
 
 CscSystem* CsoReadSystem(CxxArchive& archive) {
-  CxObject* object = CsoReadAnyObject(archive);
+  CxObject* object = nullptr;
+  // A whole system here would read objects that the load holds already, and would be
+  // nobody's to keep.
+  if (!archive.ReadCxObjectIf(object, [](const CxObject&) { return false; }))
+    archive.Fail(archive.GetError());
   return object ? CsoSystem().SystemFromObject(object) : nullptr;
+}
+
+CaaMedia* CsoReadMedia(CxxArchive& archive) {
+  CxObject* object = nullptr;
+  const auto isMedia = [](const CxObject& fresh) {
+    return CsoMedia().MediaFromObject(const_cast<CxObject*>(&fresh)) != nullptr;
+  };
+  if (!archive.ReadCxObjectIf(object, isMedia)) archive.Fail(archive.GetError());
+  return object ? CsoMedia().MediaFromObject(object) : nullptr;
 }
 
 void CsoPutU8(CxxArchive& archive, uint8_t value) {

@@ -6,6 +6,7 @@
 #include "base/persist/archive.h"
 #include "base/persist/object.h"
 
+class CaaMedia;
 class CscSystem;
 
 // The schema of the document the archive belongs to (143 when saving, 0 for none).
@@ -22,9 +23,15 @@ T* CsoReadObject(CxxArchive& archive) {
   return object;
 }
 
-// The owning system as an object record, through the shell's conversion.
+// The owning system as an object record, through the shell's conversion. The system is
+// always stored before what it owns, so reading takes only a system read before: a record
+// that would make one here ends the load.
 void CsoWriteSystem(CxxArchive& archive, CscSystem* system);
 CscSystem* CsoReadSystem(CxxArchive& archive);
+
+// A media item (picture or sound) as an object record; a record that would make an
+// object of another class ends the load before that object reads anything.
+CaaMedia* CsoReadMedia(CxxArchive& archive);
 
 void CsoPutU8(CxxArchive& archive, uint8_t value);
 uint8_t CsoGetU8(CxxArchive& archive);

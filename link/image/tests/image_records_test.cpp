@@ -5,6 +5,7 @@
 #include <string>
 
 #include "flowchart/sentences/line_parts.h"
+#include "link/image/current_image.h"
 #include "link/image/image_block.h"
 #include "link/image/tests/image_test_support.h"
 #include "scene/devices/gates.h"
@@ -513,4 +514,28 @@ TEST(ImageRecords, CalledOnlyFlagIsWorkedOutAtEveryCompile) {
   image = CompileChecked(p);
   ASSERT_FALSE(image.empty());
   EXPECT_EQ(CmbImageView(image.data()).Module(1)[0], 0);
+}
+
+TEST(ImageRecords, CompileGivesTheSentenceTextsThenModuleAndDeviceNamesJoinedByTabs) {
+  Program p;
+  p.Add<CsdFlag>(CsoTypeFlag, 7)->SetName(u"Door");
+  CsmModule* first = p.Module();
+  first->SetName(u"Ring");
+  Program::Sentence(first, 2);
+  p.Add<CsdSwitch>(CsoTypeSwitch, 4)->SetName(u"Bell");
+  CsmModule* second = p.Module();
+  second->SetName(u"Wait");
+  std::u16string texts;
+  for (CsmModule* m : {first, second}) {
+    for (int32_t n = 0; n < m->GetLineCount(); ++n) {
+      m->GetLineAt(n)->GetTextOrGenerate();
+      ASSERT_FALSE(m->GetLineAt(n)->GetText().IsEmpty());
+      texts += m->GetLineAt(n)->GetText().Std() + u"\t";
+    }
+  }
+  CxxTString joined;
+  ASSERT_TRUE(CmbImageCompiler::Compile(p.Source(), nullptr, &joined));
+  EXPECT_EQ(joined.Std(), texts + u"Ring\tWait\tDoor\tBell");
+  EXPECT_EQ(CmbImageCompiler::JoinedTexts(CsoObjectArray()).Std(), u"");
+  CmbImageFree(nullptr);
 }

@@ -229,6 +229,23 @@ TEST_F(ImageRunnerBoard, BecomesEqualHoldsOnceAfterTheOnDelay) {
   EXPECT_EQ(holds, (std::vector<uint32_t>{500}));
 }
 
+TEST_F(ImageRunnerBoard, ServoCode93WithAPortIsWrittenAsAnAngle) {
+  auto* servo = p.Add<CsdServo>(CsoTypeServo, 76);
+  servo->SetPin(2, u"P2", 1);
+  servo->SetLowPulse(1000);
+  servo->SetHighPulse(2000);
+  CsmModule* m = p.Module(1);
+  m->GetLineAt(0)->Outputs().AddTarget(servo)->Value() = CsdDeviceValue(1, 2, 450);  // 45 degrees
+  m->GetLineAt(0)->StartCondition().SetOp(CsmOpAlways);
+  Run();
+  // No device compiles to code 93; the output pass counts it with the servos.
+  const_cast<uint8_t*>(CmbRunRecord(0))[14] = 93;
+  Step(10);
+  Step(10);
+  ASSERT_FALSE(board.sent.empty());
+  EXPECT_EQ(board.sent.back().pinValues[2], 1250);
+}
+
 TEST_F(ImageRunnerBoard, ServoSwitchedOffAfterHoldingKeepsItsPulse) {
   auto* servo = p.Add<CsdServo>(CsoTypeServo, 76);
   servo->SetPin(2, u"P2", 1);

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <vector>
 
 #include "base/routines/native_path.h"
+#include "flowchart/module/workspace.h"
 #include "media/items/media.h"
 #include "platform/folders.h"
 #include "scene/devices/device.h"
 #include "scene/devices/state_sounds.h"
+#include "scene/services/media_services.h"
 #include "shell/catalogue/catalogue.h"
 #include "shell/document/document.h"
 #include "shell/document/thumb_renderer.h"
@@ -357,6 +360,95 @@ TEST_F(DocumentFiles, ASystemRecordWhereAMediaItemBelongsEndsTheReadWithoutASyst
   folder.Write("system-as-media.wqs", bytes);
   EXPECT_FALSE(doc.OnOpenDocument(folder.System("system-as-media.wqs")));
   EXPECT_EQ(doc.GetSystem(), nullptr);
+}
+
+// Writes a given object in place of one sound, as a damaged file holds it where a sound
+// belongs; everything else goes to the shell's own services.
+class SoundWrittenAs final : public CsoMediaServices {
+ public:
+  SoundWrittenAs(CsoMediaServices& real, const CaaMedia* sound, CxObject* object)
+      : m_real(real), m_sound(sound), m_object(object) {}
+  CxObject* MediaAsObject(CaaMedia* item) override {
+    return item == m_sound ? m_object : m_real.MediaAsObject(item);
+  }
+  CaaMedia* MediaFromObject(CxObject* object) override { return m_real.MediaFromObject(object); }
+  int32_t GetUseCount(const CaaMedia* item) override { return m_real.GetUseCount(item); }
+  void SetUseCount(CaaMedia* item, int32_t count) override { m_real.SetUseCount(item, count); }
+  void ReleaseMedia(CaaMedia*& item) override { m_real.ReleaseMedia(item); }
+
+ private:
+  CsoMediaServices& m_real;
+  const CaaMedia* m_sound;
+  CxObject* m_object;
+};
+
+TEST_F(DocumentFiles, ObjectsOfOtherClassesWhereASoundOrOwnerBelongsEndTheReadFreedOnce) {
+  // Each case puts an object where the light's sound, its owner or one of its references
+  // is written, and undoes that after the save. A system holding the light is the worst
+  // one: freeing it would free the light that the load is still reading.
+  CsmWorkspace workspace;
+  CscSystem other;
+  struct Case {
+    const char* what;
+    CxObject* inSound;
+    std::function<void(CsoObject& light, bool put)> place;
+  };
+  const auto holdLight = [&other](CsoObject& light, bool put) {
+    if (put)
+      other.GetEntity().GetObjects().Add(&light);
+    else
+      other.GetEntity().GetObjects().Empty();
+  };
+  const Case cases[] = {
+      {"a whole system as a sound", &other, nullptr},
+      {"a system holding the light as its sound", &other, holdLight},
+      {"a workspace as a sound", &workspace, nullptr},
+      {"a workspace among the light's references", nullptr,
+       [&workspace](CsoObject& light, bool put) {
+         if (put)
+           light.References().Items().push_back(&workspace);
+         else
+           light.References().Items().pop_back();
+       }},
+      {"a system holding the light as its owner", nullptr,
+       [&](CsoObject& light, bool put) {
+         holdLight(light, put);
+         light.SetOwner(put ? &other : nullptr);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CWrenDoc source;
+    BuildEveryKind(source);
+    source.StepSystem();
+    CsoObject* light = FindByType(source, 3);
+    ASSERT_NE(light, nullptr);
+    CscSystem* owner = light->GetOwner();
+    if (c.place) c.place(*light, true);
+    if (c.place && !light->GetOwner()) light->SetOwner(owner);
+    CsoMediaServices& real = CsoMedia();
+    CaaMedia* sound =
+        static_cast<CsdDevice*>(light)->StateSounds().SoundForTest(CsdTestIsOn).GetSound();
+    ASSERT_NE(sound, nullptr);
+    SoundWrittenAs written(real, sound, c.inSound);
+    if (c.inSound) CsoSetMediaServices(&written);
+    const std::vector<uint8_t> whole = Save(source, "damaged.wqs");
+    CsoSetMediaServices(&real);
+    if (c.place) c.place(*light, false);
+    light->SetOwner(owner);
+
+    CWrenDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CscSystem* system = doc.GetSystem();
+    EXPECT_FALSE(doc.OnOpenDocument(folder.System("damaged.wqs")));
+    EXPECT_EQ(doc.GetSystem(), system);
+    for (size_t n = whole.size() / 4; n < whole.size(); n += 1 + n / 16) {
+      folder.Write("cut.wqs",
+                   std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n)));
+      EXPECT_FALSE(doc.OnOpenDocument(folder.System("cut.wqs"))) << n;
+      ASSERT_EQ(doc.GetSystem(), system) << n;
+    }
+  }
 }
 
 TEST_F(DocumentFiles, EveryCutOfAFileFailsToOpenAndKeepsTheDocument) {
