@@ -102,7 +102,9 @@ TEST_F(ArchiveFailedLoad, ObjectWhoseBodyEndsTheLoadIsFreedOnce) {
 }
 
 TEST_F(ArchiveFailedLoad, RecordRefusedForItsClassIsFreedAndNotReachedAgain) {
-  Bytes stream = NewClass("FlCounted") + Dword(7) + B({0x02, 0x00});
+  // The refused object is freed before its body would be read, so the back-reference
+  // follows the class record directly.
+  Bytes stream = NewClass("FlCounted") + B({0x02, 0x00});
   CxxMemoryArchive in(stream);
   FlHolder* wrong = nullptr;
   EXPECT_FALSE(in.ReadObjectAs(wrong));

@@ -518,13 +518,11 @@ TEST(ImageRecords, CalledOnlyFlagIsWorkedOutAtEveryCompile) {
 
 TEST(ImageRecords, CompileGivesTheSentenceTextsThenModuleAndDeviceNamesJoinedByTabs) {
   Program p;
-  p.Add<CsdFlag>(CsoTypeFlag, 7)->SetName(u"Door");
+  CsoObject* door = p.Add<CsdFlag>(CsoTypeFlag, 7);
   CsmModule* first = p.Module();
-  first->SetName(u"Ring");
   Program::Sentence(first, 2);
-  p.Add<CsdSwitch>(CsoTypeSwitch, 4)->SetName(u"Bell");
+  CsoObject* bell = p.Add<CsdSwitch>(CsoTypeSwitch, 4);
   CsmModule* second = p.Module();
-  second->SetName(u"Wait");
   std::u16string texts;
   for (CsmModule* m : {first, second}) {
     for (int32_t n = 0; n < m->GetLineCount(); ++n) {
@@ -535,7 +533,9 @@ TEST(ImageRecords, CompileGivesTheSentenceTextsThenModuleAndDeviceNamesJoinedByT
   }
   CxxTString joined;
   ASSERT_TRUE(CmbImageCompiler::Compile(p.Source(), nullptr, &joined));
-  EXPECT_EQ(joined.Std(), texts + u"Ring\tWait\tDoor\tBell");
+  // Sentences of both modules, then the modules, then the devices, in list order.
+  EXPECT_EQ(joined.Std(), texts + first->GetName().Std() + u"\t" + second->GetName().Std() + u"\t" +
+                              door->GetName().Std() + u"\t" + bell->GetName().Std());
   EXPECT_EQ(CmbImageCompiler::JoinedTexts(CsoObjectArray()).Std(), u"");
   CmbImageFree(nullptr);
 }

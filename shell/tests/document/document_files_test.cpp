@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <new>
 #include <vector>
 
@@ -386,56 +385,48 @@ TEST_F(DocumentFiles, ObjectsOfOtherClassesWhereASoundOrOwnerBelongsEndTheReadFr
   // Each case puts an object where the light's sound, its owner or one of its references
   // is written, and undoes that after the save. A system holding the light is the worst
   // one: freeing it would free the light that the load is still reading.
-  CsmWorkspace workspace;
-  CscSystem other;
+  enum Stand { kSystem, kWorkspace, kNone };
   struct Case {
     const char* what;
-    CxObject* inSound;
-    std::function<void(CsoObject& light, bool put)> place;
-  };
-  const auto holdLight = [&other](CsoObject& light, bool put) {
-    if (put)
-      other.GetEntity().GetObjects().Add(&light);
-    else
-      other.GetEntity().GetObjects().Empty();
+    Stand inSound;
+    bool systemHoldsLight;
+    bool systemOwnsLight;
+    bool workspaceReferenced;
   };
   const Case cases[] = {
-      {"a whole system as a sound", &other, nullptr},
-      {"a system holding the light as its sound", &other, holdLight},
-      {"a workspace as a sound", &workspace, nullptr},
-      {"a workspace among the light's references", nullptr,
-       [&workspace](CsoObject& light, bool put) {
-         if (put)
-           light.References().Items().push_back(&workspace);
-         else
-           light.References().Items().pop_back();
-       }},
-      {"a system holding the light as its owner", nullptr,
-       [&](CsoObject& light, bool put) {
-         holdLight(light, put);
-         light.SetOwner(put ? &other : nullptr);
-       }},
+      {"a whole system as a sound", kSystem, false, false, false},
+      {"a system holding the light as its sound", kSystem, true, false, false},
+      {"a workspace as a sound", kWorkspace, false, false, false},
+      {"a workspace among the light's references", kNone, false, false, true},
+      {"a system holding the light as its owner", kNone, true, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     CWrenDoc source;
     BuildEveryKind(source);
     source.StepSystem();
-    CsoObject* light = FindByType(source, 3);
+    // Made after the document, so that they go before it.
+    CscSystem other;
+    CsmWorkspace workspace;
+    auto* light = dynamic_cast<CsdDevice*>(FindByType(source, 3));
     ASSERT_NE(light, nullptr);
-    CscSystem* owner = light->GetOwner();
-    if (c.place) c.place(*light, true);
-    if (c.place && !light->GetOwner()) light->SetOwner(owner);
-    CsoMediaServices& real = CsoMedia();
-    CaaMedia* sound =
-        static_cast<CsdDevice*>(light)->StateSounds().SoundForTest(CsdTestIsOn).GetSound();
+    CaaMedia* sound = light->StateSounds().SoundForTest(CsdTestIsOn).GetSound();
     ASSERT_NE(sound, nullptr);
-    SoundWrittenAs written(real, sound, c.inSound);
-    if (c.inSound) CsoSetMediaServices(&written);
+    CscSystem* owner = light->GetOwner();
+    if (c.systemHoldsLight) other.GetEntity().GetObjects().Add(light);
+    if (c.systemOwnsLight) light->SetOwner(&other);
+    if (c.workspaceReferenced) light->References().Items().push_back(&workspace);
+    CsoMediaServices& real = CsoMedia();
+    SoundWrittenAs written(real, sound,
+                           c.inSound == kSystem      ? static_cast<CxObject*>(&other)
+                           : c.inSound == kWorkspace ? static_cast<CxObject*>(&workspace)
+                                                     : nullptr);
+    if (c.inSound != kNone) CsoSetMediaServices(&written);
     const std::vector<uint8_t> whole = Save(source, "damaged.wqs");
     CsoSetMediaServices(&real);
-    if (c.place) c.place(*light, false);
+    if (c.workspaceReferenced) light->References().Items().pop_back();
     light->SetOwner(owner);
+    other.GetEntity().GetObjects().Empty();
 
     CWrenDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
