@@ -217,7 +217,9 @@ TEST_F(ViewsBars, TheMainToolBarSpansTheFrameAtEveryToolBarSize) {
     const int gap = fit.x - 3 * sizes.buttonW;
     EXPECT_GE(gap, 12) << size;
     EXPECT_LE(gap, 2 * sizes.buttonW) << size;
-    if (!fits) EXPECT_EQ(gap, 12) << size;
+    if (!fits) {
+      EXPECT_EQ(gap, 12) << size;
+    }
     // Every button of the bar shows its image from the program's strip of that size.
     const wxImage shot = WaitForScreen(frame->bar, [&](const wxImage& s) {
       const wxColour face = s.IsOk() ? wxColour(s.GetRed(0, 0), s.GetGreen(0, 0), s.GetBlue(0, 0))
@@ -233,10 +235,11 @@ TEST_F(ViewsBars, TheMainToolBarSpansTheFrameAtEveryToolBarSize) {
     SaveScreenshot(shot, "views_toolbar_" + std::to_string(size));
     const wxColour face(shot.GetRed(0, 0), shot.GetGreen(0, 0), shot.GetBlue(0, 0));
     const wxRect run = frame->bar->GetButtonRect(32809);
-    if (run.GetRight() < shot.GetWidth())
+    if (run.GetRight() < shot.GetWidth()) {
       EXPECT_GT(run.width * run.height - CountPixels(shot, run, face, 6),
                 sizes.imageW * sizes.imageH / 8)
           << "the Run button's image at size " << size;
+    }
   }
 }
 
