@@ -1,0 +1,124 @@
+#include "shell/system/entity.h"
+
+#include "scene/devices/gates.h"
+#include "shell/system/entity_internal.h"
+
+// ---------------------------------------------------------------------------------------
+// Runner passes and ordering
+
+namespace {
+
+bool IsCalledOnlyModule(CsoObject* object) {
+  CsmModule* module = CcdAsModule(object);
+  return module && module->GetCalledOnly() != 0;
+}
+
+int32_t CompareRunOrder(CsoObject* a, CsoObject* b, void* userData) {
+  const auto* entity = static_cast<const CcdEntity*>(userData);
+  const int32_t ca = CcdEntity::RunCategory(a ? a->GetObjectType() : -1);
+  const int32_t cb = CcdEntity::RunCategory(b ? b->GetObjectType() : -1);
+  if (ca != cb) return ca < cb ? -1 : 1;
+  if (ca == 6) {
+    auto* ga = dynamic_cast<CsdGate*>(a);
+    auto* gb = dynamic_cast<CsdGate*>(b);
+    if (ga && gb) {
+      if (ga->FindInputPath(gb) != 0) return 1;
+      if (gb->FindInputPath(ga) != 0) return -1;
+    }
+  }
+  const int32_t ia = entity->GetObjects().IndexOf(a);
+  const int32_t ib = entity->GetObjects().IndexOf(b);
+  return ia < ib ? -1 : (ia > ib ? 1 : 0);
+}
+
+}  // namespace
+
+void CcdEntity::ForEachInRunOrder(void (CsoObject::*hook)()) {
+  CsoObjectArray& order = m_lists[kRunOrder];
+  for (int32_t i = 0; i < order.GetSize(); ++i)
+    if (CsoObject* object = order.GetAt(i)) (object->*hook)();
+}
+
+void CcdEntity::PrepareModules() {
+  CsoObjectArray& modules = m_lists[kModules];
+  for (int32_t i = 0; i < modules.GetSize(); ++i)
+    if (CsmModule* module = CcdAsModule(modules.GetAt(i))) module->SetCalledOnly(0);
+  for (int32_t i = 0; i < modules.GetSize(); ++i)
+    if (CsmModule* module = CcdAsModule(modules.GetAt(i))) module->MarkCalledModules();
+}
+
+void CcdEntity::RunStartPass() {
+  ForEachInRunOrder(&CsoObject::OnRunStart);
+}
+
+void CcdEntity::HardwareStartPass() {
+  ForEachInRunOrder(&CsoObject::OnHardwareStart);
+}
+
+void CcdEntity::StartModules() {
+  CsoObjectArray& modules = m_lists[kModules];
+  for (int32_t i = 0; i < modules.GetSize(); ++i)
+    if (CsmModule* module = CcdAsModule(modules.GetAt(i)); module && !module->GetCalledOnly())
+      module->Start(nullptr);
+}
+
+void CcdEntity::RunPass() {
+  CsoObjectArray& order = m_lists[kRunOrder];
+  for (int32_t i = 0; i < order.GetSize(); ++i) {
+    CsoObject* object = order.GetAt(i);
+    if (object && !IsCalledOnlyModule(object)) object->OnTick();
+  }
+}
+
+void CcdEntity::CheckPass() {
+  CsoObjectArray& order = m_lists[kRunOrder];
+  for (int32_t i = 0; i < order.GetSize(); ++i) {
+    CsoObject* object = order.GetAt(i);
+    if (!object) continue;
+    // The devices sort first; the first object that is no device ends the pass.
+    if (!object->IsDevice()) return;
+    object->OnTick();
+  }
+}
+
+void CcdEntity::FinishRun() {
+  CsoObjectArray& modules = m_lists[kModules];
+  for (int32_t i = 0; i < modules.GetSize(); ++i)
+    if (CsmModule* module = CcdAsModule(modules.GetAt(i)); module && !module->GetCalledOnly())
+      module->Finish(nullptr);
+  ForEachInRunOrder(&CsoObject::OnRunStop);
+}
+
+void CcdEntity::PausePass() {
+  ForEachInRunOrder(&CsoObject::OnRunPause);
+}
+
+void CcdEntity::ResumePass() {
+  ForEachInRunOrder(&CsoObject::OnRunResume);
+}
+
+bool CcdEntity::ReenableGateLinks() {
+  bool any = false;
+  CsoObjectArray& order = m_lists[kRunOrder];
+  for (int32_t i = 0; i < order.GetSize(); ++i)
+    if (CsoObject* object = order.GetAt(i); object && object->GetObjectType() == CsoTypeGate)
+      if (auto* gate = dynamic_cast<CsdGate*>(object); gate && gate->ReenableLinks()) any = true;
+  m_runOrderUnsorted = 1;
+  return any;
+}
+
+void CcdEntity::SortRunOrder() {
+  ReenableGateLinks();
+  m_lists[kRunOrder].Sort(&CompareRunOrder, this);
+  m_runOrderUnsorted = 0;
+}
+
+void CcdEntity::RebuildRunOrder() {
+  CsoObjectArray& order = m_lists[kRunOrder];
+  order.Empty();
+  const CsoObjectArray& objects = m_lists[kObjects];
+  for (int32_t i = 0; i < objects.GetSize(); ++i)
+    if (CsoObject* object = objects.GetAt(i); object && IsRunOrderType(object->GetObjectType()))
+      order.AddUnique(object);
+  SortRunOrder();
+}
