@@ -39,7 +39,7 @@ uint32_t Now() {
 }
 
 bool IsTimed(int32_t kind) {
-  return kind == 4 || kind == 5 || kind == 7 || kind == 8 || kind == 9 || kind == 10;
+  return kind == 4 || kind == 5 || kind == 7;
 }
 
 bool EvalCondition(const uint8_t* c, CmbRunModule& s, uint32_t sentenceStart) {
@@ -225,8 +225,13 @@ void SentenceStart(const uint8_t* p, CmbRunModule& s) {
         s.frame->depth = s.depth + 1;
       }
       break;
-    case 7: case 8: case 9: case 10:
+    case 7:
       CmbRunSetPendingInt(target, 0);
+      break;
+    // Message and music sentences use their device from start to end. A logger sentence
+    // leaves its logger alone: the image names no source for it to record.
+    case 9: case 10:
+      CmbRunAddPendingInt(target, 1);
       break;
     case 11:
       CmbRunSetNoValue(target);
@@ -282,9 +287,6 @@ void SentenceTick(const uint8_t* p, CmbRunModule& s) {
     case 7:
       if (EvalCondition(p + kCmbSentOwnCondition, s, s.sentenceStart)) CmbRunSetPendingInt(target, 1);
       break;
-    case 8: case 9: case 10:
-      CmbRunSetPendingInt(target, 1);
-      break;
     case 14:
       if (p[8] != target && p[9] != target) StoreNumber(target, Calculate(p));
       break;
@@ -304,6 +306,9 @@ void SentenceEnd(const uint8_t* p, CmbRunModule& s) {
       break;
     case 6:
       DropFrame(s);
+      break;
+    case 9: case 10:
+      CmbRunAddPendingInt(p[kCmbSentTarget], -1);
       break;
     default:
       break;

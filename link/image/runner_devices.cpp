@@ -55,6 +55,10 @@ CmbRunClass CmbRunClassOf(uint8_t code) {
   return CmbRunClass::kOther;
 }
 
+bool CmbRunCountsUse(uint8_t code) {
+  return code == 10 || code == 11;
+}
+
 const uint8_t* CmbRunRecord(int32_t device) {
   const uint8_t* block = CmbImageCurrent();
   return block ? CmbImageView(block).Device(device) : nullptr;
@@ -69,6 +73,11 @@ namespace {
 
 CmbRunDevice* State(int32_t device) {
   return CmbImageRunner::Device(device);
+}
+
+// The value at which an integer device counts as on: a use count is on from 1.
+int32_t IntOnValue(const uint8_t* r) {
+  return CmbRunCountsUse(r[14]) ? 1 : static_cast<int32_t>(CmbGetU32(r + 4));
 }
 
 bool IsRadio(CmbRunClass c) {
@@ -134,7 +143,7 @@ void SetInt(int32_t device, CmbRunDevice& d, int32_t value) {
   }
   const uint8_t* r = CmbRunRecord(device);
   if (!r) return;
-  const int32_t on = static_cast<int32_t>(CmbGetU32(r + 4));
+  const int32_t on = IntOnValue(r);
   const bool values = d.intValue != kCmbRunNoInt && value != kCmbRunNoInt && on != kCmbRunNoInt;
   Track(device, d, values && ((d.intValue < on) != (value < on)));
   d.intValue = value;
@@ -253,7 +262,7 @@ int32_t OnState(int32_t device) {
   if (!d || !r) return 2;
   switch (CmbRunClassOf(r[14])) {
     case CmbRunClass::kInteger: {
-      const int32_t on = static_cast<int32_t>(CmbGetU32(r + 4));
+      const int32_t on = IntOnValue(r);
       if (d->intValue == kCmbRunNoInt || on == kCmbRunNoInt) return 2;
       return d->intValue >= on ? 1 : 0;
     }
@@ -296,6 +305,7 @@ float CmbImageRunner::DeviceValue(int32_t device) {
       if (code == 95) return d->on == 1 ? static_cast<float>(d->level - 100) : 0.0f;
       return static_cast<float>(d->level);
     case CmbRunClass::kInteger:
+      if (CmbRunCountsUse(code)) return d->intValue > 0 ? 1.0f : 0.0f;
       if (d->intValue == kCmbRunNoInt) return none;
       return code == 5 ? static_cast<float>(d->intValue) / 1000.0f
                        : static_cast<float>(d->intValue);
@@ -422,7 +432,8 @@ void CmbRunAddPendingInt(int32_t device, int32_t step) {
 
 void CmbRunSetNoValue(int32_t device) {
   CmbRunDevice* d = State(device);
-  if (!d) return;
+  // A use count always has a value.
+  if (!d || CmbRunCountsUse(CmbRunCode(device))) return;
   if (CmbRunClassOf(CmbRunCode(device)) == CmbRunClass::kFloat)
     CmbRunSetPendingFloat(device, CmbRunFloat(kCmbImageNoFloat));
   else
@@ -570,9 +581,10 @@ void CmbRunInitDevice(int32_t device) {
   CmbRunDevice* d = State(device);
   if (!d) return;
   *d = CmbRunDevice{};
-  switch (CmbRunClassOf(CmbRunCode(device))) {
+  const uint8_t code = CmbRunCode(device);
+  switch (CmbRunClassOf(code)) {
     case CmbRunClass::kInteger:
-      d->intValue = d->pendingInt = kCmbRunNoInt;
+      d->intValue = d->pendingInt = CmbRunCountsUse(code) ? 0 : kCmbRunNoInt;
       break;
     case CmbRunClass::kFloat:
     case CmbRunClass::kRadioTx:
@@ -599,7 +611,7 @@ void CmbRunResetDevice(int32_t device, bool fromReading) {
       d->direction = d->pendingDirection = 2;
       break;
     case CmbRunClass::kInteger:
-      d->intValue = d->pendingInt = kCmbRunNoInt;
+      d->intValue = d->pendingInt = CmbRunCountsUse(r[14]) ? 0 : kCmbRunNoInt;
       break;
     case CmbRunClass::kFloat:
       if (r[14] == 8 || r[14] == 12)

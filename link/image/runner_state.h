@@ -40,6 +40,8 @@ enum class CmbRunClass {
 };
 
 CmbRunClass CmbRunClassOf(uint8_t code);
+// Message and sound devices count the sentences that use them, and are on while one does.
+bool CmbRunCountsUse(uint8_t code);
 // The device record n of the current image (null for none).
 const uint8_t* CmbRunRecord(int32_t device);
 uint8_t CmbRunCode(int32_t device);

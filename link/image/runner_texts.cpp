@@ -82,6 +82,7 @@ std::string CmbImageRunner::DeviceText(int32_t device) {
   const int32_t decimals = static_cast<int8_t>(r[13]);
   switch (CmbRunClassOf(code)) {
     case CmbRunClass::kInteger:
+      if (CmbRunCountsUse(code)) return d->intValue > 0 ? "1" : "0";
       if (d->intValue == kCmbRunNoInt) return std::string();
       if (code == 5) return TimeText(d->intValue, decimals);
       return IntText(d->intValue, 0);

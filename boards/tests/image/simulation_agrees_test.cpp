@@ -137,7 +137,12 @@ class SimulationAndBoard : public ::testing::Test {
         CsdDeviceValue value;
         d->GetValue(value);
         double number = 0;
-        const bool has = value.GetNumber(number);
+        bool has = value.GetNumber(number);
+        // A use count (messages, sounds) is a state without a number.
+        if (!has && value.Has(CsdValueState)) {
+          has = true;
+          number = value.GetState();
+        }
         line += "=" + NumberOrNone(has, number);
       }
       if (auto* buggy = dynamic_cast<CsdBuggy*>(o))
@@ -245,6 +250,7 @@ constexpr int32_t kPositionServo = 76;
 constexpr int32_t kMemory = 15;
 constexpr int32_t kMessage = 16;
 constexpr int32_t kLogger = 12;
+constexpr int32_t kSound = 17;
 constexpr int32_t kLedDisplay = 67;
 constexpr int32_t kPiezo = 72;
 constexpr int32_t kRadioTransmitter = 91;
@@ -467,22 +473,6 @@ const Row kRows[] = {
        r.m_operator = CsdOpMax;
        r.m_operand.SetDevice(result);
      }},
-};
-
-TEST_F(SimulationAndBoard, EveryDeviceShowsTheSameStateAtEveryStep) {
-  for (const Row& row : kRows) {
-    SCOPED_TRACE(row.what);
-    UseOwnSystem(holder);
-    Compare(row);
-  }
-}
-
-// Rows left out of the table until the interpreter agrees with the simulation:
-// - a message and a logger each used by a sentence for 300 ms: the simulation shows them
-//   on while their sentence runs and off after it (use count), the interpreter gives them
-//   0 at the start and 1 while running, and keeps them on after the sentence ended.
-// The disabled test below runs them.
-const Row kDisagreeing[] = {
     {"a message and a logger used for 300 ms each",
      [](ProgramBuilder& p) {
        auto* message = p.Device<CsdValue>(kMessage);
@@ -494,7 +484,50 @@ const Row kDisagreeing[] = {
            .m_operand.SetDevice(logger);
        ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 200);
      }},
+    {"a message used by two modules at once, its goings on and off counted",
+     [](ProgramBuilder& p) {
+       auto* message = p.Device<CsdValue>(kMessage);
+       auto* on = p.Device<CsdValue>(kCounter);
+       auto* off = p.Device<CsdValue>(kCounter);
+       CsmModule* a = p.Module(CsmLineKindMessage);
+       ProgramBuilder::Timed(a->GetLineAt(0), 500)->MessagePart().m_operand.SetDevice(message);
+       ProgramBuilder::Timed(ProgramBuilder::Append(a, CsmLineKindSwitch), 300);
+       CsmModule* b = p.Module(CsmLineKindSwitch);
+       ProgramBuilder::Timed(b->GetLineAt(0), 200);
+       ProgramBuilder::Timed(ProgramBuilder::Append(b, CsmLineKindMessage), 700)
+           ->MessagePart()
+           .m_operand.SetDevice(message);
+       // Its value as a number: 1 while used, however many use it.
+       CsmModule* r = p.Module(CsmLineKindResult);
+       CsmLineResult& sum = ProgramBuilder::Timed(r->GetLineAt(0), -1)->ResultPart();
+       sum.m_first = message;
+       sum.m_secondNumber = 0.5;
+       sum.m_operand.SetDevice(p.Device<CsdValue>(kResult));
+       CsdValue* counters[] = {on, off};
+       const int32_t tests[] = {CsdTestGoesOn, CsdTestGoesOff};
+       for (int32_t n = 0; n < 2; ++n) {
+         CsmModule* c = p.Module(CsmLineKindCounter);
+         CsmLineCounter& count = ProgramBuilder::Timed(c->GetLineAt(0), -1)->CounterPart();
+         ProgramBuilder::OutputTest(count.m_condition, message, tests[n]);
+         count.m_operand.SetDevice(counters[n]);
+       }
+     }},
+    {"a sound played for 400 ms",
+     [](ProgramBuilder& p) {
+       auto* sound = p.Device<CsdValue>(kSound);
+       CsmModule* m = p.Module(CsmLineKindMusic);
+       ProgramBuilder::Timed(m->GetLineAt(0), 400)->MusicPart().m_operand.SetDevice(sound);
+       ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 300);
+     }},
 };
+
+TEST_F(SimulationAndBoard, EveryDeviceShowsTheSameStateAtEveryStep) {
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    UseOwnSystem(holder);
+    Compare(row);
+  }
+}
 
 TEST_F(SimulationAndBoard, EveryCalculationOperatorGivesTheSameResult) {
   for (int32_t op = 0; op < 10; ++op) {
@@ -512,14 +545,6 @@ TEST_F(SimulationAndBoard, EveryCalculationOperatorGivesTheSameResult) {
                     ProgramBuilder::Timed(ProgramBuilder::Append(m, CsmLineKindSwitch), 200);
                   },
                   10};
-    Compare(row);
-  }
-}
-
-TEST_F(SimulationAndBoard, DISABLED_MessagesAndLoggersAreOnWhileUsed) {
-  for (const Row& row : kDisagreeing) {
-    SCOPED_TRACE(row.what);
-    UseOwnSystem(holder);
     Compare(row);
   }
 }
