@@ -57,10 +57,8 @@ struct OpenAsNewScope {
 }  // namespace
 
 std::u16string CWrenApp::GetDocTitle() const {
-  const std::u16string& path = m_doc ? m_doc->GetPathName() : std::u16string();
-  if (path.empty()) return Message(kUntitledId);
-  const size_t cut = path.find_last_of(u"/\\");
-  return cut == std::u16string::npos ? path : path.substr(cut + 1);
+  if (!m_doc || m_doc->GetTitle().empty()) return Message(kUntitledId);
+  return m_doc->GetTitle();
 }
 
 bool CWrenApp::OnCommand(int32_t id) {
@@ -103,6 +101,7 @@ void CWrenApp::OnFileNew() {
     if (CcdOption* options = m_doc->GetOptionPart()) options->Init();
     m_doc->OnStop();
     m_doc->SetModeDesign();
+    m_doc->SetTitle(Message(kUntitledId));
     m_doc->SetModified(false);
   } catch (...) {
   }

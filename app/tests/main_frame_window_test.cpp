@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +182,71 @@ TEST_F(MainFrameTest, SaveWritesADocumentThatOpensTheSame) {
   EXPECT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - lift.wqs"; })) << Title();
   ASSERT_FALSE(App().GetRecentFiles().Items().empty());
   EXPECT_EQ(AaNativePath(App().GetRecentFiles().Items().front()), answers.path.string());
+}
+
+// A document from the program folder shows its own name but stays untitled for Save, so
+// that a sample is never written over.
+TEST_F(MainFrameTest, ASampleShowsItsNameAndAsksForANameOnSave) {
+  Answers answers;
+  answers.path = g_home / "my lights.wqs";
+  const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
+  ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
+  EXPECT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - Traffic lights.wqs"; })) << Title();
+  EXPECT_TRUE(Doc().GetPathName().empty());
+  PressKey('S', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitFor([&] { return answers.prompts == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - my lights.wqs"; })) << Title();
+  EXPECT_TRUE(fs::exists(answers.path));
+  // New is untitled again.
+  App().OnFileNew();
+  EXPECT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - Untitled"; })) << Title();
+}
+
+// The output of a shell command, without its last line break.
+std::string Output(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    pclose(pipe);
+  }
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
+
+// The program started with a document's path opens that document, named in the title,
+// and shows no other window (no start page, no splash).
+TEST_F(MainFrameTest, TheProgramStartedWithAPathShowsThatDocument) {
+  const fs::path program = fs::path(PlatProgramDir()) / "korvane";
+  const fs::path outside = g_home / "crossing.wqs";
+  const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
+  fs::copy_file(sample, outside, fs::copy_options::overwrite_existing);
+  struct Case {
+    fs::path path;
+    const char* title;
+  };
+  const Case cases[] = {{outside, "Pelmora Zoket - crossing.wqs"},
+                        {sample, "Pelmora Zoket - Traffic lights.wqs"}};
+  for (const Case& c : cases) {
+    const wxString path = wxString::FromUTF8(c.path.string());
+    const wxString exe = wxString::FromUTF8(program.string());
+    const wchar_t* args[] = {exe.wc_str(), path.wc_str(), nullptr};
+    const long pid = wxExecute(const_cast<wchar_t**>(args), wxEXEC_ASYNC);
+    ASSERT_GT(pid, 0);
+    const std::string windows = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                                " --name . 2>/dev/null";
+    std::string names;
+    const bool shown = WaitFor([&] {
+      names = Output(windows + " getwindowname %@");
+      return names.find("Pelmora Zoket - ") != std::string::npos;
+    }, std::chrono::seconds(60));
+    // Give a start page or splash the time to come up before counting the windows.
+    if (shown) WaitFor([] { return false; }, std::chrono::milliseconds(1500));
+    names = Output(windows + " getwindowname %@");
+    wxKill(pid, wxSIGKILL);
+    ASSERT_TRUE(shown) << c.path;
+    EXPECT_EQ(names, c.title) << c.path;
+  }
 }
 
 TEST_F(MainFrameTest, UnsavedChangesAskBeforeTheyAreLost) {

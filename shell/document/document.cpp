@@ -316,6 +316,8 @@ void CWrenDoc::SetPathName(const std::u16string& path, bool addToRecent) {
   const bool untitled =
       CWrenDocGetHost().IsOpenAsNew() || CcdIsInAppDataFolder(path) || CcdIsInProgramFolder(path);
   m_pathName = untitled ? std::u16string() : path;
+  const size_t cut = path.find_last_of(u"/\\");
+  m_title = cut == std::u16string::npos ? path : path.substr(cut + 1);
   if (addToRecent && !untitled) CWrenDocGetHost().AddToRecentFiles(path);
 }
 

@@ -142,6 +142,10 @@ class CWrenDoc : public CxObject,
   int32_t GetPageHeight() const { return m_pageHeight; }
   bool IsModified() const { return m_modified; }
   const std::u16string& GetPathName() const { return m_pathName; }
+  // The name the window shows: the file's name even when the path was not kept (a
+  // template or sample stays untitled for Save, yet shows what it is), or what New set.
+  const std::u16string& GetTitle() const { return m_title; }
+  void SetTitle(const std::u16string& title) { m_title = title; }
   bool IsIdleBusy() const { return m_idleBusy != 0; }
 
   void AddListener(CWrenDocListener* listener);
@@ -176,6 +180,7 @@ class CWrenDoc : public CxObject,
 
   bool m_modified = false;
   std::u16string m_pathName;
+  std::u16string m_title;
   std::vector<CWrenDocListener*> m_listeners;
 };
 
