@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
@@ -172,6 +174,29 @@ bool ConfigureLine() {
   return true;
 }
 
+// Wakes a waiter for input, so that closing the port or stopping a worker never waits out
+// its period.
+int WakeFd() {
+  static const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  return fd;
+}
+
+std::atomic<int> gWaiters{0};
+
+void DrainWake() {
+  uint64_t count;
+  if (WakeFd() >= 0 && read(WakeFd(), &count, sizeof count) < 0) count = 0;
+}
+
+// Counts a waiter for the wake and clears what woke it, so that a later wait starts afresh.
+struct Waiter {
+  Waiter() { ++gWaiters; }
+  ~Waiter() {
+    --gWaiters;
+    DrainWake();
+  }
+};
+
 bool WaitFd(int fd, short events, uint32_t ms) {
   pollfd p{fd, events, 0};
   int r = poll(&p, 1, static_cast<int>(ms));
@@ -270,6 +295,7 @@ bool AaSerialOpenAny() {
 
 bool AaSerialClose() {
   AaUsbGlobalChannel().Close();
+  AaSerialWakeWaiters();
   std::unique_lock guard(gPortLock);
   CloseLocked();
   return true;
@@ -360,6 +386,57 @@ uint32_t AaSerialBytesQueued() {
 uint32_t AaSerialOutputSpace() {
   uint32_t queued = AaSerialBytesQueued();
   return queued >= 256 ? 0 : 256 - queued;
+}
+
+bool AaSerialWaitInput(uint32_t ms) {
+  if (UsbMode()) {
+    AaUsbChannel& channel = AaUsbGlobalChannel();
+    uint32_t since = timeGetTime();
+    while (channel.ReceivedCount() == 0 && Elapsed(since) < ms)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return channel.ReceivedCount() > 0;
+  }
+  Waiter waiter;
+  std::shared_lock guard(gPortLock);
+  pollfd p[2] = {{WakeFd(), POLLIN, 0}, {gFd, POLLIN, 0}};
+  nfds_t count = p[1].fd >= 0 ? 2 : 1;
+  const uint32_t since = timeGetTime();
+  for (;;) {
+    const uint32_t spent = Elapsed(since);
+    if (spent >= ms) return false;
+    const int r = poll(p, count, static_cast<int>(ms - spent));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    if (p[0].revents & POLLIN) return count == 2 && (p[1].revents & POLLIN);
+    // A line that hung up reports itself at once, again and again: wait out the time on
+    // the wake alone rather than spin.
+    if (p[1].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+      count = 1;
+      continue;
+    }
+    return true;
+  }
+}
+
+void AaSerialWakeWaiters() {
+  const uint64_t one = 1;
+  if (gWaiters > 0 && WakeFd() >= 0 && write(WakeFd(), &one, sizeof one) < 0) return;
+}
+
+size_t AaSerialReadAvailable(uint8_t* data, size_t count) {
+  if (UsbMode()) {
+    AaUsbChannel& channel = AaUsbGlobalChannel();
+    size_t n = std::min(count, channel.ReceivedCount());
+    return n > 0 && channel.Read(data, n) ? n : 0;
+  }
+  std::shared_lock guard(gPortLock);
+  int fd = gFd;
+  if (fd < 0) return 0;
+  ssize_t n;
+  do {
+    n = read(fd, data, count);
+  } while (n < 0 && errno == EINTR);
+  return n > 0 ? static_cast<size_t>(n) : 0;
 }
 
 bool AaSerialWriteTimeout(const uint8_t* data, size_t count) {

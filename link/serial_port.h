@@ -68,6 +68,13 @@ uint32_t AaSerialBytesWaiting();
 uint32_t AaSerialBytesQueued();
 uint32_t AaSerialOutputSpace();
 
+// Waits until input is waiting, AaSerialWakeWaiters is called during the wait or `ms` pass;
+// true when input waits. A closed or hung-up port waits only for the wake or the time.
+bool AaSerialWaitInput(uint32_t ms);
+void AaSerialWakeWaiters();
+// Reads what is waiting, at most `count` bytes, without waiting; answers the count read.
+size_t AaSerialReadAvailable(uint8_t* data, size_t count);
+
 bool AaSerialWriteTimeout(const uint8_t* data, size_t count);
 bool AaSerialReadTimeout(uint8_t* data, size_t count);
 bool AaSerialWriteByte(uint8_t byte);

@@ -1,5 +1,7 @@
 #include "link/serial_transport.h"
 
+#include <cstring>
+
 #include "link/link.h"
 #include "link/link_timers.h"
 #include "link/serial_port.h"
@@ -45,7 +47,7 @@ void CmbioCOM::JoinThread() {
     std::lock_guard guard(wakeLock_);
     run_ = false;
   }
-  wake_.notify_all();
+  AaSerialWakeWaiters();
   if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
@@ -165,20 +167,30 @@ void CmbioCOM::OnWatchdog() {
 
 void CmbioCOM::Run() {
   CmbLink& link = CmbLink::Instance();
+  // Bytes are taken as they arrive; frames are consecutive 20-byte blocks of the stream, so
+  // the start of the next frame waits here for the rest.
+  uint8_t held[kCmbFrameSize + 256];
+  size_t count = 0;
   for (;;) {
+    AaSerialWaitInput(kCmbPollMs);
     {
-      std::unique_lock guard(wakeLock_);
-      wake_.wait_for(guard, std::chrono::milliseconds(kCmbPollMs), [this] { return !run_; });
+      std::lock_guard guard(wakeLock_);
       if (!run_) break;
     }
-    while (AaSerialBytesWaiting() >= kCmbFrameSize) {
-      uint8_t frame[kCmbFrameSize];
-      if (!AaSerialReadTimeout(frame, kCmbFrameSize)) break;
-      // A frame of a type the link does not act on is still a frame: the link ignores it.
-      if (frame[0] == kCmbRepeatRequest)
-        ResendLast();
-      else
-        link.Receive(frame);
+    for (;;) {
+      const size_t got = AaSerialReadAvailable(held + count, sizeof held - count);
+      count += got;
+      size_t at = 0;
+      for (; count - at >= kCmbFrameSize; at += kCmbFrameSize) {
+        // A frame of a type the link does not act on is still a frame: the link ignores it.
+        if (held[at] == kCmbRepeatRequest)
+          ResendLast();
+        else
+          link.Receive(held + at);
+      }
+      std::memmove(held, held + at, count - at);
+      count -= at;
+      if (got == 0) break;
     }
     link.DrainReceive();
   }

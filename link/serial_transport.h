@@ -1,9 +1,8 @@
 #pragma once
-// The serial transport: opens the board's port at 9600 8N1, polls it from a worker thread
-// every 30 ms, hands whole frames to the link, repeats its last frame when the board asks,
+// The serial transport: opens the board's port at 9600 8N1, waits on it from a worker thread
+// (30 ms at the longest), takes bytes as they arrive, hands whole frames to the link, repeats its last frame when the board asks,
 // and keeps the connection's state and result.
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -55,6 +54,5 @@ class CmbioCOM final : public CmbioTransport {
 
   std::thread thread_;
   std::mutex wakeLock_;
-  std::condition_variable wake_;
   bool run_ = false;
 };

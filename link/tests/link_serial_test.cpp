@@ -152,8 +152,7 @@ TEST_F(SerialLink, ThirtyNineBytesGiveOneFrameAndLeaveNineteen) {
   board.SendBytes(bytes, 39);
   ASSERT_TRUE(Until([&] { return link.StateImage().heading == 45; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(3 * kCmbPollMs));
-  EXPECT_EQ(AaSerialBytesWaiting(), 19u);
-  EXPECT_EQ(link.StateImage().buttonA, 0u);
+  EXPECT_EQ(link.StateImage().buttonA, 0u);  // the nineteen wait for their twentieth
   board.SendBytes(bytes + 39, 1);
   EXPECT_TRUE(Until([&] { return link.StateImage().buttonA == 1; }));
 }
@@ -180,6 +179,19 @@ TEST_F(SerialLink, SerialWindowIsOneFrame) {
   EXPECT_EQ(port.BurstSize(), 1);
   board.SendAck();
   EXPECT_TRUE(Until([&] { return board.CountReceived(kCmbPinSetup) == 1; }));
+}
+
+// Each acknowledgement is read as it arrives, so frames follow each other much faster than
+// one a poll period.
+TEST_F(SerialLink, AcknowledgedFramesFollowFasterThanThePollPeriod) {
+  ASSERT_TRUE(link.Open());
+  ASSERT_TRUE(Running());
+  constexpr int kFrames = 40;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kFrames; ++i) link.SendType(kCmbRadioNumber);
+  ASSERT_TRUE(Until([&] { return board.CountReceived(kCmbRadioNumber) == kFrames; }));
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(kFrames * kCmbPollMs));
 }
 
 TEST_F(SerialLink, StopReachesTheBoardOnClose) {

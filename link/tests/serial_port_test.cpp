@@ -7,6 +7,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
 #include "base/app/ui_services.h"
 #include "platform/text_codec.h"
 #include "tools/simboard/sim_board.h"
@@ -77,6 +82,41 @@ TEST(SerialPort, TimedReadsAndWritesOverAPseudoTerminal) {
   EXPECT_TRUE(AaSerialClose());
   EXPECT_FALSE(AaSerialIsOpen());
   EXPECT_FALSE(AaSerialWriteByte(1));
+}
+
+// The wait ends when a byte arrives or a waker calls, long before its time; a hung-up line
+// waits out its time instead of spinning.
+TEST(SerialPort, WaitForInputEndsOnArrivalWakeOrHangUp) {
+  using Clock = std::chrono::steady_clock;
+  auto waited = [](const std::function<void()>& meanwhile, bool expectInput) {
+    const auto start = Clock::now();
+    std::thread other([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      meanwhile();
+    });
+    EXPECT_EQ(AaSerialWaitInput(10000), expectInput);
+    other.join();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  };
+  SimBoard board;
+  ASSERT_TRUE(board.Open());
+  AaSerialSetPortName({PlatUtf8ToUtf16(board.PortPath()), 0});
+  ASSERT_TRUE(AaSerialOpen());
+  ASSERT_TRUE(AaSerialSetupStandard(9600, 'N', 8, 1));
+  const uint8_t bytes[5] = {1, 2, 3, 4, 5};
+  EXPECT_LT(waited([&] { board.SendBytes(bytes, 5); }, true), 5000);
+  uint8_t got[8] = {};
+  EXPECT_EQ(AaSerialReadAvailable(got, 3), 3u);
+  EXPECT_EQ(AaSerialReadAvailable(got + 3, 8), 2u);
+  EXPECT_EQ(std::vector<uint8_t>(got, got + 5), std::vector<uint8_t>(bytes, bytes + 5));
+  EXPECT_EQ(AaSerialReadAvailable(got, 8), 0u);  // nothing waits: no wait either
+  EXPECT_LT(waited([] { AaSerialWakeWaiters(); }, false), 5000);
+  board.Unplug();
+  const auto start = Clock::now();
+  EXPECT_FALSE(AaSerialWaitInput(100));
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(95));
+  AaSerialClose();
+  EXPECT_FALSE(AaSerialWaitInput(10));
 }
 
 TEST(SerialPort, ASecondOpenOfTheSamePortIsRefused) {
