@@ -227,6 +227,10 @@ TEST_F(Dialog, FailedAttemptsSayWhyAndReturnToTheChoice) {
 }
 
 TEST_F(Dialog, BoardErrorAsksForCalibrationInsteadOfFailing) {
+  // Unacknowledged, the set-up cannot finish before the board's error arrives.
+  SimBoardOptions holding;
+  holding.acknowledge = false;
+  sim.SetOptions(holding);
   PlugUsb(sim, "ttyACM0", "1-2");
   RememberUsb("ttyACM0");
   dialog.Setup(system, u"Check", false, false, false);
@@ -243,6 +247,7 @@ TEST_F(Dialog, BoardErrorAsksForCalibrationInsteadOfFailing) {
   EXPECT_EQ(Text(kMbcConnect), u"Calibrated");
   EXPECT_FALSE(CmbLink::Instance().IsOpen());
   // The user has calibrated the board: the next attempt runs without asking again.
+  sim.SetOptions({});
   dialog.OnConnect();
   EXPECT_FALSE(dialog.Calibrating());
   EXPECT_EQ(Text(kMbcConnect), u"Connect");
