@@ -104,55 +104,40 @@ double CmbStateData::Value(int32_t code) const {
   }
 }
 
+namespace {
+
+// The sensor bits a change of each input code marks; a reading worked out from several
+// axes marks every axis it reads.
+struct CodeMask {
+  int32_t code;
+  uint32_t mask;
+};
+constexpr CodeMask kCodeMasks[] = {
+    {kCmbCodeButtonA, kCmbChangedButtonA},
+    {kCmbCodeButtonB, kCmbChangedButtonB},
+    {kCmbCodeStrength, kCmbChangedAccelX | kCmbChangedAccelY | kCmbChangedAccelZ},
+    {kCmbCodeAccelX, kCmbChangedAccelX},
+    {kCmbCodeAccelY, kCmbChangedAccelY},
+    {kCmbCodeAccelZ, kCmbChangedAccelZ},
+    {kCmbCodePitch, kCmbChangedAccelX | kCmbChangedAccelY | kCmbChangedAccelZ},
+    {kCmbCodeRoll, kCmbChangedAccelX | kCmbChangedAccelZ},
+    {kCmbCodeMagX, kCmbChangedMagX},
+    {kCmbCodeMagY, kCmbChangedMagY},
+    {kCmbCodeMagZ, kCmbChangedMagZ},
+    {kCmbCodeCompass, kCmbChangedHeading},
+    {kCmbCodeTemperature, kCmbChangedTemperature},
+    {kCmbCodeDisplay, kCmbChangedDisplay},
+};
+
+}  // namespace
+
 void CmbStateData::MarkChanged(int32_t code) {
   if (IsPin(code)) {
     body.pinValueMask |= 1u << code;
     return;
   }
-  switch (code) {
-    case kCmbCodeButtonA:
-      body.sensorMask |= kCmbChangedButtonA;
-      break;
-    case kCmbCodeButtonB:
-      body.sensorMask |= kCmbChangedButtonB;
-      break;
-    case kCmbCodeStrength:
-    case kCmbCodePitch:
-      body.sensorMask |= kCmbChangedAccelX | kCmbChangedAccelY | kCmbChangedAccelZ;
-      break;
-    case kCmbCodeAccelX:
-      body.sensorMask |= kCmbChangedAccelX;
-      break;
-    case kCmbCodeAccelY:
-      body.sensorMask |= kCmbChangedAccelY;
-      break;
-    case kCmbCodeAccelZ:
-      body.sensorMask |= kCmbChangedAccelZ;
-      break;
-    case kCmbCodeRoll:
-      body.sensorMask |= kCmbChangedAccelX | kCmbChangedAccelZ;
-      break;
-    case kCmbCodeMagX:
-      body.sensorMask |= kCmbChangedMagX;
-      break;
-    case kCmbCodeMagY:
-      body.sensorMask |= kCmbChangedMagY;
-      break;
-    case kCmbCodeMagZ:
-      body.sensorMask |= kCmbChangedMagZ;
-      break;
-    case kCmbCodeCompass:
-      body.sensorMask |= kCmbChangedHeading;
-      break;
-    case kCmbCodeTemperature:
-      body.sensorMask |= kCmbChangedTemperature;
-      break;
-    case kCmbCodeDisplay:
-      body.sensorMask |= kCmbChangedDisplay;
-      break;
-    default:
-      break;
-  }
+  for (const CodeMask& row : kCodeMasks)
+    if (row.code == code) body.sensorMask |= row.mask;
 }
 
 void CmbStateData::SetPinValue(int32_t pin, int32_t value) {
@@ -175,39 +160,35 @@ void CmbStateData::SetAnalog(int32_t code, bool on, int32_t value) {
 }
 
 void CmbStateData::SetMotor(int32_t code, bool on, bool direction, int32_t percent) {
-  int32_t duty = Duty(percent);
-  if (IsPin(code)) {
-    SetPinValue(code, on ? duty : 0);
-    return;
-  }
-  int32_t a = CmbMotorPinA(code), b = CmbMotorPinB(code);
-  if (a == kCmbCodeNone) return;
-  SetPinValue(a, on && direction ? duty : 0);
-  SetPinValue(b, on && !direction ? duty : 0);
+  DriveMotor(code, on, direction, percent, MotorWiring::kForward);
 }
 
 void CmbStateData::SetMotorSwapped(int32_t code, bool on, bool direction, int32_t percent) {
-  int32_t duty = Duty(percent);
-  if (IsPin(code)) {
-    SetPinValue(code, on ? duty : 0);
-    return;
-  }
-  int32_t a = CmbMotorPinA(code), b = CmbMotorPinB(code);
-  if (a == kCmbCodeNone) return;
-  SetPinValue(a, on && !direction ? duty : 0);
-  SetPinValue(b, on && direction ? duty : 0);
+  DriveMotor(code, on, direction, percent, MotorWiring::kSwapped);
 }
 
 void CmbStateData::SetMotorPWM(int32_t code, bool on, bool direction, int32_t percent) {
-  int32_t duty = Duty(percent);
+  DriveMotor(code, on, direction, percent, MotorWiring::kDirectionPin);
+}
+
+void CmbStateData::DriveMotor(int32_t code, bool on, bool direction, int32_t percent,
+                              MotorWiring wiring) {
+  const int32_t duty = Duty(percent);
   if (IsPin(code)) {
     SetPinValue(code, on ? duty : 0);
     return;
   }
-  int32_t a = CmbMotorPinA(code), b = CmbMotorPinB(code);
+  const int32_t a = CmbMotorPinA(code), b = CmbMotorPinB(code);
   if (a == kCmbCodeNone) return;
-  SetPinValue(b, on && direction ? 1 : 0);
-  SetPinValue(a, on ? (direction ? 1023 - duty : duty) : 0);
+  if (wiring == MotorWiring::kDirectionPin) {
+    // Pin B carries the direction; with it set, pin A carries the duty inverted.
+    SetPinValue(b, on && direction ? 1 : 0);
+    SetPinValue(a, on ? (direction ? 1023 - duty : duty) : 0);
+    return;
+  }
+  const bool aDrives = wiring == MotorWiring::kSwapped ? !direction : direction;
+  SetPinValue(a, on && aDrives ? duty : 0);
+  SetPinValue(b, on && !aDrives ? duty : 0);
 }
 
 void CmbStateData::ClearDisplay() {
@@ -299,22 +280,41 @@ bool CmbStateData::UsesDisplayPins() const {
   return false;
 }
 
+namespace {
+
+template <auto Field>
+bool Differs(const CmbStateBody& a, const CmbStateBody& b) {
+  return a.*Field != b.*Field;
+}
+
+// The reading behind each sensor bit but the display's, in bit order.
+struct FieldBit {
+  bool (*differs)(const CmbStateBody&, const CmbStateBody&);
+  uint32_t bit;
+};
+constexpr FieldBit kFieldBits[] = {
+    {Differs<&CmbStateBody::accelInterval>, kCmbChangedAccelInterval},
+    {Differs<&CmbStateBody::accelX>, kCmbChangedAccelX},
+    {Differs<&CmbStateBody::accelY>, kCmbChangedAccelY},
+    {Differs<&CmbStateBody::accelZ>, kCmbChangedAccelZ},
+    {Differs<&CmbStateBody::compassInterval>, kCmbChangedCompassInterval},
+    {Differs<&CmbStateBody::magX>, kCmbChangedMagX},
+    {Differs<&CmbStateBody::magY>, kCmbChangedMagY},
+    {Differs<&CmbStateBody::magZ>, kCmbChangedMagZ},
+    {Differs<&CmbStateBody::heading>, kCmbChangedHeading},
+    {Differs<&CmbStateBody::features>, kCmbChangedFeatures},
+    {Differs<&CmbStateBody::buttonA>, kCmbChangedButtonA},
+    {Differs<&CmbStateBody::buttonB>, kCmbChangedButtonB},
+    {Differs<&CmbStateBody::temperatureInterval>, kCmbChangedTempInterval},
+    {Differs<&CmbStateBody::temperature>, kCmbChangedTemperature},
+};
+
+}  // namespace
+
 void CmbStateData::ComputeChangeMasks(CmbStateBody& b, const CmbStateBody& p) {
   uint32_t m = 0;
-  if (b.accelInterval != p.accelInterval) m |= kCmbChangedAccelInterval;
-  if (b.accelX != p.accelX) m |= kCmbChangedAccelX;
-  if (b.accelY != p.accelY) m |= kCmbChangedAccelY;
-  if (b.accelZ != p.accelZ) m |= kCmbChangedAccelZ;
-  if (b.compassInterval != p.compassInterval) m |= kCmbChangedCompassInterval;
-  if (b.magX != p.magX) m |= kCmbChangedMagX;
-  if (b.magY != p.magY) m |= kCmbChangedMagY;
-  if (b.magZ != p.magZ) m |= kCmbChangedMagZ;
-  if (b.heading != p.heading) m |= kCmbChangedHeading;
-  if (b.features != p.features) m |= kCmbChangedFeatures;
-  if (b.buttonA != p.buttonA) m |= kCmbChangedButtonA;
-  if (b.buttonB != p.buttonB) m |= kCmbChangedButtonB;
-  if (b.temperatureInterval != p.temperatureInterval) m |= kCmbChangedTempInterval;
-  if (b.temperature != p.temperature) m |= kCmbChangedTemperature;
+  for (const FieldBit& row : kFieldBits)
+    if (row.differs(b, p)) m |= row.bit;
   if (b.displayOn != p.displayOn || b.displayKind != p.displayKind ||
       (b.brightness & 0xFF) != (p.brightness & 0xFF) || (b.speed & 0xFF) != (p.speed & 0xFF) ||
       b.fade != p.fade || std::memcmp(b.singleImage, p.singleImage, 4) != 0)

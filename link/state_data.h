@@ -116,6 +116,11 @@ class CmbStateData {
   CmbStateBody body;
 
  private:
+  // How a motor port's two pins carry the drive: the duty on pin A with `direction` set
+  // and on pin B without, the other way round, or the direction on pin B and the duty on A.
+  enum class MotorWiring { kForward, kSwapped, kDirectionPin };
+
+  void DriveMotor(int32_t code, bool on, bool direction, int32_t percent, MotorWiring wiring);
   void SetPinValue(int32_t pin, int32_t value);
   std::vector<uint8_t> pinText_;
 };

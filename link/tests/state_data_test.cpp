@@ -180,6 +180,74 @@ TEST(StateData, ChangeMasksNameWhatDiffers) {
   EXPECT_TRUE(after.sensorMask & kCmbChangedDisplay);
 }
 
+TEST(StateData, EachInputCodeMarksTheBitsOfWhatItReads) {
+  constexpr uint32_t kAccel = kCmbChangedAccelX | kCmbChangedAccelY | kCmbChangedAccelZ;
+  struct Case {
+    int32_t code;
+    uint32_t sensorMask, pinValueMask;
+  };
+  const Case cases[] = {
+      {0, 0, 1u << 0},
+      {18, 0, 1u << 18},
+      {kCmbCodeButtonA, kCmbChangedButtonA, 0},
+      {kCmbCodeButtonB, kCmbChangedButtonB, 0},
+      {kCmbCodeStrength, kAccel, 0},
+      {kCmbCodeAccelX, kCmbChangedAccelX, 0},
+      {kCmbCodeAccelY, kCmbChangedAccelY, 0},
+      {kCmbCodeAccelZ, kCmbChangedAccelZ, 0},
+      {kCmbCodePitch, kAccel, 0},
+      {kCmbCodeRoll, kCmbChangedAccelX | kCmbChangedAccelZ, 0},
+      {kCmbCodeMagX, kCmbChangedMagX, 0},
+      {kCmbCodeMagY, kCmbChangedMagY, 0},
+      {kCmbCodeMagZ, kCmbChangedMagZ, 0},
+      {kCmbCodeCompass, kCmbChangedHeading, 0},
+      {kCmbCodeTemperature, kCmbChangedTemperature, 0},
+      {kCmbCodeDisplay, kCmbChangedDisplay, 0},
+      {19, 0, 0},
+      {kCmbCodeFirstMotor, 0, 0},
+      {kCmbCodeNone, 0, 0},
+      {-1, 0, 0},
+  };
+  for (const auto& c : cases) {
+    CmbStateData s;
+    s.MarkChanged(c.code);
+    EXPECT_EQ(s.body.sensorMask, c.sensorMask) << c.code;
+    EXPECT_EQ(s.body.pinValueMask, c.pinValueMask) << c.code;
+  }
+}
+
+TEST(StateData, EachReadingThatDiffersSetsItsOwnChangeBit) {
+  struct Case {
+    void (*change)(CmbStateBody&);
+    uint32_t bit;
+  };
+  const Case cases[] = {
+      {[](CmbStateBody& b) { b.accelInterval = 7; }, kCmbChangedAccelInterval},
+      {[](CmbStateBody& b) { b.accelX = -3; }, kCmbChangedAccelX},
+      {[](CmbStateBody& b) { b.accelY = 4; }, kCmbChangedAccelY},
+      {[](CmbStateBody& b) { b.accelZ = 5; }, kCmbChangedAccelZ},
+      {[](CmbStateBody& b) { b.compassInterval = 0; }, kCmbChangedCompassInterval},
+      {[](CmbStateBody& b) { b.magX = 1; }, kCmbChangedMagX},
+      {[](CmbStateBody& b) { b.magY = 1; }, kCmbChangedMagY},
+      {[](CmbStateBody& b) { b.magZ = 1; }, kCmbChangedMagZ},
+      {[](CmbStateBody& b) { b.heading = 359; }, kCmbChangedHeading},
+      {[](CmbStateBody& b) { b.features = 2; }, kCmbChangedFeatures},
+      {[](CmbStateBody& b) { b.buttonA = 1; }, kCmbChangedButtonA},
+      {[](CmbStateBody& b) { b.buttonB = 1; }, kCmbChangedButtonB},
+      {[](CmbStateBody& b) { b.temperatureInterval = 1; }, kCmbChangedTempInterval},
+      {[](CmbStateBody& b) { b.temperature = -10; }, kCmbChangedTemperature},
+      {[](CmbStateBody& b) { b.displayKind = kCmbDisplaySequence; }, kCmbChangedDisplay},
+      {[](CmbStateBody& b) { b.singleImage[3] = 1; }, kCmbChangedDisplay},
+      {[](CmbStateBody& b) { b.gesture = 3; }, 0},
+  };
+  for (const auto& c : cases) {
+    CmbStateBody before, after;
+    c.change(after);
+    CmbStateData::ComputeChangeMasks(after, before);
+    EXPECT_EQ(after.sensorMask, c.bit) << std::hex << c.bit;
+  }
+}
+
 TEST(StateData, MarkChangedAndIsOn) {
   CmbStateData s;
   s.MarkChanged(kCmbCodeStrength);
