@@ -1,7 +1,12 @@
 #pragma once
 // One message of the board protocol: exactly 20 bytes, byte 0 the type, numbers little-endian.
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "link/byte_routines.h"
 
 inline constexpr int kCmbFrameSize = 20;
 
@@ -11,6 +16,14 @@ struct CmbFrame {
   CmbFrame() = default;
   explicit CmbFrame(uint8_t type) { b[0] = type; }
   uint8_t Type() const { return b[0]; }
+  // The frame read through one of the named layouts below.
+  template <class Layout>
+  Layout As() const {
+    static_assert(sizeof(Layout) == kCmbFrameSize && std::is_trivially_copyable_v<Layout>);
+    Layout layout;
+    std::memcpy(&layout, b.data(), kCmbFrameSize);
+    return layout;
+  }
   uint8_t* data() { return b.data(); }
   const uint8_t* data() const { return b.data(); }
   bool operator==(const CmbFrame&) const = default;
@@ -62,6 +75,49 @@ enum CmbFrameType : uint8_t {
 };
 
 inline constexpr uint8_t kCmbProtocolVersion = 106;
+
+// A little-endian signed 16-bit field of a frame.
+struct CmbFrameS16 {
+  uint8_t low, high;
+  int16_t Get() const { return CmbMakeS16(low, high); }
+};
+
+// The layouts of the frames the board sends that carry more than their type, byte by byte.
+struct CmbHelloLayout {
+  uint8_t type;
+  uint8_t version;
+  uint8_t unused[18];
+};
+
+struct CmbSensorsLayout {
+  uint8_t type;
+  uint8_t buttonA, buttonB;
+  int8_t temperature;
+  CmbFrameS16 accelX, accelY, accelZ;
+  CmbFrameS16 magX, magY, magZ;
+  CmbFrameS16 heading;
+  uint8_t gesture;
+  uint8_t unused;
+};
+
+// Pin values (5, 6, 7): one value per slot of the group, in the pin group table's order.
+struct CmbPinsLayout {
+  uint8_t type;
+  CmbFrameS16 values[7];
+  uint8_t unused[4];
+  uint8_t gesture;
+};
+
+struct CmbChunkRequestLayout {
+  uint8_t type;
+  uint8_t count;
+  uint8_t unused[18];
+};
+
+static_assert(offsetof(CmbSensorsLayout, accelX) == 4 && offsetof(CmbSensorsLayout, magX) == 10 &&
+              offsetof(CmbSensorsLayout, heading) == 16 &&
+              offsetof(CmbSensorsLayout, gesture) == 18);
+static_assert(offsetof(CmbPinsLayout, gesture) == 19);
 
 // A transport's connection state.
 enum CmbLinkState : int32_t {

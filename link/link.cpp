@@ -325,120 +325,140 @@ void CmbLink::DrainReceive() {
 }
 
 void CmbLink::Dispatch(const CmbFrame& f) {
-  CmbioPort& port = CmbioPort::Instance();
-  port.ClearKeepAlive();
+  // The handler of each frame type the board sends, and whether the frame counts only
+  // once the board has answered our connect.
+  struct Handler {
+    uint8_t type;
+    bool afterHello;
+    void (CmbLink::*handle)(const CmbFrame&);
+  };
+  static constexpr Handler kHandlers[] = {
+      {kCmbAck, false, &CmbLink::OnAck},
+      {kCmbHello, false, &CmbLink::OnHello},
+      {kCmbSensors, true, &CmbLink::OnSensors},
+      {kCmbPins0, true, &CmbLink::OnPins},
+      {kCmbPins1, true, &CmbLink::OnPins},
+      {kCmbPins2, true, &CmbLink::OnPins},
+      {kCmbReadyForSetup, true, &CmbLink::OnReadyForSetup},
+      {kCmbError, false, &CmbLink::OnError},
+      {kCmbError2, false, &CmbLink::OnError},
+      {kCmbBoardError, false, &CmbLink::OnBoardError},
+      {kCmbStateFrame, true, &CmbLink::OnStateFrame},
+      {kCmbChunkRequest, false, &CmbLink::OnChunkRequest},
+      {kCmbRunning, true, &CmbLink::OnRunning},
+      {kCmbRadioText, true, &CmbLink::OnRadio},
+      {kCmbRadioNameValue, true, &CmbLink::OnRadio},
+      {kCmbRadioNumber, true, &CmbLink::OnRadio},
+      {kCmbRadioLongHead, true, &CmbLink::OnRadio},
+      {kCmbRadioLongBody, true, &CmbLink::OnRadio},
+  };
+  CmbioPort::Instance().ClearKeepAlive();
+  const bool greeted = !helloAwaited_;
+  for (const Handler& handler : kHandlers) {
+    if (handler.type != f.Type()) continue;
+    if (greeted || !handler.afterHello) (this->*handler.handle)(f);
+    return;
+  }
+}
+
+void CmbLink::OnAck(const CmbFrame&) {
+  send_.ResetUnacknowledged();
+  SendBurst();
+  CmbioPort::Instance().NotifyOwner();
+}
+
+void CmbLink::OnHello(const CmbFrame& f) {
+  // Only the answer to our connect counts.
+  if (!helloAwaited_) return;
+  if (f.As<CmbHelloLayout>().version != kCmbProtocolVersion) {
+    CmbioPort::Instance().SetStatus(kCmbResultWrongFirmware);
+    return;
+  }
+  helloAwaited_ = false;
+  SendPinSetup(StateImage());
+}
+
+void CmbLink::OnSensors(const CmbFrame& f) {
+  const auto s = f.As<CmbSensorsLayout>();
   {
     std::lock_guard guard(imageLock_);
-    image_.radioFlag = 0;
+    image_.buttonA = s.buttonA;
+    image_.buttonB = s.buttonB;
+    image_.temperature = s.temperature;
+    image_.accelX = s.accelX.Get();
+    image_.accelY = s.accelY.Get();
+    image_.accelZ = s.accelZ.Get();
+    image_.magX = s.magX.Get();
+    image_.magY = s.magY.Get();
+    image_.magZ = s.magZ.Get();
+    image_.heading = s.heading.Get();
+    image_.gesture = s.gesture;
   }
-  const uint8_t type = f.Type();
-  const bool greeted = !helloAwaited_;
-  const int32_t state = port.GetState();
-  switch (type) {
-    case kCmbAck:
-      send_.ResetUnacknowledged();
-      SendBurst();
-      port.NotifyOwner();
-      break;
-    case kCmbHello: {
-      // Only the answer to our connect counts.
-      if (greeted) break;
-      if (f.b[1] != kCmbProtocolVersion) {
-        port.SetStatus(kCmbResultWrongFirmware);
-        break;
-      }
-      helloAwaited_ = false;
-      CmbStateBody image = StateImage();
-      SendPinSetup(image);
-      break;
+  QueueStateIfRunning();
+}
+
+void CmbLink::OnPins(const CmbFrame& f) {
+  const auto p = f.As<CmbPinsLayout>();
+  const int group = p.type - kCmbPins0;
+  {
+    std::lock_guard guard(imageLock_);
+    for (int slot = 0; slot < 7; ++slot) {
+      int32_t pin = CmbPinOfGroupSlot(group, slot);
+      if (pin >= 0 && CmbIsInputMode(image_.pinModes, pin))
+        image_.pinValues[pin] = p.values[slot].Get();
     }
-    case kCmbSensors: {
-      if (!greeted) break;
-      {
-        std::lock_guard guard(imageLock_);
-        image_.buttonA = f.b[1];
-        image_.buttonB = f.b[2];
-        image_.temperature = static_cast<int8_t>(f.b[3]);
-        image_.accelX = CmbGetS16(&f.b[4]);
-        image_.accelY = CmbGetS16(&f.b[6]);
-        image_.accelZ = CmbGetS16(&f.b[8]);
-        image_.magX = CmbGetS16(&f.b[10]);
-        image_.magY = CmbGetS16(&f.b[12]);
-        image_.magZ = CmbGetS16(&f.b[14]);
-        image_.heading = CmbGetS16(&f.b[16]);
-        image_.gesture = f.b[18];
-      }
-      QueueStateIfRunning();
-      break;
-    }
-    case kCmbPins0:
-    case kCmbPins1:
-    case kCmbPins2: {
-      if (!greeted) break;
-      int g = type - kCmbPins0;
-      {
-        std::lock_guard guard(imageLock_);
-        for (int slot = 0; slot < 7; ++slot) {
-          int32_t pin = CmbPinOfGroupSlot(g, slot);
-          if (pin >= 0 && CmbIsInputMode(image_.pinModes, pin))
-            image_.pinValues[pin] = CmbGetS16(&f.b[1 + 2 * slot]);
-        }
-        image_.gesture = f.b[19];
-      }
-      QueueStateIfRunning();
-      break;
-    }
-    case kCmbReadyForSetup:
-      if (!greeted || state != kCmbStateConnecting) break;
-      if (transferPending_) {
-        SendImageStart();
-        port.SetTransferring();
-      } else {
-        SendInputSetup(StateImage());
-      }
-      break;
-    case kCmbError:
-    case kCmbError2:
-      port.SetStatus(kCmbResultFailed);
-      break;
-    case kCmbBoardError:
-      port.SetStatus(kCmbResultBoardError);
-      break;
-    case kCmbStateFrame:
-      if (!greeted) break;
-      PushSnapshot(StateImage());
-      port.SetRunning();
-      break;
-    case kCmbChunkRequest:
-      // Chunks only while a transfer is under way.
-      if (!transferPending_ || state != kCmbStateTransferring) break;
-      SendImageChunks(f.b[1]);
-      port.SetTransferring();
-      break;
-    case kCmbRunning:
-      if (!greeted) break;
-      port.SetRunning();
-      break;
-    case kCmbRadioText:
-    case kCmbRadioNameValue:
-    case kCmbRadioNumber:
-    case kCmbRadioLongHead:
-    case kCmbRadioLongBody:
-      if (!greeted) break;
-      {
-        std::lock_guard guard(imageLock_);
-        std::memcpy(image_.radioFrame, f.data(), kCmbFrameSize);
-        image_.radioFlag = 1;
-      }
-      QueueStateIfRunning();
-      {
-        std::lock_guard guard(imageLock_);
-        image_.radioFlag = 0;
-      }
-      break;
-    default:
-      break;
+    image_.gesture = p.gesture;
   }
+  QueueStateIfRunning();
+}
+
+void CmbLink::OnReadyForSetup(const CmbFrame&) {
+  CmbioPort& port = CmbioPort::Instance();
+  if (port.GetState() != kCmbStateConnecting) return;
+  if (transferPending_) {
+    SendImageStart();
+    port.SetTransferring();
+  } else {
+    SendInputSetup(StateImage());
+  }
+}
+
+void CmbLink::OnError(const CmbFrame&) {
+  CmbioPort::Instance().SetStatus(kCmbResultFailed);
+}
+
+void CmbLink::OnBoardError(const CmbFrame&) {
+  CmbioPort::Instance().SetStatus(kCmbResultBoardError);
+}
+
+void CmbLink::OnStateFrame(const CmbFrame&) {
+  PushSnapshot(StateImage());
+  CmbioPort::Instance().SetRunning();
+}
+
+void CmbLink::OnChunkRequest(const CmbFrame& f) {
+  CmbioPort& port = CmbioPort::Instance();
+  // Chunks only while a transfer is under way.
+  if (!transferPending_ || port.GetState() != kCmbStateTransferring) return;
+  SendImageChunks(f.As<CmbChunkRequestLayout>().count);
+  port.SetTransferring();
+}
+
+void CmbLink::OnRunning(const CmbFrame&) {
+  CmbioPort::Instance().SetRunning();
+}
+
+void CmbLink::OnRadio(const CmbFrame& f) {
+  // The message rides in the snapshot alone: the image keeps the frame but never the flag,
+  // so no later snapshot delivers the message again.
+  CmbStateBody heard;
+  {
+    std::lock_guard guard(imageLock_);
+    std::memcpy(image_.radioFrame, f.data(), kCmbFrameSize);
+    heard = image_;
+  }
+  heard.radioFlag = 1;
+  if (CmbioPort::Instance().IsRunning()) PushSnapshot(heard);
 }
 
 // ---- snapshots ----

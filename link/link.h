@@ -80,6 +80,19 @@ class CmbLink {
   bool StopNow();
   bool OpenSequence(bool transfer, const uint8_t* image, size_t blockSize);
 
+  // The board's frames, one handler per type.
+  void OnAck(const CmbFrame& frame);
+  void OnHello(const CmbFrame& frame);
+  void OnSensors(const CmbFrame& frame);
+  void OnPins(const CmbFrame& frame);
+  void OnReadyForSetup(const CmbFrame& frame);
+  void OnError(const CmbFrame& frame);
+  void OnBoardError(const CmbFrame& frame);
+  void OnStateFrame(const CmbFrame& frame);
+  void OnChunkRequest(const CmbFrame& frame);
+  void OnRunning(const CmbFrame& frame);
+  void OnRadio(const CmbFrame& frame);
+
   // Snapshots.
   std::mutex snapshotLock_;
   std::deque<std::unique_ptr<CmbStateData>> snapshots_;

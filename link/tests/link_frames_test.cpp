@@ -141,6 +141,37 @@ TEST_F(LinkFrames, FramesOutOfTheirPhaseAreIgnored) {
   EXPECT_EQ(fake.GetState(), kCmbStateConnecting);
 }
 
+TEST_F(LinkFrames, ReadingsAndRadioBeforeTheHelloLeaveTheImageAlone) {
+  CmbFrame sensors = MakeFrame({kCmbSensors, 1, 1, 30});
+  CmbPutS16(&sensors.b[16], 90);
+  CmbFrame pins(kCmbPins0);
+  CmbPutS16(&pins.b[3], 500);  // slot 1 is pin 1, an input
+  pins.b[19] = 4;
+  const CmbFrame frames[] = {sensors, pins, MakeFrame({kCmbRadioNumber, 2, 0, 42}),
+                             MakeFrame({kCmbRadioLongHead, 0x34, 0x12})};
+  ASSERT_TRUE(link.Open());
+  Ack();
+  for (const CmbFrame& f : frames) {
+    Receive(f);
+    const CmbStateBody image = link.StateImage();
+    EXPECT_EQ(image.buttonA, 0u) << int(f.Type());
+    EXPECT_EQ(image.heading, 0) << int(f.Type());
+    EXPECT_EQ(image.pinValues[1], 0) << int(f.Type());
+    EXPECT_EQ(image.gesture, 0u) << int(f.Type());
+    EXPECT_EQ(image.radioFrame[0], 0) << int(f.Type());
+  }
+  // The same frames after the hello do reach the image.
+  Receive(MakeFrame({kCmbHello, 106}));
+  Receive(sensors);
+  Receive(pins);
+  Receive(frames[2]);
+  const CmbStateBody image = link.StateImage();
+  EXPECT_EQ(image.heading, 90);
+  EXPECT_EQ(image.pinValues[1], 500);
+  EXPECT_EQ(image.gesture, 4u);
+  EXPECT_EQ(image.radioFrame[3], 42);
+}
+
 TEST_F(LinkFrames, ErrorFramesSetTheirResults) {
   struct Case {
     uint8_t type;
