@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "scene/objects/object_array.h"
+#include "scene/services/visual_root.h"
 #include "shell/system/device_table.h"
 #include "shell/system/root.h"
 
@@ -104,6 +105,8 @@ class CcdEntity final : public CcdRoot {
   void ForEachLinkOf(const CsoObject* object, CcdLinkVisitor visitor, void* userData) const;
   bool UsesMedia(const CaaMedia* item) const;
   void ForgetMedia(CaaMedia* item);
+  // The colours every object's visuals draw with.
+  void CollectMedia(CsvColourArray& colours) const;
   void AppendModuleTexts(CxxTString& text) const;
 
   // Combo-box fillers over the object list.

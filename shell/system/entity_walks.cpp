@@ -61,6 +61,12 @@ void CcdEntity::ForgetMedia(CaaMedia* item) {
     if (CsoObject* object = objects.GetAt(i)) object->ForgetMedia(item);
 }
 
+void CcdEntity::CollectMedia(CsvColourArray& colours) const {
+  const CsoObjectArray& objects = m_lists[kObjects];
+  for (int32_t i = 0; i < objects.GetSize(); ++i)
+    if (const CsoObject* object = objects.GetAt(i)) object->CollectColours(colours);
+}
+
 void CcdEntity::AppendModuleTexts(CxxTString& text) const {
   const CsoObjectArray& modules = m_lists[kModules];
   for (int32_t i = 0; i < modules.GetSize(); ++i) {

@@ -14,6 +14,7 @@
 #include "shell/system/entity.h"
 #include "shell/system/root.h"
 
+class CaaLogicalPalette;
 class CaaMedia;
 class CcdMedia;
 class CscSystemDocument;
@@ -136,6 +137,9 @@ class CscSystem final : public CcdRoot {
   // Media.
   bool UsesMedia(const CaaMedia* item) const;
   void ForgetMedia(CaaMedia* item);
+  // Adds the colours that the gallery, the scene's background, the board's pictures and
+  // every object's visuals draw with to a palette being built.
+  void CollectMedia(CaaLogicalPalette& palette);
 
   // Board notifications.
   void OnBoardChanged();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "flowchart/module/module.h"
+#include "media/picture/logical_palette.h"
 #include "flowchart/sentences/line_array.h"
 #include "scene/devices/device.h"
 #include "scene/devices/led_display.h"
@@ -384,6 +385,20 @@ void CscSystem::ForgetMedia(CaaMedia* item) {
   m_scene.ForgetMedia(item);
   m_connect.ForgetMedia(item);
   m_entity.ForgetMedia(item);
+}
+
+void CscSystem::CollectMedia(CaaLogicalPalette& palette) {
+  const auto add = [&palette](const CsvColourArray& colours) {
+    for (COLORREF c : colours) palette.AddColour(c, 1);
+  };
+  CsvColourArray gallery;
+  m_gallery.GetVisuals().CollectColours(gallery);
+  add(gallery);
+  m_scene.CollectColours(palette);
+  m_connect.CollectColours(palette);
+  CsvColourArray objects;
+  m_entity.CollectMedia(objects);
+  add(objects);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,14 +1,42 @@
 #include <gtest/gtest.h>
 
+#include "base/files/mem_file.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line_array.h"
+#include "media/items/media.h"
+#include "media/picture/logical_palette.h"
 #include "scene/devices/led_display.h"
 #include "scene/devices/ports.h"
 #include "scene/values/device_value.h"
+#include "shell/parts/gallery.h"
 #include "shell/tests/system/system_fakes.h"
 
 namespace {
+
+// A 1 x 1 BMP of 8 bits a pixel whose colour table holds the one colour.
+std::vector<uint8_t> OneColourBmp(uint8_t r, uint8_t g, uint8_t b) {
+  std::vector<uint8_t> v;
+  auto put = [&v](uint32_t x, int32_t bytes) {
+    for (int32_t i = 0; i < bytes; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+  };
+  v = {'B', 'M'};
+  put(62, 4), put(0, 4), put(58, 4);                // file: size, reserved, pixel offset
+  put(40, 4), put(1, 4), put(1, 4), put(1, 2), put(8, 2);  // header: 1 x 1, 8 bits
+  put(0, 4), put(4, 4), put(2835, 4), put(2835, 4), put(1, 4), put(1, 4);
+  v.insert(v.end(), {b, g, r, 0});                   // the colour table
+  put(0, 4);                                         // the pixel and its padding
+  return v;
+}
+
+bool HasColour(const CaaLogicalPalette& palette, COLORREF c) {
+  for (int32_t i = 0; i < palette.GetSize(); ++i) {
+    const PALETTEENTRY& e = palette.GetAt(i)->m_colour;
+    if (e.peRed == GetRValue(c) && e.peGreen == GetGValue(c) && e.peBlue == GetBValue(c))
+      return true;
+  }
+  return false;
+}
 
 TEST(SystemObjects, ValuesAreAcceptedByTypeAndRunMode) {
   struct Case {
@@ -351,6 +379,38 @@ TEST(SystemObjects, ARestoredSnapshotStartsWithNoObjectMarkedChanged) {
   ASSERT_EQ(copy->GetEntity().GetObjects().GetAt(0)->GetChanged(), 1);
   copy->RefreshAfterRestore();
   EXPECT_EQ(copy->GetEntity().GetObjects().GetAt(0)->GetChanged(), 0);
+}
+
+TEST(SystemObjects, ThePaletteTakesTheColoursOfTheBackgroundTheGalleryAndEveryObject) {
+  CaaMedia background;
+  ASSERT_TRUE(background.SetKind(kCaaKindDIB));
+  const std::vector<uint8_t> bmp = OneColourBmp(10, 200, 30);
+  CxxMemFile file;
+  file.Write(bmp.data(), static_cast<uint32_t>(bmp.size()));
+  file.Seek(0);
+  ASSERT_TRUE(background.GetFormat()->LoadFromMemFile(file, static_cast<uint32_t>(bmp.size())));
+  SystemRig rig;
+  rig.system->GetScene().SetBackground(&background);
+  CsoObject* lamp = rig.system->CreateObjectByCode(27);
+  ASSERT_TRUE(lamp);
+  CcdGallery& gallery = rig.system->GetGallery();
+  CsvRootVisual* item = gallery.FindItem(gallery.CopyToGallery(lamp));
+  ASSERT_TRUE(item);
+  item->SetFillColour(RGB(30, 60, 250));
+  // After the copy, so that only the object itself has the colour.
+  CsvRootVisual* lampVisual = CsvVisualOf(lamp->GetSceneVisual());
+  ASSERT_TRUE(lampVisual);
+  lampVisual->SetFillColour(RGB(200, 10, 150));
+  // Colours no part of the system uses stay out.
+  const COLORREF unused = RGB(90, 20, 70);
+
+  CaaLogicalPalette palette;
+  rig.system->CollectMedia(palette);
+  EXPECT_TRUE(HasColour(palette, RGB(10, 200, 30))) << "the background's picture";
+  EXPECT_TRUE(HasColour(palette, RGB(200, 10, 150))) << "an object's visual";
+  EXPECT_TRUE(HasColour(palette, RGB(30, 60, 250))) << "a gallery item";
+  EXPECT_FALSE(HasColour(palette, unused));
+  rig.system->GetScene().SetBackground(nullptr);
 }
 
 }  // namespace
