@@ -54,6 +54,7 @@ constexpr uint32_t kDocumentsSubFolderId = 200;  // "Pelmora Zoket files"
 constexpr uint32_t kReadFailedId = 27110;      // "Could not read file '%s'"
 constexpr uint32_t kWriteFailedId = 27111;     // "Could not write to file '%s'"
 constexpr int32_t kCmdStartPage = 33086;
+constexpr int kStartWindowsWaitMs = 2000;
 
 std::u16string Message(uint32_t id) { return CaaFromWx(CaaMessageText(id)); }
 
@@ -170,14 +171,31 @@ bool CWrenApp::InitInstance() {
   CaaSoundDevice::Get().AddRef();
 
   if (m_startFlag) {
-    if (m_optionData.m_startupNew) {
-      wxCommandEvent page(wxEVT_MENU, CaaWxId(kCmdStartPage));
-      wxPostEvent(m_frame, page);
-    } else {
-      ShowSplash(nullptr);
-    }
+    // Once the main window is active (or has had the time to be), so that the window
+    // shown over it stays on top and is not closed by the main window's activation.
+    m_startWindowsPending = true;
+    m_frame->Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+      event.Skip();
+      if (event.GetActive()) CallAfter([this] { ShowStartWindows(); });
+    });
+    m_startWindowsTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowStartWindows(); },
+         m_startWindowsTimer.GetId());
+    m_startWindowsTimer.StartOnce(kStartWindowsWaitMs);
   }
   return true;
+}
+
+void CWrenApp::ShowStartWindows() {
+  if (!m_startWindowsPending || !m_frame) return;
+  m_startWindowsPending = false;
+  m_startWindowsTimer.Stop();
+  if (m_optionData.m_startupNew) {
+    wxCommandEvent page(wxEVT_MENU, CaaWxId(kCmdStartPage));
+    wxPostEvent(m_frame, page);
+  } else {
+    ShowSplash(nullptr);
+  }
 }
 
 void CWrenApp::ExitInstance() {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <wx/timer.h>
+
 #include "app/logic/idle_steps.h"
 #include "app/logic/recent_files.h"
 #include "boards/board/board_face.h"
@@ -62,6 +64,9 @@ class CWrenApp : public CaaApp,
   bool OnFileSaveAs();
   void OnFileRecent(int32_t index);
   void OnOnlineSupport();
+  void OnAppAbout();
+  // The splash over `parent` (the main window when null).
+  void ShowSplash(wxWindow* parent) override;
   // The document as the user left it may be closed: unmodified, saved, or its changes
   // discarded. False when the user cancelled.
   bool SaveModified();
@@ -113,6 +118,8 @@ class CWrenApp : public CaaApp,
  private:
   struct Installed;
   void OnIdleEvent(wxIdleEvent& event);
+  // After a plain start: the start page, or the splash when it is switched off.
+  void ShowStartWindows();
   void ShowFileError(uint32_t id, const std::u16string& path);
 
   CqtaGlobal m_qtaGlobal;
@@ -128,4 +135,6 @@ class CWrenApp : public CaaApp,
   bool m_startFlag = false;
   int32_t m_idleCount = 0;
   bool m_stepping = false;
+  bool m_startWindowsPending = false;
+  wxTimer m_startWindowsTimer;
 };

@@ -17,6 +17,7 @@
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "uikit/app/wx_text.h"
+#include "uikit/dialog/about_box.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ constexpr int32_t kCmdFileSave = 57603;
 constexpr int32_t kCmdFileSaveAs = 57604;
 constexpr int32_t kCmdAppExit = 57665;
 constexpr int32_t kCmdOnlineSupport = 32963;
+constexpr int32_t kCmdAppAbout = 57664;
 
 std::u16string Message(uint32_t id) { return CaaFromWx(CaaMessageText(id)); }
 
@@ -77,6 +79,7 @@ bool CWrenApp::OnCommand(int32_t id) {
       if (m_frame) m_frame->Close();
       return true;
     case kCmdOnlineSupport: OnOnlineSupport(); return true;
+    case kCmdAppAbout: OnAppAbout(); return true;
     default: break;
   }
   return m_doc && CWrenDocExecute(*m_doc, id);
@@ -188,3 +191,10 @@ void CWrenApp::OnOnlineSupport() {
   }
   if (!opened) DoMessageBox(Message(kBrowserFailedId), u"", MB_OK | MB_ICONEXCLAMATION, 0);
 }
+
+void CWrenApp::OnAppAbout() {
+  CxdAbout about(m_frame);
+  about.DoModal();
+}
+
+void CWrenApp::ShowSplash(wxWindow* parent) { CxdSplash::ShowSplash(parent); }

@@ -20,6 +20,7 @@
 #include "uikit/app/command_ids.h"
 #include "uikit/app/file_prompts.h"
 #include "uikit/app/wx_text.h"
+#include "uikit/dialog/dialog_base.h"
 #include "uikit/testing/window_test.h"
 #include "views/frame/status_bar.h"
 #include "views/frame/tool_bar.h"
@@ -214,39 +215,58 @@ std::string Output(const std::string& command) {
   return text;
 }
 
-// The program started with a document's path opens that document, named in the title,
-// and shows no other window (no start page, no splash).
-TEST_F(MainFrameTest, TheProgramStartedWithAPathShowsThatDocument) {
+// The windows the program shows as it starts: with a document's path, that document named
+// in the title and nothing else (no start page, no splash); a plain start with the start
+// page switched off shows the splash over the untitled document.
+TEST_F(MainFrameTest, TheProgramStartsWithTheWindowsItsCommandLineAsks) {
   const fs::path program = fs::path(PlatProgramDir()) / "korvane";
   const fs::path outside = g_home / "crossing.wqs";
   const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
   fs::copy_file(sample, outside, fs::copy_options::overwrite_existing);
+  const fs::path settings = g_home / "child-config";
+  fs::create_directories(settings / "Vostrand");
+  std::ofstream(settings / "Vostrand" / "settings.ini") << "[Options]\nStartupNew=0\n";
   struct Case {
     fs::path path;
-    const char* title;
+    const char* windows;  // their names, sorted
   };
   const Case cases[] = {{outside, "Pelmora Zoket - crossing.wqs"},
-                        {sample, "Pelmora Zoket - Traffic lights.wqs"}};
+                        {sample, "Pelmora Zoket - Traffic lights.wqs"},
+                        {"", "About Pelmora Zoket\nPelmora Zoket - Untitled"}};
   for (const Case& c : cases) {
     const wxString path = wxString::FromUTF8(c.path.string());
     const wxString exe = wxString::FromUTF8(program.string());
-    const wchar_t* args[] = {exe.wc_str(), path.wc_str(), nullptr};
-    const long pid = wxExecute(const_cast<wchar_t**>(args), wxEXEC_ASYNC);
+    const wchar_t* args[] = {exe.wc_str(), path.empty() ? nullptr : path.wc_str(), nullptr};
+    wxExecuteEnv env;
+    wxGetEnvMap(&env.env);
+    env.env["XDG_CONFIG_HOME"] = wxString::FromUTF8(settings.string());
+    const long pid = wxExecute(const_cast<wchar_t**>(args), wxEXEC_ASYNC, nullptr, &env);
     ASSERT_GT(pid, 0);
-    const std::string windows = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
-                                " --name . 2>/dev/null";
-    std::string names;
-    const bool shown = WaitFor([&] {
-      names = Output(windows + " getwindowname %@");
-      return names.find("Pelmora Zoket - ") != std::string::npos;
+    const std::string names = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                              " --name . getwindowname %@ 2>/dev/null | sort";
+    std::string shown;
+    const bool up = WaitFor([&] {
+      shown = Output(names);
+      return shown.find("Pelmora Zoket - ") != std::string::npos;
     }, std::chrono::seconds(60));
-    // Give a start page or splash the time to come up before counting the windows.
-    if (shown) WaitFor([] { return false; }, std::chrono::milliseconds(1500));
-    names = Output(windows + " getwindowname %@");
+    // Give a start page or splash the time to come up before reading the windows.
+    if (up) WaitFor([&] { return Output(names) == c.windows; }, std::chrono::milliseconds(2000));
+    shown = Output(names);
     wxKill(pid, wxSIGKILL);
-    ASSERT_TRUE(shown) << c.path;
-    EXPECT_EQ(names, c.title) << c.path;
+    ASSERT_TRUE(up) << c.path;
+    EXPECT_EQ(shown, c.windows) << c.path;
   }
+}
+
+TEST_F(MainFrameTest, AboutShowsTheAboutBox) {
+  wxString title;
+  CaaDialog::SetModalHook([&](CaaDialog& shown) {
+    title = shown.GetTitle();
+    shown.EndModal(wxID_OK);
+  });
+  App().OnCommand(57664);
+  CaaDialog::SetModalHook({});
+  EXPECT_EQ(title, "About Pelmora Zoket");
 }
 
 TEST_F(MainFrameTest, UnsavedChangesAskBeforeTheyAreLost) {
