@@ -74,70 +74,60 @@ double CmbStateData::Motion(int kind) const {
   }
 }
 
-double CmbStateData::Value(int32_t code) const {
-  if (IsPin(code)) return body.pinValues[code];
-  switch (code) {
-    case kCmbCodeStrength:
-      return Motion(3);
-    case kCmbCodeAccelX:
-      return Motion(0);
-    case kCmbCodeAccelY:
-      return Motion(1);
-    case kCmbCodeAccelZ:
-      return Motion(2);
-    case kCmbCodePitch:
-      return Motion(4);
-    case kCmbCodeRoll:
-      return Motion(5);
-    case kCmbCodeMagX:
-      return body.magX;
-    case kCmbCodeMagY:
-      return body.magY;
-    case kCmbCodeMagZ:
-      return body.magZ;
-    case kCmbCodeCompass:
-      return body.heading;
-    case kCmbCodeTemperature:
-      return body.temperature;
-    default:
-      return 0;
-  }
-}
-
 namespace {
 
-// The sensor bits a change of each input code marks; a reading worked out from several
-// axes marks every axis it reads.
-struct CodeMask {
+constexpr uint32_t kAccelBits = kCmbChangedAccelX | kCmbChangedAccelY | kCmbChangedAccelZ;
+constexpr int kNoMotion = -1;
+
+// Every input code that is no pin: the sensor bits a change of it marks (a reading worked
+// out from several axes marks every axis it reads), and where its value comes from: a
+// motion of the accelerometer (0-2 the axes, 3 strength, 4 pitch, 5 roll) or a field of
+// the body. A code with neither reads 0.
+struct InputCodeRow {
   int32_t code;
-  uint32_t mask;
+  uint32_t changed;
+  int motion;
+  int32_t CmbStateBody::*field;
 };
-constexpr CodeMask kCodeMasks[] = {
-    {kCmbCodeButtonA, kCmbChangedButtonA},
-    {kCmbCodeButtonB, kCmbChangedButtonB},
-    {kCmbCodeStrength, kCmbChangedAccelX | kCmbChangedAccelY | kCmbChangedAccelZ},
-    {kCmbCodeAccelX, kCmbChangedAccelX},
-    {kCmbCodeAccelY, kCmbChangedAccelY},
-    {kCmbCodeAccelZ, kCmbChangedAccelZ},
-    {kCmbCodePitch, kCmbChangedAccelX | kCmbChangedAccelY | kCmbChangedAccelZ},
-    {kCmbCodeRoll, kCmbChangedAccelX | kCmbChangedAccelZ},
-    {kCmbCodeMagX, kCmbChangedMagX},
-    {kCmbCodeMagY, kCmbChangedMagY},
-    {kCmbCodeMagZ, kCmbChangedMagZ},
-    {kCmbCodeCompass, kCmbChangedHeading},
-    {kCmbCodeTemperature, kCmbChangedTemperature},
-    {kCmbCodeDisplay, kCmbChangedDisplay},
+constexpr InputCodeRow kInputCodes[] = {
+    {kCmbCodeButtonA, kCmbChangedButtonA, kNoMotion, nullptr},
+    {kCmbCodeButtonB, kCmbChangedButtonB, kNoMotion, nullptr},
+    {kCmbCodeStrength, kAccelBits, 3, nullptr},
+    {kCmbCodeAccelX, kCmbChangedAccelX, 0, nullptr},
+    {kCmbCodeAccelY, kCmbChangedAccelY, 1, nullptr},
+    {kCmbCodeAccelZ, kCmbChangedAccelZ, 2, nullptr},
+    {kCmbCodePitch, kAccelBits, 4, nullptr},
+    {kCmbCodeRoll, kCmbChangedAccelX | kCmbChangedAccelZ, 5, nullptr},
+    {kCmbCodeMagX, kCmbChangedMagX, kNoMotion, &CmbStateBody::magX},
+    {kCmbCodeMagY, kCmbChangedMagY, kNoMotion, &CmbStateBody::magY},
+    {kCmbCodeMagZ, kCmbChangedMagZ, kNoMotion, &CmbStateBody::magZ},
+    {kCmbCodeCompass, kCmbChangedHeading, kNoMotion, &CmbStateBody::heading},
+    {kCmbCodeTemperature, kCmbChangedTemperature, kNoMotion, &CmbStateBody::temperature},
+    {kCmbCodeDisplay, kCmbChangedDisplay, kNoMotion, nullptr},
 };
 
+const InputCodeRow* FindInputCode(int32_t code) {
+  for (const InputCodeRow& row : kInputCodes)
+    if (row.code == code) return &row;
+  return nullptr;
+}
+
 }  // namespace
+
+double CmbStateData::Value(int32_t code) const {
+  if (IsPin(code)) return body.pinValues[code];
+  const InputCodeRow* row = FindInputCode(code);
+  if (!row) return 0;
+  if (row->motion != kNoMotion) return Motion(row->motion);
+  return row->field ? body.*(row->field) : 0;
+}
 
 void CmbStateData::MarkChanged(int32_t code) {
   if (IsPin(code)) {
     body.pinValueMask |= 1u << code;
     return;
   }
-  for (const CodeMask& row : kCodeMasks)
-    if (row.code == code) body.sensorMask |= row.mask;
+  if (const InputCodeRow* row = FindInputCode(code)) body.sensorMask |= row->changed;
 }
 
 void CmbStateData::SetPinValue(int32_t pin, int32_t value) {
@@ -240,15 +230,9 @@ void CmbStateData::SetDisplayFromDevice(int32_t code, bool on, const CmbLedConte
 
 void CmbStateData::SetPinText(int32_t code, bool on, std::u16string_view tuneText,
                               uint8_t parameter) {
-  pinText_.clear();
-  body.pinTextParameter = parameter;
-  body.pinTextLength = 0;
-  if (!IsPin(code)) return;
-  SetPinValue(code, on ? 1024 : 1025);
-  pinText_ = CmbTextToNoteBytes(tuneText);
-  // The length travels in one byte.
-  if (pinText_.size() > 255) pinText_.resize(255);
-  body.pinTextLength = static_cast<uint8_t>(pinText_.size());
+  const std::vector<uint8_t> notes =
+      IsPin(code) ? CmbTextToNoteBytes(tuneText) : std::vector<uint8_t>();
+  SetPinTextBytes(code, on, notes.data(), notes.size(), parameter);
 }
 
 void CmbStateData::SetPinTextBytes(int32_t code, bool on, const uint8_t* bytes, size_t count,
@@ -259,6 +243,7 @@ void CmbStateData::SetPinTextBytes(int32_t code, bool on, const uint8_t* bytes, 
   if (!IsPin(code)) return;
   SetPinValue(code, on ? 1024 : 1025);
   if (bytes && count) {
+    // The length travels in one byte.
     pinText_.assign(bytes, bytes + (count > 255 ? 255 : count));
     body.pinTextLength = static_cast<uint8_t>(pinText_.size());
   }

@@ -216,6 +216,43 @@ TEST(StateData, EachInputCodeMarksTheBitsOfWhatItReads) {
   }
 }
 
+TEST(StateData, EachInputCodeReadsItsOwnValue) {
+  CmbStateData s;
+  s.body.accelX = 1024;  // 1000 milli-g
+  s.body.accelY = 512;
+  s.body.accelZ = -1024;
+  s.body.magX = 11;
+  s.body.magY = -12;
+  s.body.magZ = 13;
+  s.body.heading = 270;
+  s.body.temperature = 21;
+  s.body.buttonA = s.body.buttonB = 1;
+  s.body.pinValues[5] = 300;
+  struct Case {
+    int32_t code;
+    double value;
+  };
+  const Case cases[] = {
+      {5, 300},
+      {kCmbCodeAccelX, 1000},
+      {kCmbCodeAccelY, -500},
+      {kCmbCodeAccelZ, -1000},
+      {kCmbCodeStrength, 1500},
+      {kCmbCodePitch, 19},
+      {kCmbCodeRoll, 45},
+      {kCmbCodeMagX, 11},
+      {kCmbCodeMagY, -12},
+      {kCmbCodeMagZ, 13},
+      {kCmbCodeCompass, 270},
+      {kCmbCodeTemperature, 21},
+      {kCmbCodeButtonA, 0},  // a button is on or off, not a value
+      {kCmbCodeDisplay, 0},
+      {kCmbCodeFirstMotor, 0},
+      {kCmbCodeNone, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(s.Value(c.code), c.value) << c.code;
+}
+
 TEST(StateData, EachReadingThatDiffersSetsItsOwnChangeBit) {
   struct Case {
     void (*change)(CmbStateBody&);
