@@ -6,21 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "app/logic/tune_parser.h"
 #include "link/tune_notes.h"
 #include "media/tune/tune_notation.h"
 #include "platform/text_codec.h"
 
-namespace {
-std::vector<uint8_t> NotationNoteBytes(std::u16string_view text) {
-  std::vector<uint8_t> bytes;
-  CdwTuneNotation::TextToNoteBytes(bytes, CxxTString(std::u16string(text)));
-  return bytes;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool installed = [] {
-    CmbSetTuneParser(&NotationNoteBytes);
+    AppInstallTuneParser();
     return true;
   }();
   (void)installed;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/logic/doc_commands.h"
+#include "app/logic/tune_parser.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/desktop_files.h"
@@ -72,6 +73,7 @@ struct CWrenApp::Installed {
   CWrenDocHost* host = nullptr;
   AppApplicationServices* app = nullptr;
   CaaMediaServices* mediaApp = nullptr;
+  CmbTuneParser tunes = nullptr;
   bool classes = false;
 };
 
@@ -142,6 +144,7 @@ bool CWrenApp::InitInstance() {
   m_installed->host = CWrenDocSetHost(this);
   m_installed->app = AppSetApplicationServices(this);
   m_installed->mediaApp = CaaSetMediaServices(this);
+  m_installed->tunes = AppInstallTuneParser();
 
   CdgMBConnectInstallWindow();
   CqtaDgFaceInstallWindow();
@@ -208,6 +211,7 @@ void CWrenApp::ExitInstance() {
   AppFaceOnExit();
   AaSetMainWindow(nullptr);
   m_doc.reset();
+  CmbSetTuneParser(m_installed->tunes);
   CaaSetMediaServices(m_installed->mediaApp);
   AppSetApplicationServices(m_installed->app);
   CWrenDocSetHost(m_installed->host);

@@ -15,6 +15,7 @@
 #include "app/shell/wren_app.h"
 #include "base/routines/native_path.h"
 #include "link/link_timers.h"
+#include "link/tune_notes.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
@@ -376,6 +377,11 @@ TEST_F(MainFrameTest, TheDocumentStepsRunTheLinksTimers) {
   const uint32_t id = CmbTimers::Instance().SetTimer(50, [&fired] { ++fired; });
   EXPECT_TRUE(WaitFor([&] { return fired >= 3; }, std::chrono::milliseconds(3000)));
   CmbTimers::Instance().KillTimer(id);
+}
+
+// The started program reads a tune's text into the note bytes the board plays.
+TEST_F(MainFrameTest, TheProgramInstallsTheTuneParserForTheBoard) {
+  EXPECT_EQ(CmbTextToNoteBytes(u"C D E").size(), 3u);
 }
 
 // The number of pixels that differ between two pictures of the same size.
