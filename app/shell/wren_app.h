@@ -65,6 +65,9 @@ class CWrenApp : public CaaApp,
   void OnFileRecent(int32_t index);
   void OnOnlineSupport();
   void OnAppAbout();
+  // The program as the Program Script window shows it, as plain text.
+  std::u16string GetScriptText() const;
+  bool CopyTextToClipboard(const std::u16string& text);
   // The splash over `parent` (the main window when null).
   void ShowSplash(wxWindow* parent) override;
   // The document as the user left it may be closed: unmodified, saved, or its changes

@@ -13,9 +13,11 @@
 #include "app/shell/wren_app.h"
 #include "base/files/file_spec.h"
 #include "base/routines/native_path.h"
+#include "drawing/text/text_layout.h"
 #include "platform/folders.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
+#include "uikit/app/clipboard.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/dialog/about_box.h"
 
@@ -36,6 +38,7 @@ constexpr int32_t kCmdFileSaveAs = 57604;
 constexpr int32_t kCmdAppExit = 57665;
 constexpr int32_t kCmdOnlineSupport = 32963;
 constexpr int32_t kCmdAppAbout = 57664;
+constexpr int32_t kCmdCopyScript = 33062;
 
 std::u16string Message(uint32_t id) { return CaaFromWx(CaaMessageText(id)); }
 
@@ -80,6 +83,7 @@ bool CWrenApp::OnCommand(int32_t id) {
       return true;
     case kCmdOnlineSupport: OnOnlineSupport(); return true;
     case kCmdAppAbout: OnAppAbout(); return true;
+    case kCmdCopyScript: CopyTextToClipboard(GetScriptText()); return true;
     default: break;
   }
   return m_doc && CWrenDocExecute(*m_doc, id);
@@ -198,3 +202,24 @@ void CWrenApp::OnAppAbout() {
 }
 
 void CWrenApp::ShowSplash(wxWindow* parent) { CxdSplash::ShowSplash(parent); }
+
+std::u16string CWrenApp::GetScriptText() const {
+  CscSystem* system = m_doc ? m_doc->GetSystem() : nullptr;
+  if (!system) return u"";
+  // What the Program Script window shows: each module's name, then its sentences.
+  CdwTextProgram& program = CdwTextModel();
+  std::u16string text;
+  const int32_t modules = program.GetModuleCount(system);
+  for (int32_t m = 0; m < modules; ++m) {
+    if (m > 0) text += u"\n";
+    text += program.GetModuleName(system, m).Std() + u"\n";
+    const int32_t sentences = program.GetSentenceCount(system, m);
+    for (int32_t s = 0; s < sentences; ++s)
+      text += u"\t" + program.GetSentenceText(system, m, s).Std() + u"\n";
+  }
+  return text;
+}
+
+bool CWrenApp::CopyTextToClipboard(const std::u16string& text) {
+  return CaaCopyTextToClipboard(text);
+}

@@ -1,5 +1,7 @@
 // The program's main window, started as the program starts, driven by real keys.
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -18,7 +20,11 @@
 #include "link/tune_notes.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
+#include "flowchart/module/module.h"
+#include "flowchart/sentences/line.h"
+#include "uikit/app/clipboard.h"
 #include "uikit/app/command_ids.h"
+#include "views/base/graphic_view.h"
 #include "uikit/app/file_prompts.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/dialog/dialog_base.h"
@@ -456,6 +462,100 @@ TEST_F(MainFrameTest, TheBarsSwitchTheViewsAndRunAnimatesTheScene) {
   EXPECT_TRUE(WaitFor([] { return Doc().GetSystem()->GetRunMode() == CscSystem::kDesign; }));
   EXPECT_TRUE(WaitFor([&] { return status->GetModeText() == "Design mode"; }));
   EXPECT_FALSE(Doc().GetSystem()->IsRunning());
+}
+
+// What the clipboard holds in a format, read back as another program would.
+template <class Data>
+bool ReadClipboard(Data& data) {
+  if (!wxTheClipboard->Open()) return false;
+  const bool read = wxTheClipboard->IsSupported(data.GetFormat()) && wxTheClipboard->GetData(data);
+  wxTheClipboard->Close();
+  return read;
+}
+
+// Edit menu by its mnemonic, then the items counted up from its end.
+void ChooseFromEditMenuEnd(int upPresses) {
+  PressKey('E', wxMOD_ALT);
+  for (int i = 0; i < upPresses; ++i) PressKey(WXK_UP);
+  PressKey(WXK_RETURN);
+}
+
+TEST_F(MainFrameTest, CopyPicturePutsTheViewAtZoomOneOnTheClipboardAsPngAndSvg) {
+  const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
+  ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
+  CcvRoot* view = Frame().GetSplit()->GetModeView();
+  ASSERT_NE(view, nullptr);
+  view->SetZoom(1.0);
+  view->ScrollToPosition(POINT{0, 0});
+  RECT bounds{};
+  ASSERT_TRUE(view->GetContentBounds(bounds));
+  const wxImage screen = WaitForScreen(view, [](const wxImage&) { return true; });
+  ASSERT_TRUE(CaaCopyTextToClipboard(u"before"));
+
+  // At another zoom, so that the copy shows it draws at zoom 1 whatever the view shows.
+  view->SetZoom(2.0);
+  Pump();
+  ChooseFromEditMenuEnd(2);
+  wxCustomDataObject svg{wxDataFormat(kCaaSvgFormat)};
+  ASSERT_TRUE(WaitFor([&] { return ReadClipboard(svg); })) << "no SVG on the clipboard";
+  EXPECT_DOUBLE_EQ(view->GetZoom(), 2.0) << "the view keeps its zoom";
+  const std::string vector(static_cast<const char*>(svg.GetData()), svg.GetSize());
+  EXPECT_NE(vector.find("<svg"), std::string::npos);
+  wxBitmapDataObject bitmap;
+  ASSERT_TRUE(ReadClipboard(bitmap));
+  const wxImage picture = bitmap.GetBitmap().ConvertToImage();
+  SaveScreenshot(picture, "copy_picture");
+  SaveScreenshot(screen, "copy_picture_screen");
+  // The content's bounds with a small margin, in pixels at zoom 1.
+  EXPECT_NEAR(picture.GetWidth(), bounds.right - bounds.left, 6);
+  EXPECT_NEAR(picture.GetHeight(), bounds.bottom - bounds.top, 6);
+  EXPECT_NE(vector.find("width=\"" + std::to_string(picture.GetWidth())), std::string::npos);
+  // Where the picture is drawn it shows what the view showed at zoom 1.
+  ASSERT_TRUE(picture.HasAlpha());
+  const int left = std::max<int>(0, bounds.left - 2), top = std::max<int>(0, bounds.top - 2);
+  int drawn = 0, same = 0;
+  for (int y = 0; y < picture.GetHeight(); ++y) {
+    for (int x = 0; x < picture.GetWidth(); ++x) {
+      if (picture.GetAlpha(x, y) < 255) continue;
+      ++drawn;
+      const int sx = x + left, sy = y + top;
+      if (sx >= screen.GetWidth() || sy >= screen.GetHeight()) continue;
+      same += std::abs(picture.GetRed(x, y) - screen.GetRed(sx, sy)) < 24 &&
+              std::abs(picture.GetGreen(x, y) - screen.GetGreen(sx, sy)) < 24 &&
+              std::abs(picture.GetBlue(x, y) - screen.GetBlue(sx, sy)) < 24;
+    }
+  }
+  EXPECT_GT(drawn, picture.GetWidth() * picture.GetHeight() / 20) << "the picture is drawn";
+  EXPECT_GT(same, drawn * 9 / 10) << same << " of " << drawn;
+}
+
+TEST_F(MainFrameTest, CopyScriptPutsTheProgramOnTheClipboardAsText) {
+  const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
+  ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
+  ASSERT_TRUE(CaaCopyTextToClipboard(u"before"));
+  ChooseFromEditMenuEnd(1);
+  wxTextDataObject text;
+  ASSERT_TRUE(WaitFor([&] { return ReadClipboard(text) && text.GetText() != "before"; }));
+  const std::string script = text.GetText().utf8_string();
+  // Each module's name on a line of its own, then its sentences indented, in order.
+  const CsoObjectArray& modules = Doc().GetSystem()->GetEntity().GetModules();
+  ASSERT_GT(modules.GetSize(), 0);
+  size_t at = 0;
+  int sentences = 0;
+  for (int32_t m = 0; m < modules.GetSize(); ++m) {
+    auto* module = static_cast<CsmModule*>(modules.GetAt(m));
+    const std::string name = CaaToWx(module->GetDisplayName().Std()).utf8_string();
+    at = script.find(name + "\n", at);
+    ASSERT_NE(at, std::string::npos) << name << " in\n" << script;
+    ASSERT_TRUE(at == 0 || script[at - 1] == '\n') << name;
+    for (int32_t s = 0; s < module->GetLineCount(); ++s, ++sentences) {
+      const std::string line =
+          "\n\t" + CaaToWx(module->GetLineAt(s)->GetDisplayText().Std()).utf8_string() + "\n";
+      at = script.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << " in\n" << script;
+    }
+  }
+  EXPECT_GT(sentences, 0);
 }
 
 }  // namespace

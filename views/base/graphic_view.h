@@ -6,6 +6,7 @@
 // document's update hints. The content comes from one content view of the document's
 // active system (GetVisualList); without one every operation does nothing.
 #include <cstdint>
+#include <string>
 
 #include "base/text/tstring.h"
 #include "drawing/visuals/visual_base.h"
@@ -137,6 +138,11 @@ class CcvRoot : public CcvView, public CWrenDocListener {
   void BringToFront();
   void SendToBack();
   void Duplicate();
+  // The output layer at zoom 1 over the content's bounds, as PNG and SVG files; false
+  // without content to draw.
+  bool RenderPicture(std::string& png, std::string& svg);
+  // Copy Picture: that picture on the clipboard.
+  bool CopyPicture();
 
   // The drawer for measuring and hit tests: bound to a prepared screen DC, the content view
   // and the system. The caller ends it with ReleaseMeasure.
@@ -171,6 +177,7 @@ class CcvRoot : public CcvView, public CWrenDocListener {
   void DrawDirect(CsoObject* object);
   void OnMouseMotion(wxMouseEvent& event);
   void BindCommands();
+  void BindPictureCommands();
 
   CWrenDoc& m_document;
   Callback m_callback{this};

@@ -63,6 +63,7 @@ void CcvRoot::BindCommands() {
   Bind(wxEVT_MENU, [this](wxCommandEvent&) { Duplicate(); }, kDuplicate);
   for (int id : {kToFront, kToBack, kDuplicate})
     Bind(wxEVT_UPDATE_UI, [orderable](wxUpdateUIEvent& e) { e.Enable(orderable()); }, id);
+  BindPictureCommands();
 }
 
 void CcvRoot::BringToFront() {
