@@ -1,5 +1,6 @@
 #include "app/logic/doc_commands.h"
 
+#include "app/create/create_commands.h"
 #include "base/app/global.h"
 #include "base/text/msg.h"
 #include "link/connect/connect_dialog.h"
@@ -20,6 +21,8 @@ constexpr uint32_t kRedoAccelTextId = 162;  // "\tCtrl+Y"
 constexpr int32_t kHintViewScene = 32;
 constexpr int32_t kHintViewSystem = 33;
 constexpr int32_t kHintViewConnections = 34;
+constexpr int32_t kHintCreated = 50;
+constexpr int32_t kCauseCreate = 141;
 
 std::u16string Message(uint32_t id) {
   CxxTString text;
@@ -189,6 +192,12 @@ std::u16string CauseText(int32_t cause) { return cause ? Message(static_cast<uin
 }  // namespace
 
 bool CWrenDocExecute(CWrenDoc& doc, int32_t id) {
+  if (const int32_t code = CcdDocumentCreateCode(id)) {
+    CWrenCommandState state;
+    CWrenDocUpdate(doc, id, state);
+    if (state.enabled) CWrenDocCreateByCode(doc, code);
+    return true;
+  }
   const CommandRow* row = Find(id);
   if (!row) return false;
   if (doc.GetSystem()) row->run(doc);
@@ -196,6 +205,13 @@ bool CWrenDocExecute(CWrenDoc& doc, int32_t id) {
 }
 
 bool CWrenDocUpdate(const CWrenDoc& doc, int32_t id, CWrenCommandState& state) {
+  if (CcdDocumentCreateCode(id)) {
+    // Creating needs design mode and a view that shows the new object.
+    state = CWrenCommandState{};
+    const CscSystem* system = doc.GetSystem();
+    state.enabled = system && system->IsDesignMode() && system->GetViewMode() != 2;
+    return true;
+  }
   const CommandRow* row = Find(id);
   if (!row) return false;
   state = CWrenCommandState{};
@@ -233,6 +249,16 @@ bool CWrenDocGetCommandText(const CWrenDoc& doc, int32_t id, std::u16string& tex
       id == kCmdUndo ? CWrenDocGetUndoCauseText(doc) : CWrenDocGetRedoCauseText(doc);
   if (!cause.empty()) text += u" '" + cause + u"'";
   return true;
+}
+
+CsoObject* CWrenDocCreateByCode(CWrenDoc& doc, int32_t code) {
+  CscSystem* system = doc.GetSystem();
+  if (!system) return nullptr;
+  CsoObject* object = system->CreateObjectByCode(code);
+  if (!object) return nullptr;
+  doc.UpdateViews(nullptr, kHintCreated, object);
+  doc.ApplyChange(object, kCauseCreate);
+  return object;
 }
 
 void CWrenDocSetViewMode(CWrenDoc& doc, int32_t mode) {

@@ -6,6 +6,7 @@
 #include <string>
 
 class CWrenDoc;
+class CsoObject;
 
 struct CWrenCommandState {
   bool enabled = false;
@@ -26,6 +27,9 @@ bool CWrenDocGetCommandText(const CWrenDoc& doc, int32_t id, std::u16string& tex
 // Empty when undo (redo) is not possible or nothing caused it.
 std::u16string CWrenDocGetUndoCauseText(const CWrenDoc& doc);
 std::u16string CWrenDocGetRedoCauseText(const CWrenDoc& doc);
+// Creates the object of a creation code in the document's system, sends hint 50 with it
+// and records one "create" step; the new object, or null when nothing was created.
+CsoObject* CWrenDocCreateByCode(CWrenDoc& doc, int32_t code);
 // Sets the view mode (0 System, 1 Scene, 2 Connections) with its hint.
 void CWrenDocSetViewMode(CWrenDoc& doc, int32_t mode);
 

@@ -279,6 +279,7 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
     OnCommunicate();
     return;
   }
+  if (OnEditingCommand(command)) return;
   // The splitter sets the view mode with its hint and lays the shown pane out.
   const int viewMode = command == kCmdDisplaySystem ? 0
                        : command == kCmdDisplayScene ? 1
@@ -317,6 +318,11 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
   if (command == kCmdCommunicate) {
     event.Enable(true);
     if (CscSystem* system = GetActiveSystem()) event.Check(system->GetRunMode() >= 2);
+    return;
+  }
+  bool enabled = false;
+  if (UpdateEditingCommand(command, enabled)) {
+    event.Enable(enabled);
     return;
   }
   if (!command || !m_app.OnUpdateCommand(command, state)) {

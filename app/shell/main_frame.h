@@ -15,6 +15,7 @@ class CWrenApp;
 class CWrenRecentFiles;
 class CWrenSplit;
 class CWrenStatus;
+class CcfFrame;
 class wxMenu;
 
 class CMainFrame : public wxFrame, public CWrenDocListener {
@@ -53,6 +54,9 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   // Whether the Construction menu is in the menu bar.
   bool HasConstructionMenu() const { return m_removedMenu == nullptr; }
 
+  // The "Program Script" window, while it is open.
+  CcfFrame* GetScriptWindow() const { return m_script; }
+
   // CWrenDocListener.
   void OnDocumentUpdate(const void* sender, int32_t hint, CsoObject* object) override;
 
@@ -61,6 +65,11 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   // Menu and update-UI events go to the shown view first.
   bool TryBefore(wxEvent& event) override;
   void OnCommunicate();
+  // The create buttons and the Program Script window; false for other commands.
+  bool OnEditingCommand(int32_t command);
+  bool UpdateEditingCommand(int32_t command, bool& enabled) const;
+  static bool CanCreate(const CscSystem& system);
+  void ShowScriptWindow();
   void OnTimer(wxTimerEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnCharHook(wxKeyEvent& event);
@@ -82,4 +91,5 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   wxTimer m_timer;
   int m_timerId = 0;
   bool m_barsCreated = false;
+  CcfFrame* m_script = nullptr;
 };

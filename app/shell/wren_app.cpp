@@ -7,6 +7,8 @@
 
 #include <filesystem>
 
+#include "app/edit/edit_controller.h"
+#include "app/edit/ui/edit_views.h"
 #include "app/logic/doc_commands.h"
 #include "app/logic/tune_parser.h"
 #include "app/shell/main_frame.h"
@@ -47,6 +49,8 @@
 #include "uikit/app/command_ids.h"
 #include "uikit/app/file_prompts.h"
 #include "uikit/app/wx_text.h"
+#include "views/base/view_editing.h"
+#include "views/lines/program_lines.h"
 
 namespace {
 
@@ -74,6 +78,7 @@ struct CWrenApp::Installed {
   AppApplicationServices* app = nullptr;
   CaaMediaServices* mediaApp = nullptr;
   CmbTuneParser tunes = nullptr;
+  CcdEditViews* editViews = nullptr;
   bool classes = false;
 };
 
@@ -146,6 +151,15 @@ bool CWrenApp::InitInstance() {
   m_installed->mediaApp = CaaSetMediaServices(this);
   m_installed->tunes = AppInstallTuneParser();
 
+  // Editing: the mouse tools, the lines pane above the views and the edit controller's
+  // windows; the create tiles create in the document through its create rule.
+  CcvInstallEditing();
+  CcvInstallLinesPane();
+  m_installed->editViews = CcdInstallWindowViews();
+  CcdEditController::Instance().SetCreator([this](CscSystem* system, int32_t code) {
+    if (m_doc && system && system == m_doc->GetSystem()) CWrenDocCreateByCode(*m_doc, code);
+  });
+
   CdgMBConnectInstallWindow();
   CqtaDgFaceInstallWindow();
   RegisterFileType();
@@ -210,6 +224,8 @@ void CWrenApp::ExitInstance() {
   OnAppExit();
   AppFaceOnExit();
   AaSetMainWindow(nullptr);
+  CcdEditController::Instance().SetCreator(nullptr);
+  CcdEditController::SetViews(m_installed->editViews);
   m_doc.reset();
   CmbSetTuneParser(m_installed->tunes);
   CaaSetMediaServices(m_installed->mediaApp);

@@ -15,15 +15,18 @@ static std::string Str(const RECT& r) {
 
 namespace {
 
-// Frames that are distinct items; the media keeps them by pointer only.
+// Frames that are distinct items; the media keeps them by pointer only and gives them
+// back before they go.
 struct Frames {
   explicit Frames(CsvMedia& media, int32_t n, int32_t interval, int32_t mode, int32_t stop)
-      : items(static_cast<size_t>(n)) {
+      : media(media), items(static_cast<size_t>(n)) {
     for (int32_t i = 0; i < n; ++i) CsvSetPictureAt(media, i, &items[static_cast<size_t>(i)]);
     media.shape.interval = interval;
     media.shape.mode = mode;
     media.shape.stopMode = stop;
   }
+  ~Frames() { media.ReleaseAllFrames(); }
+  CsvMedia& media;
   std::vector<CaaMedia> items;
 };
 

@@ -120,9 +120,10 @@ void CsvDeviceVisual::LoadDefaultPictures() {
 bool CsvDeviceVisual::HasDefaultPictures() const {
   uint32_t ids[9];
   KindPictureIds(ids);
+  // The system's manager now, not the one remembered when the pictures were loaded.
+  CaaMediaManager* manager = CsvShell().GetMediaManager(GetSystem());
   for (int32_t i = 0; i < 9; ++i) {
-    CaaMedia* expected =
-        ids[i] ? CsvShell().GetResourceMedia(m_media.mediaManager, ids[i]) : nullptr;
+    CaaMedia* expected = ids[i] ? CsvShell().GetResourceMedia(manager, ids[i]) : nullptr;
     if (m_media.GetFrame(i) != expected) return false;
   }
   return true;

@@ -10,6 +10,10 @@ CsvShellServices* g_installed = nullptr;
 
 void CsvShellServices::ReleaseMedia(CaaMediaManager* manager, CaaMedia*& item) {
   if (!item) return;
+  // The list that holds the item now: a system that moved into another document (a file
+  // is read into a document of its own first) leaves the visuals' remembered manager
+  // behind.
+  if (CaaMediaManager* owner = item->GetManager()) manager = owner;
   if (manager)
     manager->ReleaseMedia(item);
   item = nullptr;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/files/file_spec.h"
 #include "base/text/tstring.h"
 #include "flowchart/module/module.h"
 #include "scene/devices/gates.h"
@@ -39,7 +40,11 @@ void BindSound(CsdDevice& device, int32_t testKind, CaaMedia* item) {
 CaaMedia* CcdSoundSource::LoadSound(CscSystem* system, const char16_t* fileName) {
   CxxTString path(u"Sounds\\");
   path += fileName;
-  return CsoMedia().AddFromFile(system, path);
+  // The program's "Sounds" folder, wherever the program was started from.
+  CxxFileSpec spec;
+  spec.SetPath(path);
+  spec.MakeAbsolute();
+  return CsoMedia().AddFromFile(system, CxxTString(spec.Path()));
 }
 
 CcdObjectFactory::CcdObjectFactory(CcdSoundSource* sounds) : m_sounds(sounds) {}

@@ -21,6 +21,7 @@ class CscSystemDocument;
 class CsdDeviceValue;
 class CsmModule;
 class CsoObject;
+class CsvRoot;
 class CxxArchive;
 
 class CscSystem final : public CcdRoot {
@@ -150,7 +151,8 @@ class CscSystem final : public CcdRoot {
   void NotifyDocumentValue(int32_t value);
   void NotifyDocument(CsoObject* object, int32_t cause);
   void NotifySelection();
-  void NotifyHint28(CsoObject* object);
+  // Hint 28 carries the visual itself: the views repaint their visual of the same object.
+  void NotifyHint28(CsvRoot* visual);
   void NotifyObjectChanged(CsoObject* object);
   void OnBackgroundChanged();
   void OnPictureChanged(CsoObject* object);

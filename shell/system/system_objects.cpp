@@ -457,8 +457,10 @@ void CscSystem::NotifySelection() {
   UpdateAnyViews(kHintSelection, nullptr);
 }
 
-void CscSystem::NotifyHint28(CsoObject* object) {
-  UpdateAnyViews(kHintObject28, object);
+void CscSystem::NotifyHint28(CsvRoot* visual) {
+  // The hints' object slot is typed for scene objects; the views read this one back as
+  // the visual it is.
+  UpdateAnyViews(kHintObject28, reinterpret_cast<CsoObject*>(visual));
 }
 
 void CscSystem::NotifyObjectChanged(CsoObject* object) {

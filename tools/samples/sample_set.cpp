@@ -7,6 +7,7 @@
 #include "base/persist/class_startup.h"
 #include "drawing/visuals/visual_classes.h"
 #include "flowchart/module/edit_services.h"
+#include "media/items/media_services.h"
 #include "platform/mmtime.h"
 #include "scene/devices/device.h"
 #include "scene/services/media_services.h"
@@ -16,8 +17,10 @@
 #include "shell/class_registration.h"
 #include "shell/document/document.h"
 #include "shell/document/scene_media_services.h"
+#include "shell/parts/media_names.h"
 #include "shell/system/scene_services.h"
 #include "shell/system/system.h"
+#include "shell/system/visual_services.h"
 #include "tools/samples/sample_builder.h"
 
 namespace {
@@ -73,7 +76,12 @@ bool Probe(const CsdDevice& device, const SampleProbe& probe, bool& result) {
 
 }  // namespace
 
-struct SampleEnvironment::State final : CxxUiServices, CsmEditServices {
+struct SampleEnvironment::State final : CxxUiServices, CsmEditServices, CaaMediaServices {
+  // The program's pictures by their resource names, so that devices carry their kind's
+  // pictures into the documents.
+  bool GetMediaResourceName(CxxTString& out, uint32_t id) override {
+    return CcdGetMediaResourceName(out, id);
+  }
   int32_t DoMessageBox(std::u16string_view text, std::u16string_view, uint32_t style,
                        uint32_t) override {
     errors.emplace_back(text);
@@ -89,6 +97,8 @@ struct SampleEnvironment::State final : CxxUiServices, CsmEditServices {
   CsoMediaServices* previousMedia = nullptr;
   AppArchiveSchemaService* previousSchema = nullptr;
   CsoVisualFactory* previousFactory = nullptr;
+  CsvShellServices* previousVisuals = nullptr;
+  CaaMediaServices* previousMediaApp = nullptr;
 };
 
 SampleEnvironment::SampleEnvironment() : m_state(new State) {
@@ -99,9 +109,13 @@ SampleEnvironment::SampleEnvironment() : m_state(new State) {
   m_state->previousSchema = CWrenDocInstallSchemaService();
   m_state->previousUi = CxxSetUiServices(m_state);
   m_state->previousEdit = CsmSetEditServices(m_state);
+  m_state->previousVisuals = CscInstallVisualServices();
+  m_state->previousMediaApp = CaaSetMediaServices(m_state);
 }
 
 SampleEnvironment::~SampleEnvironment() {
+  CaaSetMediaServices(m_state->previousMediaApp);
+  CsvSetShellServices(m_state->previousVisuals);
   CsmSetEditServices(m_state->previousEdit);
   CxxSetUiServices(m_state->previousUi);
   AppSetArchiveSchemaService(m_state->previousSchema);
