@@ -163,6 +163,7 @@ void PngWarning(png_structp, png_const_charp) {}
 }
 
 bool DecodePng(const uint8_t* data, size_t size, CaaImageInfo& info, CaaImagePixels* out) {
+  if (!CaaPngChunksFit(data, size)) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   if (!png) return false;
   png_infop pinfo = png_create_info_struct(png);
@@ -268,6 +269,19 @@ bool CaaIsJpegData(const uint8_t* data, size_t size) {
 bool CaaIsPngData(const uint8_t* data, size_t size) {
   return data && size > 3 && data[0] == 0x89 && data[1] == 0x50 && data[2] == 0x4E &&
          data[3] == 0x47;
+}
+
+bool CaaPngChunksFit(const uint8_t* data, size_t size) {
+  // Signature, then chunks of length, type, data and check value.
+  size_t pos = 8;
+  while (data && size >= pos + 12) {
+    const uint32_t length = (uint32_t{data[pos]} << 24) | (uint32_t{data[pos + 1]} << 16) |
+                            (uint32_t{data[pos + 2]} << 8) | data[pos + 3];
+    if (length > size - pos - 12) return false;
+    if (std::memcmp(data + pos + 4, "IEND", 4) == 0) return true;
+    pos += 12 + size_t{length};
+  }
+  return false;
 }
 
 bool CaaDecodeImage(const uint8_t* data, size_t size, CaaImageInfo& info, CaaImagePixels* pixels) {

@@ -27,6 +27,10 @@ struct CaaImagePixels {
 
 bool CaaIsJpegData(const uint8_t* data, size_t size);
 bool CaaIsPngData(const uint8_t* data, size_t size);
+// Whether every chunk of the PNG up to IEND lies whole within the data. libpng allocates
+// the length a chunk declares before it reads the chunk, so the decoder refuses the data
+// first when a chunk claims more than is there.
+bool CaaPngChunksFit(const uint8_t* data, size_t size);
 
 // Reads the whole image; false for anything that does not decode cleanly. `pixels` may be
 // null to check and measure only.
