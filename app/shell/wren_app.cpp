@@ -44,6 +44,7 @@
 #include "shell/system/text_services.h"
 #include "shell/system/scene_services.h"
 #include "shell/system/system.h"
+#include "boards/ui/board_view_services.h"
 #include "boards/ui/interface_window.h"
 #include "link/ui/connect_window.h"
 #include "uikit/app/command_ids.h"
@@ -79,6 +80,7 @@ struct CWrenApp::Installed {
   CaaMediaServices* mediaApp = nullptr;
   CmbTuneParser tunes = nullptr;
   CcdEditViews* editViews = nullptr;
+  std::unique_ptr<CcdBoardViewServices> board;
   bool classes = false;
 };
 
@@ -159,6 +161,7 @@ bool CWrenApp::InitInstance() {
   CcdEditController::Instance().SetCreator([this](CscSystem* system, int32_t code) {
     if (m_doc && system && system == m_doc->GetSystem()) CWrenDocCreateByCode(*m_doc, code);
   });
+  m_installed->board = std::make_unique<CcdBoardViewServices>(m_face);
 
   CdgMBConnectInstallWindow();
   CqtaDgFaceInstallWindow();
@@ -228,6 +231,7 @@ void CWrenApp::ExitInstance() {
   CcdEditController::SetViews(m_installed->editViews);
   m_doc.reset();
   CmbSetTuneParser(m_installed->tunes);
+  m_installed->board.reset();
   CaaSetMediaServices(m_installed->mediaApp);
   AppSetApplicationServices(m_installed->app);
   CWrenDocSetHost(m_installed->host);

@@ -15,6 +15,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/wren_app.h"
+#include "app/tests/main_window_fixture.h"
 #include "base/routines/native_path.h"
 #include "link/link_timers.h"
 #include "link/tune_notes.h"
@@ -74,12 +75,7 @@ class Answers {
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(CWrenApp::Get(), nullptr);
-    if (!Frame().IsShownOnScreen()) {
-      ASSERT_TRUE(ShowAndWait(&Frame()));
-    }
-    Frame().Raise();
-    ASSERT_TRUE(WaitFor([] { return Frame().IsActive(); }));
+    ASSERT_NO_FATAL_FAILURE(BringUpMainWindow());
     // Every test starts from a fresh untitled document in Design mode.
     Doc().SetModified(false);
     App().OnFileNew();

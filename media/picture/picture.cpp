@@ -1,6 +1,7 @@
 #include "media/picture/picture.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "platform/gdi/gdi.h"
 
 namespace {
+// Beyond this side a transparent picture is not rasterised (a degenerate mapping).
+constexpr int kMaxRasterSide = 16384;
+
 int32_t ScaledExtent(int32_t p, int32_t q, double s) {
   const double lo = p < q ? p : q, hi = p < q ? q : p;
   return static_cast<int32_t>(std::ceil(s * hi) - std::floor(s * lo));
@@ -115,8 +119,13 @@ bool CaaMFPic::DrawTransparent(CaaDC& dc, const RECT& target, bool box2, bool as
   if (!hdc) return true;
   RECT r = target;
   GetDrawRect(r, dc, target, box2, aspect);
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  if (w <= 0 || h <= 0) return true;
+  if (r.right - r.left <= 0 || r.bottom - r.top <= 0) return true;
+  // The picture is rasterised at the size it takes on the device, so that a zoomed view
+  // shows it as sharp as at zoom 1 rather than as enlarged pixels.
+  POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+  LPtoDP(hdc, corners, 2);
+  const int w = std::abs(corners[1].x - corners[0].x), h = std::abs(corners[1].y - corners[0].y);
+  if (w <= 0 || h <= 0 || w > kMaxRasterSide || h > kMaxRasterSide) return true;
   HBITMAP bitmap = CreateCompatibleBitmap(hdc, w, h);
   HDC mem = bitmap ? CreateCompatibleDC(hdc) : nullptr;
   if (!mem) {
@@ -141,7 +150,7 @@ bool CaaMFPic::DrawTransparent(CaaDC& dc, const RECT& target, bool box2, bool as
     key = p10;
   memDC.FillRect(all, key);
   Draw(memDC, all, box2, aspect);
-  TransparentBlt(hdc, r.left, r.top, w, h, mem, 0, 0, w, h, key);
+  TransparentBlt(hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, mem, 0, 0, w, h, key);
   SelectObject(mem, old);
   DeleteDC(mem);
   DeleteObject(bitmap);

@@ -188,4 +188,39 @@ TEST(SvgPicture, CentredSquareSitsInTheMiddleOfTheLongerSide) {
   EXPECT_EQ(out.bottom, 40);
 }
 
+// A transparent picture on a zoomed view is drawn as sharply as the device allows: the edge
+// of a circle crosses at most two part-covered pixels, not an enlarged block of them.
+TEST(SvgPicture, TransparentDrawingIsRasterisedAtTheDeviceSize) {
+  const char circle[] =
+      "<svg width='100' height='100'><circle cx='50' cy='50' r='40' fill='red'/></svg>";
+  CaaMFPicSVG picture;
+  ASSERT_TRUE(Load(picture, circle));
+  struct Case {
+    int zoom;
+  };
+  for (const Case c : {Case{1}, Case{4}, Case{8}}) {
+    const int side = 25 * c.zoom;
+    ImageDC image(side, side);
+    SetMapMode(image.dc(), MM_ANISOTROPIC);
+    SetWindowExtEx(image.dc(), 25, 25, nullptr);
+    SetViewportExtEx(image.dc(), side, side, nullptr);
+    CaaDC dc(image.dc());
+    ASSERT_TRUE(picture.DrawTransparent(dc, RECT{0, 0, 25, 25}, false, true, kWhite));
+    GdiFlush();
+    int partial = 0, red = 0;
+    for (int x = 0; x < side; ++x) {
+      const COLORREF p = image.Pixel(x, side / 2);
+      if (p == kRed) {
+        ++red;
+      } else if (p != kWhite) {
+        ++partial;
+      }
+    }
+    EXPECT_LE(partial, 4) << "zoom " << c.zoom;
+    EXPECT_NEAR(red, side * 8 / 10, 3) << "zoom " << c.zoom;
+    // The picture's background colour stays the view's own.
+    EXPECT_EQ(image.Pixel(1, 1), kWhite);
+  }
+}
+
 }  // namespace

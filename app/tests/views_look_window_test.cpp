@@ -1,0 +1,136 @@
+// What a teacher sees of a sample in the program's own window: the Connections view shows
+// the whole board diagram at its fit zoom, with the board picture drawn sharply.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/logic/doc_commands.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/wren_app.h"
+#include "app/tests/main_window_fixture.h"
+#include "base/routines/native_path.h"
+#include "platform/folders.h"
+#include "shell/system/system.h"
+#include "uikit/testing/window_test.h"
+#include "views/base/graphic_view.h"
+#include "views/frame/container_view.h"
+#include "views/frame/tool_bar.h"
+#include "views/frame/wren_split.h"
+
+namespace fs = std::filesystem;
+using namespace korvane::testing;
+
+namespace {
+
+CWrenApp& App() { return *CWrenApp::Get(); }
+CMainFrame& Frame() { return *App().GetMainFrame(); }
+CWrenDoc& Doc() { return App().GetDoc(); }
+
+// The board picture's fill and its outline.
+const wxColour kBoard(42, 46, 51);
+const wxColour kOutline(32, 32, 32);
+
+bool Near(const wxColour& a, unsigned char r, unsigned char g, unsigned char b, int tolerance) {
+  return std::abs(a.Red() - r) <= tolerance && std::abs(a.Green() - g) <= tolerance &&
+         std::abs(a.Blue() - b) <= tolerance;
+}
+
+wxColour At(const wxImage& shot, int x, int y) {
+  return wxColour(shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y));
+}
+
+// The right-most and bottom-most pixel of a colour, or -1.
+wxPoint FarCorner(const wxImage& shot, const wxColour& colour) {
+  wxPoint far(-1, -1);
+  for (int y = 0; y < shot.GetHeight(); ++y)
+    for (int x = 0; x < shot.GetWidth(); ++x)
+      if (Near(colour, shot.GetRed(x, y), shot.GetGreen(x, y), shot.GetBlue(x, y), 6)) {
+        far.x = std::max(far.x, x);
+        far.y = std::max(far.y, y);
+      }
+  return far;
+}
+
+class ViewsLook : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(BringUpMainWindow());
+    Doc().SetModified(false);
+  }
+  void TearDown() override {
+    Doc().SetModified(false);
+    App().OnFileNew();
+    Pump();
+  }
+
+  void OpenSample(const char* folder, const char* name) {
+    const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / folder / name;
+    ASSERT_TRUE(fs::exists(sample)) << sample;
+    ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
+  }
+  void Press(int32_t command) {
+    CBarTool* bar = Frame().GetToolBarWindow();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !bar->GetButtonRect(command).IsEmpty(); })) << command;
+    const wxRect r = bar->GetButtonRect(command);
+    ClickAt(bar, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+  }
+  CcvRoot* ShownView() const { return Frame().GetSplit()->GetContainer()->GetModePane(); }
+};
+
+TEST_F(ViewsLook, TheConnectionsViewFitsTheWholeBoardDiagramAndDrawsItSharply) {
+  OpenSample("Tutorials", "Night light.wqs");
+  Press(kCmdDisplayConnections);
+  ASSERT_TRUE(WaitFor([] { return Doc().GetSystem()->GetViewMode() == 2; }));
+  CcvRoot* view = ShownView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return view->IsShownOnScreen(); }));
+
+  // The model: the diagram's bounds, at the view's zoom, lie inside the pane and fill its
+  // fit area in one direction.
+  RECT bounds;
+  ASSERT_TRUE(view->GetContentBounds(bounds));
+  RECT area;
+  view->GetFitArea(area);
+  const RECT device = view->ScaleRectToDevice(bounds, 96, 96);
+  const wxSize client = view->GetClientSize();
+  EXPECT_LT(view->GetZoom(), 4.0);
+  EXPECT_LE(device.right, client.x);
+  EXPECT_LE(device.bottom, client.y);
+  const double fill = std::max(double(device.right) / (area.right - area.left),
+                               double(device.bottom) / (area.bottom - area.top));
+  EXPECT_GT(fill, 0.9) << "the diagram is fitted, not left small";
+
+  // The screen: the board picture is all there, ending inside the pane, and the devices are
+  // drawn on it with their family colours.
+  const auto whole = [&](const wxImage& shot) {
+    const wxPoint far = FarCorner(shot, kBoard);
+    return far.x > client.x / 3 && far.x < client.x - 8 && far.y < client.y - 8;
+  };
+  const wxImage fitted = WaitForScreen(view, whole);
+  SaveScreenshot(fitted, "look_connections_fitted");
+  EXPECT_TRUE(whole(fitted));
+  const wxRect all(fitted.GetSize());
+  EXPECT_GT(CountPixels(fitted, all, kBoard, 6), client.x * client.y / 6);
+  EXPECT_GT(CountPixels(fitted, all, wxColour(127, 190, 224), 8), 50) << "the light sensor";
+  EXPECT_GT(CountPixels(fitted, all, wxColour(232, 147, 164), 8), 50) << "the lamp";
+
+  // Zoomed in, the picture's outline is drawn at the device's resolution: across its left
+  // edge the background turns to the outline within two part-covered pixels.
+  view->SetZoom(4.0);
+  const int row = client.y / 2;
+  const auto edge = [&](const wxImage& shot) {
+    int partial = 0;
+    for (int x = 0; x < shot.GetWidth() / 4; ++x) {
+      const wxColour c = At(shot, x, row);
+      if (Near(c, kOutline.Red(), kOutline.Green(), kOutline.Blue(), 12)) return partial;
+      if (!Near(c, 255, 255, 255, 12)) ++partial;
+    }
+    return 99;
+  };
+  const wxImage zoomed = WaitForScreen(view, [&](const wxImage& shot) { return edge(shot) <= 2; });
+  SaveScreenshot(zoomed, "look_connections_zoom4");
+  EXPECT_LE(edge(zoomed), 2);
+}
+
+}  // namespace
