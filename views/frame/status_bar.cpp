@@ -47,6 +47,12 @@ CWrenStatus* CWrenStatus::Create(wxFrame* frame, SystemSource activeSystem) {
   return bar;
 }
 
+void CWrenStatus::DoUpdateStatusText(int number) {
+  wxRect pane;
+  if (!GetFieldRect(number, pane) || pane.width <= 0 || pane.height <= 0) return;
+  wxStatusBar::DoUpdateStatusText(number);
+}
+
 int CWrenStatus::TextWidth(const wxString& text) const {
   wxClientDC dc(const_cast<CWrenStatus*>(this));
   dc.SetFont(GetFont());

@@ -30,6 +30,9 @@ class CWrenStatus final : public wxStatusBar {
  private:
   CWrenStatus(wxFrame* frame, SystemSource activeSystem);
   int TextWidth(const wxString& text) const;
+  // A pane that has no room yet (a bar not laid out) keeps its text and repaints nothing:
+  // its rectangle would be of negative size.
+  void DoUpdateStatusText(int number) override;
   void SetPaneWidth(int pane, int width);
 
   SystemSource m_system;

@@ -5,6 +5,10 @@
 #include <wx/sizer.h>
 #include <wx/tooltip.h>
 
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -241,6 +245,53 @@ TEST_F(ViewsBars, TheMainToolBarSpansTheFrameAtEveryToolBarSize) {
           << "the Run button's image at size " << size;
     }
   }
+}
+
+// What the program writes on its standard error while `act` runs.
+std::string ErrorOutputOf(const std::function<void()>& act) {
+  char path[] = "/tmp/korvane-stderr-XXXXXX";
+  const int file = mkstemp(path);
+  if (file < 0) return "(no file)";
+  fflush(stderr);
+  const int saved = dup(2);
+  dup2(file, 2);
+  act();
+  fflush(stderr);
+  dup2(saved, 2);
+  close(saved);
+  std::string text;
+  char buffer[512];
+  lseek(file, 0, SEEK_SET);
+  for (ssize_t n; (n = read(file, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  close(file);
+  unlink(path);
+  return text;
+}
+
+// A bar made anew (a tool bar size change rebuilds it) is one pixel high until the frame
+// lays it out; its panes' texts set meanwhile must not ask for a repaint of a rectangle of
+// negative height, and show once the bar has its room.
+TEST_F(ViewsBars, AStatusPaneSetBeforeTheBarHasRoomShowsOnceItHas) {
+  CWrenStatus* status = frame->status;
+  const wxSize laidOut = status->GetSize();
+  status->SetSize(wxSize(laidOut.x, 1));
+  ASSERT_EQ(status->GetClientSize().y, 1);
+  const std::string errors = ErrorOutputOf([&] {
+    status->SetStatusText("Working on it", 0);
+    status->OnUpdateModePane();
+    Pump();
+  });
+  EXPECT_EQ(errors.find("Invalid rectangle"), std::string::npos) << errors;
+  EXPECT_EQ(status->GetStatusText(0), "Working on it");
+  status->SetSize(laidOut);
+  ASSERT_TRUE(WaitFor([&] { return status->GetClientSize().y > 10; }));
+  const wxColour ink(0, 0, 0);
+  auto written = [&](const wxImage& shot) {
+    return CountPixels(shot, wxRect(0, 0, shot.GetWidth() / 3, shot.GetHeight()), ink, 90) > 20;
+  };
+  const wxImage shot = WaitForScreen(status, written);
+  SaveScreenshot(shot, "views_status_after_layout");
+  EXPECT_TRUE(written(shot));
 }
 
 }  // namespace
