@@ -2,6 +2,8 @@
 
 #include <wx/panel.h>
 
+#include <algorithm>
+
 #include "shell/system/system.h"
 #include "views/base/graphic_view.h"
 #include "views/base/zoom.h"
@@ -39,7 +41,8 @@ CWrenSplit* CWrenSplit::CreatePanes(wxWindow* frame, CWrenDoc& document) {
   }
   split->m_lines = lines;
   split->m_container = container;
-  split->SplitHorizontally(lines, container, 100);
+  // The upper row takes the height the lines pane asks for (three of its text lines).
+  split->SplitHorizontally(lines, container, std::max(lines->GetBestSize().y, 1));
   CcvRoot *system, *scene, *connect;
   container->GetPanes(&system, &scene, &connect);
   for (CcvRoot* pane : {system, scene, connect}) pane->OnInitialUpdate();

@@ -33,6 +33,19 @@ CcvLines::CcvLines(wxWindow* parent, CWrenDoc& document) : CcvText(parent, kLine
   OnInitialUpdate();
 }
 
+void CcvLines::OnInitialUpdate() {
+  CcvText::OnInitialUpdate();
+  m_idealHeight = 3 * GetTextDC().metrics.tmHeight;
+  InvalidateBestSize();
+  auto* split = dynamic_cast<wxSplitterWindow*>(GetParent());
+  if (split && split->IsSplit() && split->GetWindow1() == this)
+    split->SetSashPosition(GetBestSize().y);
+}
+
+wxSize CcvLines::DoGetBestClientSize() const {
+  return wxSize(-1, std::max<int32_t>(m_idealHeight, 0));
+}
+
 SIZE CcvLines::GetTextExtent() {
   SIZE size = CcvText::GetTextExtent();
   size.cy = std::max<int32_t>(size.cy, 3 * GetTextDC().metrics.tmHeight);

@@ -19,10 +19,14 @@ class CcvLines final : public CcvText {
   bool IsExpanded() const { return m_expanded != 0; }
   void OnButtonDown(POINT point);
   int32_t GetLineHeight() { return std::max<int32_t>(GetTextDC().metrics.tmHeight, 1); }
+  // Three text lines and the window's border: the splitter gives the upper row this height.
+  void OnInitialUpdate() override;
 
  private:
   void SelectHitLine();
+  wxSize DoGetBestClientSize() const override;
   int32_t m_expanded = 0;
+  int32_t m_idealHeight = 0;
 };
 
 // The whole program as headed, indented text with a hover mark; a click makes the

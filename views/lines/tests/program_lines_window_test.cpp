@@ -120,6 +120,23 @@ TEST_F(ProgramLines, ScriptWindowMarksTheSentenceUnderTheMouseAndAClickMakesItCu
   script->Destroy();
 }
 
+TEST_F(ProgramLines, LinesPaneIsThreeOfItsLinesHighAndShowsTheModulesSentencesThere) {
+  auto* lines = dynamic_cast<CcvLines*>(split->GetLinesPane());
+  ASSERT_NE(lines, nullptr);
+  const int line = lines->GetLineHeight();
+  ASSERT_GT(line, 1);
+  EXPECT_EQ(lines->GetClientSize().y, 3 * line);
+  // The views begin right under it and the sash: no empty band between them.
+  wxWindow* views = split->GetWindow2();
+  EXPECT_LE(views->GetPosition().y - lines->GetRect().GetBottom(), split->GetSashSize() + 1);
+  const wxRect band(0, 0, lines->GetClientSize().x, lines->GetClientSize().y);
+  const wxImage shot = WaitForScreen(lines, [&](const wxImage& image) {
+    return CountPixels(image, band, kInk, 60) > 20;
+  });
+  SaveScreenshot(shot, "program_lines_pane");
+  EXPECT_GT(CountPixels(shot, band, kInk, 60), 20) << "the current sentence is written in it";
+}
+
 TEST_F(ProgramLines, LinesPaneListsTheSelectedModulesSentencesAndAClickMakesOneCurrent) {
   auto* lines = dynamic_cast<CcvLines*>(split->GetLinesPane());
   ASSERT_NE(lines, nullptr);
