@@ -16,6 +16,7 @@
 #include "views/frame/container_view.h"
 #include "views/frame/tool_bar.h"
 #include "views/frame/wren_split.h"
+#include "views/lines/program_lines.h"
 
 namespace fs = std::filesystem;
 using namespace korvane::testing;
@@ -111,14 +112,23 @@ TEST_F(ViewsLook, TheConnectionsViewFitsTheWholeBoardDiagramAndDrawsItSharply) {
   SaveScreenshot(fitted, "look_connections_fitted");
   EXPECT_TRUE(whole(fitted));
   const wxRect all(fitted.GetSize());
-  EXPECT_GT(CountPixels(fitted, all, kBoard, 6), client.x * client.y / 6);
+  EXPECT_GT(CountPixels(fitted, all, kBoard, 6), client.x * client.y / 10);
   EXPECT_GT(CountPixels(fitted, all, wxColour(127, 190, 224), 8), 50) << "the light sensor";
   EXPECT_GT(CountPixels(fitted, all, wxColour(232, 147, 164), 8), 50) << "the lamp";
 
+  // The micro:bit runs along the top and the devices stand in their columns below it, their
+  // name bands clear of the board picture.
+  int bandTop = fitted.GetHeight();
+  for (int y = 0; y < fitted.GetHeight() && bandTop == fitted.GetHeight(); ++y)
+    if (CountPixels(fitted, wxRect(0, y, fitted.GetWidth(), 1), wxColour(232, 147, 164), 8) > 20)
+      bandTop = y;
+  EXPECT_LT(FarCorner(fitted, kBoard).y, bandTop);
+
   // Zoomed in, the picture's outline is drawn at the device's resolution: across its left
-  // edge the background turns to the outline within two part-covered pixels.
+  // edge (a row through the micro:bit) the background turns to the outline within two
+  // part-covered pixels.
   view->SetZoom(4.0);
-  const int row = client.y / 2;
+  const int row = client.y / 4;
   const auto edge = [&](const wxImage& shot) {
     int partial = 0;
     for (int x = 0; x < shot.GetWidth() / 4; ++x) {
@@ -131,6 +141,26 @@ TEST_F(ViewsLook, TheConnectionsViewFitsTheWholeBoardDiagramAndDrawsItSharply) {
   const wxImage zoomed = WaitForScreen(view, [&](const wxImage& shot) { return edge(shot) <= 2; });
   SaveScreenshot(zoomed, "look_connections_zoom4");
   EXPECT_LE(edge(zoomed), 2);
+}
+
+// The lines pane is made before the program has a document; once one is open it is three of
+// its text lines high, right above the views, and shows the program's current sentence.
+TEST_F(ViewsLook, TheLinesPaneIsThreeOfItsLinesHighAboveTheViews) {
+  OpenSample("Examples", "Traffic lights.wqs");
+  CWrenSplit* split = Frame().GetSplit();
+  auto* lines = dynamic_cast<CcvLines*>(split->GetLinesPane());
+  ASSERT_NE(lines, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return lines->GetClientSize().y == 3 * lines->GetLineHeight(); }))
+      << lines->GetClientSize().y << " for lines of " << lines->GetLineHeight();
+  EXPECT_GT(lines->GetLineHeight(), 8);
+  EXPECT_LE(split->GetWindow2()->GetPosition().y - lines->GetRect().GetBottom(),
+            split->GetSashSize() + 1);
+  const wxRect band(0, 0, lines->GetClientSize().x, lines->GetClientSize().y);
+  const wxImage shot = WaitForScreen(lines, [&](const wxImage& image) {
+    return CountPixels(image, band, *wxBLACK, 60) > 20;
+  });
+  SaveScreenshot(shot, "look_lines_pane");
+  EXPECT_GT(CountPixels(shot, band, *wxBLACK, 60), 20);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-"""The board pictures of the Connections view ("box" folder): each board's face, drawn over
-the face rectangle of the face geometry (6.5 x 3.75 inches, here in hundredths of an inch)
-with a pad at every pin point of its table, and the small plug pictures drawn at the pins
-of assigned devices."""
+"""The board pictures of the Connections view ("box" folder): each add-on board's face, drawn
+over the face rectangle of the face geometry (6.5 x 3.75 inches, here in hundredths of an
+inch) with a pad at every pin point of its table, and the small plug pictures drawn at the
+pins of assigned devices; the micro:bit alone, drawn over its own diagram's layout."""
 import pictures as pic
 from svgkit import Pic
 
@@ -19,7 +19,6 @@ PINS = [("0", 0.39, 2.7), ("1", 0.39, 1.85), ("8", 0.39, 1.6), ("12", 0.39, 1.2)
 
 # Face pictures: name, board colour, strip colour, title drawn as a band of blocks.
 FACES = [
-    ("boxmb", "#2a2e33", "#101214"),
     ("boxrobobit", "#1d5fa8", "#0e2f55"),
     ("boxmbds", "#1f6f3a", "#0f3a1e"),
     ("boxsscb", "#7a2a8a", "#3c1545"),
@@ -48,6 +47,60 @@ def face(board, strip):
             for c in range(5):
                 p.rect(470 + c * 22, 40 + r * 20, 10, 12, "#e03020" if heart[r][c] == "1" else "#502020")
         p.circle(525, 340, 10, GOLD, INK, 1)
+    return draw
+
+
+# The micro:bit alone: its diagram is laid out in units of 96 over a face area 6 x 4 units,
+# with the micro:bit edge-on in a strip along the top and its devices in columns below.
+MB_U = 96
+MB_W, MB_H = 6 * MB_U, 4 * MB_U
+MB_STRIP_X, MB_STRIP_W, MB_STRIP_H = 6 * MB_U - 5.396 * MB_U, 5.396 * MB_U, 1.079 * MB_U
+# Where each pin 0-22 meets the strip's bottom edge, as a fraction of the strip's width.
+MB_PIN_X = [0.0854, 0.2805, 0.5, 0.0244, 0.1488, 0.1707, 0.1939, 0.2171, 0.3463, 0.3695, 0.3902,
+            0.4146, 0.4354, 0.5646, 0.5854, 0.6098, 0.6317, 0.8049, 0.8293, 0.6585, 0.7805,
+            0.8537, 0.9756]
+# Where the wire of a device column arrives at its top, by plug picture: the pin style's
+# first fraction.
+MB_PLUG_X = {"button": 0.1914, "switch": 0.1914, "led": 0.1914, "pot": 0.1914, "touch": 0.1914,
+             "motor": 0.5144, "temp": 0.8126}
+MB_COLUMN_W, MB_COLUMN_H = 1.39 * MB_U, 2.22 * MB_U
+
+
+def microbit_face(p):
+    """The micro:bit seen from the front along the top of the face area, its edge connector's
+    pads on the strip's bottom edge where the wires rise into them; the rest of the face
+    area stays clear for the device columns."""
+    x0, w, h = MB_STRIP_X, MB_STRIP_W, MB_STRIP_H
+    p.rect(x0 + 1, 1, w - 2, h - 2, "#2a2e33", INK, 2, rx=10)
+    # The display and the two buttons.
+    for r in range(5):
+        for c in range(5):
+            p.rect(x0 + w * 0.5 - 30 + c * 13, 8 + r * 9, 6, 5, "#e03020" if (r + c) % 2 == 0 else "#502020")
+    for f in (0.12, 0.88):
+        p.rect(x0 + w * f - 11, 14, 22, 22, "#101214", INK, 1.5, rx=3)
+        p.circle(x0 + w * f, 25, 7, "#404040", INK, 1)
+    pad_top = h * 0.62
+    for pin, f in enumerate(MB_PIN_X):
+        cx = x0 + w * f
+        if pin <= 2:
+            p.rect(cx - 17, pad_top - 8, 34, h - pad_top + 7, GOLD, INK, 1, rx=4)
+            p.circle(cx, pad_top + 4, 6, "#2a2e33", INK, 1)
+        else:
+            p.rect(cx - 3.5, pad_top, 7, h - pad_top - 1, GOLD, INK, 0.75)
+    # The 3V and GND rings between the fingers.
+    for f in (0.7195, 0.915):
+        cx = x0 + w * f
+        p.rect(cx - 16, pad_top - 8, 32, h - pad_top + 7, GOLD, INK, 1, rx=4)
+        p.circle(cx, pad_top + 4, 6, "#2a2e33", INK, 1)
+
+
+def microbit_plug(fraction):
+    """A plug picture over a whole device column: the lead's plug where the wire arrives at
+    the column's top, leaving the device's face below it to show."""
+    def draw(p):
+        x = MB_COLUMN_W * fraction
+        p.rect(x - 9, 1, 18, 15, "#303030", INK, 1.5, rx=2)
+        p.rect(x - 5, 16, 10, 7, "#a02020", INK, 1)
     return draw
 
 
@@ -91,8 +144,7 @@ STYLE_ICONS = {
 }
 
 PLUGS = (
-    [(f"boxmb_{k}", plug(v)) for k, v in STYLE_ICONS.items()]
-    + [(f"boxmbds_{k}", plug(v)) for k, v in STYLE_ICONS.items()]
+    [(f"boxmbds_{k}", plug(v)) for k, v in STYLE_ICONS.items()]
     + [(f"boxgvs_{k}", plug(v)) for k, v in STYLE_ICONS.items()]
     + [("boxmbds_plug", connector(3)), ("boxmbds_plug2", connector(2)),
        ("boxsscb_motor", plug(part("fritzing_motor.svg"))), ("boxsscb_motor2", plug(pic.motor(2))),
@@ -108,3 +160,9 @@ def write(w):
         w.picture(f"box/{name}.svg", p.svg())
     for name, draw in PLUGS:
         w.picture(f"box/{name}.svg", pic.render(draw))
+    # The micro:bit alone has a layout of its own.
+    p = Pic(MB_W, MB_H)
+    microbit_face(p)
+    w.picture("box/boxmb.svg", p.svg())
+    for k, fraction in MB_PLUG_X.items():
+        w.picture(f"box/boxmb_{k}.svg", pic.render(microbit_plug(fraction), MB_COLUMN_W, MB_COLUMN_H))

@@ -35,7 +35,18 @@ CcvLines::CcvLines(wxWindow* parent, CWrenDoc& document) : CcvText(parent, kLine
 
 void CcvLines::OnInitialUpdate() {
   CcvText::OnInitialUpdate();
-  m_idealHeight = 3 * GetTextDC().metrics.tmHeight;
+  FitRow();
+}
+
+void CcvLines::OnUpdate(const void* sender, int32_t hint, CsoObject* object) {
+  CcvText::OnUpdate(sender, hint, object);
+  FitRow();
+}
+
+void CcvLines::FitRow() {
+  const int32_t ideal = 3 * GetTextDC().metrics.tmHeight;
+  if (ideal <= 0 || ideal == m_idealHeight) return;
+  m_idealHeight = ideal;
   InvalidateBestSize();
   auto* split = dynamic_cast<wxSplitterWindow*>(GetParent());
   if (split && split->IsSplit() && split->GetWindow1() == this)

@@ -19,11 +19,14 @@ class CcvLines final : public CcvText {
   bool IsExpanded() const { return m_expanded != 0; }
   void OnButtonDown(POINT point);
   int32_t GetLineHeight() { return std::max<int32_t>(GetTextDC().metrics.tmHeight, 1); }
-  // Three text lines and the window's border: the splitter gives the upper row this height.
+  // Three text lines and the window's border: the splitter gives the upper row this height,
+  // again whenever the text's line height changes (the first document measures it).
   void OnInitialUpdate() override;
+  void OnUpdate(const void* sender, int32_t hint, CsoObject* object) override;
 
  private:
   void SelectHitLine();
+  void FitRow();
   wxSize DoGetBestClientSize() const override;
   int32_t m_expanded = 0;
   int32_t m_idealHeight = 0;
