@@ -99,8 +99,8 @@ def microbit_plug(fraction):
     the column's top, leaving the device's face below it to show."""
     def draw(p):
         x = MB_COLUMN_W * fraction
-        p.rect(x - 9, 1, 18, 15, "#303030", INK, 1.5, rx=2)
-        p.rect(x - 5, 16, 10, 7, "#a02020", INK, 1)
+        p.rect(x - 16, 1, 32, 26, "#303030", INK, 1.5, rx=3)
+        p.rect(x - 9, 27, 18, 12, "#a02020", INK, 1)
     return draw
 
 
