@@ -1,9 +1,28 @@
 // Editing in the running program: the main window's create buttons open the Create tiles
-// below the mouse and a tile creates its object as one named undo step.
+// below the mouse and a tile creates its object as one named undo step; a system built
+// from nothing with the mouse shows its sentences in the lines pane and the Program Script
+// window, runs with a click on its button in the Scene, and Undo takes it back one named
+// step at a time; in the Connections view a device's port menu moves its wire.
 #include <gtest/gtest.h>
 #include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
 
 #include "app/create/ui/create_popup.h"
+#include "app/edit/edit_controller.h"
+#include "drawing/visuals/device_visuals.h"
+#include "drawing/visuals/visual_base.h"
+#include "flowchart/module/module.h"
+#include "scene/devices/device.h"
+#include "uikit/menu/popup_menu.h"
+#include "views/base/editing_view.h"
+#include "views/base/view_editing.h"
+#include "views/frame/wren_split.h"
+#include "views/lines/program_lines.h"
+#include "views/tools/tool_view.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/wren_app.h"
 #include "shell/system/system.h"
@@ -130,6 +149,216 @@ TEST_F(ProgramEditing, AnInputTileCreatesItsDeviceAsOneCreateStep) {
   Frame().ProcessWindowEvent(update);
   EXPECT_FALSE(update.GetEnabled());
   Doc().SetModeDesign();
+}
+
+
+// The link editor of a dropped input as the user answers it, through the controller's
+// typed accessors: the first test of the list that tests for "on" (the button pressed).
+class LinkEditorAnswers final : public CcdEditDialogs {
+ public:
+  void OpenInstructionDialog(int32_t targetKind, CsvRoot*) override {
+    if (targetKind != kTargetDevicePart) return;
+    CcdEditController& edit = CcdEditController::Instance();
+    int32_t op = 0, test = 0;
+    CxxTString operand, text;
+    if (!edit.GetConditionText(0, op, test, operand, text)) return;
+    for (const CcdChoiceItem& item : edit.GetChoices())
+      if (item.value == CsdTestIsOn) {
+        answered += edit.SetLinePart(0, op, CsdTestIsOn, nullptr, text);
+        return;
+      }
+  }
+  int answered = 0;
+};
+
+// Building with the mouse in the shown view.
+class ProgramBuilding : public ProgramEditing {
+ protected:
+  void SetUp() override {
+    ProgramEditing::SetUp();
+    previousDialogs_ = CcdEditController::SetDialogs(&linkEditor_);
+    // A menu the mouse opens by the way closes with no choice.
+    CaaPopupMenu::SetTestChooser([](const CaaPopupMenu&) { return 0; });
+  }
+  void TearDown() override {
+    CcdEditController::SetDialogs(previousDialogs_);
+    CaaPopupMenu::SetTestChooser(nullptr);
+    if (CcfFrame* script = Frame().GetScriptWindow()) script->Destroy();
+    if (System().GetRunMode() != CscSystem::kDesign) Doc().SetModeDesign();
+    ProgramEditing::TearDown();
+  }
+  static CcvBase* View() { return dynamic_cast<CcvBase*>(Frame().GetSplit()->GetModeView()); }
+  static wxPoint Client(POINT logical) {
+    View()->LPtoDPPoint(logical);
+    return wxPoint(logical.x, logical.y);
+  }
+  static RECT RectOf(CsoObject* object) { return CsvVisualOf(View()->FindVisual(object))->GetRect(); }
+  static wxPoint CentreOf(CsoObject* object) {
+    const RECT r = RectOf(object);
+    return Client(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+  static wxPoint PartOf(CsoObject* object, int32_t code) {
+    const RECT r = CcvEditingOf(*View()).GetPartRect(View()->FindVisual(object), code);
+    return Client(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  }
+  static CsoObject* Newest() {
+    const CsoObjectArray& objects = System().GetEntity().GetObjects();
+    return objects.GetSize() ? objects.GetAt(objects.GetSize() - 1) : nullptr;
+  }
+  // A tile of a create button's table, chosen with the mouse.
+  CsoObject* CreateFromTile(int32_t command, int32_t table, int32_t entry) {
+    const int32_t before = ObjectCount();
+    Press(command);
+    CcmCreatePopup* popup = AwaitTiles(table);
+    if (!popup) return nullptr;
+    ClickEntry(popup, entry);
+    if (!WaitFor([&] { return ObjectCount() > before; })) return nullptr;
+    CsoObject* made = Newest();
+    WaitFor([&] { return View()->FindVisual(made) != nullptr; });
+    return made;
+  }
+  // A drag with real button presses, in steps the view sees as motion.
+  static void Drag(wxPoint from, wxPoint to) {
+    wxUIActionSimulator sim;
+    const wxPoint a = View()->ClientToScreen(from), b = View()->ClientToScreen(to);
+    sim.MouseMove(a);
+    Pump(std::chrono::milliseconds(30));
+    sim.MouseDown();
+    Pump(std::chrono::milliseconds(30));
+    for (int i = 1; i <= 8; ++i) {
+      sim.MouseMove(a + (b - a) * i / 8);
+      Pump(std::chrono::milliseconds(15));
+    }
+    sim.MouseUp();
+    Pump(std::chrono::milliseconds(60));
+  }
+  static std::string Text(const CxxTString& text) {
+    std::string out;
+    for (char16_t c : text.Std()) out += static_cast<char>(c < 128 ? c : '?');
+    return out;
+  }
+  static std::string Sentence(CsmModule* module, int32_t n) {
+    const int32_t current = module->GetCurrentLineIndex();
+    module->SetEditLine(n);
+    CxxTString text;
+    module->GetCurrentLineText(text);
+    module->SetEditLine(current);
+    return Text(text);
+  }
+  // The Edit menu's Undo item as the menu shows it now.
+  static wxString UndoItem() {
+    wxMenuItem* item = Frame().GetMenuBar()->FindItem(CaaWxId(57643));
+    Frame().GetMenuBar()->UpdateMenus();
+    return item ? item->GetItemLabel() : wxString();
+  }
+  // The number of ink pixels in a window's client area.
+  static int Ink(wxWindow* window, const wxImage& shot) {
+    return CountPixels(shot, wxRect(window->GetClientSize()), *wxBLACK, 60);
+  }
+
+  LinkEditorAnswers linkEditor_;
+
+ private:
+  CcdEditDialogs* previousDialogs_ = nullptr;
+};
+
+TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
+  ASSERT_EQ(ObjectCount(), 0);
+  ASSERT_EQ(System().GetViewMode(), 0);
+  // A push button and a lamp from the tiles, each moved where it belongs.
+  CsoObject* button = CreateFromTile(33087, kCreateInputs, 5);
+  ASSERT_NE(button, nullptr);
+  ASSERT_EQ(button->GetObjectType(), CsoTypeSwitch);
+  Drag(CentreOf(button), wxPoint(120, 120));
+  CsoObject* lamp = CreateFromTile(33089, kCreateOutputs, 4);
+  ASSERT_NE(lamp, nullptr);
+  Drag(CentreOf(lamp), wxPoint(120, 400));
+  // A module from the instruction tiles.
+  auto* module = dynamic_cast<CsmModule*>(CreateFromTile(33088, kCreateInstructions, 0));
+  ASSERT_NE(module, nullptr);
+  Drag(CentreOf(module), wxPoint(460, 260));
+
+  // Its "When" tab onto the button, its output tab onto the lamp.
+  ClickAt(View(), CentreOf(module));
+  ASSERT_TRUE(WaitFor([&] { return View()->GetVisualList()->IsSingleSelectedModule(nullptr); }));
+  Drag(PartOf(module, kCsvPort1), CentreOf(button));
+  ASSERT_TRUE(WaitFor([&] { return module->UsesObject(button); }));
+  Drag(PartOf(module, kCsvPort4), CentreOf(lamp));
+  ASSERT_TRUE(WaitFor([&] { return module->UsesObject(lamp); }));
+  const std::string sentence = Sentence(module, 0);
+  EXPECT_EQ(sentence.find("When the button is pressed"), 0u) << sentence;
+  EXPECT_EQ(linkEditor_.answered, 1);
+  EXPECT_NE(sentence.find("switch on the light for 2 seconds."), std::string::npos) << sentence;
+
+  // The lines pane shows the selected module's sentence; a click on it keeps it current.
+  auto* lines = dynamic_cast<CcvLines*>(Frame().GetSplit()->GetLinesPane());
+  ASSERT_NE(lines, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return lines->IsSingleModuleShown(); }));
+  const wxImage linesShot = WaitForScreen(lines, [&](const wxImage& shot) { return Ink(lines, shot) > 50; });
+  SaveScreenshot(linesShot, "program_lines_pane");
+  EXPECT_GT(Ink(lines, linesShot), 50);
+  // The Program Script window from the View menu, by its keys.
+  PressKey('V', wxMOD_ALT);
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(WaitFor([] { return Frame().GetScriptWindow() && Frame().GetScriptWindow()->IsShownOnScreen(); }));
+  CcvScript* script = Frame().GetScriptWindow()->GetView();
+  const wxImage scriptShot = WaitForScreen(script, [&](const wxImage& shot) { return Ink(script, shot) > 50; });
+  SaveScreenshot(scriptShot, "program_script_window");
+  EXPECT_GT(Ink(script, scriptShot), 50);
+  EXPECT_NEAR(Frame().GetScriptWindow()->GetScreenRect().GetRight(), Frame().GetScreenRect().GetRight(), 2);
+  Frame().GetScriptWindow()->Close();
+  Frame().Raise();
+  ASSERT_TRUE(WaitFor([] { return Frame().IsActive(); }));
+
+  // Run in the Scene: holding the button down lights the lamp, and its picture turns on.
+  const std::vector<int32_t> causes = {141, 153, 141, 153, 141, 153, 146, 146};
+  Press(32809);  // Run
+  ASSERT_TRUE(WaitFor([] { return System().IsRunning(); }));
+  Press(32776);  // Display Scene
+  ASSERT_TRUE(WaitFor([&] { return System().GetViewMode() == 1 && View() && View()->IsShownOnScreen() && View()->FindVisual(button); }));
+  auto* light = dynamic_cast<CsdDevice*>(lamp);
+  auto* scene = dynamic_cast<CsvDeviceVisual*>(lamp->GetSceneVisual());
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(scene->Media().GetFrame(1), nullptr) << "the lamp's scene face has its lit picture";
+  const RECT lr = RectOf(lamp);
+  const wxPoint a = Client(POINT{lr.left, lr.top}), b = Client(POINT{lr.right, lr.bottom});
+  const wxRect lampArea(a, b);
+  const wxImage dark = Screenshot(View()).GetSubImage(lampArea.Intersect(wxRect(View()->GetClientSize())));
+  wxUIActionSimulator sim;
+  sim.MouseMove(View()->ClientToScreen(CentreOf(button)));
+  Pump(std::chrono::milliseconds(30));
+  sim.MouseDown();
+  EXPECT_TRUE(WaitFor([&] { return light->IsOn() && scene->Media().currentFrame == 1; }));
+  const wxImage lit = WaitForScreen(View(), [&](const wxImage& shot) {
+    const wxImage now = shot.GetSubImage(lampArea.Intersect(wxRect(View()->GetClientSize())));
+    int changed = 0;
+    for (int i = 0; i < now.GetWidth() * now.GetHeight() * 3; ++i) changed += now.GetData()[i] != dark.GetData()[i];
+    return changed > 100;
+  });
+  sim.MouseUp();
+  SaveScreenshot(lit, "program_scene_lamp_lit");
+  SaveScreenshot(dark, "program_scene_lamp_dark");
+  EXPECT_TRUE(WaitFor([&] { return !dynamic_cast<CsdDevice*>(button)->IsOn(); }));
+
+  // Design again; every Undo names its cause and steps back to the empty document.
+  Press(32808);  // Design
+  ASSERT_TRUE(WaitFor([] { return System().GetRunMode() == CscSystem::kDesign; }));
+  Press(32777);  // Display System
+  ASSERT_TRUE(WaitFor([] { return System().GetViewMode() == 0; }));
+  const char* names[] = {nullptr, "create", "move", "link"};
+  for (size_t i = 0; i < causes.size(); ++i) {
+    const int32_t cause = causes[causes.size() - 1 - i];
+    EXPECT_EQ(System().GetChangeCause(), cause) << i;
+    const char* name = names[cause == 141 ? 1 : cause == 153 ? 2 : 3];
+    EXPECT_EQ(UndoItem(), wxString::Format("Undo '%s'\tCtrl+Z", name)) << i;
+    const int32_t redo = Doc().GetUndoHistory().GetRedoList().GetCount();
+    PressKey('Z', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return Doc().GetUndoHistory().GetRedoList().GetCount() == redo + 1; }))
+        << i;
+  }
+  EXPECT_EQ(ObjectCount(), 0);
+  EXPECT_FALSE(Doc().CanUndo());
+  EXPECT_EQ(UndoItem(), "Undo\tCtrl+Z");
 }
 
 }  // namespace
