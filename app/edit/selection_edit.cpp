@@ -53,7 +53,9 @@ bool CcdDeleteSelection(CscSystem& system, CcdView& view, bool record) {
         if (!view.IsMarked(visual)) view.MarkItem(visual);
     }
   }
-  system.UpdateAllViews(nullptr, kHintDeleteBegin, nullptr);
+  // The hint carries the list being deleted: the views clear their own selection only
+  // when the list is another view's.
+  system.UpdateAllViews(nullptr, kHintDeleteBegin, reinterpret_cast<CsoObject*>(&view.GetSelection()));
   while (view.GetMarkedCount() > 0) {
     CsvRootVisual* visual = view.PopMarked();
     if (CsoObject* object = visual ? visual->GetOwner() : nullptr) system.RemoveObject(object);

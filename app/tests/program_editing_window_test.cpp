@@ -25,6 +25,7 @@
 #include "views/tools/tool_view.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/wren_app.h"
+#include "shell/system/device_table.h"
 #include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/testing/window_test.h"
@@ -359,6 +360,135 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   EXPECT_EQ(ObjectCount(), 0);
   EXPECT_FALSE(Doc().CanUndo());
   EXPECT_EQ(UndoItem(), "Undo\tCtrl+Z");
+}
+
+// The pin of a device as the entity's device table gives it.
+int32_t PinOf(CsoObject* device) {
+  const auto table = System().GetEntity().BuildDeviceTable();
+  const CcdDeviceRecord* record =
+      table ? table->Record(System().GetEntity().GetObjects().IndexOf(device)) : nullptr;
+  return record ? record->pin : -1;
+}
+
+TEST_F(ProgramBuilding, DeleteSparesASharedLampDuplicateCopiesAndANudgeIsOneStepOnRelease) {
+  CsoObject* button = CreateFromTile(33087, kCreateInputs, 5);
+  ASSERT_NE(button, nullptr);
+  Drag(CentreOf(button), wxPoint(120, 100));
+  CsoObject* lamp = CreateFromTile(33089, kCreateOutputs, 4);
+  ASSERT_NE(lamp, nullptr);
+  Drag(CentreOf(lamp), wxPoint(120, 420));
+  auto* first = dynamic_cast<CsmModule*>(CreateFromTile(33088, kCreateInstructions, 0));
+  ASSERT_NE(first, nullptr);
+  Drag(CentreOf(first), wxPoint(460, 160));
+  auto* second = dynamic_cast<CsmModule*>(CreateFromTile(33088, kCreateInstructions, 0));
+  ASSERT_NE(second, nullptr);
+  Drag(CentreOf(second), wxPoint(460, 420));
+  // The first module uses the button and the lamp, the second the lamp.
+  for (CsmModule* module : {first, second}) {
+    ClickAt(View(), CentreOf(module));
+    ASSERT_TRUE(WaitFor([&] { return View()->GetVisualList()->IsSingleSelectedModule(nullptr); }));
+    Drag(PartOf(module, kCsvPort4), CentreOf(lamp));
+    ASSERT_TRUE(WaitFor([&] { return module->UsesObject(lamp); }));
+  }
+  ClickAt(View(), CentreOf(first));
+  Drag(PartOf(first, kCsvPort1), CentreOf(button));
+  ASSERT_TRUE(WaitFor([&] { return first->UsesObject(button); }));
+  ASSERT_EQ(ObjectCount(), 4);
+
+  // Delete on the first module takes the button it alone used, not the shared lamp.
+  ClickAt(View(), CentreOf(first));
+  ASSERT_TRUE(WaitFor([&] { return View()->GetVisualList()->GetMarkedCount() == 1; }));
+  PressKey(WXK_DELETE);
+  ASSERT_TRUE(WaitFor([] { return ObjectCount() == 2; })) << ObjectCount();
+  const CsoObjectArray& objects = System().GetEntity().GetObjects();
+  EXPECT_GE(objects.IndexOf(lamp), 0);
+  EXPECT_GE(objects.IndexOf(second), 0);
+  EXPECT_TRUE(second->UsesObject(lamp));
+  EXPECT_EQ(System().GetChangeCause(), 145);
+
+  // Ctrl+D copies the selected lamp.
+  ClickAt(View(), CentreOf(lamp));
+  ASSERT_TRUE(WaitFor([&] { return View()->GetVisualList()->GetMarkedCount() == 1; }));
+  PressKey('D', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitFor([] { return ObjectCount() == 3; }));
+  EXPECT_EQ(System().GetChangeCause(), 152);
+  EXPECT_EQ(Newest()->GetKind(), lamp->GetKind());
+
+  // A held arrow key moves the selection at every repeat; its release is one move step.
+  ClickAt(View(), CentreOf(second));
+  ASSERT_TRUE(WaitFor([&] { return View()->GetVisualList()->GetMarkedCount() == 1; }));
+  MoveTo(View(), wxPoint(700, 40));  // over nothing, so the selection moves
+  const RECT before = RectOf(second);
+  // The X server of the tests does not repeat keys that XTest holds down, so the repeats
+  // of a held key are the tools' own tests; here one press moves, and only the release
+  // records the step.
+  wxUIActionSimulator sim;
+  sim.KeyDown(WXK_RIGHT);
+  ASSERT_TRUE(WaitFor([&] { return RectOf(second).left == before.left + 1; }));
+  Pump(std::chrono::milliseconds(100));
+  EXPECT_EQ(System().GetChangeCause(), 152) << "no step while the key is down";
+  EXPECT_EQ(wxWindow::FindFocus(), View()) << "the arrow keeps the keyboard in the view";
+  sim.KeyUp(WXK_RIGHT);
+  ASSERT_TRUE(WaitFor([&] { return System().GetChangeCause() == 153; }));
+  EXPECT_EQ(RectOf(second).top, before.top);
+  PressKey('Z', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitFor([&] { return Doc().GetUndoHistory().GetRedoList().GetCount() == 1; }));
+  // Undo replaced the system by its copy: the module is found again by its place.
+  CsoObject* restored = nullptr;
+  for (int32_t i = 0; i < System().GetEntity().GetObjects().GetSize(); ++i)
+    if (System().GetEntity().GetObjects().GetAt(i)->GetObjectType() == CsoTypeModule)
+      restored = System().GetEntity().GetObjects().GetAt(i);
+  ASSERT_NE(restored, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return View()->FindVisual(restored) != nullptr; }));
+  EXPECT_EQ(RectOf(restored).left, before.left);
+}
+
+TEST_F(ProgramBuilding, TheConnectionsViewsPortMenuListsThePortsAndResetAllAndMovesTheWire) {
+  CsoObject* lamp = CreateFromTile(33089, kCreateOutputs, 4);
+  ASSERT_NE(lamp, nullptr);
+  Press(32925);  // Display Connections
+  ASSERT_TRUE(WaitFor([&] {
+    return System().GetViewMode() == 2 && View() && View()->IsShownOnScreen() && View()->FindVisual(lamp);
+  }));
+  const int32_t pin = PinOf(lamp);
+  std::vector<std::string> texts;
+  std::vector<int32_t> ids;
+  int32_t chosen = 0;
+  CaaPopupMenu::SetTestChooser([&](const CaaPopupMenu& menu) {
+    texts.clear();
+    ids.clear();
+    for (int32_t i = 0; i < menu.GetItemCount(); ++i) {
+      texts.push_back(menu.GetItemText(i).utf8_string());
+      ids.push_back(menu.GetItemId(i));
+    }
+    return chosen < 0 ? ids.back() : ids.size() > 1 ? ids[static_cast<size_t>(chosen)] : 0;
+  });
+  const wxImage wired = WaitForScreen(View(), [](const wxImage&) { return true; });
+  // A click on the lamp's face opens its port menu: a port other than its own moves it.
+  const int32_t other = pin == 0 ? 1 : 0;
+  chosen = other;
+  ClickAt(View(), CentreOf(lamp));
+  ASSERT_TRUE(WaitFor([&] { return !texts.empty(); }));
+  ASSERT_GE(texts.size(), 3u) << "candidate ports and Reset all";
+  EXPECT_EQ(texts.back(), "Reset all");
+  ASSERT_TRUE(WaitFor([&] { return PinOf(lamp) != pin; })) << pin;
+  EXPECT_EQ(System().GetChangeCause(), 154);
+  const wxImage moved = WaitForScreen(View(), [&](const wxImage& shot) {
+    int changed = 0;
+    for (int i = 0; i < shot.GetWidth() * shot.GetHeight() * 3 && shot.GetSize() == wired.GetSize(); ++i)
+      changed += shot.GetData()[i] != wired.GetData()[i];
+    return changed > 50;
+  });
+  SaveScreenshot(wired, "program_connect_wired");
+  SaveScreenshot(moved, "program_connect_moved");
+  // "Reset all" assigns the pins again from the start.
+  texts.clear();
+  chosen = -1;
+  ClickAt(View(), CentreOf(lamp));
+  ASSERT_TRUE(WaitFor([&] { return !texts.empty(); }));
+  EXPECT_TRUE(WaitFor([&] { return PinOf(lamp) == pin; })) << PinOf(lamp);
+  Press(32777);
+  ASSERT_TRUE(WaitFor([] { return System().GetViewMode() == 0; }));
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ void CcvBase::OnMouse(wxMouseEvent& event) {
 
 void CcvBase::OnKey(wxKeyEvent& event) {
   const int key = event.GetKeyCode();
+  const bool arrow = key == WXK_LEFT || key == WXK_UP || key == WXK_RIGHT || key == WXK_DOWN;
   if (event.GetEventType() == wxEVT_KEY_DOWN) {
     const bool first = m_keysDown.insert(key).second;
     OnKeyDown(key, first);
@@ -92,7 +93,9 @@ void CcvBase::OnKey(wxKeyEvent& event) {
     m_keysDown.erase(key);
     OnKeyUp(key);
   }
-  event.Skip();
+  // The arrows nudge here: passed on, the toolkit would move the keyboard focus to the
+  // next window, and the rest of a held key and its release would go there.
+  if (!arrow) event.Skip();
 }
 
 void CcvBase::OnKeyDown(int32_t key, bool firstPress) {
