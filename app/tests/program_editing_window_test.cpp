@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,18 @@ TEST_F(ProgramBuilding, DeleteSparesASharedLampDuplicateCopiesAndANudgeIsOneStep
   Drag(PartOf(first, kCsvPort1), CentreOf(button));
   ASSERT_TRUE(WaitFor([&] { return first->UsesObject(button); }));
   ASSERT_EQ(ObjectCount(), 4);
+
+  // A right click on a module opens its menu.
+  std::vector<int32_t> offered;
+  CaaPopupMenu::SetTestChooser([&](const CaaPopupMenu& menu) {
+    for (int32_t i = 0; i < menu.GetItemCount(); ++i) offered.push_back(menu.GetItemId(i));
+    return 0;
+  });
+  ClickAt(View(), CentreOf(second), wxMOUSE_BTN_RIGHT);
+  ASSERT_TRUE(WaitFor([&] { return !offered.empty(); }));
+  for (int32_t id : {51162, 51163, 51165})
+    EXPECT_NE(std::find(offered.begin(), offered.end(), id), offered.end()) << id;
+  CaaPopupMenu::SetTestChooser([](const CaaPopupMenu&) { return 0; });
 
   // Delete on the first module takes the button it alone used, not the shared lamp.
   ClickAt(View(), CentreOf(first));
