@@ -1,12 +1,14 @@
 # make run: set up, build and start Korvane.  make test: set up, build and run every test.
 # make fuzz: build the libFuzzer targets with clang and run each for FUZZ_SECONDS.
+# make bench: build optimised and run every benchmark of bench/ (not part of make test).
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 RUN_DIR := build/run
 TEST_DIR := build/test
 FUZZ_DIR := build/fuzz
+BENCH_DIR := build/bench
 
-.PHONY: deps run test fuzz clean
+.PHONY: deps run test fuzz bench clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +33,11 @@ fuzz: deps
 	  -DKORVANE_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	fuzz/run_all.sh $(FUZZ_DIR)/fuzz $(FUZZ_SECONDS) fuzz/seeds fuzz/crashers build/fuzz-corpus
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	bench/run_all.sh $(BENCH_DIR)
 
 clean:
 	rm -rf build

@@ -1,0 +1,149 @@
+// Document load and save at 170, 680 and 1365 objects, and one simulation step at 25 to 400
+// objects. A document is built in code from units of three objects: a push button, a light
+// and a module whose sentence switches the light on while the button is pressed. Goals: load
+// and save of the 1365-object document (about 1 MB) at most 50 ms each, and doubling the
+// document at most doubles them.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "base/routines/native_path.h"
+#include "flowchart/module/module.h"
+#include "platform/mmtime.h"
+#include "scene/devices/device.h"
+#include "shell/document/document.h"
+#include "shell/system/system.h"
+#include "tools/samples/sample_builder.h"
+#include "tools/samples/sample_set.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kSimpleControl = 1;
+constexpr int32_t kPushButton = 14;
+constexpr int32_t kLight = 27;
+
+SampleEnvironment& Environment() {
+  static SampleEnvironment environment;
+  return environment;
+}
+
+// A new document of about `objects` objects, in units of three.
+std::unique_ptr<CWrenDoc> Build(int32_t objects) {
+  Environment();
+  auto doc = std::make_unique<CWrenDoc>();
+  if (!doc->OnNewDocument()) return nullptr;
+  SampleBuilder b(*doc);
+  CsmModule* last = nullptr;
+  for (int32_t unit = 0; unit * 3 < objects; ++unit) {
+    const std::u16string n = std::u16string(u" ") + std::u16string(1, char16_t(u'a' + unit % 26)) +
+                             char16_t(u'a' + unit / 26 % 26) + char16_t(u'a' + unit / 676 % 26);
+    CsdDevice* button = b.Device(kPushButton, (u"button" + n).c_str());
+    CsdDevice* light = b.Device(kLight, (u"light" + n).c_str());
+    CsmModule* module = b.Module(kSimpleControl, (u"module" + n).c_str());
+    if (CsmLine* line = b.Sentence(module, 0, CsmLineKindSwitchWhen)) {
+      SampleBuilder::When(line->StartCondition(), button, CsdTestIsOn);
+      line->Outputs().AddTarget(light);
+      SampleBuilder::When(line->EndCondition(), button, CsdTestIsOff);
+    }
+    last = module;
+  }
+  if (last) b.Finish(last);
+  if (b.Failed()) return nullptr;
+  return doc;
+}
+
+fs::path Scratch(const char* name) {
+  return fs::temp_directory_path() / ("korvane-bench-" + std::to_string(getpid()) + "-" + name);
+}
+
+void Counters(benchmark::State& state, const fs::path& file) {
+  std::error_code ec;
+  state.counters["objects"] = static_cast<double>(state.range(0));
+  state.counters["file_kB"] = static_cast<double>(fs::file_size(file, ec)) / 1024;
+  state.counters["goal_ms"] = state.range(0) == 1365 ? 50 : 0;
+}
+
+void BM_DocumentLoad(benchmark::State& state) {
+  std::unique_ptr<CWrenDoc> built = Build(static_cast<int32_t>(state.range(0)));
+  const fs::path file = Scratch("load.wqs");
+  if (!built || !built->OnSaveDocument(AaSystemPath(file.string()))) {
+    state.SkipWithError("the document could not be built and saved");
+    return;
+  }
+  for (auto _ : state) {
+    CWrenDoc doc;
+    if (!doc.OpenDocumentFile(AaSystemPath(file.string()))) {
+      state.SkipWithError("the document did not load");
+      break;
+    }
+    state.PauseTiming();  // closing is not loading
+    doc.OnCloseDocument();
+    state.ResumeTiming();
+  }
+  Counters(state, file);
+  fs::remove(file);
+}
+
+// Each save follows an edit, so the run order is sorted again as after any change.
+void BM_DocumentSave(benchmark::State& state) {
+  std::unique_ptr<CWrenDoc> doc = Build(static_cast<int32_t>(state.range(0)));
+  if (!doc) {
+    state.SkipWithError("the document could not be built");
+    return;
+  }
+  const fs::path file = Scratch("save.wqs");
+  for (auto _ : state) {
+    doc->GetSystem()->GetEntity().MarkRunOrderUnsorted();
+    if (!doc->OnSaveDocument(AaSystemPath(file.string()))) {
+      state.SkipWithError("the document did not save");
+      break;
+    }
+  }
+  Counters(state, file);
+  fs::remove(file);
+}
+
+uint32_t g_now = 1000;
+uint32_t Now() {
+  return g_now;
+}
+
+// One 100 ms step of a running document, half of its buttons pressed.
+void BM_SimulationStep(benchmark::State& state) {
+  std::unique_ptr<CWrenDoc> doc = Build(static_cast<int32_t>(state.range(0)));
+  if (!doc) {
+    state.SkipWithError("the document could not be built");
+    return;
+  }
+  PlatSetTickSource(&Now);
+  doc->SetModeRun();
+  doc->OnStart();
+  CscSystem* system = doc->GetSystem();
+  const CsoObjectArray& objects = system->GetEntity().GetObjects();
+  for (int32_t i = 0; i < objects.GetSize(); i += 6)
+    if (auto* device = dynamic_cast<CsdDevice*>(objects.GetAt(i)))
+      system->SetObjectValue(device, CsdDeviceValue::FromState(1));
+  for (auto _ : state) {
+    g_now += 100;
+    doc->OnIdle();
+  }
+  doc->OnStop();
+  doc->SetModeDesign();
+  PlatSetTickSource(nullptr);
+  state.counters["objects"] = static_cast<double>(state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_DocumentLoad)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentSave)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimulationStep)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

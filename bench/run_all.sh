@@ -1,0 +1,17 @@
+#!/bin/sh
+# Runs every benchmark program of a bench build, then the start-up bench.
+# Usage: bench/run_all.sh <bench build folder>
+set -eu
+build=$(cd "${1:?usage: run_all.sh <bench build folder>}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+source=$(cd "$here/.." && pwd)
+export KORVANE_PROGRAM_DIR="$build/bin" KORVANE_TESTDATA="$source/testdata" \
+  KORVANE_LOOMFEN_INI="$source/riscos/loomfen/Loomfen.ini" SDL_AUDIODRIVER=dummy
+status=0
+for program in "$build"/bench/*_bench; do
+  echo "== $(basename "$program")"
+  "$program" --benchmark_counters_tabular=true || status=1
+done
+echo "== start-up"
+"$here/startup_bench.sh" "$build" || status=1
+exit $status
