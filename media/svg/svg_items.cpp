@@ -130,6 +130,7 @@ bool CvellumPath::Init(const vellum_shape& shape) {
     m_strokeWidth = shape.stroke_width;
   }
   m_fill = CvellumArgb(shape.fill);
+  m_nonzero = shape.fill_nonzero != 0;
   return true;
 }
 
@@ -159,7 +160,7 @@ bool CvellumPath::Draw(cairo_t* cr) {
         break;
     }
   }
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_set_fill_rule(cr, m_nonzero ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
   if ((m_fill >> 24) != 0) {
     SetSource(cr, m_fill);
     cairo_fill_preserve(cr);

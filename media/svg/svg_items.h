@@ -52,6 +52,7 @@ class CvellumPath final : public CvellumItem {
  private:
   uint32_t m_fill = 0xFF000000;    // ARGB
   uint32_t m_stroke = 0xFF000000;  // ARGB
+  bool m_nonzero = false;
   float m_strokeWidth = 0;
   std::vector<Element> m_elements;
 };

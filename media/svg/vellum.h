@@ -51,6 +51,9 @@ struct vellum_shape {
   uint32_t fill;
   uint32_t stroke;
   float stroke_width;
+  // Fill by the non-zero winding rule rather than even-odd: a gradient band's triangles,
+  // which may overlap.
+  int32_t fill_nonzero;
 };
 
 struct vellum_diagram {

@@ -1,10 +1,14 @@
 // Linear gradients: looked up by id, and painted as a fan of solid triangles whose colours
-// follow the gradient, so the drawing side only ever sees plain filled paths.
+// follow the gradient, a run of one colour in one path, so the drawing side only ever sees
+// plain filled paths.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "media/svg/vellum_internal.h"
 #include "media/svg/vellum_names.h"
@@ -19,6 +23,11 @@ constexpr double kStep = 0.05;
 
 struct Point {
   float x, y, r;
+};
+
+// A triangle of the fan: point indices and its colour.
+struct Triangle {
+  uint32_t t, a, b, colour;
 };
 
 void SetString(dom_string** slot, dom_string* value) {
@@ -149,6 +158,73 @@ struct Sampler {
     }
   }
 };
+
+// Turns and corners within this distance (in the path's units) of a straight line count as
+// straight: the sample points carry float rounding.
+constexpr double kStraight = 1e-3;
+
+// Whether the outline through the points turns one way only, once round; `corners` gets
+// the points a band's polygon needs (the others lie on the line between their neighbours).
+bool Convex(const Point* points, uint32_t size, std::vector<uint32_t>* corners) {
+  if (size < 3) return false;
+  double turning = 0;
+  int sense = 0;
+  double px = 0, py = 0;
+  bool have = false;
+  for (uint32_t k = 0; k <= size; ++k) {
+    const Point& p = points[k % size];
+    const Point& q = points[(k + 1) % size];
+    double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
+    if (dx == 0 && dy == 0) continue;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
+    if (have) {
+      const double cross = px * dy - py * dx, dot = px * dx + py * dy;
+      if (std::fabs(cross) > kStraight * std::hypot(px, py)) {
+        const int s = cross > 0 ? 1 : -1;
+        if (sense != 0 && s != sense) return false;
+        sense = s;
+      } else if (dot < 0) {
+        return false;  // doubles back on itself
+      }
+      turning += std::atan2(cross, dot);
+    }
+    px = dx, py = dy;
+    have = true;
+  }
+  if (std::fabs(std::fabs(turning) - 2 * 3.14159265358979) >= 0.01) return false;
+  // A point stays when the next one leaves the line from the last kept point through it.
+  uint32_t kept = 0;
+  corners->push_back(0);
+  for (uint32_t i = 1; i < size; ++i) {
+    const Point &a = points[kept], &b = points[i], &c = points[(i + 1) % size];
+    const double ux = double(b.x) - a.x, uy = double(b.y) - a.y;
+    const double length = std::hypot(ux, uy);
+    if (length == 0) continue;
+    const double off = std::fabs(ux * (double(c.y) - a.y) - uy * (double(c.x) - a.x)) / length;
+    if (off > kStraight || ux * (double(c.x) - b.x) + uy * (double(c.y) - b.y) < 0) {
+      corners->push_back(i);
+      kept = i;
+    }
+  }
+  return true;
+}
+
+// The outline from point `from` forwards to point `to`: both ends and the corners between.
+void Stretch(const std::vector<uint32_t>& corners, uint32_t size, uint32_t from, uint32_t to,
+             std::vector<uint32_t>* out) {
+  out->push_back(from);
+  const uint32_t span = (to + size - from) % size;
+  if (!corners.empty()) {
+    size_t i = std::upper_bound(corners.begin(), corners.end(), from) - corners.begin();
+    for (size_t n = 0; n < corners.size(); ++n, ++i) {
+      const uint32_t c = corners[i % corners.size()];
+      const uint32_t along = (c + size - from) % size;
+      if (along == 0 || along >= span) break;
+      out->push_back(c);
+    }
+  }
+  if (to != from) out->push_back(to);
+}
 
 uint32_t Channel(uint32_t colour, int shift) {
   return (colour >> shift) & 0xFF;
@@ -288,6 +364,7 @@ vellum_code vellum_add_path_linear_gradient(float* path, uint32_t length,
   uint32_t size = vellum_list_size(sampler.list);
   if (size > 0 && s.stop_count > 0) {
     auto* points = static_cast<Point*>(vellum_list_get(sampler.list, 0));
+    std::vector<Triangle> fan;
     uint32_t t = sampler.min_index, a = (t + 1) % size, b = t == 0 ? size - 1 : t - 1;
     uint32_t count = s.stop_count;
     uint32_t cur = 0;
@@ -320,24 +397,7 @@ vellum_code vellum_add_path_linear_gradient(float* path, uint32_t length,
           colour |= static_cast<uint32_t>(v) << shift;
         }
       }
-      auto* band = static_cast<float*>(std::malloc(10 * sizeof(float)));
-      if (band == nullptr) return fail();
-      float values[10] = {float(VELLUM_PATH_MOVE), points[t].x, points[t].y,
-                          float(VELLUM_PATH_LINE), points[a].x, points[a].y,
-                          float(VELLUM_PATH_LINE), points[b].x, points[b].y,
-                          float(VELLUM_PATH_CLOSE)};
-      std::memcpy(band, values, sizeof(values));
-      vellum_transform_path(band, 10, s.ctm);
-      vellum_shape* shape = vellum_add_shape(s.diagram);
-      if (shape == nullptr) {
-        std::free(band);
-        return fail();
-      }
-      shape->data = band;
-      shape->path_length = 10;
-      shape->fill = colour;
-      shape->stroke = VELLUM_TRANSPARENT;
-      shape->kind = VELLUM_SHAPE_PATH;
+      fan.push_back({t, a, b, colour});
       // Along the fan, towards whichever side rises less.
       if (points[a].r < points[b].r) {
         t = a;
@@ -346,6 +406,63 @@ vellum_code vellum_add_path_linear_gradient(float* path, uint32_t length,
         t = b;
         b = b == 0 ? size - 1 : b - 1;
       }
+    }
+    // Each run of triangles of one colour is one band, filled at once, so no seam shows
+    // between its triangles. On a convex outline the fan's triangles from a run onwards
+    // make up the outline's stretch beyond the chord before the run, so a band is that
+    // polygon and the later bands paint over it: no edge between bands is ever left half
+    // covered, however many meet in a pixel. On any other outline a band is its triangles
+    // (which may overlap) and the first triangle of the next band.
+    std::vector<uint32_t> corners;
+    const bool convex = Convex(points, size, &corners);
+    for (size_t first = 0; first < fan.size();) {
+      size_t end = first + 1;
+      while (end < fan.size() && fan[end].colour == fan[first].colour) ++end;
+      const size_t last = end < fan.size() ? end : end - 1;
+      std::vector<uint32_t> outline;
+      if (convex) {
+        if (first == 0)
+          outline = corners;
+        else
+          Stretch(corners, size, fan[first - 1].a, fan[first - 1].b, &outline);
+      }
+      const size_t length = convex ? outline.size() * 3 + 1 : (last - first + 1) * 10;
+      auto* band = static_cast<float*>(std::malloc(length * sizeof(float)));
+      if (band == nullptr) return fail();
+      float* out = band;
+      if (convex) {
+        for (size_t i = 0; i < outline.size(); ++i, out += 3) {
+          out[0] = float(i == 0 ? VELLUM_PATH_MOVE : VELLUM_PATH_LINE);
+          out[1] = points[outline[i]].x;
+          out[2] = points[outline[i]].y;
+        }
+        *out = float(VELLUM_PATH_CLOSE);
+      }
+      for (size_t i = first; !convex && i <= last; ++i) {
+        const Point& p = points[fan[i].t];
+        const Point* q = &points[fan[i].a];
+        const Point* r = &points[fan[i].b];
+        // One turning sense for all, so that triangles that overlap still add up.
+        if ((q->x - p.x) * (r->y - p.y) - (q->y - p.y) * (r->x - p.x) < 0) std::swap(q, r);
+        const float values[10] = {float(VELLUM_PATH_MOVE), p.x,  p.y, float(VELLUM_PATH_LINE),
+                                  q->x, q->y, float(VELLUM_PATH_LINE), r->x, r->y,
+                                  float(VELLUM_PATH_CLOSE)};
+        std::memcpy(out, values, sizeof(values));
+        out += 10;
+      }
+      vellum_transform_path(band, static_cast<uint32_t>(length), s.ctm);
+      vellum_shape* shape = vellum_add_shape(s.diagram);
+      if (shape == nullptr) {
+        std::free(band);
+        return fail();
+      }
+      shape->data = band;
+      shape->path_length = static_cast<uint32_t>(length);
+      shape->fill = fan[first].colour;
+      shape->fill_nonzero = 1;
+      shape->stroke = VELLUM_TRANSPARENT;
+      shape->kind = VELLUM_SHAPE_PATH;
+      first = end;
     }
   }
   vellum_list_free(sampler.list);

@@ -1,11 +1,16 @@
 // Linear gradients of the SVG converter: lookup, stops, bands and the point list.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "media/svg/svg_items.h"
 #include "media/svg/vellum_internal.h"
 #include "media/svg/vellum_names.h"
 
@@ -31,35 +36,121 @@ std::string Gradient(const std::string& attributes, const std::string& stops) {
 const char kBlackToWhite[] =
     "<stop offset='0' stop-color='black'/><stop offset='1' stop-color='white'/>";
 
-float CentreX(const vellum_shape& s) {
+std::vector<std::pair<float, float>> Vertices(const vellum_shape& s) {
+  std::vector<std::pair<float, float>> out;
   const auto* p = static_cast<const float*>(s.data);
-  return (p[1] + p[4] + p[7]) / 3;
+  for (uint32_t i = 0; i < s.path_length;) {
+    const auto code = static_cast<int32_t>(p[i]);
+    if (code == VELLUM_PATH_CLOSE) {
+      ++i;
+      continue;
+    }
+    EXPECT_TRUE(code == VELLUM_PATH_MOVE || code == VELLUM_PATH_LINE) << code;
+    out.emplace_back(p[i + 1], p[i + 2]);
+    i += 3;
+  }
+  return out;
+}
+
+// The picture drawn on red, which no grey hides.
+struct Drawn {
+  explicit Drawn(const std::string& svg, int w, int h) {
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    CvellumImage image;
+    ok = image.Load(reinterpret_cast<const uint8_t*>(svg.data()), static_cast<uint32_t>(svg.size()),
+                    w, h) &&
+         image.Draw(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+  }
+  ~Drawn() { cairo_surface_destroy(surface); }
+  uint32_t At(int x, int y) const {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    return reinterpret_cast<const uint32_t*>(data + y * cairo_image_surface_get_stride(surface))[x] &
+           0xFFFFFF;
+  }
+  cairo_surface_t* surface;
+  bool ok = false;
+};
+
+// The sample points of the outline that the bands' corners use.
+size_t PointCount(const Converted& r) {
+  std::set<std::pair<float, float>> points;
+  for (uint32_t i = 0; i < r.count(); ++i)
+    if (r[i].fill_nonzero)
+      for (const auto& v : Vertices(r[i])) points.insert(v);
+  return points.size();
 }
 
 TEST(SvgGradient, TwoStopGradientRisesInBandsFromLeftToRight) {
   Converted r(Gradient("", kBlackToWhite) + "<rect width='100' height='10' fill='url(#g)'/></svg>");
   ASSERT_EQ(r.code, VELLUM_OK);
   // About 20 sample points along each horizontal edge, one on each vertical edge.
-  ASSERT_GE(r.count(), 38u);
-  ASSERT_LE(r.count(), 42u);
-  float dark_x = 0, light_x = 0;
-  int dark = 0, light = 0;
-  for (uint32_t i = 0; i < r.count(); ++i) {
-    const vellum_shape& s = r[i];
-    ASSERT_EQ(s.kind, VELLUM_SHAPE_PATH);
-    ASSERT_EQ(s.path_length, 10u);
-    EXPECT_EQ(s.stroke, VELLUM_TRANSPARENT);
-    uint32_t red = s.fill >> 16, green = (s.fill >> 8) & 0xFF, blue = s.fill & 0xFF;
-    EXPECT_EQ(red, green);
-    EXPECT_EQ(green, blue);
-    // Grey level follows the band's position along the vector, within a band's step.
-    EXPECT_NEAR(red / 255.0, CentreX(s) / 100.0, 0.12) << i;
-    if (red < 64) dark_x += CentreX(s), ++dark;
-    if (red > 191) light_x += CentreX(s), ++light;
+  EXPECT_GE(PointCount(r), 40u);
+  EXPECT_LE(PointCount(r), 44u);
+  ASSERT_GE(r.count(), 10u);
+  // Neighbouring bands differ: a run of one colour is one band.
+  for (uint32_t i = 1; i < r.count(); ++i) EXPECT_NE(r[i].fill, r[i - 1].fill) << i;
+  // Drawn, the grey rises along the vector and follows the position within a band's step.
+  Drawn drawn(Gradient("", kBlackToWhite) + "<rect width='100' height='10' fill='url(#g)'/></svg>",
+              100, 100);
+  ASSERT_TRUE(drawn.ok);
+  int previous = 0;
+  for (int x = 0; x < 100; ++x) {
+    const uint32_t p = drawn.At(x, 5);
+    const int red = int(p >> 16), green = int((p >> 8) & 0xFF), blue = int(p & 0xFF);
+    EXPECT_EQ(red, green) << x;
+    EXPECT_EQ(green, blue) << x;
+    EXPECT_NEAR(red / 255.0, (x + 0.5) / 100.0, 0.12) << x;
+    EXPECT_GE(red, previous) << x;
+    previous = red;
   }
-  ASSERT_GT(dark, 0);
-  ASSERT_GT(light, 0);
-  EXPECT_LT(dark_x / dark, light_x / light);
+}
+
+// Drawn, the bands meet without a seam: no pixel inside the shape shows the background
+// through. The rectangle's bands are stretches of its outline; the notched shape's, which is
+// not convex, are runs of triangles, which may still leave a trace where several narrow bands
+// meet at one point of the outline (separate triangles leave thousands of such pixels).
+TEST(SvgGradient, BandsMeetWithoutSeams) {
+  struct Case {
+    const char* shape;
+    bool triangles;
+    int seams;
+  } cases[] = {
+      {"<rect x='10' y='10' width='180' height='40' fill='url(#g)'/>", false, 0},
+      {"<path d='M10 10 H190 V50 H120 V30 H80 V50 H10 Z' fill='url(#g)'/>", true, 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    const std::string svg =
+        "<svg width='200' height='60'><defs><linearGradient id='g' x1='10%' x2='90%' y2='30%'>" +
+        std::string(kBlackToWhite) + "</linearGradient></defs>" + c.shape + "</svg>";
+    Converted shapes(svg, 200, 60);
+    ASSERT_GT(shapes.count(), 1u);
+    size_t moves = 0;
+    for (uint32_t i = 0; i < shapes.count(); ++i)
+      for (uint32_t k = 0; k < shapes[i].path_length;) {
+        const auto code = static_cast<int32_t>(static_cast<const float*>(shapes[i].data)[k]);
+        moves += code == VELLUM_PATH_MOVE;
+        k += code == VELLUM_PATH_CLOSE ? 1 : 3;
+      }
+    EXPECT_EQ(moves > shapes.count(), c.triangles);
+    Drawn drawn(svg, 200, 60);
+    ASSERT_TRUE(drawn.ok);
+    int seams = 0, grey = 0;
+    for (int y = 12; y < 28; ++y) {  // above the notch: inside in both shapes
+      for (int x = 12; x < 188; ++x) {
+        const int red = int(drawn.At(x, y) >> 16), green = int((drawn.At(x, y) >> 8) & 0xFF);
+        if (std::abs(red - green) > 2) ++seams;
+        if (red > 16 && red < 240) ++grey;
+      }
+    }
+    EXPECT_LE(seams, c.seams);
+    EXPECT_GT(grey, 1000);  // the gradient itself is there
+  }
 }
 
 TEST(SvgGradient, ZeroLengthVectorPaintsTheFirstStop) {
@@ -67,8 +158,9 @@ TEST(SvgGradient, ZeroLengthVectorPaintsTheFirstStop) {
                        "<stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/>") +
               "<rect width='100' height='10' fill='url(#g)'/></svg>");
   ASSERT_EQ(r.code, VELLUM_OK);
-  ASSERT_EQ(r.count(), 2u);  // four points, one per edge: two triangles
-  for (uint32_t i = 0; i < r.count(); ++i) EXPECT_EQ(r[i].fill, 0xFF0000u);
+  ASSERT_EQ(r.count(), 1u);  // four points, one per edge: one band
+  EXPECT_EQ(r[0].fill, 0xFF0000u);
+  EXPECT_EQ(PointCount(r), 4u);
 }
 
 TEST(SvgGradient, StopCountDecidesThePaint) {
@@ -161,30 +253,38 @@ TEST(SvgGradient, StrokedGradientPathEndsWithItsOutline) {
 TEST(SvgGradient, SteepGradientsAreCappedAndInfinityCountsAsNoPosition) {
   struct Case {
     const char* transform;
-    uint32_t min_bands, max_bands;
+    const char* shape;  // not convex, so that every sample point is a corner of a band
+    uint32_t min_points, max_points;
   } cases[] = {
-      // Every point lies far along the vector: sampling stops at the point budget.
-      {"scale(0.00001)", 60000, 65536},
+      // Every point lies far along the vector: sampling stops at the point budget (each of
+      // the eight segments still gives its start).
+      {"scale(0.00001)", "<path d='M0 0 H100 V10 H60 V5 H40 V10 H0 Z'", 60000, 65536 + 8},
       // The inverse overflows: positions are infinite, treated as none, one point per edge.
-      {"scale(0.0000000000000000000000000000001)", 2, 2},
+      {"scale(0.0000000000000000000000000000001)", "<rect width='100' height='10'", 4, 4},
   };
   for (const auto& c : cases) {
     auto start = std::chrono::steady_clock::now();
     Converted r(Gradient(std::string("gradientTransform='") + c.transform + "'", kBlackToWhite) +
-                "<rect width='100' height='10' fill='url(#g)'/></svg>");
+                c.shape + " fill='url(#g)'/></svg>");
     EXPECT_EQ(r.code, VELLUM_OK) << c.transform;
-    EXPECT_GE(r.count(), c.min_bands) << c.transform;
-    EXPECT_LE(r.count(), c.max_bands) << c.transform;
+    EXPECT_GE(PointCount(r), c.min_points) << c.transform;
+    EXPECT_LE(PointCount(r), c.max_points) << c.transform;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.transform;
   }
 }
 
+// A diagram nearly full takes a gradient's first bands, then the conversion fails.
 TEST(SvgGradient, ShapeRecordsAreBoundedPerDiagram) {
-  std::string svg = Gradient("gradientTransform='scale(0.00001)'", kBlackToWhite);
-  for (int i = 0; i < 17; ++i) svg += "<rect width='100' height='10' fill='url(#g)'/>";
-  Converted r(svg + "</svg>");
-  EXPECT_EQ(r.code, VELLUM_OUT_OF_MEMORY);
-  EXPECT_EQ(r.count(), kVellumMaxShapes);
+  vellum_diagram* diagram = vellum_create();
+  for (uint32_t i = 0; i + 3 < kVellumMaxShapes; ++i) ASSERT_NE(vellum_add_shape(diagram), nullptr);
+  const std::string svg =
+      Gradient("", kBlackToWhite) + "<rect width='100' height='10' fill='url(#g)'/></svg>";
+  EXPECT_EQ(vellum_parse(diagram, reinterpret_cast<const uint8_t*>(svg.data()), svg.size(), nullptr,
+                         100, 100),
+            VELLUM_OUT_OF_MEMORY);
+  EXPECT_EQ(diagram->shape_count, kVellumMaxShapes);
+  EXPECT_EQ(vellum_add_shape(diagram), nullptr);
+  vellum_free(diagram);
 }
 
 TEST_F(GradientLookup, FirstElementWithTheIdWins) {

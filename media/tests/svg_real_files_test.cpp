@@ -40,6 +40,9 @@ const std::map<std::string, Tolerance> kSubsetDifferences = {
     {"group-opacity.svg", {0.95, 0.25}},
     // preserveAspectRatio is not read: the viewBox scales each axis on its own.
     {"preserveAspectRatio=xMidYMid.svg", {0.6, 0.6}},
+    // Gradient coordinates in object units are lengths against the box: 0.1 of a box 160
+    // wide is 0.1 px, so the rectangle takes the last stop nearly everywhere.
+    {"attributes-via-xlink-href-complex-order.svg", {0.6, 0.25}},
 };
 
 fs::path Folder() {
