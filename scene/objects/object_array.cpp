@@ -128,7 +128,7 @@ void CsoObjectArray::Sort(CsoObjectCompare compare, void* userData) {
 bool CsoObjectArray::RemapAll(const CsoObjectArray& oldObjects, const CsoObjectArray& newObjects) {
   bool found = false;
   for (int32_t i = 0; i < GetSize(); ++i) {
-    const int32_t j = oldObjects.IndexOf(GetAt(i));
+    const int32_t j = CsoRemapPlaces::IndexIn(oldObjects, GetAt(i));
     if (j < 0) continue;
     SetAt(i, j < newObjects.GetSize() ? newObjects.GetAt(j) : nullptr);
     found = true;
@@ -210,10 +210,34 @@ int32_t CsoObjectArray::FillComboBoxFrom(CsoComboSink& combo, int32_t base,
   return other.GetSize();
 }
 
+namespace {
+thread_local CsoRemapPlaces* g_remapPlaces = nullptr;
+}  // namespace
+
+CsoRemapPlaces::CsoRemapPlaces(const CsoObjectArray& objects)
+    : m_objects(objects), m_outer(g_remapPlaces) {
+  m_places.reserve(static_cast<size_t>(objects.GetSize()));
+  for (int32_t i = 0; i < objects.GetSize(); ++i) m_places.emplace(objects.GetAt(i), i);
+  g_remapPlaces = this;
+}
+
+CsoRemapPlaces::~CsoRemapPlaces() {
+  g_remapPlaces = m_outer;
+}
+
+int32_t CsoRemapPlaces::IndexIn(const CsoObjectArray& objects, const CsoObject* object) {
+  for (const CsoRemapPlaces* p = g_remapPlaces; p; p = p->m_outer) {
+    if (&p->m_objects != &objects) continue;
+    const auto found = p->m_places.find(object);
+    return found == p->m_places.end() ? -1 : found->second;
+  }
+  return objects.IndexOf(object);
+}
+
 bool CsoRemapObject(CsoObject** entry, const CsoObjectArray& oldObjects,
                     const CsoObjectArray& newObjects) {
   if (!entry || !*entry) return false;
-  const int32_t j = oldObjects.IndexOf(*entry);
+  const int32_t j = CsoRemapPlaces::IndexIn(oldObjects, *entry);
   if (j < 0) return false;
   CsoObject* replacement = newObjects.GetAt(j);
   if (!replacement) return false;

@@ -3,6 +3,7 @@
 // system keeps its object lists in, and from which menus and combo boxes offer objects.
 // Entries may be null (a forgotten reference); the objects are not owned.
 #include <cstdint>
+#include <unordered_map>
 
 #include "base/persist/object_array.h"
 #include "base/text/tstring.h"
@@ -86,4 +87,21 @@ class CsoObjectArray : public CxObArray {
 // *entry becomes it and the answer is true.
 bool CsoRemapObject(CsoObject** entry, const CsoObjectArray& oldObjects,
                     const CsoObjectArray& newObjects);
+
+// While one lives (on this thread), remapping against `objects`, which must not change
+// meanwhile, finds an object's place in one look-up instead of a search of the list.
+class CsoRemapPlaces {
+ public:
+  explicit CsoRemapPlaces(const CsoObjectArray& objects);
+  ~CsoRemapPlaces();
+  CsoRemapPlaces(const CsoRemapPlaces&) = delete;
+  CsoRemapPlaces& operator=(const CsoRemapPlaces&) = delete;
+  // The object's first place in `objects` when they are the indexed list, else a search.
+  static int32_t IndexIn(const CsoObjectArray& objects, const CsoObject* object);
+
+ private:
+  const CsoObjectArray& m_objects;
+  std::unordered_map<const CsoObject*, int32_t> m_places;
+  CsoRemapPlaces* m_outer;
+};
 void CsoClearMenu(CsoMenuSink& menu);

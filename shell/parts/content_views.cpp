@@ -135,7 +135,7 @@ int32_t CcdView::RemapObjects(const CsoObjectArray& oldObjects, const CsoObjectA
   auto remap = [&](CxObject*& entry) {
     CsoObject* owner = OwnerOf(dynamic_cast<CsvRoot*>(entry));
     if (!owner) return;
-    int32_t j = oldObjects.IndexOf(owner);
+    int32_t j = CsoRemapPlaces::IndexIn(oldObjects, owner);
     if (j >= 0 && j < copies.GetSize()) entry = FindItem(copies.GetAt(j));
   };
   for (CxObject*& entry : m_visuals.Items()) remap(entry);

@@ -6,6 +6,7 @@
 // form of all of it by document schema.
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 
 #include "scene/objects/object_array.h"
 #include "scene/services/visual_root.h"
@@ -99,6 +100,10 @@ class CcdEntity final : public CcdRoot {
 
   // Walks.
   void RefreshModuleTexts(CsoObject* object, int32_t flag);
+  // While a copy is made its modules still name the original's objects, so re-texting them
+  // for a new object finds nothing: the copy skips it.
+  void SetCopying(bool copying);
+  bool IsCopying() const { return m_copying; }
   void UpdateNamesakes(CsoEntity* changed, const CxxTString* oldName, const CxxTString* newName);
   void SamePhrases(CsdDevice* device, int32_t phrase);
   // Every link pair in which the object is the holder or the target.
@@ -177,4 +182,7 @@ class CcdEntity final : public CcdRoot {
   CsoObjectArray m_lists[kListCount];
   uint8_t m_runOrderUnsorted = 0;
   uint8_t m_pinsAutomatic = 1;
+  bool m_copying = false;
+  // While copying: the objects added, so that adding one needs no search of the lists.
+  std::unordered_set<const CsoObject*> m_added;
 };

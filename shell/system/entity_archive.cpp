@@ -1,5 +1,7 @@
 #include "shell/system/entity.h"
 
+#include <unordered_set>
+
 #include "base/persist/archive.h"
 #include "base/persist/archive_schema.h"
 #include "base/persist/class_registry.h"
@@ -29,6 +31,10 @@ void CcdEntity::ReadList(CxxArchive& archive, int32_t list) {
   const uint32_t count = CxxReadContainerCount(archive);
   CsoObjectArray& objects = m_lists[kObjects];
   if (list == kObjects) objects.Empty();
+  // The objects of the object list, to look each record up at once.
+  std::unordered_set<const CsoObject*> held;
+  held.reserve(static_cast<size_t>(objects.GetSize()));
+  for (int32_t i = 0; i < objects.GetSize(); ++i) held.insert(objects.GetAt(i));
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t before = archive.GetLoadCount();
     CsoObject* object = nullptr;
@@ -43,14 +49,14 @@ void CcdEntity::ReadList(CxxArchive& archive, int32_t list) {
     }
     if (list == kObjects) {
       // The same object twice in the object list would be deleted twice.
-      if (objects.IndexOf(object) >= 0) {
+      if (!held.insert(object).second) {
         archive.Fail(kArchiveBadClass);
         return;
       }
       objects.Add(object);
       continue;
     }
-    if (objects.IndexOf(object) < 0) {
+    if (held.count(object) == 0) {
       // An object first met outside the object list has no owner: the object list takes
       // it, so that the failed load frees it once with the rest.
       if (MadeSince(archive, before, object)) objects.Add(object);

@@ -70,9 +70,25 @@ int32_t CcdEntity::RunCategory(int32_t type) {
   }
 }
 
+void CcdEntity::SetCopying(bool copying) {
+  m_copying = copying;
+  m_added.clear();
+}
+
 void CcdEntity::Add(CsoObject* object) {
   if (!object) return;
   const int32_t type = object->GetObjectType();
+  // A copy is made into empty lists: an object not added before is in none of them.
+  if (m_copying && m_added.insert(object).second) {
+    m_lists[kObjects].Add(object);
+    for (int32_t list = kSwitches; list < kRunOrder; ++list)
+      if (ListHoldsType(list, type)) m_lists[list].Add(object);
+    if (IsRunOrderType(type)) {
+      m_lists[kRunOrder].Add(object);
+      m_runOrderUnsorted = 1;
+    }
+    return;
+  }
   m_lists[kObjects].AddUnique(object);
   for (int32_t list = kSwitches; list < kRunOrder; ++list)
     if (ListHoldsType(list, type)) m_lists[list].AddUnique(object);

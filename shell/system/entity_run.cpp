@@ -1,5 +1,7 @@
 #include "shell/system/entity.h"
 
+#include <unordered_map>
+
 #include "scene/devices/gates.h"
 #include "shell/system/entity_internal.h"
 
@@ -13,8 +15,16 @@ bool IsCalledOnlyModule(CsoObject* object) {
   return module && module->GetCalledOnly() != 0;
 }
 
+// The object list's order, each object's first place found once before sorting.
+using ObjectPlaces = std::unordered_map<const CsoObject*, int32_t>;
+
+int32_t PlaceOf(const ObjectPlaces& places, const CsoObject* object) {
+  const auto found = places.find(object);
+  return found == places.end() ? -1 : found->second;
+}
+
 int32_t CompareRunOrder(CsoObject* a, CsoObject* b, void* userData) {
-  const auto* entity = static_cast<const CcdEntity*>(userData);
+  const auto& places = *static_cast<const ObjectPlaces*>(userData);
   const int32_t ca = CcdEntity::RunCategory(a ? a->GetObjectType() : -1);
   const int32_t cb = CcdEntity::RunCategory(b ? b->GetObjectType() : -1);
   if (ca != cb) return ca < cb ? -1 : 1;
@@ -26,8 +36,8 @@ int32_t CompareRunOrder(CsoObject* a, CsoObject* b, void* userData) {
       if (gb->FindInputPath(ga) != 0) return -1;
     }
   }
-  const int32_t ia = entity->GetObjects().IndexOf(a);
-  const int32_t ib = entity->GetObjects().IndexOf(b);
+  const int32_t ia = PlaceOf(places, a);
+  const int32_t ib = PlaceOf(places, b);
   return ia < ib ? -1 : (ia > ib ? 1 : 0);
 }
 
@@ -109,7 +119,11 @@ bool CcdEntity::ReenableGateLinks() {
 
 void CcdEntity::SortRunOrder() {
   ReenableGateLinks();
-  m_lists[kRunOrder].Sort(&CompareRunOrder, this);
+  ObjectPlaces places;
+  const CsoObjectArray& objects = m_lists[kObjects];
+  places.reserve(static_cast<size_t>(objects.GetSize()));
+  for (int32_t i = 0; i < objects.GetSize(); ++i) places.emplace(objects.GetAt(i), i);
+  m_lists[kRunOrder].Sort(&CompareRunOrder, &places);
   m_runOrderUnsorted = 0;
 }
 

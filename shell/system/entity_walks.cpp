@@ -8,6 +8,7 @@
 // Walks
 
 void CcdEntity::RefreshModuleTexts(CsoObject* object, int32_t flag) {
+  if (m_copying) return;
   CsoObjectArray& modules = m_lists[kModules];
   for (int32_t i = 0; i < modules.GetSize(); ++i)
     if (CsmModule* module = CcdAsModule(modules.GetAt(i))) module->RefreshTextsFor(object, flag);

@@ -55,8 +55,9 @@ void CscSceneServices::RemoveObject(CscSystem* system, CsoObject* object) {
 void CscSceneServices::RegisterObject(CscSystem* system, CsoObject* object) {
   if (!system || !object) return;
   system->RegisterObject(object);
-  // A new entity starts with the count of its namesakes, itself included.
-  if (object->GetUnregistered() == 0)
+  // A new entity starts with the count of its namesakes, itself included; a copy's entity
+  // takes its original's count instead.
+  if (object->GetUnregistered() == 0 && !system->GetEntity().IsCopying())
     if (auto* entity = dynamic_cast<CsoEntity*>(object))
       entity->SetNamesakes(system->GetEntity().CountNamesakes(entity));
 }

@@ -440,8 +440,11 @@ CscSystem* CscSystem::Clone() const {
   try {
     copy = new CscSystem;
     try {
+      copy->m_entity.SetCopying(true);
       copy->CopyFrom(*this);
+      copy->m_entity.SetCopying(false);
     } catch (...) {
+      copy->m_entity.SetCopying(false);
       copy->RemapObjects(m_entity.GetObjects(), copy->m_entity.GetObjects());
       throw;
     }

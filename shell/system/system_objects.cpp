@@ -300,6 +300,7 @@ int32_t CscSystem::RemoveObject(CsoObject* object) {
 }
 
 void CscSystem::RemapObjects(const CsoObjectArray& oldObjects, const CsoObjectArray& newObjects) {
+  const CsoRemapPlaces places(oldObjects);
   for (int32_t i = 0; i < newObjects.GetSize(); ++i)
     if (CsoObject* object = newObjects.GetAt(i)) object->RemapObjects(oldObjects, newObjects);
   m_entity.RemapLists(oldObjects, newObjects);
