@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "app/logic/doc_commands.h"
 #include "app/shell/main_frame.h"
@@ -10,7 +11,11 @@
 #include "app/tests/main_window_fixture.h"
 #include "base/routines/native_path.h"
 #include "platform/folders.h"
+#include "shell/parts/connect.h"
+#include "scene/objects/scene_object.h"
+#include "shell/system/entity.h"
 #include "shell/system/system.h"
+#include "uikit/menu/popup_menu.h"
 #include "uikit/testing/window_test.h"
 #include "views/base/graphic_view.h"
 #include "views/frame/container_view.h"
@@ -141,6 +146,61 @@ TEST_F(ViewsLook, TheConnectionsViewFitsTheWholeBoardDiagramAndDrawsItSharply) {
   const wxImage zoomed = WaitForScreen(view, [&](const wxImage& shot) { return edge(shot) <= 2; });
   SaveScreenshot(zoomed, "look_connections_zoom4");
   EXPECT_LE(edge(zoomed), 2);
+}
+
+// On the Connections page only the device the user selects carries the selection handles.
+TEST_F(ViewsLook, OnlyTheSelectedDeviceOfAConnectionsPageShowsItsHandles) {
+  OpenSample("Tutorials", "Night light.wqs");
+  Press(kCmdDisplayConnections);
+  ASSERT_TRUE(WaitFor([] { return Doc().GetSystem()->GetViewMode() == 2; }));
+  CcvRoot* view = ShownView();
+  ASSERT_TRUE(WaitFor([&] { return view->IsShownOnScreen(); }));
+  CcdConnect& part = Doc().GetSystem()->GetConnect();
+  part.FlushMarked();
+  view->Refresh();
+  // The two devices of the page and the columns the page puts them in, on the screen.
+  struct Shown {
+    CsoObject* device;
+    wxPoint corner, centre;
+  };
+  std::vector<Shown> shown;
+  const CsoObjectArray& objects = Doc().GetSystem()->GetEntity().GetObjects();
+  for (int32_t i = 0; i < objects.GetSize(); ++i) {
+    CsoObject* object = objects.GetAt(i);
+    CcdConnectLayout layout;
+    if (!object || !object->IsDevice() || !part.GetDeviceLayout(object, layout)) continue;
+    const RECT r = view->ScaleRectToDevice(layout.rect, 96, 96);
+    shown.push_back({object, wxPoint(r.left, r.top),
+                     wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)});
+  }
+  ASSERT_EQ(shown.size(), 2u);
+  // A handle is an inverted square on the corner: just outside it the white turns dark.
+  auto marked = [&](const wxImage& shot, const Shown& s) {
+    const wxColour c = At(shot, s.corner.x - 2, s.corner.y - 2);
+    return c.Red() < 80 && c.Green() < 80 && c.Blue() < 80;
+  };
+  const wxImage plain = WaitForScreen(view, [&](const wxImage& shot) {
+    return !marked(shot, shown[0]) && !marked(shot, shown[1]);
+  });
+  SaveScreenshot(plain, "look_connections_unselected");
+  EXPECT_FALSE(marked(plain, shown[0]));
+  EXPECT_FALSE(marked(plain, shown[1]));
+
+  // The release opens the device's port menu, which the test closes choosing nothing.
+  int menus = 0;
+  CaaPopupMenu::SetTestChooser([&](const CaaPopupMenu&) {
+    ++menus;
+    return 0;
+  });
+  ClickAt(view, shown[1].centre);
+  CsvRoot* visual = shown[1].device->GetConnectVisual();
+  EXPECT_TRUE(WaitFor([&] { return part.IsMarked(visual) && menus == 1; })) << menus;
+  CaaPopupMenu::SetTestChooser(nullptr);
+  ASSERT_TRUE(part.IsMarked(visual));
+  const wxImage one = WaitForScreen(view, [&](const wxImage& shot) { return marked(shot, shown[1]); });
+  SaveScreenshot(one, "look_connections_one_selected");
+  EXPECT_TRUE(marked(one, shown[1]));
+  EXPECT_FALSE(marked(one, shown[0]));
 }
 
 // The lines pane is made before the program has a document; once one is open it is three of

@@ -1,5 +1,6 @@
 #include "boards/faces/diagram_drawer.h"
 
+#include "drawing/draw/draw_services.h"
 #include "drawing/draw/scene_drawer.h"
 #include "drawing/visuals/visual_base.h"
 #include "platform/gdi/gdi.h"
@@ -18,7 +19,8 @@ void DrawVisual(HDC, const CmbDiagramItem& item) {
   const RECT kept = v->GetRect();
   v->SetEffectiveRect(item.rect);
   v->Draw(*g_drawer);
-  if (item.selected) v->DrawMarks(*g_drawer, 1);
+  // Marks go only on a device the view has selected, not on every device of the page.
+  if (item.selected && CdwScene().IsSelected(g_drawer->GetList(), v)) v->DrawMarks(*g_drawer, 1);
   v->SetEffectiveRect(kept);
 }
 
