@@ -45,6 +45,12 @@ CsdDevice* FindDevice(CWrenDoc& doc, const char16_t* title) {
   return nullptr;
 }
 
+std::string ValueText(const CsdDevice& device) {
+  CxxTString text;
+  device.GetValueText(text);
+  return Utf8(text.Std());
+}
+
 // The probe's test on the device; false for a test the runner does not know.
 bool Probe(const CsdDevice& device, const SampleProbe& probe, bool& result) {
   switch (probe.test) {
@@ -173,7 +179,8 @@ std::string KorvaneRunSample(const KorvaneSample& sample, CWrenDoc& doc, uint32_
         failures += "no such test " + std::to_string(probe.test) + "\n";
       } else if (result != probe.on) {
         failures += "at " + std::to_string(ms) + " ms test " + std::to_string(probe.test) + " on " +
-                    Utf8(probe.device) + " gives " + (result ? "true" : "false") + "\n";
+                    Utf8(probe.device) + " gives " + (result ? "true" : "false") + " at " +
+                    ValueText(*device) + "\n";
       }
     }
   }

@@ -2,6 +2,7 @@
 #include "flowchart/module/module.h"
 #include "scene/devices/device.h"
 #include "scene/devices/messages_music_loggers.h"
+#include "scene/devices/timers_counters_memories.h"
 #include "shell/system/system.h"
 #include "tools/samples/sample_builder.h"
 #include "tools/samples/sample_set.h"
@@ -10,6 +11,7 @@ namespace {
 
 // Creation codes of the catalogue.
 constexpr int32_t kSimpleControl = 1;
+constexpr int32_t kCounterModule = 5;
 constexpr int32_t kPushButton = 14;
 constexpr int32_t kPressureMat = 17;
 constexpr int32_t kTemperature = 22;
@@ -116,6 +118,33 @@ void RadioBellPush(B& b) {
 
 void RadioBell(B& b) {
   PressAndHold(b, kRadioReceiver, u"radio", kBuzzer, u"bell", 2000, u"doorbell");
+}
+
+// The go light and the count start together and both stop at the press; each waits a while
+// before the next go, so the count stays readable.
+void ReactionTimer(B& b) {
+  CsdDevice* button = b.Device(kPushButton, u"button");
+  CsdDevice* light = b.Device(kLight, u"go light");
+  CsmModule* go = b.Module(kSimpleControl, u"go light");
+  if (CsmLine* line = b.Sentence(go, 0, CsmLineKindSwitch)) {
+    line->Outputs().AddTarget(light);
+    B::When(line->EndCondition(), button, CsdTestIsOn);
+  }
+  if (CsmLine* line = b.Sentence(go, 1, CsmLineKindPause)) B::For(line->EndCondition(), 5000);
+  b.Finish(go);
+
+  CsmModule* timing = b.Module(kCounterModule, u"reaction time");
+  const CsoObjectArray& objects = b.System()->GetEntity().GetObjects();
+  for (int32_t i = 0; i < objects.GetSize(); ++i)
+    if (auto* counter = dynamic_cast<CsdCounter*>(objects.GetAt(i)))
+      counter->SetTitle(CxxTString(u"tenths"));
+  if (CsmLine* line = b.Sentence(timing, 0, CsmLineKindCounter)) {
+    timing->SetCounterSettings(1, CxxTString(u"0.1"), CsdTestIsOn, 0, CxxTString(u"0"), nullptr,
+                               CxxTString(), 1, 0);
+    B::When(line->EndCondition(), button, CsdTestIsOn);
+  }
+  if (CsmLine* line = b.Sentence(timing, 1, CsmLineKindPause)) B::For(line->EndCondition(), 5000);
+  b.Finish(timing);
 }
 
 void TemperatureLogger(B& b) {
@@ -247,6 +276,22 @@ const std::vector<KorvaneSample>& Table() {
        {{200, u"classroom", 21}, {5000, u"classroom", 24}},
        {{4000, u"temperature log", true, CsdTestEqual, 21},
         {8000, u"temperature log", true, CsdTestEqual, 24}}},
+
+      {u"Experiments",
+       u"Reaction timer.wqs",
+       u"A reaction timer: when the go light comes on, press the button as quickly as you can. "
+       u"The counter counts tenths of a second until you press it. The light comes on again 5 "
+       u"seconds later for another go.",
+       ReactionTimer,
+       {{2500, u"button", 1}, {2800, u"button", 0}},
+       {{1000, u"go light", true},
+        {2000, u"tenths", true, CsdTestGreater, 15},
+        {3000, u"go light", false},
+        {5000, u"tenths", true, CsdTestGreater, 20},
+        {7000, u"tenths", true, CsdTestGreater, 20},
+        {7000, u"tenths", false, CsdTestGreater, 25},
+        {9000, u"go light", true},
+        {9000, u"tenths", false, CsdTestGreater, 20}}},
 
       {u"Experiments",
        u"Day and night.wqs",
