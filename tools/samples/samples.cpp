@@ -120,6 +120,14 @@ void RadioBell(B& b) {
   PressAndHold(b, kRadioReceiver, u"radio", kBuzzer, u"bell", 2000, u"doorbell");
 }
 
+// The module made its value object; the probes and the class know it by its title.
+template <class Made>
+void NameMade(B& b, const char16_t* title) {
+  const CsoObjectArray& objects = b.System()->GetEntity().GetObjects();
+  for (int32_t i = 0; i < objects.GetSize(); ++i)
+    if (auto* made = dynamic_cast<Made*>(objects.GetAt(i))) made->SetTitle(CxxTString(title));
+}
+
 // The go light and the count start together and both stop at the press; each waits a while
 // before the next go, so the count stays readable.
 void ReactionTimer(B& b) {
@@ -134,10 +142,7 @@ void ReactionTimer(B& b) {
   b.Finish(go);
 
   CsmModule* timing = b.Module(kCounterModule, u"reaction time");
-  const CsoObjectArray& objects = b.System()->GetEntity().GetObjects();
-  for (int32_t i = 0; i < objects.GetSize(); ++i)
-    if (auto* counter = dynamic_cast<CsdCounter*>(objects.GetAt(i)))
-      counter->SetTitle(CxxTString(u"tenths"));
+  NameMade<CsdCounter>(b, u"tenths");
   if (CsmLine* line = b.Sentence(timing, 0, CsmLineKindCounter)) {
     timing->SetCounterSettings(1, CxxTString(u"0.1"), CsdTestIsOn, 0, CxxTString(u"0"), nullptr,
                                CxxTString(), 1, 0);
@@ -150,11 +155,7 @@ void ReactionTimer(B& b) {
 void TemperatureLogger(B& b) {
   CsdDevice* temperature = b.Device(kTemperature, u"classroom");
   CsmModule* m = b.Module(kLoggerModule, u"logging");
-  // The module made its logger; the probes and the class know it by its title.
-  const CsoObjectArray& objects = b.System()->GetEntity().GetObjects();
-  for (int32_t i = 0; i < objects.GetSize(); ++i)
-    if (auto* logger = dynamic_cast<CsdLogger*>(objects.GetAt(i)))
-      logger->SetTitle(CxxTString(u"temperature log"));
+  NameMade<CsdLogger>(b, u"temperature log");
   if (CsmLine* line = b.Sentence(m, 0, CsmLineKindLogger)) {
     line->AttachObject(temperature);
     B::For(line->EndCondition(), 60000);
