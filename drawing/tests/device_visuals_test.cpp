@@ -194,6 +194,32 @@ TEST_F(DeviceVisuals, PositionServoRunsTowardItsAngleAndStops) {
   EXPECT_EQ(v->Media().currentFrame, 0);
 }
 
+TEST_F(DeviceVisuals, PositionServoAngleChoosesItsFrame) {
+  VisualFactoryInstalled factory;
+  shell.SetRow(76, {500, 0, 0, 500, 501, 502, 503, 504, 505, 506, 507, 508});
+  struct Case {
+    int32_t tenths;  // the angle in tenths of a degree, as the drive carries it
+    int32_t frame;
+  };
+  const Case cases[] = {{0, 1}, {40, 1}, {50, 2}, {900, 10}, {1750, 19}, {1800, 19}};
+  for (const Case& c : cases) {
+    auto servo = MakeDevice<CsdServo>(&scene, CsoTypeServo, CsdKindPositionServo);
+    auto* v = dynamic_cast<CsvServo*>(servo->GetSceneVisual());
+    ASSERT_NE(v, nullptr);
+    scene.runMode = 1;
+    scene.runClock = 0;
+    servo->OnRunStart();
+    servo->SetPendingDrive(1, 2, c.tenths);
+    scene.runClock = 100;
+    servo->OnTick();
+    EXPECT_EQ(v->Media().targetFrame, c.frame) << c.tenths;
+    scene.runClock += 5000;
+    servo->OnTick();
+    EXPECT_EQ(v->Media().currentFrame, c.frame) << c.tenths;
+    servo->OnRunStop();
+  }
+}
+
 TEST_F(DeviceVisuals, LedDisplayStepsItsContentNotItsFrames) {
   VisualFactoryInstalled factory;
   auto leds = MakeDevice<CsdLEDs>(&scene, CsoTypeLEDs, 4);

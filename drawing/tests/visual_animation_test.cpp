@@ -140,6 +140,32 @@ TEST(FrameAnimation, TargetFrameRunsSeveralFramesPerTickAndStops) {
   EXPECT_FALSE(m.UpdateFrame(now += 1000, false, true, false, -1));
 }
 
+TEST(FrameAnimation, AStepBelowOneMillisecondTakesOneAndTheTargetPathFollowsTheTime) {
+  struct Case {
+    int32_t interval, frames;
+    double speed;
+    uint32_t stepMs;
+  };
+  const Case cases[] = {
+      {10, 20, 1.0, 1},     // 10 / 19 truncates to 0
+      {0, 20, 1.0, 1},      // no interval at all
+      {500, 20, 100.0, 1},  // fast enough to pass below one
+      {500, 20, 1.0, 26},
+  };
+  for (const Case& c : cases) {
+    CsvMedia m;
+    Frames f(m, c.frames, c.interval, kCsvModeStep, kCsvStopFreeze);
+    m.speed = c.speed;
+    uint32_t now = 0;
+    m.StartFrames(now, true, -1);
+    EXPECT_EQ(m.stepMs, c.stepMs) << c.interval << " at " << c.speed;
+    // Toward frame 19 by as many steps as the elapsed time holds.
+    m.targetFrame = 19;
+    EXPECT_TRUE(m.UpdateFrame(now += 3 * c.stepMs, false, true, false, -1));
+    EXPECT_EQ(m.currentFrame, 4) << c.interval << " at " << c.speed;
+  }
+}
+
 TEST(FrameAnimation, FramesTrimTrailingNullsAndForcedFramesWin) {
   CsvMedia m;
   CaaMedia a, b;

@@ -152,7 +152,7 @@ TEST(VisualArchive, DeviceRecordFieldsReadFromAHandMadeRecord) {
   EXPECT_EQ(m.reversed, 1);
   EXPECT_EQ(m.stepMs, 75u);
   EXPECT_EQ(m.lastTick, 1234u);
-  EXPECT_EQ(m.currentFrame, 3);
+  EXPECT_EQ(m.currentFrame, 0) << "frame 3 of a record that stores no frames";
   EXPECT_EQ(m.targetFrame, -1);
   const CsvMovement& mv = v->Movement();
   EXPECT_EQ(mv.shape.interval, 900);
@@ -169,6 +169,64 @@ TEST(VisualArchive, DeviceRecordFieldsReadFromAHandMadeRecord) {
   EXPECT_DOUBLE_EQ(mv.speed, 2.0);
   EXPECT_EQ(mv.currentRect.left, 30);
   EXPECT_EQ(v->GetUseScenePictures(), 1);
+}
+
+// A caption's record: no owner, then the rectangle and the requested rectangle.
+std::vector<uint8_t> CaptionRecord(const RECT& rect, const RECT& track) {
+  Bytes b;
+  b.cls("CsvCaption").null();
+  b.rect(rect.left, rect.top, rect.right, rect.bottom);
+  b.rect(track.left, track.top, track.right, track.bottom);
+  return b.b;
+}
+
+TEST(VisualArchive, StoredRectanglesAreLimitedAsASetRectLimitsThem) {
+  Registered registered;
+  struct Case {
+    const char* name;
+    RECT rect, track;
+    RECT wantRect, wantTrack;
+  };
+  const int32_t big = 2000000000;
+  const Case cases[] = {
+      {"as saved", {10, 20, 60, 80}, {10, 20, 60, 80}, {10, 20, 60, 80}, {10, 20, 60, 80}},
+      {"upside down", {60, 80, 10, 20}, {60, 80, 10, 20}, {10, 20, 60, 80}, {10, 20, 60, 80}},
+      {"far outside", {big, big, big + 50, big + 40}, {big, big, big + 50, big + 40},
+       {4046, 4056, 4096, 4096}, {4046, 4056, 4096, 4096}},
+      {"empty", {30, 30, 30, 30}, {30, 30, 30, 30}, {29, 29, 30, 30}, {30, 30, 30, 30}},
+      // The effective rectangle follows the requested one, whatever was stored for it.
+      {"apart", {500, 500, 900, 900}, {-200, 30, -120, 90}, {-79, 30, 1, 90},
+       {-200, 30, -120, 90}},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<CxObject> read(LoadRecord(CaptionRecord(c.rect, c.track)));
+    auto* v = dynamic_cast<CsvCaption*>(read.get());
+    ASSERT_NE(v, nullptr) << c.name;
+    const RECT& r = v->GetRect();
+    const RECT& t = v->GetTrackRect();
+    EXPECT_TRUE(r.left == c.wantRect.left && r.top == c.wantRect.top &&
+                r.right == c.wantRect.right && r.bottom == c.wantRect.bottom)
+        << c.name << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    EXPECT_TRUE(t.left == c.wantTrack.left && t.top == c.wantTrack.top &&
+                t.right == c.wantTrack.right && t.bottom == c.wantTrack.bottom)
+        << c.name << ": " << t.left << "," << t.top << "," << t.right << "," << t.bottom;
+  }
+}
+
+TEST(VisualArchive, AVisualListRefusesARecordOfAnotherClass) {
+  Registered registered;
+  CsvMedia notAVisual;
+  CsvRootArray array;
+  array.Add(&notAVisual);
+  CxxMemoryArchive out;
+  array.Serialize(out);
+  array.RemoveAll();
+  static int document;
+  CxxMemoryArchive in(out.GetBytes());
+  in.SetContext(&document);
+  CsvRootArray back;
+  EXPECT_ANY_THROW(back.Serialize(in));
+  EXPECT_EQ(back.GetCount(), 0);
 }
 
 TEST(VisualArchive, ATruncatedRecordFailsTheLoad) {

@@ -78,8 +78,12 @@ void CsvRootVisual::Serialize(CxxArchive& archive) {
   // The owner is read before its visuals, so this is a back-reference; the owner's own
   // reader hands the visual over.
   CsvRoot::SetOwner(owner);
-  CxxArchiveReadRect(archive, m_rect);
-  CxxArchiveReadRect(archive, m_trackRect);
+  RECT rect, track;
+  CxxArchiveReadRect(archive, rect);
+  CxxArchiveReadRect(archive, track);
+  // Stored rectangles are limited as any other: the effective one follows the requested one.
+  SetRect(rect);
+  SetRect(track);
   m_moved = 0;
   m_changed = 0;
 }

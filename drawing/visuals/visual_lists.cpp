@@ -21,6 +21,10 @@ CsvRootVisual* CsvRootArray::Get(int32_t index) const {
   return AsVisual(GetAt(static_cast<size_t>(index)));
 }
 
+bool CsvRootArray::MayMake(const CxObject& fresh) const {
+  return dynamic_cast<const CsvRootVisual*>(&fresh) != nullptr;
+}
+
 int32_t CsvRootArray::IndexOfFrom(const CsvRoot* visual, int32_t start) const {
   for (int32_t i = std::max(start, 0); i < GetCount(); ++i)
     if (GetAt(static_cast<size_t>(i)) == AsObject(visual)) return i;

@@ -37,6 +37,8 @@ class CsvRootArray : public CxObArray {
   void RemoveEvery(const CsvRoot* visual);
   void DeleteAll();
   virtual void Copy(const CsvRootArray& other);
+  // A stored record of anything but a visual ends the load before it is read.
+  bool MayMake(const CxObject& fresh) const override;
   CsvRootArray& Assign(const CsvRootArray& other) {
     Copy(other);
     return *this;

@@ -83,7 +83,8 @@ void CsvMedia::Serialize(CxxArchive& archive) {
   reversed = CsoGetI32(archive);
   stepMs = CsoGetU32(archive);
   lastTick = CsoGetU32(archive);
-  currentFrame = CsoGetI32(archive);
+  // A stored frame index may point past the stored frames.
+  currentFrame = Limit(CsoGetI32(archive));
   iconsStale = 1;
 }
 
@@ -109,8 +110,10 @@ void CsvMedia::DeriveStepMs() {
   const int32_t count = GetFrameCount();
   if (speed != 0 && count >= 3) {
     const double ms = shape.interval / (speed * (count - 1));
-    // A negative or oversized step never steps.
-    stepMs = (ms >= 0 && ms <= 4294967295.0) ? static_cast<uint32_t>(ms) : kCsvNeverStep;
+    // A negative or oversized step never steps; one that truncates to 0 ms takes 1 ms, so
+    // the target path divides by it safely and steps by the time that passed.
+    stepMs = (ms >= 0 && ms <= 4294967295.0) ? std::max(1u, static_cast<uint32_t>(ms))
+                                             : kCsvNeverStep;
   } else {
     stepMs = kCsvNeverStep;
   }
