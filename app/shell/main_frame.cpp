@@ -17,6 +17,7 @@
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
+#include "views/frame/creation_bar.h"
 #include "views/frame/status_bar.h"
 #include "views/frame/tool_bar.h"
 #include "views/frame/wren_split.h"
@@ -116,7 +117,17 @@ bool CMainFrame::CreateBars() {
     view = system ? system->GetViewMode() : 0;
   });
   m_status = CWrenStatus::Create(this, [this] { return GetActiveSystem(); });
-  if (!m_toolBar || !m_status) return false;
+  m_gateBar = new CBarGate(m_barSize, [this] {
+    CscSystem* system = GetActiveSystem();
+    return CBarCreate::Modes{system, system ? system->GetRunMode() : 0,
+                             system ? system->GetViewMode() : 0};
+  });
+  // It floats at the frame's corner, outside the layout, while it shows.
+  if (!m_gateBar->CreateBar(this)) {
+    delete m_gateBar;
+    m_gateBar = nullptr;
+  }
+  if (!m_toolBar || !m_status || !m_gateBar) return false;
   GetSizer()->Insert(0, m_toolBar, 0, wxEXPAND);
   m_toolBar->ShowBar(true);
   m_barsCreated = true;
@@ -133,6 +144,10 @@ void CMainFrame::DestroyBars() {
     GetSizer()->Detach(m_toolBar);
     m_toolBar->DestroyAndReset();
     m_toolBar = nullptr;
+  }
+  if (m_gateBar) {
+    m_gateBar->DestroyAndReset();
+    m_gateBar = nullptr;
   }
   m_barsCreated = false;
 }
@@ -179,6 +194,13 @@ void CMainFrame::RecalcLayout() {
   UpdateBars();
   UpdateConstructionMenu();
   if (m_toolBar) m_toolBar->UpdateShow();
+  if (m_gateBar) {
+    m_gateBar->UpdateShow();
+    if (m_gateBar->IsShown()) {
+      m_gateBar->SetSize(wxRect(wxPoint(0, 0), m_gateBar->GetBestSize()));
+      m_gateBar->Raise();
+    }
+  }
   Layout();
 }
 

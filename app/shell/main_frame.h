@@ -10,6 +10,7 @@
 
 #include "shell/document/document.h"
 
+class CBarGate;
 class CBarTool;
 class CWrenApp;
 class CWrenRecentFiles;
@@ -50,6 +51,8 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   wxWindow* GetClientWindow() const { return m_client; }
   CWrenSplit* GetSplit() const { return m_split; }
   CBarTool* GetToolBarWindow() const { return m_toolBar; }
+  // The gate creation bar: hidden until something wants it.
+  CBarGate* GetGateBar() const { return m_gateBar; }
   CWrenStatus* GetStatusBarWindow() const { return m_status; }
   // Whether the Construction menu is in the menu bar.
   bool HasConstructionMenu() const { return m_removedMenu == nullptr; }
@@ -83,6 +86,7 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   wxWindow* m_client = nullptr;
   CWrenSplit* m_split = nullptr;
   CBarTool* m_toolBar = nullptr;
+  CBarGate* m_gateBar = nullptr;
   CWrenStatus* m_status = nullptr;
   int m_barSize = -1;
   wxString m_removedTitle;

@@ -31,6 +31,7 @@
 #include "uikit/app/command_ids.h"
 #include "uikit/testing/window_test.h"
 #include "views/choice/creation_tables.h"
+#include "views/frame/creation_bar.h"
 #include "views/frame/tool_bar.h"
 
 namespace {
@@ -153,6 +154,33 @@ TEST_F(ProgramEditing, AnInputTileCreatesItsDeviceAsOneCreateStep) {
   Doc().SetModeDesign();
 }
 
+
+TEST_F(ProgramEditing, TheGateBarStaysHiddenUntilWantedAndThenShowsInDesignOnly) {
+  CBarGate* gates = Frame().GetGateBar();
+  ASSERT_NE(gates, nullptr);
+  Frame().RecalcLayout();
+  EXPECT_FALSE(gates->IsShown());
+  gates->SetWanted(true);
+  Frame().RecalcLayout();
+  ASSERT_TRUE(WaitFor([&] { return gates->IsShownOnScreen(); }));
+  // Its NIB button creates a NIB gate in the document.
+  const int32_t before = ObjectCount();
+  const wxRect nib = gates->GetButtonRect(33073);
+  ASSERT_FALSE(nib.IsEmpty());
+  ClickAt(gates, wxPoint(nib.x + nib.width / 2, nib.y + nib.height / 2));
+  ASSERT_TRUE(WaitFor([&] { return ObjectCount() > before; }));
+  EXPECT_EQ(System().GetChangeCause(), 141);
+  // A run hides it and keeps the wish; hiding it by hand drops the wish.
+  Doc().SetModeRun();
+  ASSERT_TRUE(WaitFor([&] { return !gates->IsShown(); }));
+  EXPECT_TRUE(gates->IsWanted());
+  Doc().SetModeDesign();
+  ASSERT_TRUE(WaitFor([&] { return gates->IsShown(); }));
+  gates->ShowBar(false);
+  EXPECT_FALSE(gates->IsWanted());
+  Frame().RecalcLayout();
+  EXPECT_FALSE(gates->IsShown());
+}
 
 // The link editor of a dropped input as the user answers it, through the controller's
 // typed accessors: the first test of the list that tests for "on" (the button pressed).

@@ -7,7 +7,6 @@
 #include "base/persist/class_startup.h"
 #include "drawing/visuals/visual_classes.h"
 #include "flowchart/module/edit_services.h"
-#include "media/items/media_services.h"
 #include "platform/mmtime.h"
 #include "scene/devices/device.h"
 #include "scene/services/media_services.h"
@@ -82,12 +81,10 @@ bool Probe(const CsdDevice& device, const SampleProbe& probe, bool& result) {
 
 }  // namespace
 
-struct SampleEnvironment::State final : CxxUiServices, CsmEditServices, CaaMediaServices {
+struct SampleEnvironment::State final : CxxUiServices, CsmEditServices {
   // The program's pictures by their resource names, so that devices carry their kind's
   // pictures into the documents.
-  bool GetMediaResourceName(CxxTString& out, uint32_t id) override {
-    return CcdGetMediaResourceName(out, id);
-  }
+  CcdResourceNameServices names;
   int32_t DoMessageBox(std::u16string_view text, std::u16string_view, uint32_t style,
                        uint32_t) override {
     errors.emplace_back(text);
@@ -116,7 +113,7 @@ SampleEnvironment::SampleEnvironment() : m_state(new State) {
   m_state->previousUi = CxxSetUiServices(m_state);
   m_state->previousEdit = CsmSetEditServices(m_state);
   m_state->previousVisuals = CscInstallVisualServices();
-  m_state->previousMediaApp = CaaSetMediaServices(m_state);
+  m_state->previousMediaApp = CaaSetMediaServices(&m_state->names);
 }
 
 SampleEnvironment::~SampleEnvironment() {

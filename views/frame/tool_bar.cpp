@@ -71,6 +71,10 @@ std::vector<wxBitmap> LoadStrip(uint32_t id, int imageW, uint32_t key) {
 
 }  // namespace
 
+std::vector<wxBitmap> CvwLoadStrip(uint32_t id, int imageW, uint32_t key) {
+  return LoadStrip(id, imageW, key);
+}
+
 void CvwCommandTexts(int32_t command, wxString& status, wxString& tip) {
   const wxString text = CvwText(static_cast<unsigned>(command));
   status = text.BeforeFirst('\n');
@@ -150,20 +154,22 @@ void CWrenBar::SetEntries(std::vector<CvwBarEntry> entries) {
   m_entries = std::move(entries);
   m_buttons.clear();
   const CvwBarSizes& sizes = GetSizes();
-  int x = 0;
+  int at = 0;
   for (const CvwBarEntry& e : m_entries) {
     if (e.index >= 0) {
       Button b;
       b.index = e.index;
       b.command = GetCommand(e.index);
-      b.rect = wxRect(x, 0, sizes.buttonW, sizes.buttonH);
+      b.rect = m_vertical ? wxRect(0, at, sizes.buttonW, sizes.buttonH)
+                          : wxRect(at, 0, sizes.buttonW, sizes.buttonH);
       m_buttons.push_back(b);
     }
-    x += e.width;
+    // Down a vertical bar a button takes its height.
+    at += m_vertical && e.index >= 0 ? sizes.buttonH : e.width;
   }
   m_pressed = m_hot = -1;
   InvalidateBestSize();
-  SetMinSize(wxSize(-1, sizes.buttonH + 2));
+  SetMinSize(m_vertical ? wxSize(sizes.buttonW + 2, -1) : wxSize(-1, sizes.buttonH + 2));
   UpdateButtonStates();
   Refresh(false);
 }
@@ -174,9 +180,11 @@ bool CWrenBar::LayoutList(std::span<const CvwListEntry> list, bool centred) {
 }
 
 wxSize CWrenBar::DoGetBestSize() const {
-  int width = 0;
-  for (const CvwBarEntry& e : m_entries) width += e.width;
-  return wxSize(width, GetSizes().buttonH + 2);
+  const CvwBarSizes& sizes = GetSizes();
+  int length = 0;
+  for (const CvwBarEntry& e : m_entries)
+    length += m_vertical && e.index >= 0 ? sizes.buttonH : e.width;
+  return m_vertical ? wxSize(sizes.buttonW + 2, length) : wxSize(length, sizes.buttonH + 2);
 }
 
 wxRect CWrenBar::GetButtonRect(int32_t command) const {
@@ -325,11 +333,16 @@ void CWrenBar::OnPaint(wxPaintEvent&) {
   dc.Clear();
   const CvwBarSizes& sizes = GetSizes();
   // The narrow separator of a wide gap is an etched line.
-  int x = 0;
+  int at = 0;
   dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNSHADOW)));
   for (const CvwBarEntry& e : m_entries) {
-    if (e.index < 0 && e.width == 2) dc.DrawLine(x, 3, x, sizes.buttonH - 3);
-    x += e.width;
+    if (e.index < 0 && e.width == 2) {
+      if (m_vertical)
+        dc.DrawLine(3, at, sizes.buttonW - 3, at);
+      else
+        dc.DrawLine(at, 3, at, sizes.buttonH - 3);
+    }
+    at += m_vertical && e.index >= 0 ? sizes.buttonH : e.width;
   }
   const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
   for (size_t i = 0; i < m_buttons.size(); ++i) {

@@ -48,7 +48,11 @@ class CWrenBar : public wxControl {
   wxRect GetButtonRect(int32_t command) const;
   bool IsButtonEnabled(int32_t command) const;
   bool IsButtonChecked(int32_t command) const;
-  const CvwBarSizes& GetSizes() const { return CvwBarSizesFor(m_largeToolBars); }
+  // The button and image sizes; by the "LargeToolBars" option unless a bar has its own.
+  virtual const CvwBarSizes& GetSizes() const { return CvwBarSizesFor(m_largeToolBars); }
+  // A bar docked at a side runs its buttons down rather than across.
+  void SetVertical(bool vertical) { m_vertical = vertical; }
+  bool IsVertical() const { return m_vertical; }
   int32_t GetLargeToolBars() const { return m_largeToolBars; }
   void SetLargeToolBars(int32_t value) { m_largeToolBars = value; }
   int32_t GetArmedDragCommand() const { return m_dragCommand; }
@@ -88,6 +92,7 @@ class CWrenBar : public wxControl {
   void OnIdle(wxIdleEvent& event);
 
   int32_t m_largeToolBars;
+  bool m_vertical = false;
   std::vector<wxBitmap> m_images;
   std::vector<CvwBarEntry> m_entries;
   std::vector<Button> m_buttons;
@@ -128,3 +133,6 @@ CBarTool* CvwBuildMainToolBar(wxFrame* frame, int32_t largeToolBars, CBarTool::M
 
 // The command's prompt text: the status-line part and the tool tip after "\n".
 void CvwCommandTexts(int32_t command, wxString& status, wxString& tip);
+// The images of a bitmap strip of the program folder, cut at the image width, the key
+// colour (0x00RRGGBB, 0 for none) transparent; empty when the strip is missing.
+std::vector<wxBitmap> CvwLoadStrip(uint32_t id, int imageW, uint32_t key);

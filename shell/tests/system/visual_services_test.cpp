@@ -18,13 +18,6 @@ namespace {
 
 using document_test::DocumentTest;
 
-class ResourceNames final : public CaaMediaServices {
- public:
-  bool GetMediaResourceName(CxxTString& out, uint32_t id) override {
-    return CcdGetMediaResourceName(out, id);
-  }
-};
-
 class KindPictures : public DocumentTest {
  protected:
   void SetUp() override {
@@ -54,7 +47,7 @@ class KindPictures : public DocumentTest {
   }
 
   CWrenDoc doc;
-  ResourceNames names_;
+  CcdResourceNameServices names_;
 
  private:
   CsoVisualFactory* previousFactory_ = nullptr;
