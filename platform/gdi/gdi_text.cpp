@@ -12,6 +12,8 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/text_codec.h"
@@ -41,7 +43,10 @@ PangoFontMap* FontMap() {
   return g_font_map;
 }
 
+void ForgetExtents();
+
 void ForgetFaces() {
+  ForgetExtents();
   for (auto& [key, info] : Faces()) {
     pango_font_description_free(info.description);
     if (info.face) hb_face_destroy(info.face);
@@ -230,6 +235,91 @@ double LayoutWidth(PangoLayout* layout) {
   return logical.width / double(PANGO_SCALE);
 }
 
+// Measured widths of texts, by everything the measure depends on: the face, the size and
+// the text transform (and the font's other flags, to be safe). Fitting text tries many
+// widths of the same strings and characters, at every repaint.
+std::string ExtentKey(const TextSetup& t, const std::string& utf8) {
+  struct Fields {
+    const FaceInfo* face;
+    double em, y_scale, extent_factor, xx, yx, xy, yy;
+    LONG weight;
+    BYTE italic, underline, strike_out, quality;
+  } f;
+  std::memset(&f, 0, sizeof f);  // the padding too, as the bytes are the key
+  f.face = t.face;
+  f.em = t.em, f.y_scale = t.y_scale, f.extent_factor = t.extent_factor;
+  f.xx = t.linear.xx, f.yx = t.linear.yx, f.xy = t.linear.xy, f.yy = t.linear.yy;
+  f.weight = t.font.lfWeight;
+  f.italic = t.font.lfItalic, f.underline = t.font.lfUnderline;
+  f.strike_out = t.font.lfStrikeOut, f.quality = t.font.lfQuality;
+  std::string key(reinterpret_cast<const char*>(&f), sizeof f);
+  key += utf8;
+  return key;
+}
+
+std::unordered_map<std::string, double>& Extents() {
+  static auto* extents = new std::unordered_map<std::string, double>;
+  return *extents;
+}
+
+// Enough for every string of a large diagram at a few sizes; past it the cache starts again.
+constexpr size_t kMaxExtents = 1 << 16;
+
+bool KnownExtent(const TextSetup& t, const std::string& utf8, double* width) {
+  const auto found = Extents().find(ExtentKey(t, utf8));
+  if (found == Extents().end()) return false;
+  *width = found->second;
+  return true;
+}
+
+void KeepExtent(const TextSetup& t, const std::string& utf8, double width) {
+  if (Extents().size() >= kMaxExtents) Extents().clear();
+  Extents().emplace(ExtentKey(t, utf8), width);
+}
+
+// Laid-out texts for drawing, by the same key; one is brought up to the context it draws
+// in before use, so that a change there lays it out again.
+std::unordered_map<std::string, PangoLayout*>& Layouts() {
+  static auto* layouts = new std::unordered_map<std::string, PangoLayout*>;
+  return *layouts;
+}
+
+constexpr size_t kMaxLayouts = 1 << 12;
+
+void ForgetLayouts() {
+  for (auto& [key, layout] : Layouts()) g_object_unref(layout);
+  Layouts().clear();
+}
+
+// A reference to the layout of the text for the context, made once. The layout is made and
+// brought up to date without the context's offset, which fonts never see, so that the same
+// text drawn elsewhere is not laid out again.
+PangoLayout* LayoutFor(cairo_t* cr, const TextSetup& t, const std::string& utf8) {
+  cairo_matrix_t placed, unplaced;
+  cairo_get_matrix(cr, &placed);
+  unplaced = placed;
+  unplaced.x0 = unplaced.y0 = 0;
+  cairo_set_matrix(cr, &unplaced);
+  std::string key = ExtentKey(t, utf8);
+  const auto found = Layouts().find(key);
+  PangoLayout* layout;
+  if (found != Layouts().end()) {
+    pango_cairo_update_layout(cr, found->second);
+    layout = PANGO_LAYOUT(g_object_ref(found->second));
+  } else {
+    layout = MakeLayout(cr, t, utf8);
+    if (Layouts().size() >= kMaxLayouts) ForgetLayouts();
+    Layouts().emplace(std::move(key), PANGO_LAYOUT(g_object_ref(layout)));
+  }
+  cairo_set_matrix(cr, &placed);
+  return layout;
+}
+
+void ForgetExtents() {
+  Extents().clear();
+  ForgetLayouts();
+}
+
 std::string Utf8(const char16_t* text, int count) {
   if (!text || count <= 0) return {};
   return PlatUtf16ToUtf8(std::u16string_view(text, size_t(count)));
@@ -263,7 +353,7 @@ BOOL DrawText16(GdiDC* dc, int x, int y, const char16_t* text, int count) {
   cairo_t* cr = dc->cr;
   cairo_translate(cr, dx, dy);
   cairo_transform(cr, &t.linear);
-  PangoLayout* layout = MakeLayout(cr, t, utf8);
+  PangoLayout* layout = LayoutFor(cr, t, utf8);
   double width = LayoutWidth(layout);
   cairo_scale(cr, t.draw_stretch, 1);
   double ox, oy;
@@ -368,11 +458,16 @@ BOOL GetTextExtentPoint32W(HDC h, const char16_t* text, int count, SIZE* size) {
   GdiDC* dc = GdiCheckDC(h);
   if (!dc || !size || count < 0 || (count > 0 && !text)) return FALSE;
   TextSetup t = Setup(dc);
-  cairo_t* cr = ScratchContext(t.linear);
-  PangoLayout* layout = MakeLayout(cr, t, Utf8(text, count));
-  double width = LayoutWidth(layout);
-  g_object_unref(layout);
-  cairo_destroy(cr);
+  const std::string utf8 = Utf8(text, count);
+  double width;
+  if (!KnownExtent(t, utf8, &width)) {
+    cairo_t* cr = ScratchContext(t.linear);
+    PangoLayout* layout = MakeLayout(cr, t, utf8);
+    width = LayoutWidth(layout);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    KeepExtent(t, utf8, width);
+  }
   size->cx = LONG(std::lround(width * t.extent_factor));
   size->cy = LONG(std::lround(t.ascent + t.descent));
   return TRUE;

@@ -1,5 +1,6 @@
 // Fonts and text on the pinned test font at 96 dpi.
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "platform/gdi/tests/gdi_fixture.h"
@@ -100,6 +101,50 @@ TEST_F(GdiText, TextOutDrawsAtTheAlignmentPoint) {
     EXPECT_GT(image.Count(kRed), 50);
     SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
     DeleteObject(font);
+  }
+}
+
+// Measures and drawings are remembered by everything they depend on: asked again, in
+// another order and at another place, each font answers as it did when nothing was
+// remembered (adding a font forgets all), so fonts that differ in size, width or turn never
+// answer for each other.
+TEST_F(GdiText, RepeatedTextAnswersAsTheFirstTime) {
+  struct Case {
+    int height, width, escapement;
+  };
+  const Case cases[] = {{-20, 0, 0}, {-20, 14, 0}, {-20, 0, 900}, {-31, 0, 0}, {-20, 5, 0}};
+  struct Seen {
+    SIZE extent;
+    RECT ink;
+  };
+  auto look = [&](const Case& c, int x) {
+    ImageDC image(300, 300);
+    HFONT font = Font(c.height, c.width, c.escapement);
+    SelectObject(image.dc(), font);
+    SetBkMode(image.dc(), TRANSPARENT);
+    SetTextColor(image.dc(), kRed);
+    Seen seen{Extent(image.dc(), u"Wavy"), {}};
+    EXPECT_TRUE(TextOutW(image.dc(), x, 150, u"Wavy", 4));
+    EXPECT_TRUE(image.InkBox(&seen.ink));
+    seen.ink.left -= x;
+    seen.ink.right -= x;
+    SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    return seen;
+  };
+  std::vector<Seen> fresh;
+  for (const Case& c : cases) {
+    ASSERT_EQ(AddFontResourceExA(TestDataPath("DejaVuSans.ttf").c_str(), FR_PRIVATE, nullptr), 1);
+    fresh.push_back(look(c, 100));
+  }
+  for (size_t i = std::size(cases); i-- > 0;) {
+    const Seen again = look(cases[i], 37);
+    EXPECT_EQ(again.extent.cx, fresh[i].extent.cx) << i;
+    EXPECT_EQ(again.extent.cy, fresh[i].extent.cy) << i;
+    EXPECT_EQ(again.ink.left, fresh[i].ink.left) << i;
+    EXPECT_EQ(again.ink.right, fresh[i].ink.right) << i;
+    EXPECT_EQ(again.ink.top, fresh[i].ink.top) << i;
+    EXPECT_EQ(again.ink.bottom, fresh[i].ink.bottom) << i;
   }
 }
 
