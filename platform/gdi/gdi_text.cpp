@@ -193,6 +193,11 @@ TextSetup Setup(const GdiDC* dc) {
   return t;
 }
 
+// A length in logical units as a whole number no smaller than it (within rounding noise).
+LONG LogicalCeil(double v) {
+  return LONG(std::ceil(v - 1e-6));
+}
+
 PangoLayout* MakeLayout(cairo_t* cr, const TextSetup& t, const std::string& utf8) {
   PangoContext* context = pango_font_map_create_context(FontMap());
   cairo_font_options_t* options = cairo_font_options_create();
@@ -469,7 +474,7 @@ BOOL GetTextExtentPoint32W(HDC h, const char16_t* text, int count, SIZE* size) {
     KeepExtent(t, utf8, width);
   }
   size->cx = LONG(std::lround(width * t.extent_factor));
-  size->cy = LONG(std::lround(t.ascent + t.descent));
+  size->cy = LogicalCeil(t.ascent) + LogicalCeil(t.descent);
   return TRUE;
 }
 
@@ -484,8 +489,10 @@ BOOL GetTextMetricsW(HDC h, TEXTMETRICW* tm) {
   if (!dc || !tm) return FALSE;
   TextSetup t = Setup(dc);
   *tm = {};
-  tm->tmAscent = LONG(std::lround(t.ascent));
-  tm->tmDescent = LONG(std::lround(t.descent));
+  // Logical units are rounded up: a line measured shorter than the glyphs it holds would
+  // clip their descenders in a box fitted to it at a zoom.
+  tm->tmAscent = LogicalCeil(t.ascent);
+  tm->tmDescent = LogicalCeil(t.descent);
   tm->tmHeight = tm->tmAscent + tm->tmDescent;
   tm->tmInternalLeading = std::max<LONG>(0, tm->tmHeight - LONG(std::lround(t.em)));
   double average = t.font.lfWidth ? std::fabs(double(t.font.lfWidth)) : t.face->average * t.em;

@@ -277,6 +277,42 @@ TEST_F(GdiTextBox, CalcRectMeasuresAndCentringPlacesTheText) {
   DeleteObject(font);
 }
 
+// A box measured for a text holds all of its ink at every zoom: the descenders of a name
+// fitted into its band are not clipped when the logical unit is a fraction of a pixel.
+TEST_F(GdiTextBox, AMeasuredBoxHoldsTheWholeTextAtAnyZoom) {
+  struct Case {
+    int window, viewport;  // the mapping's logical to device scale
+    int height;            // the font's height in logical units
+  };
+  // Among them the heights whose rounded metrics once fell short of the glyphs.
+  const Case cases[] = {{1, 1, 20}, {4, 5, 11}, {5, 9, 10}, {5, 8, 14}, {10, 23, 11}};
+  for (const Case& c : cases) {
+    int inked[2] = {0, 0};
+    for (int clipped = 0; clipped < 2; ++clipped) {
+      ImageDC image(400, 200);
+      SetMapMode(image.dc(), MM_ANISOTROPIC);
+      SetWindowExtEx(image.dc(), c.window, c.window, nullptr);
+      SetViewportExtEx(image.dc(), c.viewport, c.viewport, nullptr);
+      HFONT font = Font(-c.height);
+      SelectObject(image.dc(), font);
+      SetBkMode(image.dc(), TRANSPARENT);
+      RECT box{20, 4, 20 + 140 * c.window / c.viewport, 4};
+      DrawTextW(image.dc(), u"jiggy", -1, &box, DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK);
+      // Side bearings may reach past the measured width; only the height is in question.
+      box.left -= 16;
+      box.right += 16;
+      DrawTextW(image.dc(), u"jiggy", -1, &box,
+                DT_CENTER | DT_NOPREFIX | DT_WORDBREAK | (clipped ? 0 : DT_NOCLIP));
+      inked[clipped] = 400 * 200 - image.Count(0xFFFFFF);
+      SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
+      DeleteObject(font);
+    }
+    EXPECT_GT(inked[0], 0);
+    EXPECT_EQ(inked[1], inked[0]) << "scale " << c.viewport << "/" << c.window << ", height "
+                                  << c.height;
+  }
+}
+
 TEST_F(GdiTextBox, PathEllipsisKeepsTheLastPartInsideTheBox) {
   ImageDC image(120, 30);
   HFONT font = Font(-14);
