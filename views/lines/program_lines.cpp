@@ -44,7 +44,10 @@ void CcvLines::OnUpdate(const void* sender, int32_t hint, CsoObject* object) {
 }
 
 void CcvLines::FitRow() {
-  const int32_t ideal = 3 * GetTextDC().metrics.tmHeight;
+  // Before a document has measured the text, the window font's lines stand in for it, so
+  // that the row never starts too low for its own scroll bar.
+  const int32_t measured = GetTextDC().metrics.tmHeight;
+  const int32_t ideal = 3 * (measured > 0 ? measured : GetCharHeight());
   if (ideal <= 0 || ideal == m_idealHeight) return;
   m_idealHeight = ideal;
   InvalidateBestSize();
