@@ -315,14 +315,18 @@ bool RowIsWhite(const CaaImagePixels& image, int y) {
   return true;
 }
 
-// A JPEG background, red above and blue below, behind the button and lamp.
-void AddTwoColourBackground(CWrenDoc& doc) {
+// A JPEG background, red in its first half and blue in its second, the halves one above
+// the other or side by side.
+void AddTwoColourBackground(CWrenDoc& doc, int width = 64, int height = 32,
+                            bool sideBySide = false) {
   CaaImagePixels image;
-  image.width = 64;
-  image.height = 32;
+  image.width = width;
+  image.height = height;
   for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      image.pixels.push_back(y < image.height / 2 ? 0xFFFF0000u : 0xFF0000FFu);
+    for (int x = 0; x < image.width; ++x) {
+      const bool first = sideBySide ? x < image.width / 2 : y < image.height / 2;
+      image.pixels.push_back(first ? 0xFFFF0000u : 0xFF0000FFu);
+    }
   HGLOBAL bytes = CaaMFPicJPG::EncodeJpeg(image, 95);
   ASSERT_NE(bytes, nullptr);
   CaaMedia* picture = CaaMediaFromJpegBlock(bytes);
@@ -333,6 +337,34 @@ void AddTwoColourBackground(CWrenDoc& doc) {
 }
 
 const Rgb kRed{255, 0, 0}, kBlue{0, 0, 255};
+
+TEST_F(DocumentViews, JpegBackgroundCoversTheSceneKeepingItsShape) {
+  // The scene is 672 x 394; the picture is scaled by the larger ratio and overflows.
+  struct Case {
+    int width, height;
+    bool sideBySide;
+    POINT red, blue;   // scene points inside each half as drawn
+    POINT past;        // where an overflowing picture reaches in Design mode
+  };
+  const Case cases[] = {
+      // 1344 x 394 at 1.0: drawn 1344 wide, the halves meeting at 672.
+      {1344, 394, true, {600, 200}, {700, 200}, {1300, 200}},
+      // 336 x 394 at 2.0: drawn 672 x 788, the halves meeting at 394.
+      {336, 394, false, {300, 380}, {300, 420}, {300, 780}},
+  };
+  for (const auto& c : cases) {
+    CWrenDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    AddTwoColourBackground(doc, c.width, c.height, c.sideBySide);
+    Canvas canvas(1400, 820);
+    Paint(canvas, doc, kCdwSceneView, 1.0);
+    const auto at = [&canvas](POINT p) { return canvas.At(p.x, p.y); };
+    EXPECT_TRUE(Near(at(c.red), kRed)) << c.width << ": " << at(c.red);
+    EXPECT_TRUE(Near(at(c.blue), kBlue)) << c.width << ": " << at(c.blue);
+    EXPECT_TRUE(Near(at(c.past), kBlue)) << c.width << ": " << at(c.past);
+    EXPECT_EQ(canvas.At(1390, 810), kWhite) << c.width << ": beyond the picture";
+  }
+}
 
 TEST_F(DocumentViews, SavedDocumentCarriesAJpegThumbnailOfTheScene) {
   CWrenDoc doc;
