@@ -34,7 +34,10 @@
 #include "shell/parts/content_views.h"
 #include "shell/parts/media_list.h"
 #include "shell/parts/option_part.h"
+#include "media/items/media_services.h"
+#include "shell/parts/media_names.h"
 #include "shell/system/draw_services.h"
+#include "shell/system/visual_services.h"
 #include "shell/system/text_services.h"
 #include "shell/tests/document/document_fixture.h"
 
@@ -47,6 +50,14 @@ uint32_t VirtualClock() {
   return g_now;
 }
 
+// The program folder's pictures by their resource names, as the running program finds them.
+class ResourceNames final : public CaaMediaServices {
+ public:
+  bool GetMediaResourceName(CxxTString& out, uint32_t id) override {
+    return CcdGetMediaResourceName(out, id);
+  }
+};
+
 constexpr int32_t kPushButton = 14;
 constexpr int32_t kLight = 27;
 constexpr int32_t kModule = 1;
@@ -58,11 +69,15 @@ class DocumentViews : public DocumentTest {
     previousFactory_ = CsvInstallVisualFactory();
     previousDraw_ = CscInstallDrawServices();
     previousModule_ = CscInstallModulePictures();
+    previousShell_ = CscInstallVisualServices();
+    previousNames_ = CaaSetMediaServices(&names_);
     g_now = 1000;
     PlatSetTickSource(&VirtualClock);
   }
   void TearDown() override {
     PlatSetTickSource(nullptr);
+    CaaSetMediaServices(previousNames_);
+    CsvSetShellServices(previousShell_);
     CsmSetEditServices(previousModule_);
     CdwSetSceneServices(previousDraw_);
     CsoSetVisualFactory(previousFactory_);
@@ -141,6 +156,9 @@ class DocumentViews : public DocumentTest {
   CsoVisualFactory* previousFactory_ = nullptr;
   CdwSceneServices* previousDraw_ = nullptr;
   CsmEditServices* previousModule_ = nullptr;
+  CsvShellServices* previousShell_ = nullptr;
+  CaaMediaServices* previousNames_ = nullptr;
+  ResourceNames names_;
 };
 
 const Rgb kInput{127, 190, 224};
@@ -217,10 +235,14 @@ TEST_F(DocumentViews, DuringARunTheLitLampTakesItsActiveColour) {
   ASSERT_NE(face, nullptr);
   const POINT inside = Device(POINT{face->GetRect().left + 4, face->GetRect().top + 4}, 1.25);
 
+  auto* picture = dynamic_cast<CsvDeviceVisual*>(CsvVisualOf(light->GetSceneVisual()));
+  ASSERT_NE(picture, nullptr);
+
   doc.SetModeRun();
   doc.OnStart();
-  Canvas before(640, 480);
+  Canvas before(640, 480), sceneBefore(640, 480);
   Paint(before, doc, kCdwSystemView, 1.25);
+  Paint(sceneBefore, doc, kCdwSceneView, 1.0);
   EXPECT_EQ(before.At(inside.x, inside.y), (Rgb{160, 160, 160})) << "off: the grey face";
   doc.GetSystem()->SetObjectValue(button, CsdDeviceValue::FromState(1));
   for (int32_t step = 0; step < 3; ++step) {
@@ -231,6 +253,24 @@ TEST_F(DocumentViews, DuringARunTheLitLampTakesItsActiveColour) {
   Canvas lit(640, 480);
   Paint(lit, doc, kCdwSystemView, 1.25);
   EXPECT_EQ(lit.At(inside.x, inside.y), kOutput) << "on: the active colour";
+  // In the Scene the lamp shows its lit picture: yellow where the lamp stands, nowhere else.
+  EXPECT_EQ(picture->Media().currentFrame, 1);
+  Canvas sceneLit(640, 480);
+  Paint(sceneLit, doc, kCdwSceneView, 1.0);
+  const RECT& r = picture->GetRect();
+  const auto yellow = [&r](const Canvas& canvas, bool inside) {
+    int n = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) {
+        const Rgb p = canvas.At(x, y);
+        const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        n += in == inside && p.r > 200 && p.g > 200 && p.b < 100;
+      }
+    return n;
+  };
+  EXPECT_EQ(yellow(sceneBefore, true), 0) << "off: the unlit picture";
+  EXPECT_GT(yellow(sceneLit, true), 300);
+  EXPECT_EQ(yellow(sceneLit, false), 0);
   doc.OnStop();
   doc.SetModeDesign();
 }
@@ -276,6 +316,7 @@ TEST_F(DocumentViews, ViewsLookAsReviewed) {
       {&lamp, kCdwSystemView, 1.25, "button_lamp_system.png"},
       {&lamp, kCdwSceneView, 1.25, "button_lamp_scene.png"},
       {&every, kCdwSystemView, 0.5, "every_kind_system.png"},
+      {&every, kCdwSceneView, 0.5, "every_kind_scene.png"},
   };
   for (const auto& c : cases) {
     Canvas canvas(640, 400);
@@ -381,7 +422,7 @@ TEST_F(DocumentViews, SavedDocumentCarriesAJpegThumbnailOfTheScene) {
   ASSERT_EQ(image.width, 286);
   ASSERT_EQ(image.height, 154);
   // The background (672 x 394) fills the height; white bands stay left and right.
-  EXPECT_TRUE(Near(PixelAt(image, 143, 20), kRed)) << PixelAt(image, 143, 20);
+  EXPECT_TRUE(Near(PixelAt(image, 143, 66), kRed)) << PixelAt(image, 143, 66);
   EXPECT_TRUE(Near(PixelAt(image, 143, 134), kBlue)) << PixelAt(image, 143, 134);
   for (int y : {20, 134}) {
     EXPECT_TRUE(Near(PixelAt(image, 2, y), kWhite, 8)) << PixelAt(image, 2, y);
@@ -389,6 +430,16 @@ TEST_F(DocumentViews, SavedDocumentCarriesAJpegThumbnailOfTheScene) {
   }
   EXPECT_TRUE(Near(PixelAt(image, 20, 20), kRed)) << "the scene starts after the band";
   EXPECT_TRUE(Near(PixelAt(image, 266, 20), kRed)) << "and ends before the other";
+  // The lamp's picture stands on the background: its dark outline where the lamp is.
+  const RECT& lamp = CsvVisualOf(Find(doc, CsoTypeFlag)->GetSceneVisual())->GetRect();
+  const auto thumb = [](int32_t v) { return int(v * 154 / 394); };
+  int dark = 0;
+  for (int y = thumb(lamp.top); y < thumb(lamp.bottom); ++y)
+    for (int x = 12 + thumb(lamp.left); x < 12 + thumb(lamp.right); ++x) {
+      const Rgb p = PixelAt(image, x, y);
+      dark += p.r + p.g + p.b < 150;
+    }
+  EXPECT_GT(dark, 10);
 }
 
 TEST_F(DocumentViews, ThumbnailSizesAndFitting) {
@@ -422,7 +473,7 @@ TEST_F(DocumentViews, ThumbnailSizesAndFitting) {
   // 100 / (672 / 394) is 58 rows of scene: bands of 21 rows.
   EXPECT_TRUE(RowIsWhite(image, 2));
   EXPECT_TRUE(RowIsWhite(image, 97));
-  EXPECT_TRUE(Near(PixelAt(image, 50, 30), kRed));
+  EXPECT_TRUE(Near(PixelAt(image, 50, 45), kRed));
   EXPECT_TRUE(Near(PixelAt(image, 50, 70), kBlue));
 }
 
