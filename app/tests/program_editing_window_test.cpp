@@ -115,8 +115,11 @@ TEST_F(ProgramEditing, TheCreateButtonsOpenTheirTilesBelowTheMouse) {
     });
     SaveScreenshot(shot, "program_tiles_" + std::to_string(c.table));
     EXPECT_GT(CountPixels(shot, tile, c.tile, 3), tile.width * tile.height / 4) << c.command;
-    // A click beside the tiles closes them.
-    ClickAt(&Frame(), Frame().ScreenToClient(wxPoint(at.GetRight() + 40, at.y + 10)));
+    // Escape closes the tiles, and so does a click beside them.
+    if (c.table == kCreateInputs)
+      PressKey(WXK_ESCAPE);
+    else
+      ClickAt(&Frame(), Frame().ScreenToClient(wxPoint(at.GetRight() + 40, at.y + 10)));
     ASSERT_TRUE(WaitFor([] { return CcmCreatePopup::Shown() == nullptr; })) << c.command;
   }
   EXPECT_EQ(ObjectCount(), 0) << "closing the tiles creates nothing";

@@ -93,6 +93,8 @@ CcmCreatePopup::CcmCreatePopup(wxWindow* parent, const CcmCreateLayout& layout, 
   // owner's window while the tiles are open are the tiles' keys.
   m_owner = parent ? wxGetTopLevelParent(parent) : nullptr;
   if (m_owner) m_owner->Bind(wxEVT_CHAR_HOOK, &CcmCreatePopup::OnKey, this);
+  m_keys = new wxWindow(this, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxWANTS_CHARS | wxBORDER_NONE);
+  m_keys->Bind(wxEVT_KEY_DOWN, &CcmCreatePopup::OnKey, this);
 }
 
 CcmCreatePopup::~CcmCreatePopup() {
@@ -134,7 +136,7 @@ void CcmCreatePopup::OpenAt(wxPoint screen) {
   SetPosition(at);
   g_shown = this;
   // The popup takes the keyboard so that the arrows, Return and Escape reach it.
-  Popup(this);
+  Popup(m_keys);
 }
 
 wxRect CcmCreatePopup::GetEntryRect(int32_t n) const {

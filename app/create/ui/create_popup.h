@@ -56,6 +56,9 @@ class CcmCreatePopup final : public wxPopupTransientWindow {
   int32_t m_selected = -1;
   bool m_chosen = false;
   wxWindow* m_owner = nullptr;
+  // The focus of the popup: on the desktop a popup window gets the keys only through a
+  // child that has the focus.
+  wxWindow* m_keys = nullptr;
 };
 
 // Opens the tiles of the layout at a screen point over the program's top window, with the

@@ -125,5 +125,25 @@ TEST_F(CreatePopupWindow, EveryTableStaysInsideTheWorkArea) {
   EXPECT_TRUE(created_.empty());
 }
 
+TEST_F(CreatePopupWindow, TheKeysMoveTheMarkReturnChoosesAndEscapeClosesWithNoChoice) {
+  const wxColour outputs(232, 147, 164);
+  CcdEditController::Instance().OpenCreatePopup(kCreateOutputs, 120, 120, nullptr);
+  CcmCreatePopup* popup = AwaitPopup(12, outputs);
+  ASSERT_NE(popup, nullptr);
+  PressKey(WXK_ESCAPE);
+  ASSERT_TRUE(WaitFor([] { return CcmCreatePopup::Shown() == nullptr; }));
+  EXPECT_TRUE(created_.empty());
+  Pump(std::chrono::milliseconds(30));
+  CcdEditController::Instance().OpenCreatePopup(kCreateOutputs, 120, 120, nullptr);
+  popup = AwaitPopup(12, outputs);
+  ASSERT_NE(popup, nullptr);
+  PressKey(WXK_DOWN);
+  PressKey(WXK_DOWN);
+  ASSERT_TRUE(WaitFor([&] { return popup->GetSelected() == 1; }));
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(WaitFor([&] { return !created_.empty(); }));
+  EXPECT_EQ(created_, std::vector<int32_t>{77}) << "the LED, second of the outputs";
+}
+
 }  // namespace
 }  // namespace korvane::testing
