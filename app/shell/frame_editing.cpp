@@ -87,4 +87,12 @@ void CMainFrame::ShowScriptWindow() {
                            std::clamp<int>(text.cy + border.y, 120, area.height)));
   m_script->Place(false, true);
   m_script->Show();
+  // A window manager may place a new window where it likes as it maps it: put it back.
+  m_script->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    if (event.IsShown() && m_script) m_script->CallAfter([this] { if (m_script) m_script->Place(false, true); });
+    event.Skip();
+  });
+  CallAfter([this] {
+    if (m_script) m_script->Place(false, true);
+  });
 }

@@ -9,6 +9,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -331,14 +332,27 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   SaveScreenshot(linesShot, "program_lines_pane");
   EXPECT_GT(Ink(lines, linesShot), 50);
   // The Program Script window from the View menu, by its keys.
+  bool viewMenuOpen = false;
+  auto opened = [&](wxMenuEvent& event) {
+    viewMenuOpen = true;
+    event.Skip();
+  };
+  Frame().Bind(wxEVT_MENU_OPEN, opened);
   PressKey('V', wxMOD_ALT);
+  const bool menuShown = WaitFor([&] { return viewMenuOpen; });
+  Frame().Unbind(wxEVT_MENU_OPEN, opened);
+  ASSERT_TRUE(menuShown);
+  Pump(std::chrono::milliseconds(50));
   PressKey(WXK_RETURN);
   ASSERT_TRUE(WaitFor([] { return Frame().GetScriptWindow() && Frame().GetScriptWindow()->IsShownOnScreen(); }));
   CcvScript* script = Frame().GetScriptWindow()->GetView();
   const wxImage scriptShot = WaitForScreen(script, [&](const wxImage& shot) { return Ink(script, shot) > 50; });
   SaveScreenshot(scriptShot, "program_script_window");
   EXPECT_GT(Ink(script, scriptShot), 50);
-  EXPECT_NEAR(Frame().GetScriptWindow()->GetScreenRect().GetRight(), Frame().GetScreenRect().GetRight(), 2);
+  // Its top right corner on the main window's, wherever the window manager first put it.
+  EXPECT_TRUE(WaitFor([] {
+    return std::abs(Frame().GetScriptWindow()->GetScreenRect().GetRight() - Frame().GetScreenRect().GetRight()) <= 2;
+  })) << Frame().GetScriptWindow()->GetScreenRect().GetRight();
   Frame().GetScriptWindow()->Close();
   Frame().Raise();
   ASSERT_TRUE(WaitFor([] { return Frame().IsActive(); }));
