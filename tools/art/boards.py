@@ -19,7 +19,6 @@ PINS = [("0", 0.39, 2.7), ("1", 0.39, 1.85), ("8", 0.39, 1.6), ("12", 0.39, 1.2)
 
 # Face pictures: name, board colour, strip colour, title drawn as a band of blocks.
 FACES = [
-    ("boxrobobit", "#1d5fa8", "#0e2f55"),
     ("boxmbds", "#1f6f3a", "#0f3a1e"),
     ("boxsscb", "#7a2a8a", "#3c1545"),
     ("boxgvs", "#b05a10", "#5a2e08"),
@@ -94,6 +93,29 @@ def microbit_face(p):
         p.circle(cx, pad_top + 4, 6, "#2a2e33", INK, 1)
 
 
+# The Robo:Bit: a face area of 540 x 360 whose board stands at its right edge, the micro:bit's
+# edge sockets in a column and the two motor sockets above and below them, where the page
+# draws the socket markers; the device rows stand at the left.
+ROBOBIT_W, ROBOBIT_H = 540, 360
+ROBOBIT_EDGE_ROWS = [0, 21.433, 42.866, 64.299, 85.732, 107.165, 128.598]
+
+
+def robobit_face(p):
+    p.rect(414, 4, 122, 352, "#1d5fa8", INK, 3, rx=14)
+    # The wheels beside the board.
+    for y in (20, 270):
+        p.rect(496, y, 36, 70, "#202020", INK, 2, rx=8)
+        for k in range(5):
+            p.line(500, y + 10 + k * 12, 528, y + 10 + k * 12, "#505050", 3)
+    # The motor sockets.
+    for top in (17.8, 278.5):
+        p.rect(422, top - 2, 46, 68, "#0e2f55", INK, 1.5, rx=4)
+    # The micro:bit's edge sockets, one contact at each socket's row.
+    p.rect(428, 100, 60, 164, "#0e2f55", INK, 1.5, rx=5)
+    for shift in ROBOBIT_EDGE_ROWS:
+        p.rect(436, 107.3 + shift, 44, 13.5, GOLD, INK, 1)
+
+
 def microbit_plug(fraction):
     """A plug picture over a whole device column: the lead's plug where the wire arrives at
     the column's top, leaving the device's face below it to show."""
@@ -160,6 +182,9 @@ def write(w):
         w.picture(f"box/{name}.svg", p.svg())
     for name, draw in PLUGS:
         w.picture(f"box/{name}.svg", pic.render(draw))
+    p = Pic(ROBOBIT_W, ROBOBIT_H)
+    robobit_face(p)
+    w.picture("box/boxrobobit.svg", p.svg())
     # The micro:bit alone has a layout of its own.
     p = Pic(MB_W, MB_H)
     microbit_face(p)
