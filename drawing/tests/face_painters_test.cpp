@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "drawing/draw/scene_drawer.h"
 #include "drawing/tests/draw_fixture.h"
 #include "drawing/tests/visual_fakes.h"
 #include "drawing/visuals/device_visuals.h"
+#include "drawing/visuals/object_visuals.h"
 #include "scene/devices/gates.h"
 #include "scene/devices/messages_music_loggers.h"
 #include "scene/devices/motors.h"
@@ -194,6 +196,47 @@ TEST_F(Painters, LinkArrowheadsFillOnTheCanvas) {
   EXPECT_EQ(canvas.At(47, 33), (Rgb{0, 0, 0}));
   EXPECT_EQ(canvas.At(47, 38), (Rgb{255, 255, 255})) << "beside the arrowhead's base";
   EXPECT_EQ(canvas.At(90, 35), (Rgb{255, 255, 255})) << "no backward arrowhead";
+}
+
+// A module stand-in: the visual asks the shell about its sentences.
+class ModuleObject final : public CsoObject {
+ public:
+  ModuleObject() { SetCodes(CsoTypeModule, CsdKindModule); }
+};
+
+TEST_F(Painters, SelectedModuleShowsTheSentenceNumberAndArrowsFromTwoSentences) {
+  const Rgb green{192, 220, 192}, grey{160, 160, 160}, black{0, 0, 0}, white{255, 255, 255};
+  struct Case {
+    int32_t lines, current;
+    bool marks;
+    Rgb up, number, down;
+  };
+  // At zoom 1 the arrows and the number box stand in the face's left column: up (30,30)-(50,50),
+  // the number (30,50)-(50,70), down (30,70)-(50,90).
+  const Case cases[] = {
+      {1, 0, true, green, green, green},  // one sentence: nothing to go to
+      {3, 0, true, grey, white, black},   {3, 1, true, black, white, black},
+      {3, 2, true, black, white, grey},   {3, 1, false, green, green, green},
+  };
+  ModuleObject module;
+  CsvModule v;
+  v.CsvRoot::SetOwner(&module);
+  v.SetRect({20, 20, 180, 100});
+  for (const auto& c : cases) {
+    shell.lineKinds.assign(static_cast<size_t>(c.lines), 1);
+    shell.currentLine = c.current;
+    Canvas canvas(200, 120);
+    CdwRoot drawer;
+    Begin(drawer, canvas);
+    v.Draw(drawer);
+    if (c.marks) v.DrawMarks(drawer, 1);
+    drawer.GetDC().EndDraw();
+    const std::string at = std::to_string(c.lines) + "/" + std::to_string(c.current);
+    EXPECT_EQ(canvas.At(40, 44), c.up) << at;
+    EXPECT_EQ(canvas.At(33, 52), c.number) << at;
+    EXPECT_EQ(canvas.At(40, 76), c.down) << at;
+  }
+  v.CsvRoot::SetOwner(nullptr);
 }
 
 TEST_F(Painters, HitProbeSeesWhatTheVisualPaints) {

@@ -53,6 +53,36 @@ TEST_F(GdiText, MetricsFollowTheFontHeight) {
   DeleteObject(cell);
 }
 
+// The faces the options name resolve through fontconfig to installed faces: Arial to its
+// metric twin, so that text measures as it would in Arial; a face that is not installed to
+// fontconfig's choice, still measurable.
+TEST_F(GdiText, NamedFacesResolveToInstalledFaces) {
+  ImageDC image(10, 10);
+  const auto extent = [&image](const char16_t* name) {
+    LOGFONTW lf{};
+    lf.lfHeight = -20;
+    lf.lfWeight = FW_NORMAL;
+    std::memcpy(lf.lfFaceName, name,
+                sizeof(char16_t) * (std::char_traits<char16_t>::length(name) + 1));
+    HFONT font = CreateFontIndirectW(&lf);
+    SelectObject(image.dc(), font);
+    const SIZE s = Extent(image.dc(), u"When the button is pressed");
+    SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    return s;
+  };
+  const SIZE arial = extent(u"Arial");
+  const SIZE twin = extent(u"Liberation Sans");
+  EXPECT_EQ(arial.cx, twin.cx);
+  EXPECT_EQ(arial.cy, twin.cy);
+  const char16_t* const others[] = {u"Tahoma", u"Times New Roman", u"No Such Face"};
+  for (size_t i = 0; i < std::size(others); ++i) {
+    const SIZE s = extent(others[i]);
+    EXPECT_GT(s.cx, 100) << "face " << i;
+    EXPECT_GT(s.cy, 15) << "face " << i;
+  }
+}
+
 TEST_F(GdiText, ExtentGrowsWithTextAndWidth) {
   ImageDC image(10, 10);
   HFONT normal = Font(-20);
