@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,15 @@ std::unique_ptr<CWrenDoc> Build(int32_t objects) {
   return doc;
 }
 
+// Building a large document through the model takes long: each size is built once for
+// both the load and the save.
+CWrenDoc* Built(int32_t objects) {
+  static std::map<int32_t, std::unique_ptr<CWrenDoc>> built;
+  auto found = built.find(objects);
+  if (found == built.end()) found = built.emplace(objects, Build(objects)).first;
+  return found->second.get();
+}
+
 fs::path Scratch(const char* name) {
   return fs::temp_directory_path() / ("korvane-bench-" + std::to_string(getpid()) + "-" + name);
 }
@@ -71,7 +81,7 @@ void Counters(benchmark::State& state, const fs::path& file) {
 }
 
 void BM_DocumentLoad(benchmark::State& state) {
-  std::unique_ptr<CWrenDoc> built = Build(static_cast<int32_t>(state.range(0)));
+  CWrenDoc* built = Built(static_cast<int32_t>(state.range(0)));
   const fs::path file = Scratch("load.wqs");
   if (!built || !built->OnSaveDocument(AaSystemPath(file.string()))) {
     state.SkipWithError("the document could not be built and saved");
@@ -98,7 +108,7 @@ void BM_DocumentLoad(benchmark::State& state) {
 
 // Each save follows an edit, so the run order is sorted again as after any change.
 void BM_DocumentSave(benchmark::State& state) {
-  std::unique_ptr<CWrenDoc> doc = Build(static_cast<int32_t>(state.range(0)));
+  CWrenDoc* doc = Built(static_cast<int32_t>(state.range(0)));
   if (!doc) {
     state.SkipWithError("the document could not be built");
     return;

@@ -427,9 +427,15 @@ CaaMedia* CaaMediaManager::AddFromFile(const CxxFileSpec& spec, bool pictures, b
 CaaMedia* CaaMediaManager::GetResourceMedia(HMODULE module, uint32_t id, bool pictures,
                                             bool sounds) {
   if (id == 0) return nullptr;
-  if (!module)
+  // Every new device asks for its kind's pictures: a missing one is looked for once.
+  const auto key = std::make_tuple(id, pictures, sounds);
+  if (!module) {
     if (CaaMedia* listed = FindResource(id)) return listed;
-  return AddMedia(NewMediaFromResource(module, id, pictures, sounds));
+    if (m_missing.count(key)) return nullptr;
+  }
+  CaaMedia* made = AddMedia(NewMediaFromResource(module, id, pictures, sounds));
+  if (!made && !module) m_missing.insert(key);
+  return made;
 }
 
 CaaMedia* CaaMediaManager::AddFromFileDialog(const char16_t* initial, void* parent,

@@ -3,6 +3,8 @@
 // owns a document's items, merges equal ones and deletes those nobody uses any more.
 #include <cstdint>
 #include <list>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "base/persist/object.h"
@@ -108,6 +110,8 @@ class CaaMediaManager : public CaaMediaList {
   void Detach(CaaMedia* item) { Remove(item); }
   CaaMedia* AddMedia(CaaMedia* item);
   CaaMedia* AddFromFile(const CxxFileSpec& spec, bool pictures, bool sounds);
+  // The program's own resource of the id: the listed one, else loaded and added. A resource
+  // of the program that cannot be loaded is not tried again by this manager.
   CaaMedia* GetResourceMedia(HMODULE module, uint32_t id, bool pictures, bool sounds);
   CaaMedia* AddFromFileDialog(const char16_t* initial, void* parent, bool pictures, bool sounds);
   void DeleteUnused();
@@ -119,6 +123,7 @@ class CaaMediaManager : public CaaMediaList {
 
  private:
   bool m_modified = false;
+  std::set<std::tuple<uint32_t, bool, bool>> m_missing;  // resources that failed to load
 };
 
 void CaaMediaBuildOpenFilter(CxxTString& out, bool pictures, bool sounds);
