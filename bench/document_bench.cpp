@@ -157,7 +157,8 @@ void BM_SimulationStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DocumentLoad)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond);
+// Closing a document between loads takes far longer than the load: a fixed count of loads.
+BENCHMARK(BM_DocumentLoad)->Arg(170)->Arg(680)->Arg(1365)->Iterations(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentSave)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimulationStep)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 
