@@ -278,6 +278,12 @@ void CMainFrame::OnCharHook(wxKeyEvent& event) {
     ProcessWindowEvent(stop);
     return;
   }
+  if (const int32_t command = CWrenTableCommandForKey(event.GetModifiers(), event.GetKeyCode())) {
+    wxCommandEvent chosen(wxEVT_MENU, CaaWxId(command));
+    chosen.SetEventObject(this);
+    ProcessWindowEvent(chosen);
+    return;
+  }
   event.Skip();
 }
 

@@ -122,3 +122,17 @@ wxAcceleratorTable CWrenBuildAccelerators() {
       entries.emplace_back(row.flags, row.key, CaaWxId(row.id));
   return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
 }
+
+int32_t CWrenTableCommandForKey(int flags, int key) {
+  for (const CWrenAccelRow& row : kAccelerators) {
+    if (row.flags != flags || row.key != key) continue;
+    for (const CWrenMenuRow& item : kMenu) {
+      if (!item.text || item.id == row.id) continue;
+      wxAcceleratorEntry shown;
+      if (shown.FromString(wxString::FromUTF8(item.text)) && shown.GetFlags() == flags &&
+          shown.GetKeyCode() == key)
+        return row.id;
+    }
+  }
+  return 0;
+}

@@ -33,3 +33,7 @@ int CWrenMenuRowCount();
 const CWrenMenuRow* CWrenMenuRows();
 int CWrenAccelRowCount();
 const CWrenAccelRow* CWrenAccelRows();
+// A key that the accelerator table gives another command than the menu item whose text
+// shows it (Ctrl+N: the chooser, while "New" shows Ctrl+N): the table's command, else 0.
+// The table wins, as it does before menus on the original desktop.
+int32_t CWrenTableCommandForKey(int flags, int key);

@@ -20,6 +20,7 @@
 #include "shell/options/option_data.h"
 #include "uikit/app/app_base.h"
 #include "uikit/app/wnd_timer.h"
+#include "uikit/dialog/dir_chooser.h"
 
 class CMainFrame;
 struct CWrenCommandState;
@@ -65,6 +66,14 @@ class CWrenApp : public CaaApp,
   void OnFileRecent(int32_t index);
   void OnOnlineSupport();
   void OnAppAbout();
+  // The New/Open/Home chooser (Ctrl+N) with the sample folders; the start page.
+  void OnHome();
+  void OnStartPage();
+  // `tab` other than 1 becomes the remembered folder kind and `folder` the remembered
+  // folder; true when the chooser ended with OK or Browse.
+  bool ShowNewOpenHome(int flag, int tab, const std::u16string& folder);
+  bool ShowNewOpenHomeAt(int flag) { return ShowNewOpenHome(flag, 1, u""); }
+  void AddSampleFolders();
   // The program as the Program Script window shows it, as plain text.
   std::u16string GetScriptText() const;
   bool CopyTextToClipboard(const std::u16string& text);
@@ -139,5 +148,8 @@ class CWrenApp : public CaaApp,
   int32_t m_idleCount = 0;
   bool m_stepping = false;
   bool m_startWindowsPending = false;
+  int32_t m_chooserTab = 0;
+  std::u16string m_chooserFolder;
+  CaaDirFolderList m_sampleFolders;
   wxTimer m_startWindowsTimer;
 };

@@ -5,6 +5,7 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "app/logic/doc_commands.h"
@@ -15,6 +16,7 @@
 #include "base/routines/native_path.h"
 #include "drawing/text/text_layout.h"
 #include "platform/folders.h"
+#include "shell/document/thumb.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "uikit/app/clipboard.h"
@@ -39,6 +41,9 @@ constexpr int32_t kCmdAppExit = 57665;
 constexpr int32_t kCmdOnlineSupport = 32963;
 constexpr int32_t kCmdAppAbout = 57664;
 constexpr int32_t kCmdCopyScript = 33062;
+constexpr int32_t kCmdHome = 33029;
+constexpr int32_t kCmdStartPage = 33086;
+constexpr uint32_t kDocumentsSubFolderId = 200;  // "Pelmora Zoket files"
 
 std::u16string Message(uint32_t id) { return CaaFromWx(CaaMessageText(id)); }
 
@@ -83,6 +88,8 @@ bool CWrenApp::OnCommand(int32_t id) {
       return true;
     case kCmdOnlineSupport: OnOnlineSupport(); return true;
     case kCmdAppAbout: OnAppAbout(); return true;
+    case kCmdHome: OnHome(); return true;
+    case kCmdStartPage: OnStartPage(); return true;
     case kCmdCopyScript: CopyTextToClipboard(GetScriptText()); return true;
     default: break;
   }
@@ -222,4 +229,92 @@ std::u16string CWrenApp::GetScriptText() const {
 
 bool CWrenApp::CopyTextToClipboard(const std::u16string& text) {
   return CaaCopyTextToClipboard(text);
+}
+
+// The chooser ------------------------------------------------------------------------
+
+void CWrenApp::AddSampleFolders() {
+  if (!m_sampleFolders.folders.empty()) return;
+  struct Row {
+    int32_t kind;
+    const char16_t* path;
+    uint32_t caption;
+  };
+  static constexpr Row kRows[] = {{5, u"Samples\\Tutorials", 1750},
+                                  {5, u"Samples\\Exercises", 1805},
+                                  {5, u"Samples\\Experiments", 1807},
+                                  {3, u"New", 1736},
+                                  {5, u"Samples\\Examples", 1752}};
+  for (const Row& row : kRows)
+    CaaDirDlgNew::AddFolderPath(m_sampleFolders, row.kind, row.path,
+                                Message(row.caption).c_str(), nullptr, true);
+}
+
+void CWrenApp::OnHome() {
+  AddSampleFolders();
+  ShowNewOpenHome(0, 1, u"");
+}
+
+void CWrenApp::OnStartPage() {
+  // The welcome page leads on to the chooser; until it exists the chooser opens at once.
+  AddSampleFolders();
+  ShowNewOpenHome(0, 1, u"");
+}
+
+bool CWrenApp::ShowNewOpenHome(int flag, int tab, const std::u16string& folder) {
+  if (tab != 1) {
+    m_chooserTab = tab;
+    m_chooserFolder = folder;
+  }
+  // The files "old.txt" names stay out of the listings.
+  CxxFileSpecVector old;
+  if (std::FILE* file = std::fopen(PlatFindNoCase(PlatProgramDir(), "old.txt").c_str(), "r")) {
+    char line[2048];
+    while (std::fgets(line, sizeof line, file)) {
+      std::string name(line);
+      name = name.substr(0, name.find_first_of(",\r\n"));
+      if (name.empty()) continue;
+      CxxFileSpec spec;
+      spec.SetPath(AaSystemPath(name).c_str());
+      spec.MakeAbsolute();
+      if (spec.FileExists() && !spec.DirectoryExists()) old.push_back(spec);
+    }
+    std::fclose(file);
+  }
+  m_sampleFolders.skip = &old;
+
+  CaaDirDlgNew chooser(m_frame);
+  chooser.m_showSplash = flag ? 1 : 0;
+  chooser.m_loader = [](const std::u16string& path, CaaMedia*& picture, int, bool& complete) {
+    bool userChosen = false;
+    complete = true;
+    return CcdThumb::ReadFileThumbnail(path, picture, userChosen);
+  };
+  chooser.m_documentsFolder.SetInDocuments(kDocumentsSubFolderId);
+  chooser.m_showAtStart = m_optionData.m_startupNew;
+  chooser.m_createFolder = m_optionData.m_createMyDocs;
+  chooser.m_currentKind = m_chooserTab;
+  chooser.m_currentName = CxxTString(m_chooserFolder);
+  chooser.m_captionWord = 2;
+  chooser.m_folderList = &m_sampleFolders;
+  const int result = chooser.DoModal();
+  m_sampleFolders.skip = nullptr;
+  if (result != IDOK && result != CaaDirDlgNew::kBrowse) return false;
+  m_optionData.m_startupNew = chooser.m_showAtStart;
+  m_optionData.m_createMyDocs = chooser.m_createFolder;
+  m_chooserTab = chooser.m_currentKind;
+  m_chooserFolder = chooser.m_currentName.Std();
+  if (result == CaaDirDlgNew::kBrowse) {
+    OnFileOpen();
+  } else if (chooser.m_chosenPath.empty()) {
+    if (SaveModified()) OnFileNew();
+  } else if (SaveModified()) {
+    try {
+      OpenAsNewScope asNew(m_openAsNew);
+      m_openAsNew = chooser.m_openAsUntitled;
+      OpenDocumentFile(chooser.m_chosenPath);
+    } catch (...) {
+    }
+  }
+  return true;
 }

@@ -3,6 +3,8 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/xrc/xmlres.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
@@ -24,6 +26,9 @@
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "uikit/app/clipboard.h"
+#include "uikit/dialog/about_box.h"
+#include "uikit/dialog/dir_chooser.h"
+#include "uikit/dialog/dir_grid.h"
 #include "uikit/app/command_ids.h"
 #include "views/base/graphic_view.h"
 #include "uikit/app/file_prompts.h"
@@ -219,8 +224,8 @@ std::string Output(const std::string& command) {
 }
 
 // The windows the program shows as it starts: with a document's path, that document named
-// in the title and nothing else (no start page, no splash); a plain start with the start
-// page switched off shows the splash over the untitled document.
+// in the title and nothing else (no start page, no splash); a plain start shows the start
+// page over the untitled document, or with the start page switched off the splash.
 TEST_F(MainFrameTest, TheProgramStartsWithTheWindowsItsCommandLineAsks) {
   const fs::path program = fs::path(PlatProgramDir()) / "korvane";
   const fs::path outside = g_home / "crossing.wqs";
@@ -229,20 +234,23 @@ TEST_F(MainFrameTest, TheProgramStartsWithTheWindowsItsCommandLineAsks) {
   const fs::path settings = g_home / "child-config";
   fs::create_directories(settings / "Vostrand");
   std::ofstream(settings / "Vostrand" / "settings.ini") << "[Options]\nStartupNew=0\n";
+  const fs::path defaults = g_home / "child-config-defaults";
   struct Case {
     fs::path path;
+    fs::path settings;
     const char* windows;  // their names, sorted
   };
-  const Case cases[] = {{outside, "Pelmora Zoket - crossing.wqs"},
-                        {sample, "Pelmora Zoket - Traffic lights.wqs"},
-                        {"", "About Pelmora Zoket\nPelmora Zoket - Untitled"}};
+  const Case cases[] = {{outside, settings, "Pelmora Zoket - crossing.wqs"},
+                        {sample, settings, "Pelmora Zoket - Traffic lights.wqs"},
+                        {"", settings, "About Pelmora Zoket\nPelmora Zoket - Untitled"},
+                        {"", defaults, "Pelmora Zoket - Home\nPelmora Zoket - Untitled"}};
   for (const Case& c : cases) {
     const wxString path = wxString::FromUTF8(c.path.string());
     const wxString exe = wxString::FromUTF8(program.string());
     const wchar_t* args[] = {exe.wc_str(), path.empty() ? nullptr : path.wc_str(), nullptr};
     wxExecuteEnv env;
     wxGetEnvMap(&env.env);
-    env.env["XDG_CONFIG_HOME"] = wxString::FromUTF8(settings.string());
+    env.env["XDG_CONFIG_HOME"] = wxString::FromUTF8(c.settings.string());
     const long pid = wxExecute(const_cast<wchar_t**>(args), wxEXEC_ASYNC, nullptr, &env);
     ASSERT_GT(pid, 0);
     const std::string names = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
@@ -287,7 +295,20 @@ TEST_F(MainFrameTest, UnsavedChangesAskBeforeTheyAreLost) {
     AddObject();
     const int32_t changed = ObjectCount();
     ASSERT_TRUE(Doc().IsModified());
-    PressKey('N', wxMOD_CONTROL);
+    // File > New, the File menu's first item.
+    bool opened = false;
+    auto onOpen = [&](wxMenuEvent& e) {
+      e.Skip();
+      opened = true;
+    };
+    Frame().Bind(wxEVT_MENU_OPEN, onOpen);
+    wxMenuBar* bar = Frame().GetMenuBar();
+    ClickAt(bar, wxPoint(18, bar->GetSize().y / 2));
+    const bool shown = WaitFor([&] { return opened; });
+    Frame().Unbind(wxEVT_MENU_OPEN, onOpen);
+    ASSERT_TRUE(shown) << "the File menu opens";
+    PressKey(WXK_DOWN);
+    PressKey(WXK_RETURN);
     ASSERT_TRUE(WaitFor([&] { return !answers.boxes.empty(); })) << c.what;
     EXPECT_EQ(answers.boxes.front(), "Save changes to Untitled?");
     Pump(std::chrono::milliseconds(50));
@@ -554,6 +575,146 @@ TEST_F(MainFrameTest, CopyScriptPutsTheProgramOnTheClipboardAsText) {
   EXPECT_GT(sentences, 0);
 }
 
+// Drives the chooser that Ctrl+N opens: `step` runs on a timer inside its modal loop
+// with the step number until it answers true for the last step.
+void RunChooser(const std::function<bool(CaaDirDlgNew&, int)>& step, int lastStep) {
+  wxTimer timer;
+  CaaDirDlgNew* shown = nullptr;
+  int at = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    // A step that never comes true must not keep the modal loop, and the test, for ever.
+    if (shown && std::chrono::steady_clock::now() > deadline && shown->IsModal()) {
+      shown->EndModal(wxID_CANCEL);
+      return;
+    }
+    if (!shown || !shown->IsShownOnScreen()) return;
+    if (at <= lastStep && step(*shown, at) && ++at > lastStep) timer.Stop();
+  });
+  CaaDialog::SetModalHook([&](CaaDialog& dialog) {
+    shown = dynamic_cast<CaaDirDlgNew*>(&dialog);
+    if (!shown) return;
+    shown->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
+      e.Skip();
+      if (e.GetEventObject() == shown) shown = nullptr;
+    });
+    timer.Start(50);
+  });
+  PressKey('N', wxMOD_CONTROL);
+  const bool ended = WaitFor([&] { return at > lastStep && !shown; }, std::chrono::seconds(25));
+  timer.Stop();
+  CaaDialog::SetModalHook({});
+  EXPECT_TRUE(ended) << "stopped at step " << at;
+}
+
+// Every document of the open tab has had its picture read.
+bool PicturesRead(CaaDirDlgNew& chooser) {
+  for (CaaDirObj* item : chooser.GetItems())
+    if (!item->m_file.IsEmpty() && item->m_needsPicture) return false;
+  return true;
+}
+
+int ItemNamed(CaaDirDlgNew& chooser, const char* name) {
+  CaaDirObjV& items = chooser.GetItems();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (CaaToWx(items[i]->m_name.Std()) == name) return static_cast<int>(i);
+  return -1;
+}
+
+void ClickItem(CaaDirDlgNew& chooser, int index) {
+  CaaDirCtrl* grid = chooser.GetGrid();
+  const RECT cell = chooser.GetItems()[index]->m_cell;
+  const int offset = grid->RowOffset(grid->RowOfItem(grid->GetTopItem()));
+  ClickAt(grid, wxPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2 - offset));
+}
+
+void ClickButton(wxWindow* button) {
+  ClickAt(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+}
+
+TEST_F(MainFrameTest, CtrlNOpensTheChooserAndAChosenSampleOpensAsUntitled) {
+  Answers answers;
+  wxString title;
+  std::vector<std::string> tabs, tutorials;
+  int frameDark = 0;
+  int examples = -1;
+  RunChooser([&](CaaDirDlgNew& chooser, int step) {
+    auto* notebook = wxDynamicCast(chooser.FindWindow(XRCID("25121")), wxNotebook);
+    if (!notebook) return false;
+    switch (step) {
+      case 0: {
+        if (!PicturesRead(chooser)) return false;
+        title = chooser.GetTitle();
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+          tabs.push_back(notebook->GetPageText(i).utf8_string());
+        for (CaaDirObj* item : chooser.GetItems())
+          tutorials.push_back(CaaToWx(item->m_name.Std()).utf8_string());
+        // The selected first item is framed: dark lines on the white grid round its cell.
+        const wxImage shot = Screenshot(chooser.GetGrid());
+        SaveScreenshot(shot, "chooser_tutorials");
+        const RECT c = chooser.GetItems()[0]->m_cell;
+        frameDark = CountPixels(shot, wxRect(c.left - 2, c.top - 2, c.right - c.left + 4, 3),
+                                wxColour(0, 0, 0), 40);
+        // The tab of the examples, found by hit-testing along the tab strip.
+        for (int x = 0; x < notebook->GetSize().x; x += 4) {
+          if (notebook->HitTest(wxPoint(x, 12)) == 4) {
+            ClickAt(notebook, wxPoint(x + 8, 12));
+            return true;
+          }
+        }
+        return false;
+      }
+      case 1:
+        if (chooser.GetCurrentTab() != 4 || !PicturesRead(chooser)) return false;
+        examples = ItemNamed(chooser, "Traffic lights.wqs");
+        if (examples < 0) return false;
+        ClickItem(chooser, examples);
+        return true;
+      case 2:
+        if (chooser.GetItems().m_selected != ItemNamed(chooser, "Traffic lights.wqs")) return false;
+        ClickButton(chooser.FindWindow(wxID_OK));
+        return true;
+    }
+    return false;
+  }, 2);
+  EXPECT_EQ(title, "Pelmora Zoket - Home");
+  EXPECT_EQ(tabs, (std::vector<std::string>{"Tutorials", "Exercises", "Experiments", "Projects",
+                                             "Examples"}));
+  EXPECT_EQ(tutorials, (std::vector<std::string>{"(New)", "Doorbell.wqs", "Night light.wqs",
+                                                  "Push button light.wqs"}));
+  EXPECT_GT(frameDark, 20) << "the selection frame is drawn";
+  EXPECT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - Traffic lights.wqs"; })) << Title();
+  EXPECT_TRUE(Doc().GetPathName().empty()) << "a sample opens untitled";
+  EXPECT_TRUE(answers.boxes.empty()) << answers.boxes.front();
+  EXPECT_FALSE(Doc().IsModified());
+}
+
+TEST_F(MainFrameTest, TheChoosersNewAndBrowseButtons) {
+  struct Case {
+    const char* button;
+    const char* what;
+  };
+  const Case cases[] = {{"25146", "New starts the untitled template"},
+                        {"25137", "Browse goes on to the file prompt"}};
+  for (const Case& c : cases) {
+    Answers answers;
+    AddObject();
+    Doc().SetModified(false);
+    const int32_t changed = ObjectCount();
+    RunChooser([&](CaaDirDlgNew& chooser, int) {
+      ClickButton(chooser.FindWindow(XRCID(c.button)));
+      return true;
+    }, 0);
+    if (std::string(c.button) == "25146") {
+      EXPECT_TRUE(WaitFor([&] { return ObjectCount() != changed; })) << c.what;
+      EXPECT_EQ(Title(), "Pelmora Zoket - Untitled") << c.what;
+    } else {
+      EXPECT_TRUE(WaitFor([&] { return answers.prompts == 1; })) << c.what;
+      EXPECT_EQ(ObjectCount(), changed) << c.what;
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -563,6 +724,10 @@ int main(int argc, char** argv) {
   setenv("XDG_CONFIG_HOME", (g_home / "config").c_str(), 1);
   setenv("XDG_DATA_HOME", (g_home / "data").c_str(), 1);
   setenv("XDG_DOCUMENTS_DIR", g_home.c_str(), 1);
+  // A plain start shows the splash rather than the modal start page, which tests open
+  // themselves.
+  fs::create_directories(g_home / "config" / "Vostrand");
+  std::ofstream(g_home / "config" / "Vostrand" / "settings.ini") << "[Options]\nStartupNew=0\n";
   const int result = WindowTestMain(argc, argv, [] { return new CWrenApp; });
   std::error_code error;
   fs::remove_all(g_home, error);

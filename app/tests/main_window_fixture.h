@@ -5,11 +5,20 @@
 
 #include "app/shell/main_frame.h"
 #include "app/shell/wren_app.h"
+#include "uikit/dialog/about_box.h"
 #include "uikit/testing/window_test.h"
 
 inline void BringUpMainWindow() {
   using namespace korvane::testing;
   ASSERT_NE(CWrenApp::Get(), nullptr);
+  // The test program starts plainly with the start page switched off, so the splash shows
+  // once; it would take the keys meant for the main window.
+  static bool started = false;
+  if (!started) {
+    started = true;
+    EXPECT_TRUE(WaitFor([] { return CxdSplash::GetOpen() != nullptr; }));
+  }
+  if (CxdSplash* splash = CxdSplash::GetOpen()) splash->CloseSplash();
   CMainFrame& frame = *CWrenApp::Get()->GetMainFrame();
   if (!frame.IsShownOnScreen()) {
     ASSERT_TRUE(ShowAndWait(&frame));

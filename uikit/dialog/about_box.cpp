@@ -11,8 +11,6 @@
 #include "uikit/app/wx_text.h"
 #include "uikit/dialog/placement.h"
 
-extern void korvane_uikit_InitXmlResource();
-
 namespace {
 
 constexpr uint32_t kAppTitleId = 57344;   // the program's name
@@ -23,14 +21,6 @@ constexpr uint32_t kCreditsHeadId = 25005;
 constexpr uint32_t kCreditIds[] = {25010, 25011, 25012};
 
 CxdSplash* g_open = nullptr;
-
-void LoadTemplates() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
-  wxXmlResource::Get()->InitAllHandlers();
-  korvane_uikit_InitXmlResource();
-}
 
 wxString Formatted(uint32_t id, const wxString& value) {
   wxString text = CaaMessageText(id);
@@ -59,7 +49,7 @@ void FillTemplate(wxDialog* dialog) {
 }  // namespace
 
 CxdAbout::CxdAbout(wxWindow* parent) {
-  LoadTemplates();
+  CaaLoadUikitTemplates();
   LoadTemplate(parent, kCxdAboutTemplate);
 }
 
@@ -99,7 +89,7 @@ wxWindow* CxdSplash::ShowSplash(wxWindow* parent) {
 }
 
 bool CxdSplash::Create(wxWindow* parent) {
-  LoadTemplates();
+  CaaLoadUikitTemplates();
   if (!parent) {
     CaaApp* app = CaaApp::Get();
     parent = app ? app->GetMainWnd() : nullptr;

@@ -10,6 +10,8 @@
 #include "uikit/app/wx_text.h"
 #include "uikit/dialog/placement.h"
 
+extern void korvane_uikit_InitXmlResource();
+
 namespace {
 
 // The innermost modal loop of a CaaDialog.
@@ -24,6 +26,14 @@ CaaDialog::ModalHook& Hook() {
 constexpr uint32_t kModalErrorId = 46101;
 
 }  // namespace
+
+void CaaLoadUikitTemplates() {
+  static bool loaded = false;
+  if (loaded) return;
+  loaded = true;
+  wxXmlResource::Get()->InitAllHandlers();
+  korvane_uikit_InitXmlResource();
+}
 
 int CaaDialogResultFromWx(int wxId) {
   switch (wxId) {

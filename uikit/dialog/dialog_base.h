@@ -45,6 +45,9 @@ class CaaDialog : public wxDialog {
   CaaDialog* m_outerModal = nullptr;
 };
 
+// Makes the templates compiled into this library loadable; once.
+void CaaLoadUikitTemplates();
+
 // Dialog results in the values the program's callers compare with.
 int CaaDialogResultFromWx(int wxId);
 int CaaDialogResultToWx(int result);

@@ -1,0 +1,122 @@
+#pragma once
+// The start window "Home": the documents of a list of folders, one folder per tab, as
+// pictures with names in a grid. The user opens a document by choosing it (OK or a double
+// click), starts a blank one with New, goes on to the file prompt with Browse, or opens the
+// help; two boxes say whether the window shows at start-up and whether the program's
+// folder is made in the user's documents folder. The documents' pictures are read one
+// after another in time slices by the loader the application supplies.
+#include <wx/timer.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/files/file_spec.h"
+#include "base/text/tstring.h"
+#include "uikit/dialog/dialog_base.h"
+#include "uikit/dialog/dir_items.h"
+
+class CaaDirCtrl;
+class CaaMedia;
+class wxNotebook;
+
+struct CaaDirFolder {
+  // 2 a folder by full path; 3 the program's projects folder; 5 a sample folder.
+  int32_t kind = 2;
+  CxxFileSpec folder;
+  CxxTString caption;
+  CxxTString description;
+  uint8_t descend = 0;
+  uint8_t available = 1;
+};
+
+struct CaaDirFolderList {
+  // Files the listings leave out; not owned.
+  const CxxFileSpecVector* skip = nullptr;
+  std::vector<CaaDirFolder> folders;
+};
+
+class CaaDirDlgNew : public CaaDialog {
+ public:
+  // (path, picture out, reserved 0, complete out): true when the document's picture could
+  // be read (the picture may stay null); false drops the document from the grid.
+  using PictureLoader =
+      std::function<bool(const std::u16string& path, CaaMedia*& picture, int reserved, bool& complete)>;
+  static constexpr int kTimerId = 1;
+  static constexpr int kTimerMs = 200;
+  // Browse ends the dialog with this answer.
+  static constexpr int kBrowse = 25137;
+
+  explicit CaaDirDlgNew(wxWindow* parent);
+  ~CaaDirDlgNew() override;
+
+  // The folder list.
+  static void AddFolder(CaaDirFolderList& list, int32_t kind, const CxxFileSpec& folder,
+                        const char16_t* caption, const char16_t* description, bool descend);
+  // Kinds other than 2 are made absolute against the program folder.
+  static void AddFolderPath(CaaDirFolderList& list, int32_t kind, const std::u16string& path,
+                            const char16_t* caption, const char16_t* description, bool descend);
+  // The position among the available folders of the folder of that kind and name, else
+  // the first of that kind, else the first; 0 when none is available.
+  static int32_t FindFolderIndex(const CaaDirFolderList& list, int32_t kind, const CxxTString& name);
+
+  bool OnInitDialog() override;
+  bool DoDataExchangeEx(bool save) override;
+
+  // Set by the caller before DoModal.
+  uint8_t m_showSplash = 0;
+  // Show the boxes; offer "Show at start"; offer "Create folder"; make the folder when
+  // ticked; "(New)" first in every tab; show Browse; show New; show Help.
+  uint8_t m_options[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  CxxFileSpec m_documentsFolder;
+  int32_t m_currentKind = 0;
+  CxxTString m_currentName;
+  CaaDirFolderList* m_folderList = nullptr;
+  int32_t m_captionWord = 0;
+  CxxTString m_captionOverride;
+  PictureLoader m_loader;
+  int m_showAtStart = 1;
+  int m_createFolder = 1;
+
+  // Results.
+  std::u16string m_chosenPath;
+  uint8_t m_openAsUntitled = 1;
+
+  // For tests and the caller.
+  CaaDirObjV& GetItems() { return m_items; }
+  CaaDirCtrl* GetGrid() const { return m_grid; }
+  int32_t GetCurrentTab() const { return m_currentTab; }
+  bool IsLoading() const { return m_loading != 0; }
+  // The available folder at a tab position, or null.
+  const CaaDirFolder* GetAvailableFolder(int32_t position) const;
+  int32_t GetAvailableCount() const;
+
+ private:
+  void RefreshContents();
+  void FillItems();
+  void SelectFirst();
+  void BuildTabs();
+  void RelayoutGrid();
+  void StartLoading();
+  bool CheckLoading();
+  bool LoadSomePictures();
+  void OnTimer(wxTimerEvent& event);
+  void OnTabChanged();
+  void OnChoose();
+  void OnGrid(wxCommandEvent& event);
+  void EndBlank(int answer);
+  void OnCreateFolder();
+
+  wxNotebook* m_tabs = nullptr;
+  CaaDirCtrl* m_grid = nullptr;
+  CaaDirObjV m_items;
+  CaaMedia* m_defaultPicture = nullptr;
+  int32_t m_savedSelection = 0;
+  int32_t m_currentTab = 1;
+  CxxTString m_description;
+  uint8_t m_refreshNeeded = 1;
+  uint8_t m_loading = 0;
+  bool m_changingTabs = false;
+  wxTimer m_timer{this, kTimerId};
+};

@@ -1,0 +1,118 @@
+// The folder chooser's items and folder list without a window: cells of one size, rows,
+// sorting, hit tests and finding the remembered folder.
+#include "uikit/dialog/dir_chooser.h"
+#include "uikit/dialog/dir_items.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/gdi/gdi.h"
+
+namespace {
+
+// A context on a scratch image, as the grid measures with.
+struct ScratchDC {
+  ScratchDC() : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4)) {
+    dc = GdiCreateSurfaceDC(surface, 96, 0);
+  }
+  ~ScratchDC() {
+    DeleteDC(dc);
+    cairo_surface_destroy(surface);
+  }
+  cairo_surface_t* surface;
+  HDC dc;
+};
+
+CaaDirObj* Item(const char16_t* path, bool folder = false, bool complete = true) {
+  auto* item = new CaaDirObj;
+  item->m_file.SetPath(path);
+  item->SetNameFromFile();
+  item->m_folder = folder ? 1 : 0;
+  item->m_complete = complete ? 1 : 0;
+  return item;
+}
+
+struct Items : CaaDirObjV {
+  ~Items() { Clear(); }
+};
+
+TEST(DirItems, CellsTakeTheLargestContentAndRowsWrapAtTheRightEdge) {
+  ScratchDC scratch;
+  Items items;
+  items.push_back(Item(u"/d/a.wqs"));
+  items.push_back(Item(u"/d/a much longer name than the others.wqs"));
+  items.push_back(Item(u"/d/b.wqs"));
+  ASSERT_TRUE(items.Measure(scratch.dc));
+  const int32_t w = items[1]->m_cell.right - items[1]->m_cell.left;
+  const int32_t h = items[1]->m_cell.bottom - items[1]->m_cell.top;
+  for (CaaDirObj* item : items) {
+    EXPECT_EQ(item->m_cell.right - item->m_cell.left, w);
+    EXPECT_EQ(item->m_cell.bottom - item->m_cell.top, h);
+  }
+  EXPECT_GT(w, items[0]->m_content.cx) << "the short name's cell is as wide as the long one's";
+  EXPECT_FALSE(items.Measure(scratch.dc)) << "measuring again changes nothing";
+
+  struct Case {
+    int32_t clientWidth;
+    int32_t rows;
+  };
+  const Case cases[] = {{3 * (w + 4) + 4, 1}, {2 * (w + 4) + 4, 2}, {w / 2, 3}};
+  for (const Case& c : cases) {
+    int32_t bottom = 0;
+    items.Layout(RECT{0, 0, c.clientWidth, 1000}, bottom);
+    int32_t rows = 1;
+    for (size_t i = 1; i < items.size(); ++i) rows += items[i]->m_cell.top != items[i - 1]->m_cell.top;
+    EXPECT_EQ(rows, c.rows) << c.clientWidth;
+    EXPECT_EQ(items[0]->m_cell.left, 2);
+    if (c.rows == 3) {
+      EXPECT_EQ(items[0]->m_cell.top, 4) << "a cell wider than the client starts a row";
+      EXPECT_EQ(items[1]->m_cell.top, items[0]->m_cell.bottom + 4);
+    }
+    EXPECT_EQ(bottom, items.back()->m_cell.bottom);
+    const RECT& last = items.back()->m_cell;
+    EXPECT_EQ(items.HitTest(POINT{last.left + 1, last.top + 1}), static_cast<int32_t>(items.size()) - 1);
+    EXPECT_EQ(items.HitTest(POINT{-5, -5}), -1);
+  }
+}
+
+TEST(DirItems, SortingPutsFoldersFirstThenNamesIgnoringCaseAndIncompleteLast) {
+  Items items;
+  items.push_back(Item(u"/d/beta.wqs"));
+  items.push_back(Item(u"/d/Alpha.wqs", false, false));
+  items.push_back(Item(u"/d/zeta", true));
+  items.push_back(Item(u"/d/gamma.wqs"));
+  auto names = [&] {
+    std::vector<std::u16string> out;
+    for (CaaDirObj* item : items) out.push_back(item->m_name.Std());
+    return out;
+  };
+  items.SortByName();
+  EXPECT_EQ(names(), (std::vector<std::u16string>{u"zeta", u"Alpha.wqs", u"beta.wqs", u"gamma.wqs"}));
+  items.SortByState();
+  EXPECT_EQ(names(), (std::vector<std::u16string>{u"zeta", u"beta.wqs", u"gamma.wqs", u"Alpha.wqs"}));
+}
+
+TEST(DirFolders, TheRememberedFolderIsFoundByKindAndNameAmongTheAvailableOnes) {
+  CaaDirFolderList list;
+  CaaDirDlgNew::AddFolderPath(list, 2, u"/gone", u"Gone", nullptr, false);
+  CaaDirDlgNew::AddFolderPath(list, 5, u"/s/Tutorials", u"Tutorials", nullptr, true);
+  CaaDirDlgNew::AddFolderPath(list, 3, u"/s/New", u"Projects", nullptr, true);
+  CaaDirDlgNew::AddFolderPath(list, 5, u"/s/Examples", u"Examples", nullptr, true);
+  list.folders[0].available = 0;
+  struct Case {
+    int32_t kind;
+    const char16_t* name;
+    int32_t position;
+  };
+  const Case cases[] = {{5, u"examples", 2}, {5, u"nothing", 0}, {3, u"", 1}, {2, u"gone", 0},
+                        {9, u"Examples", 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CaaDirDlgNew::FindFolderIndex(list, c.kind, CxxTString(c.name)), c.position)
+        << c.kind;
+  EXPECT_EQ(list.folders[1].caption.Std(), u"Tutorials");
+  EXPECT_EQ(list.folders[0].descend, 0);
+}
+
+}  // namespace
