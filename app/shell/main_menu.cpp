@@ -3,6 +3,7 @@
 #include <wx/accel.h>
 #include <wx/menu.h>
 
+#include <cstring>
 #include <iterator>
 
 #include "uikit/app/command_ids.h"
@@ -127,7 +128,7 @@ int32_t CWrenTableCommandForKey(int flags, int key) {
   for (const CWrenAccelRow& row : kAccelerators) {
     if (row.flags != flags || row.key != key) continue;
     for (const CWrenMenuRow& item : kMenu) {
-      if (!item.text || item.id == row.id) continue;
+      if (!item.text || item.id == row.id || !std::strchr(item.text, '\t')) continue;
       wxAcceleratorEntry shown;
       if (shown.FromString(wxString::FromUTF8(item.text)) && shown.GetFlags() == flags &&
           shown.GetKeyCode() == key)

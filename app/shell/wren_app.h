@@ -74,6 +74,9 @@ class CWrenApp : public CaaApp,
   bool ShowNewOpenHome(int flag, int tab, const std::u16string& folder);
   bool ShowNewOpenHomeAt(int flag) { return ShowNewOpenHome(flag, 1, u""); }
   void AddSampleFolders();
+  // The help page for what the user is doing: the shown view's while designing, the run
+  // mode's otherwise.
+  std::u16string GetHelpTopic() const;
   // The program as the Program Script window shows it, as plain text.
   std::u16string GetScriptText() const;
   bool CopyTextToClipboard(const std::u16string& text);

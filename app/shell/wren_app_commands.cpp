@@ -20,6 +20,7 @@
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "uikit/app/clipboard.h"
+#include "uikit/app/help_window.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/dialog/about_box.h"
 
@@ -42,6 +43,10 @@ constexpr int32_t kCmdOnlineSupport = 32963;
 constexpr int32_t kCmdAppAbout = 57664;
 constexpr int32_t kCmdCopyScript = 33062;
 constexpr int32_t kCmdHome = 33029;
+constexpr int32_t kCmdHelpFinder = 57667;
+constexpr int32_t kCmdContextHelp = 57669;
+constexpr int32_t kCmdHelp = 57670;
+constexpr int32_t kCmdDefaultHelp = 57671;
 constexpr int32_t kCmdStartPage = 33086;
 constexpr uint32_t kDocumentsSubFolderId = 200;  // "Pelmora Zoket files"
 
@@ -89,6 +94,10 @@ bool CWrenApp::OnCommand(int32_t id) {
     case kCmdOnlineSupport: OnOnlineSupport(); return true;
     case kCmdAppAbout: OnAppAbout(); return true;
     case kCmdHome: OnHome(); return true;
+    case kCmdHelpFinder:
+    case kCmdDefaultHelp: CaaHelpWindow::ShowTopic(u"contents.htm"); return true;
+    case kCmdHelp:
+    case kCmdContextHelp: CaaHelpWindow::ShowTopic(GetHelpTopic()); return true;
     case kCmdStartPage: OnStartPage(); return true;
     case kCmdCopyScript: CopyTextToClipboard(GetScriptText()); return true;
     default: break;
@@ -317,4 +326,17 @@ bool CWrenApp::ShowNewOpenHome(int flag, int tab, const std::u16string& folder) 
     }
   }
   return true;
+}
+
+std::u16string CWrenApp::GetHelpTopic() const {
+  CscSystem* system = m_doc ? m_doc->GetSystem() : nullptr;
+  if (!system) return u"contents.htm";
+  // Designing, the page of the view on the screen; otherwise the page of the run mode.
+  static constexpr const char16_t* kModes[] = {u"design.htm", u"run.htm", u"check.htm",
+                                               u"control.htm"};
+  static constexpr const char16_t* kViews[] = {u"system.htm", u"scene.htm", u"connections.htm"};
+  const int32_t mode = system->GetRunMode();
+  const int32_t view = system->GetViewMode();
+  if (mode == CscSystem::kDesign && view >= 0 && view < 3) return kViews[view];
+  return mode >= 0 && mode < 4 ? kModes[mode] : u"contents.htm";
 }

@@ -26,6 +26,8 @@
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "uikit/app/clipboard.h"
+#include "uikit/app/help_window.h"
+#include <wx/html/htmlwin.h>
 #include "uikit/dialog/about_box.h"
 #include "uikit/dialog/dir_chooser.h"
 #include "uikit/dialog/dir_grid.h"
@@ -713,6 +715,57 @@ TEST_F(MainFrameTest, TheChoosersNewAndBrowseButtons) {
       EXPECT_EQ(ObjectCount(), changed) << c.what;
     }
   }
+}
+
+TEST_F(MainFrameTest, F1OpensTheHelpPageOfTheViewOrTheRunMode) {
+  struct Case {
+    int32_t view;
+    int32_t mode;
+    const char* page;
+  };
+  const Case cases[] = {{kCmdDisplaySystem, kCmdDesign, "system.htm"},
+                        {kCmdDisplayScene, kCmdDesign, "scene.htm"},
+                        {kCmdDisplayConnections, kCmdDesign, "connections.htm"},
+                        {kCmdDisplayScene, kCmdRun, "run.htm"}};
+  for (const Case& c : cases) {
+    CWrenDocExecute(Doc(), c.view);
+    CWrenDocExecute(Doc(), c.mode);
+    Frame().Raise();
+    ASSERT_TRUE(WaitFor([] { return Frame().IsActive(); }));
+    PressKey(WXK_F1);
+    ASSERT_TRUE(WaitFor([&] {
+      return CaaHelpWindow::GetOpen() && CaaHelpWindow::GetOpen()->GetPagePath().EndsWith(c.page);
+    })) << c.page;
+    CaaHelpWindow* help = CaaHelpWindow::GetOpen();
+    ASSERT_TRUE(WaitFor([&] { return help->IsShownOnScreen(); }));
+    // The page is drawn: its text shows dark on the white page.
+    const wxImage shot = WaitForScreen(help->GetHtml(), [](const wxImage& s) {
+      return CountPixels(s, wxRect(s.GetSize()), wxColour(0, 0, 0), 90) > 200;
+    });
+    SaveScreenshot(shot, std::string("help_") + c.page);
+    EXPECT_GT(CountPixels(shot, wxRect(shot.GetSize()), wxColour(0, 0, 0), 90), 200) << c.page;
+    EXPECT_TRUE(help->GetTitle().Contains("Korvane help")) << help->GetTitle();
+  }
+  CWrenDocExecute(Doc(), kCmdDesign);
+  // The pages' links open the pages they name: "Contents" is the last link at the top.
+  CaaHelpWindow* help = CaaHelpWindow::GetOpen();
+  const wxImage top = Screenshot(help->GetHtml());
+  wxPoint link(-1, -1);
+  for (int x = top.GetWidth() - 1; x >= 0 && link.x < 0; --x)
+    for (int y = 8; y < 28 && link.x < 0; ++y)
+      if (top.GetBlue(x, y) > 150 && top.GetRed(x, y) < 90) link = wxPoint(x - 3, y);
+  ASSERT_GE(link.x, 0) << "no link drawn";
+  ClickAt(help->GetHtml(), link);
+  EXPECT_TRUE(WaitFor([&] { return help->GetPagePath().EndsWith("contents.htm"); }))
+      << help->GetPagePath();
+  // A page that is not there says so, and opens nothing new.
+  Answers answers;
+  answers.box = IDOK;
+  EXPECT_FALSE(CaaHelpWindow::ShowTopic(u"::/html/missing.htm "));
+  EXPECT_EQ(answers.boxes, std::vector<std::string>{"Failed to launch help."});
+  EXPECT_TRUE(CaaHelpWindow::GetOpen()->GetPagePath().EndsWith("contents.htm"));
+  CaaHelpWindow::GetOpen()->Destroy();
+  Pump();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "views/tools/tool_view.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/wren_app.h"
+#include "app/tests/main_window_fixture.h"
 #include "shell/system/device_table.h"
 #include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
@@ -48,12 +49,7 @@ int32_t ObjectCount() { return System().GetEntity().GetObjects().GetSize(); }
 class ProgramEditing : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(CWrenApp::Get(), nullptr);
-    if (!Frame().IsShownOnScreen()) {
-      ASSERT_TRUE(ShowAndWait(&Frame()));
-    }
-    Frame().Raise();
-    ASSERT_TRUE(WaitFor([] { return Frame().IsActive(); }));
+    ASSERT_NO_FATAL_FAILURE(BringUpMainWindow());
     Doc().SetModified(false);
     App().OnFileNew();
     Pump();
