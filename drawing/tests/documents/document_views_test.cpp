@@ -407,6 +407,34 @@ TEST_F(DocumentViews, JpegBackgroundCoversTheSceneKeepingItsShape) {
   }
 }
 
+TEST_F(DocumentViews, ARunClipsTheVisualsToTheBackgroundAndDesignDoesNot) {
+  CWrenDoc doc;
+  BuildButtonLamp(doc);
+  AddTwoColourBackground(doc);
+  // The lamp stands below the 672 x 394 scene; the background covers its height exactly.
+  auto* lamp = CsvVisualOf(Find(doc, CsoTypeFlag)->GetSceneVisual());
+  ASSERT_NE(lamp, nullptr);
+  lamp->SetRect(RECT{100, 420, 200, 520});
+  const auto drawnBelow = [&doc](bool run) {
+    Canvas canvas(900, 600);
+    if (run) {
+      doc.SetModeRun();
+      doc.OnStart();
+    }
+    Paint(canvas, doc, kCdwSceneView, 1.0);
+    if (run) {
+      doc.OnStop();
+      doc.SetModeDesign();
+    }
+    int n = 0;
+    for (int y = 394; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) n += !(canvas.At(x, y) == kWhite);
+    return n;
+  };
+  EXPECT_GT(drawnBelow(false), 200) << "Design: the lamp's picture below the background";
+  EXPECT_EQ(drawnBelow(true), 0) << "Run: nothing below the background";
+}
+
 TEST_F(DocumentViews, SavedDocumentCarriesAJpegThumbnailOfTheScene) {
   CWrenDoc doc;
   BuildButtonLamp(doc);
