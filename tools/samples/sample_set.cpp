@@ -17,6 +17,8 @@
 #include "shell/document/document.h"
 #include "shell/document/scene_media_services.h"
 #include "shell/parts/media_names.h"
+#include "drawing/draw/draw_services.h"
+#include "shell/system/draw_services.h"
 #include "shell/system/scene_services.h"
 #include "shell/system/system.h"
 #include "shell/system/visual_services.h"
@@ -102,6 +104,7 @@ struct SampleEnvironment::State final : CxxUiServices, CsmEditServices {
   CsoVisualFactory* previousFactory = nullptr;
   CsvShellServices* previousVisuals = nullptr;
   CaaMediaServices* previousMediaApp = nullptr;
+  CdwSceneServices* previousDraw = nullptr;
 };
 
 SampleEnvironment::SampleEnvironment() : m_state(new State) {
@@ -114,9 +117,12 @@ SampleEnvironment::SampleEnvironment() : m_state(new State) {
   m_state->previousEdit = CsmSetEditServices(m_state);
   m_state->previousVisuals = CscInstallVisualServices();
   m_state->previousMediaApp = CaaSetMediaServices(&m_state->names);
+  // The saved thumbnail is drawn from the Scene view.
+  m_state->previousDraw = CscInstallDrawServices();
 }
 
 SampleEnvironment::~SampleEnvironment() {
+  CdwSetSceneServices(m_state->previousDraw);
   CaaSetMediaServices(m_state->previousMediaApp);
   CsvSetShellServices(m_state->previousVisuals);
   CsmSetEditServices(m_state->previousEdit);
@@ -138,7 +144,8 @@ bool KorvaneBuildSample(const KorvaneSample& sample, CWrenDoc& doc) {
   SampleBuilder builder(doc);
   sample.build(builder);
   if (!builder.Note(sample.note)) return false;
-  doc.GetSystem()->SetViewMode(1);
+  // The System view shows the note beside the devices and modules it explains.
+  doc.GetSystem()->SetViewMode(CscSystem::kSystemView);
   return !builder.Failed();
 }
 

@@ -2,6 +2,8 @@
 // seconds without an error and does what its note says.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -9,9 +11,12 @@
 #include <string>
 
 #include "base/routines/native_path.h"
+#include "data/tests/picture_score.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
 #include "media/items/media.h"
+#include "media/picture/drawing_context.h"
+#include "platform/gdi/gdi.h"
 #include "scene/objects/caption.h"
 #include "shell/document/document.h"
 #include "shell/document/thumb.h"
@@ -129,6 +134,24 @@ TEST_F(Samples, ShippedThumbnailsAreReadable) {
                                             userChosen))
         << Name(sample);
     EXPECT_FALSE(userChosen) << Name(sample);
+    ASSERT_NE(picture, nullptr) << Name(sample);
+    ASSERT_NE(picture->GetFormat(), nullptr) << Name(sample);
+    // Drawn over white, the thumbnail shows the document's objects.
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 160, 120);
+    HDC hdc = GdiCreateSurfaceDC(surface, 96, 0);
+    {
+      CaaDC dc(hdc);
+      dc.FillRect(RECT{0, 0, 160, 120}, RGB(255, 255, 255));
+      EXPECT_TRUE(picture->GetFormat()->Draw(dc, RECT{0, 0, 160, 120}, false, false));
+    }
+    GdiFlush();
+    DeleteDC(hdc);
+    cairo_surface_flush(surface);
+    EXPECT_GT(data_test::InkShare(surface), 0.005) << Name(sample);
+    if (const char* keep = std::getenv("KORVANE_KEEP_RENDERINGS"))
+      cairo_surface_write_to_png(
+          surface, (fs::path(keep) / (fs::path(sample.file).stem().string() + ".png")).c_str());
+    cairo_surface_destroy(surface);
     delete picture;
   }
 }
