@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +190,32 @@ TEST_F(Pictures, EveryBoardPictureIsThereAndDrawn) {
     EXPECT_GT(data_test::InkShare(s), 0.03) << "blank picture";
     cairo_surface_destroy(s);
   }
+}
+
+// The screen button's property window shows the eight styles side by side, unlit but for
+// the chosen one: no two may look alike, and each lights up.
+TEST_F(Pictures, EveryScreenButtonStyleLooksItsOwn) {
+  constexpr int kStyles = 8;
+  cairo_surface_t* pictures[kStyles][2] = {};
+  for (int style = 0; style < kStyles; ++style)
+    for (int lit = 0; lit < 2; ++lit) {
+      const std::string name = "RES/sUserButton" + std::to_string(style) + std::to_string(lit) + ".svg";
+      const fs::path* file = Find(name);
+      ASSERT_NE(file, nullptr) << name;
+      pictures[style][lit] = DrawnByUs(*file, 64, 64);
+      ASSERT_NE(pictures[style][lit], nullptr) << name;
+    }
+  auto unlike = [](cairo_surface_t* a, cairo_surface_t* b) {
+    const data_test::Difference d = Score(a, b);
+    return std::max(d.colour, d.shape) > 0.05;
+  };
+  for (int a = 0; a < kStyles; ++a) {
+    EXPECT_TRUE(unlike(pictures[a][0], pictures[a][1])) << "style " << a << " does not light";
+    for (int b = a + 1; b < kStyles; ++b)
+      EXPECT_TRUE(unlike(pictures[a][0], pictures[b][0])) << "styles " << a << " and " << b;
+  }
+  for (auto& style : pictures)
+    for (cairo_surface_t* s : style) cairo_surface_destroy(s);
 }
 
 // The welcome window's pictures and the missing picture, by the paths the program spells,

@@ -891,22 +891,30 @@ USER_BUTTON_STYLES = [  # screen button looks: body colour, on colour, shape
 ]
 
 
+def dimmed(colour):
+    """The colour of an unlit button: its own hue, darker and greyer, so that the styles
+    that differ only in colour still look different when off."""
+    rgb = [int(colour[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join(f"{round(0.55 * c + 0.45 * 0x60):02x}" for c in rgb)
+
+
 def user_button(style_index, on):
     body, lit, shape = USER_BUTTON_STYLES[style_index]
+    off = dimmed(lit)
 
     def draw(p):
         if shape == "round":
             p.circle(32, 32, 26, body, INK, 2)
-            p.circle(32, 32 + (2 if on else 0), 18, lit if on else "#808080", INK, 2)
+            p.circle(32, 32 + (2 if on else 0), 18, lit if on else off, INK, 2)
         elif shape == "square":
             p.rect(6, 6, 52, 52, body, INK, 2, rx=4)
-            p.rect(14, 14 + (2 if on else 0), 36, 36, lit if on else "#808080", INK, 2, rx=3)
+            p.rect(14, 14 + (2 if on else 0), 36, 36, lit if on else off, INK, 2, rx=3)
         elif shape == "toggle":
             p.rect(8, 20, 48, 24, body, INK, 2, rx=12)
-            p.circle(44 if on else 20, 32, 10, lit if on else "#b0b0b0", INK, 1.5)
+            p.circle(44 if on else 20, 32, 10, lit if on else off, INK, 1.5)
         else:
             p.rect(8, 12, 48, 40, body, INK, 2, rx=6)
-            p.rect(12, 14 if not on else 18, 40, 30, lit if on else "#e0e0e0", INK, 1.5, rx=4)
+            p.rect(12, 14 if not on else 18, 40, 30, lit if on else off, INK, 1.5, rx=4)
     return draw
 
 
