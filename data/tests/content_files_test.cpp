@@ -24,6 +24,7 @@
 #include "media/items/media_services.h"
 #include "media/picture/drawing_context.h"
 #include "platform/gdi/gdi.h"
+#include "resources/strings/string_table.h"
 #include "shell/parts/media_list.h"
 #include "shell/parts/media_names.h"
 
@@ -236,6 +237,24 @@ TEST_F(Pictures, TheProgramsOwnPathsOpen) {
   AaSetBaseFolder(previousBase.c_str());
 }
 
+// The quick-help window lists every picture of its mode's folder; each mode has some, and
+// each is drawn.
+TEST_F(Pictures, EveryQuickHelpFolderHoldsDrawnPictures) {
+  for (const char* folder : {"HelpSystem", "HelpScene", "HelpRun", "HelpControl"}) {
+    SCOPED_TRACE(folder);
+    int pictures = 0;
+    for (const auto& [key, file] : Files()) {
+      if (key.rfind(Lower(folder) + "/", 0) != 0) continue;
+      cairo_surface_t* s = DrawnByUs(file, 240, 80);
+      ASSERT_NE(s, nullptr) << file;
+      EXPECT_GT(data_test::InkShare(s), 0.03) << file;
+      cairo_surface_destroy(s);
+      ++pictures;
+    }
+    EXPECT_GE(pictures, 2);
+  }
+}
+
 TEST_F(Pictures, TheMissingPictureIsACrossedBox) {
   const fs::path* file = Find("SYSTEM/NONE.AFF");
   ASSERT_NE(file, nullptr);
@@ -323,6 +342,54 @@ TEST(Provenance, EveryThirdPartyFileIsListed) {
     ++files;
   }
   EXPECT_GT(files, 0);
+}
+
+// The About box's credits, the string table's texts 25010-25019.
+std::u16string Credits() {
+  std::u16string credits;
+  for (const KorvaneStringEntry& e : KorvaneStringTable())
+    if (e.id >= 25010 && e.id <= 25019) credits += std::u16string(e.text) + u"\n";
+  return credits;
+}
+
+std::u16string Utf16(const std::string& ascii) {
+  return std::u16string(ascii.begin(), ascii.end());
+}
+
+// Every author and licence of the provenance file is named in the About box.
+TEST(Provenance, TheAboutBoxCreditsEveryAuthorAndLicence) {
+  const char* source = std::getenv("KORVANE_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::ifstream in(fs::path(source) / "data" / "PROVENANCE.md");
+  ASSERT_TRUE(in.good());
+  const std::u16string credits = Credits();
+  int rows = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("| data/art/", 0) != 0) continue;
+    std::vector<std::string> cells;
+    std::stringstream row(line);
+    for (std::string cell; std::getline(row, cell, '|');) cells.push_back(cell);
+    ASSERT_GE(cells.size(), 5u) << line;
+    auto trim = [](std::string t) {
+      t.erase(0, t.find_first_not_of(' '));
+      t.erase(t.find_last_not_of(' ') + 1);
+      return t;
+    };
+    // Authors are listed as "A, B and C"; a licence's remarks follow "(" or ";".
+    std::string authors = cells[3];
+    for (size_t at; (at = authors.find(" and ")) != std::string::npos;) authors.replace(at, 5, ",");
+    std::stringstream names(authors);
+    for (std::string name; std::getline(names, name, ',');) {
+      name = trim(name);
+      if (!name.empty()) {
+        EXPECT_NE(credits.find(Utf16(name)), std::u16string::npos) << name;
+      }
+    }
+    const std::string licence = trim(cells[4].substr(0, cells[4].find_first_of("(;")));
+    EXPECT_NE(credits.find(Utf16(licence)), std::u16string::npos) << licence;
+    ++rows;
+  }
+  EXPECT_GT(rows, 0);
 }
 
 }  // namespace
