@@ -106,8 +106,9 @@ void LineFollower(B& b) {
   }
 }
 
+// A micro:bit button shows its letter after its title, so the title leaves the letter out.
 void ServoGate(B& b) {
-  PressAndHold(b, kMicrobitButton, u"button A", kServo, u"gate", 3000, u"open the gate",
+  PressAndHold(b, kMicrobitButton, u"button", kServo, u"gate", 3000, u"open the gate",
                [](CsmLineOutput& action) { action.SetPercent(900); });
 }
 
@@ -250,7 +251,7 @@ const std::vector<KorvaneSample>& Table() {
        u"A servo gate: press button A on the micro:bit and the servo lifts the gate to 90 degrees "
        u"for 3 seconds.",
        ServoGate,
-       {{1000, u"button A", 1}, {1300, u"button A", 0}},
+       {{1000, u"button", 1}, {1300, u"button", 0}},
        {{500, u"gate", false}, {2000, u"gate", true}, {6000, u"gate", false}}},
 
       {u"Examples",
