@@ -95,6 +95,9 @@ class CaaAudioMixer {
 };
 
 bool CaaAudioAcquire() {
+  // SDL would take SIGINT and SIGTERM for a quit event that nothing here reads, so the
+  // program could no longer be stopped from outside; the signals keep their own meaning.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 

@@ -1,4 +1,6 @@
 // WAV sounds: splitting RIFF files, byte-exact saving, the archive stream forms, players.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -336,6 +338,22 @@ TEST_F(Wav, AFailedFirstUseOfTheSoundDeviceIsTriedAgain) {
   device.Release();
   EXPECT_EQ(device.GetUseCount(), 0);
   EXPECT_FALSE(device.HasOutput());
+}
+
+TEST_F(Wav, TheSoundDeviceLeavesTheStopSignalsAlone) {
+  CaaSoundDevice& device = CaaSoundDevice::Get();
+  device.StopAll();
+  ASSERT_EQ(device.GetUseCount(), 0);
+  const int signals[] = {SIGTERM, SIGINT};
+  struct sigaction before[2] {};
+  for (int i = 0; i < 2; ++i) ASSERT_EQ(::sigaction(signals[i], nullptr, &before[i]), 0);
+  ASSERT_TRUE(device.AddRef());
+  for (int i = 0; i < 2; ++i) {
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(signals[i], nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, before[i].sa_handler) << "signal " << signals[i];
+  }
+  device.Release();
 }
 
 TEST_F(Wav, APlayerWithoutWavDataDoesNotAttach) {
