@@ -63,9 +63,10 @@ std::unique_ptr<CWrenDoc> Build(int32_t objects) {
 // Building a large document through the model takes long: each size is built once for
 // both the load and the save.
 CWrenDoc* Built(int32_t objects) {
-  static std::map<int32_t, std::unique_ptr<CWrenDoc>> built;
-  auto found = built.find(objects);
-  if (found == built.end()) found = built.emplace(objects, Build(objects)).first;
+  // Kept to the end, past the services they need when freed.
+  static auto* built = new std::map<int32_t, std::unique_ptr<CWrenDoc>>;
+  auto found = built->find(objects);
+  if (found == built->end()) found = built->emplace(objects, Build(objects)).first;
   return found->second.get();
 }
 

@@ -1,5 +1,7 @@
 #include "shell/system/entity.h"
 
+#include <unordered_set>
+
 #include "scene/objects/entity.h"
 #include "shell/system/entity_internal.h"
 
@@ -108,11 +110,14 @@ void CcdEntity::Remove(CsoObject* object) {
 void CcdEntity::RebuildTypeLists() {
   for (int32_t list = kSwitches; list < kListCount; ++list) m_lists[list].Empty();
   const CsoObjectArray& objects = m_lists[kObjects];
+  // An object met again in the object list is in its lists already.
+  std::unordered_set<const CsoObject*> seen;
+  seen.reserve(static_cast<size_t>(objects.GetSize()));
   for (int32_t i = 0; i < objects.GetSize(); ++i) {
     CsoObject* object = objects.GetAt(i);
-    if (!object) continue;
+    if (!object || !seen.insert(object).second) continue;
     for (int32_t list = kSwitches; list < kRunOrder; ++list)
-      if (ListHoldsType(list, object->GetObjectType())) m_lists[list].AddUnique(object);
+      if (ListHoldsType(list, object->GetObjectType())) m_lists[list].Add(object);
   }
   RebuildRunOrder();
 }

@@ -1,6 +1,7 @@
 #include "shell/system/entity.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "scene/devices/gates.h"
 #include "shell/system/entity_internal.h"
@@ -131,8 +132,11 @@ void CcdEntity::RebuildRunOrder() {
   CsoObjectArray& order = m_lists[kRunOrder];
   order.Empty();
   const CsoObjectArray& objects = m_lists[kObjects];
+  std::unordered_set<const CsoObject*> seen;  // an object met again is in the order already
+  seen.reserve(static_cast<size_t>(objects.GetSize()));
   for (int32_t i = 0; i < objects.GetSize(); ++i)
-    if (CsoObject* object = objects.GetAt(i); object && IsRunOrderType(object->GetObjectType()))
-      order.AddUnique(object);
+    if (CsoObject* object = objects.GetAt(i);
+        object && IsRunOrderType(object->GetObjectType()) && seen.insert(object).second)
+      order.Add(object);
   SortRunOrder();
 }
