@@ -92,6 +92,8 @@ wxImage Screenshot(wxWindow* window, bool whole_window) {
   const wxRect rect = whole_window
                           ? window->GetScreenRect()
                           : wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+  // A window not laid out yet has no pixels to read; the caller's wait goes on.
+  if (rect.width <= 0 || rect.height <= 0) return wxImage();
   wxImage image(rect.width, rect.height);
   // Straight from the X server: a screen device context here can hand back what was on
   // screen before the last frame.
@@ -118,7 +120,7 @@ wxImage WaitForScreen(wxWindow* window, const std::function<bool(const wxImage&)
   wxImage image;
   WaitFor([&] {
     image = Screenshot(window);
-    return shows(image);
+    return image.IsOk() && shows(image);
   }, timeout);
   return image;
 }
@@ -189,6 +191,13 @@ int CountPixels(const wxImage& image, const wxRect& area, wxColour colour, int t
 
 int WindowTestMain(int argc, char** argv, const std::function<wxApp*()>& make_app) {
   ::testing::InitGoogleTest(&argc, argv);
+  // A failed check of the toolkit fails the test instead of waiting on its dialog, which
+  // nobody on the test's X server would ever answer.
+  wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                        const wxString& cond, const wxString& msg) {
+    ADD_FAILURE() << "wx assertion " << cond.utf8_string() << " failed in " << func.utf8_string()
+                  << " at " << file.utf8_string() << ":" << line << " " << msg.utf8_string();
+  });
   wxApp::SetInstance(make_app ? make_app() : new wxApp);
   if (!wxEntryStart(argc, argv)) {
     std::fprintf(stderr, "window tests: cannot open the display\n");
