@@ -37,7 +37,10 @@ std::set<std::string> LocalLinks(const std::string& page) {
 }
 
 TEST(HelpPages, TheTopicsTheApplicationOpensAreShipped) {
-  for (const char* topic : {"welcome.htm", "communicating.htm"})
+  // The welcome and board pages, the contents, and one page for each mode and each view.
+  for (const char* topic : {"welcome.htm", "communicating.htm", "contents.htm", "design.htm",
+                            "run.htm", "check.htm", "control.htm", "system.htm", "scene.htm",
+                            "connections.htm"})
     EXPECT_TRUE(fs::exists(HelpFolder() / topic)) << topic;
 }
 
