@@ -310,7 +310,7 @@ void EmitPointer(Sink& sink, const Spec& spec, va_list* ap, size_t precisionCap)
   EmitInteger(sink, hex, 'X', v, false, precisionCap);
 }
 
-// One conversion; false when the letter is none we know (the caller copies the spec).
+// One conversion; false when the letter is none we know (the caller copies the directive as written).
 bool EmitConversion(Sink& sink, const Spec& spec, char16_t conv, va_list* ap, size_t precisionCap) {
   switch (conv) {
     case u'd':

@@ -54,7 +54,7 @@ class CdwRootDC : public CaaDC {
   double GetZoom() const { return m_zoom; }
   void SetZoom(double zoom) { m_zoom = zoom; }
 
-  // The scene font of the system (or the default) at the zoom, as a spec.
+  // The scene font of the system (or the default) at the zoom, as a font description.
   CxxFontSpec MakeScaledFontSpec(CscSystem* system) const;
   bool BeginDraw(CscSystem* system);
   void EndDraw();

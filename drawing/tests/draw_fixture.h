@@ -17,7 +17,7 @@ inline std::string DrawTestFontPath() {
   return std::string(root ? root : "../..") + "/platform/gdi/tests/data/DejaVuSans.ttf";
 }
 
-// Makes the pinned font known once and the default font spec use it.
+// Makes the pinned font known once and the default font description use it.
 inline void PinDrawTestFont() {
   static bool done = false;
   if (done) return;

@@ -140,7 +140,7 @@ class CdwTextDC : public CaaDC {
 
  private:
   void SelectColours(int32_t state);
-  // A font of the spec for the bound context, its height given in points as MFC's
+  // A font as the font description gives it, for the bound context, its height given in points as MFC's
   // CreatePointFontIndirect takes it.
   HFONT CreatePointFont(const CxxFontSpec& spec, bool underline) const;
 
