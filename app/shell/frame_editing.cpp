@@ -3,6 +3,7 @@
 #include <wx/display.h>
 
 #include <algorithm>
+#include <chrono>
 #include <wx/utils.h>
 
 #include "app/edit/edit_controller.h"
@@ -87,6 +88,18 @@ void CMainFrame::ShowScriptWindow() {
                            std::clamp<int>(text.cy + border.y, 120, area.height)));
   m_script->Place(false, true);
   m_script->Show();
+  // A window manager may place or size a new window as it likes while it maps it, and a slow
+  // one does so late: for its first seconds, put it back after every such change.
+  const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  auto keepPlaced = [this, settle](wxEvent& event) {
+    event.Skip();
+    if (!m_script || std::chrono::steady_clock::now() > settle) return;
+    m_script->CallAfter([this] {
+      if (m_script) m_script->Place(false, true);
+    });
+  };
+  m_script->Bind(wxEVT_MOVE, keepPlaced);
+  m_script->Bind(wxEVT_SIZE, keepPlaced);
   // A window manager may place a new window where it likes as it maps it: put it back.
   m_script->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     if (event.IsShown() && m_script) m_script->CallAfter([this] { if (m_script) m_script->Place(false, true); });

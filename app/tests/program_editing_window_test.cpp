@@ -45,6 +45,9 @@ CMainFrame& Frame() { return *App().GetMainFrame(); }
 CWrenDoc& Doc() { return App().GetDoc(); }
 CscSystem& System() { return *Doc().GetSystem(); }
 int32_t ObjectCount() { return System().GetEntity().GetObjects().GetSize(); }
+std::string Describe(const wxRect& r) {
+  return wxString::Format("%d,%d %dx%d", r.x, r.y, r.width, r.height).ToStdString();
+}
 
 class ProgramEditing : public ::testing::Test {
  protected:
@@ -348,7 +351,8 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   // Its top right corner on the main window's, wherever the window manager first put it.
   EXPECT_TRUE(WaitFor([] {
     return std::abs(Frame().GetScriptWindow()->GetScreenRect().GetRight() - Frame().GetScreenRect().GetRight()) <= 2;
-  })) << Frame().GetScriptWindow()->GetScreenRect().GetRight();
+  })) << "the script window at " << Describe(Frame().GetScriptWindow()->GetScreenRect())
+       << ", the main window at " << Describe(Frame().GetScreenRect());
   Frame().GetScriptWindow()->Close();
   Frame().Raise();
   ASSERT_TRUE(WaitFor([] { return Frame().IsActive(); }));
