@@ -1,6 +1,7 @@
 #include "base/persist/stream_archive.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 CxxStreamArchive::CxxStreamArchive(std::istream& in) : m_in(&in) {
@@ -19,16 +20,39 @@ CxxStreamArchive::CxxStreamArchive(std::ostream& out) : m_out(&out) {
   SetStoring(true);
 }
 
+size_t CxxStreamArchive::Take(char* p, size_t size) {
+  size_t got = 0;
+  while (got < size) {
+    if (m_next == m_end) {
+      // A read as large as a block goes straight to its place.
+      if (size - got >= kReadAhead) {
+        m_in->read(p + got, static_cast<std::streamsize>(size - got));
+        return got + static_cast<size_t>(m_in->gcount());
+      }
+      m_block.resize(kReadAhead);
+      m_in->read(m_block.data(), static_cast<std::streamsize>(m_block.size()));
+      m_next = 0;
+      m_end = static_cast<size_t>(m_in->gcount());
+      if (m_end == 0) break;
+    }
+    const size_t n = std::min(size - got, m_end - m_next);
+    std::memcpy(p + got, m_block.data() + m_next, n);
+    m_next += n;
+    got += n;
+  }
+  return got;
+}
+
 size_t CxxStreamArchive::TryRead(void* p, size_t size, size_t count) {
   if (!m_in || size == 0) return 0;
+  size_t got = 0;
   try {
-    m_in->read(static_cast<char*>(p), static_cast<std::streamsize>(size * count));
-    size_t got = static_cast<size_t>(m_in->gcount());
-    if (m_left != kUnknownSize) m_left -= std::min<uint64_t>(m_left, got);
-    return got / size;
+    got = Take(static_cast<char*>(p), size * count);
   } catch (const std::exception&) {
     return 0;
   }
+  if (m_left != kUnknownSize) m_left -= std::min<uint64_t>(m_left, got);
+  return got / size;
 }
 
 size_t CxxStreamArchive::TryWrite(const void* p, size_t size, size_t count) {

@@ -2,8 +2,11 @@
 // An archive over a standard byte stream, the bridge for documents loaded or saved
 // through the framework's streams. Its failures raise CxxArchiveException; a write
 // the stream refuses (a full disk) fails the save instead of passing unnoticed.
+// Loading reads the stream ahead in blocks, as an archive reads a value at a time: the
+// stream is left past what the archive used.
 #include <istream>
 #include <ostream>
+#include <vector>
 
 #include "base/persist/archive.h"
 
@@ -22,8 +25,15 @@ class CxxStreamArchive final : public CxxArchive {
   [[noreturn]] void Fail(int32_t code) override;
   uint64_t BytesLeft() const override;
 
+  static constexpr size_t kReadAhead = 64 * 1024;
+
  private:
+  // Copies up to `size` bytes the stream still has (through the block), answering how many.
+  size_t Take(char* p, size_t size);
+
   std::istream* m_in = nullptr;
   std::ostream* m_out = nullptr;
   uint64_t m_left = kUnknownSize;
+  std::vector<char> m_block;
+  size_t m_next = 0, m_end = 0;  // the part of the block not yet handed out
 };

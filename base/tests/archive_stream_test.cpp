@@ -80,6 +80,48 @@ TEST_F(StreamArchive, RoundTripThroughAStringStream) {
   FreeLoaded(in);
 }
 
+// Values that straddle the archive's read-ahead blocks, a string longer than a block, and a
+// last element cut short arrive as written.
+TEST_F(StreamArchive, ReadsAcrossItsReadAheadBlocksAsWritten) {
+  constexpr size_t kBlock = CxxStreamArchive::kReadAhead;
+  CxxMemoryArchive source;
+  source.PutByte(7);  // every later value off the block's word boundaries
+  const int32_t count = static_cast<int32_t>(kBlock / 4 + 3);
+  for (int32_t i = 0; i < count; ++i) source.PutInt(i * 7919);
+  const std::u16string longText(kBlock, u'k');
+  source << CxxTString(longText);
+  for (int32_t i = 0; i < 3; ++i) source.PutInt(-i);
+  source.PutByte(0xAB);
+  source.PutByte(0xCD);
+  const auto& b = source.GetBytes();
+  std::istringstream stream(std::string(b.begin(), b.end()));
+  CxxStreamArchive in(stream);
+  uint8_t byte = 0;
+  in.GetByte(byte);
+  EXPECT_EQ(byte, 7);
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t v = 0;
+    in.GetInt(v);
+    ASSERT_EQ(v, i * 7919) << i;
+  }
+  CxxTString text;
+  in >> text;
+  EXPECT_TRUE(text.Std() == longText);
+  for (int32_t i = 0; i < 3; ++i) {
+    int32_t v = 1;
+    in.GetInt(v);
+    EXPECT_EQ(v, -i);
+  }
+  EXPECT_EQ(in.BytesLeft(), 2u);
+  // Two bytes left: no whole four-byte element, but the bytes are taken, as from a file.
+  uint8_t last[4] = {};
+  EXPECT_EQ(in.TryRead(last, 4, 1), 0u);
+  EXPECT_EQ(last[0], 0xAB);
+  EXPECT_EQ(last[1], 0xCD);
+  EXPECT_EQ(in.BytesLeft(), 0u);
+  EXPECT_EQ(in.TryRead(last, 1, 1), 0u);
+}
+
 TEST_F(StreamArchive, ShortStreamRaisesTheFileException) {
   std::istringstream stream(std::string("\x01\x00", 2));
   CxxStreamArchive in(stream);

@@ -176,8 +176,8 @@ class CcdEntity final : public CcdRoot {
   void ReadList(CxxArchive& archive, int32_t list);
   void ConnectViewUpdate();
   void ForEachInRunOrder(void (CsoObject::*hook)());
-  int32_t IndexInTypeList(const CsoObject* object, int32_t listIndex) const;
-  void FillRecord(CcdDeviceRecord& record, int32_t i) const;
+  class TypeIndexes;
+  void FillRecord(CcdDeviceRecord& record, int32_t i, TypeIndexes& indexes) const;
 
   CsoObjectArray m_lists[kListCount];
   uint8_t m_runOrderUnsorted = 0;

@@ -1,6 +1,8 @@
 #include "shell/system/entity.h"
 
 #include <new>
+#include <optional>
+#include <unordered_map>
 
 #include "scene/objects/entity.h"
 #include "shell/forwarders/app_forwarders.h"
@@ -42,30 +44,82 @@ int32_t TypeListOf(int32_t type) {
   }
 }
 
-}  // namespace
+using Positions = std::unordered_map<const CsoObject*, int32_t>;
 
-int32_t CcdEntity::IndexInTypeList(const CsoObject* object, int32_t listIndex) const {
-  const int32_t type = object->GetObjectType();
-  switch (type) {
-    case 23:
-    case 25:
-      return 0;
-    case 32:
-      return IndexOfServo(object);
-    case 33:
-      return IndexAmongKind(object);
-    case 34:
-    case 36:
-    case 37:
-      return IndexAmongType(object);
-    default:
-      break;
-  }
-  const int32_t list = TypeListOf(type);
-  return list < 0 ? listIndex : m_lists[list].IndexOf(object);
+// Each entry's first index in the list.
+Positions IndexesIn(const CsoObjectArray& list) {
+  Positions at;
+  at.reserve(static_cast<size_t>(list.GetSize()));
+  for (int32_t i = 0; i < list.GetSize(); ++i) at.emplace(list.GetAt(i), i);
+  return at;
 }
 
-void CcdEntity::FillRecord(CcdDeviceRecord& record, int32_t i) const {
+// Each entry's first position among the entries of its own group, empty entries not counted.
+template <typename Group>
+Positions PositionsInGroups(const CsoObjectArray& list, Group group) {
+  Positions at;
+  std::unordered_map<int32_t, int32_t> counts;
+  for (int32_t i = 0; i < list.GetSize(); ++i)
+    if (const CsoObject* entry = list.GetAt(i)) at.emplace(entry, counts[group(entry)]++);
+  return at;
+}
+
+int32_t Find(const Positions& at, const CsoObject* object) {
+  const auto found = at.find(object);
+  return found == at.end() ? -1 : found->second;
+}
+
+}  // namespace
+
+// The indexes within type of a device table's records, each list walked once for the whole
+// table: a search of a list for each record made a large table cost the square of its size.
+class CcdEntity::TypeIndexes {
+ public:
+  explicit TypeIndexes(const CcdEntity& entity) : m_entity(entity) {}
+
+  int32_t Of(const CsoObject* object, int32_t listIndex) {
+    const int32_t type = object->GetObjectType();
+    switch (type) {
+      case 23:
+      case 25:
+        return 0;
+      case 32:
+        return Find(Built(m_servos,
+                          [this] { return PositionsInGroups(m_entity.m_lists[kOutputs], TypeOf); }),
+                    object);
+      case 33:
+        return Find(Built(m_amongKind,
+                          [this] { return PositionsInGroups(m_entity.m_lists[kObjects], KindOf); }),
+                    object);
+      case 34:
+      case 36:
+      case 37:
+        return Find(Built(m_amongType,
+                          [this] { return PositionsInGroups(m_entity.m_lists[kObjects], TypeOf); }),
+                    object);
+      default:
+        break;
+    }
+    const int32_t list = TypeListOf(type);
+    if (list < 0) return listIndex;
+    return Find(Built(m_inList[list], [&] { return IndexesIn(m_entity.m_lists[list]); }), object);
+  }
+
+ private:
+  static int32_t TypeOf(const CsoObject* o) { return o->GetObjectType(); }
+  static int32_t KindOf(const CsoObject* o) { return o->GetKind(); }
+  template <typename Make>
+  static const Positions& Built(std::optional<Positions>& slot, Make make) {
+    if (!slot) slot = make();
+    return *slot;
+  }
+
+  const CcdEntity& m_entity;
+  std::optional<Positions> m_inList[kListCount];
+  std::optional<Positions> m_servos, m_amongKind, m_amongType;
+};
+
+void CcdEntity::FillRecord(CcdDeviceRecord& record, int32_t i, TypeIndexes& indexes) const {
   const CsoObject* object = m_lists[kObjects].GetAt(i);
   record.index = i;
   record.kind = object ? object->GetKind() : 0;
@@ -73,7 +127,7 @@ void CcdEntity::FillRecord(CcdDeviceRecord& record, int32_t i) const {
   record.portClass = 0;
   record.SetPinText(CxxTString());
   if (!object || CcdIsPlainType(object->GetObjectType())) return;
-  record.indexInType = IndexInTypeList(object, i);
+  record.indexInType = indexes.Of(object, i);
   record.portClass = CcdPortClassOfKind(record.kind);
   if (const auto* entity = dynamic_cast<const CsoEntity*>(object)) {
     record.pin = entity->GetPinNumber();
@@ -94,7 +148,8 @@ std::unique_ptr<CcdDeviceTable> CcdEntity::BuildDeviceTable() const {
   header.levels = m_lists[kLevels].GetSize();
   header.flags = m_lists[kFlags].GetSize();
   header.motors = m_lists[kMotors].GetSize();
-  for (int32_t i = 0; i < table->GetCount(); ++i) FillRecord(*table->Record(i), i);
+  TypeIndexes indexes(*this);
+  for (int32_t i = 0; i < table->GetCount(); ++i) FillRecord(*table->Record(i), i, indexes);
   return table;
 }
 

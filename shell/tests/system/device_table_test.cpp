@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "scene/objects/entity.h"
+#include "shell/catalogue/catalogue.h"
 #include "shell/tests/system/system_fakes.h"
 
 namespace {
@@ -46,6 +47,42 @@ TEST(DeviceTable, BlockHasAHeaderAnd184ByteRecords) {
   }
 }
 
+// Each record counts among the objects of its own list, kind or type, wherever the others
+// stand in the object list.
+TEST(DeviceTable, IndexesWithinTypeCountOnlyTheirOwnGroup) {
+  SystemRig rig;
+  struct Row {
+    int32_t type, indexInType;
+  };
+  const Row rows[] = {
+      {CsoTypeServo, 0},
+      {1, 0},
+      {CsoTypeUserSwitch, 0},
+      {3, 0},
+      {CsoTypeGesture, 0},
+      {CsoTypeServo, 1},
+      {1, 1},
+      {CsoTypeRadioTX, 0},
+      {CsoTypeUserSwitch, 1},
+      {3, 1},
+      {CsoTypeGesture, 1},
+      {CsoTypeRadioRX, 0},
+      {CsoTypeRadioTX, 1},
+      {CsoTypeServo, 2},
+      {1, 2},
+      {CsoTypeGesture, 2},
+  };
+  for (const Row& r : rows)
+    ASSERT_TRUE(rig.system->GetEntity().CreateFromCatalogue(CsoCatalogue::CodeOfType(r.type)))
+        << r.type;
+  const auto table = rig.system->GetEntity().BuildDeviceTable();
+  ASSERT_TRUE(table);
+  ASSERT_EQ(table->GetCount(), int32_t(std::size(rows)));
+  for (int32_t i = 0; i < table->GetCount(); ++i)
+    EXPECT_EQ(table->Record(i)->indexInType, rows[i].indexInType)
+        << "record " << i << " of type " << rows[i].type;
+}
+
 TEST(DeviceTable, PinTextsAreCutAt39Units) {
   SystemRig rig;
   CsoEntity* lamp = Make(*rig.system, 27);
@@ -71,9 +108,8 @@ TEST(DeviceTable, PortClassesFollowTheKindTable) {
   struct Case {
     int32_t kind, portClass;
   };
-  const Case cases[] = {{0, 0},   {2, 1},   {3, 23},  {12, 5},  {41, 8},  {50, 16},
-                        {65, 57}, {66, 57}, {78, 22}, {94, 21}, {92, 95}, {42, 0},
-                        {999, 0}, {-1, 0}};
+  const Case cases[] = {{0, 0},   {2, 1},   {3, 23},  {12, 5},  {41, 8}, {50, 16}, {65, 57},
+                        {66, 57}, {78, 22}, {94, 21}, {92, 95}, {42, 0}, {999, 0}, {-1, 0}};
   for (const Case& c : cases) EXPECT_EQ(CcdPortClassOfKind(c.kind), c.portClass) << c.kind;
 }
 
