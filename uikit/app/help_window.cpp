@@ -1,5 +1,6 @@
 #include "uikit/app/help_window.h"
 
+#include <gtk/gtk.h>
 #include <wx/filename.h>
 #include <wx/html/htmlwin.h>
 #include <wx/ffile.h>
@@ -54,6 +55,9 @@ bool CaaHelpWindow::ShowTopic(const std::u16string& topic) {
   }
   g_open->m_html->SetPage(page);
   g_open->m_path = wxString::FromUTF8(file);
+  // Opened from a modal window (the welcome window, the chooser) it must take the mouse
+  // and the keys, as a modal loop disabled the windows that were open when it began.
+  g_open->Enable();
   g_open->Show();
   g_open->Raise();
   return true;
@@ -62,6 +66,13 @@ bool CaaHelpWindow::ShowTopic(const std::u16string& topic) {
 CaaHelpWindow::CaaHelpWindow(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, CaaMessageText(kAppTitleId), wxDefaultPosition, wxSize(720, 640),
               wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT) {
+  // A window group of its own: a modal window's grab holds only its own group, so the help
+  // stays readable, scrollable and its links followable beside the welcome window.
+  if (auto* widget = GTK_WINDOW(GetHandle())) {
+    GtkWindowGroup* group = gtk_window_group_new();
+    gtk_window_group_add_window(group, widget);
+    g_object_unref(group);
+  }
   m_html = new wxHtmlWindow(this, wxID_ANY);
   // The pages link to each other by their names.
   m_html->Bind(wxEVT_HTML_LINK_CLICKED, [](wxHtmlLinkEvent& event) {

@@ -25,8 +25,13 @@ int NextRunningId() {
 class CaaWndTimer::Ticker : public wxTimer {
  public:
   Ticker(CaaWndTimer& owner, TimerProc proc) : m_owner(owner), m_proc(proc) {}
+  // Without a procedure the tick reaches the owner window as a timer event.
   void Notify() override {
-    if (m_proc) m_proc(m_owner.m_runningId);
+    if (m_proc) {
+      m_proc(m_owner.m_runningId);
+    } else {
+      wxTimer::Notify();
+    }
   }
 
  private:

@@ -1,5 +1,7 @@
 #include "uikit/app/wx_text.h"
 
+#include <wx/arrstr.h>
+
 #include "base/app/global.h"
 #include "base/routines/native_path.h"
 #include "base/text/msg.h"
@@ -55,4 +57,12 @@ wxString CaaTextLine(const wxString& text, int line) {
   const int split = text.Find('\n');
   if (line == 0) return split == wxNOT_FOUND ? text : text.Left(split);
   return split == wxNOT_FOUND ? wxString() : text.Mid(split + 1);
+}
+
+wxString CaaDialogTitle(const wxString& caption, int32_t word, const wxString& override) {
+  if (!override.empty()) return override;
+  constexpr uint32_t kAppTitleId = 57344;
+  const wxArrayString words = wxSplit(caption, ' ');
+  const bool inside = word >= 0 && word < static_cast<int32_t>(words.size());
+  return CaaMessageText(kAppTitleId) + " - " + (inside ? words[word] : caption);
 }

@@ -16,3 +16,7 @@ std::u16string CaaPathFromWx(const wxString& nativePath);
 wxString CaaMessageText(uint32_t id);
 // The first or second line of a command text ("status line\ntool tip").
 wxString CaaTextLine(const wxString& text, int line);
+// A dialog's title: the program's name, " - " and the space-separated word `word` of its
+// template caption (the whole caption when it has fewer words); a non-empty `override`
+// stands for the whole title instead.
+wxString CaaDialogTitle(const wxString& caption, int32_t word, const wxString& override);

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kAppTitleId = 57344;
 constexpr int32_t kCmdHelpFinder = 57667;
 constexpr int32_t kLoadSliceMs = 100;
 
@@ -35,12 +34,6 @@ CxxTString DisplayName(const CxxFileSpec& spec) {
   CxxTString name;
   copy.GetDisplayName(name);
   return name;
-}
-
-// The space-separated word `n` of a caption, or the whole caption when it has fewer.
-wxString CaptionWord(const wxString& caption, int32_t n) {
-  wxArrayString words = wxSplit(caption, ' ');
-  return n >= 0 && n < static_cast<int32_t>(words.size()) ? words[n] : caption;
 }
 
 }  // namespace
@@ -139,10 +132,7 @@ CaaDirDlgNew::~CaaDirDlgNew() {
 bool CaaDirDlgNew::OnInitDialog() {
   m_refreshNeeded = 1;
   CaaDialog::OnInitDialog();
-  const wxString name = CaaMessageText(kAppTitleId);
-  SetTitle(m_captionOverride.IsEmpty()
-               ? name + " - " + CaptionWord("New Open Home", m_captionWord)
-               : CaaToWx(m_captionOverride.Std()));
+  SetTitle(CaaDialogTitle("New Open Home", m_captionWord, CaaToWx(m_captionOverride.Std())));
   CaaApp* app = CaaApp::Get();
   // Over the main window, once the window manager has placed the dialog.
   if (wxWindow* main = app ? app->GetMainWnd() : nullptr) {

@@ -9,23 +9,12 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
+#include "uikit/button/owner_button.h"
 #include "uikit/app/wx_text.h"
 
 namespace {
 
 constexpr int kScreenDpi = 96;
-
-// The window's font as a GDI font for the items' names.
-HFONT MakeFont(const wxFont& font) {
-  LOGFONTW spec{};
-  spec.lfHeight = -font.GetPixelSize().y;
-  if (spec.lfHeight == 0) spec.lfHeight = -13;
-  spec.lfWeight = font.GetWeight() >= wxFONTWEIGHT_BOLD ? 700 : 400;
-  std::u16string face = CaaFromWx(font.GetFaceName());
-  if (face.empty()) face = u"Sans";
-  std::copy_n(face.begin(), std::min<size_t>(face.size(), 31), spec.lfFaceName);
-  return CreateFontIndirectW(&spec);
-}
 
 }  // namespace
 
@@ -65,7 +54,7 @@ void CaaDirCtrl::WithMeasureDC(Use use) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   HDC dc = GdiCreateSurfaceDC(surface, kScreenDpi, 0);
   if (dc) {
-    HFONT font = MakeFont(GetFont());
+    HFONT font = CaaMakeGdiFont(GetFont());
     HGDIOBJ old = SelectObject(dc, font);
     use(dc);
     SelectObject(dc, old);
@@ -222,7 +211,7 @@ void CaaDirCtrl::OnPaint(wxPaintEvent&) {
   DeleteObject(back);
   if (m_items) {
     const int32_t offset = RowOffset(RowOfItem(m_topItem));
-    HFONT font = MakeFont(GetFont());
+    HFONT font = CaaMakeGdiFont(GetFont());
     HGDIOBJ old = SelectObject(dc, font);
     SetWindowOrgEx(dc, 0, offset, nullptr);
     m_items->DrawAll(dc, RECT{all.left, all.top + offset, all.right, all.bottom + offset});

@@ -1,0 +1,200 @@
+#include "uikit/button/owner_button.h"
+
+#include <cairo.h>
+#include <wx/dcclient.h>
+#include <wx/dcgraph.h>
+#include <wx/graphics.h>
+#include <wx/renderer.h>
+
+#include <algorithm>
+#include <string>
+
+#include "media/items/media.h"
+#include "media/items/media_format.h"
+#include "media/picture/drawing_context.h"
+#include "uikit/app/wx_text.h"
+
+namespace {
+
+constexpr int kScreenDpi = 96;
+// The push-button frame's border and padding, inside which the face goes.
+constexpr int kFrameInset = 4;
+
+}  // namespace
+
+HFONT CaaMakeGdiFont(const wxFont& font) {
+  LOGFONTW spec{};
+  spec.lfHeight = -font.GetPixelSize().y;
+  if (spec.lfHeight == 0) spec.lfHeight = -13;
+  spec.lfWeight = font.GetWeight() >= wxFONTWEIGHT_BOLD ? 700 : 400;
+  std::u16string face = CaaFromWx(font.GetFaceName());
+  if (face.empty()) face = u"Sans";
+  std::copy_n(face.begin(), std::min<size_t>(face.size(), 31), spec.lfFaceName);
+  return CreateFontIndirectW(&spec);
+}
+
+bool CwactButton::SubclassItem(int id, wxWindow* parent) {
+  wxWindow* item = parent ? parent->FindWindow(id) : nullptr;
+  if (!item || item == this || GetParent()) return false;
+  const wxRect rect = item->GetRect();
+  if (!Create(parent, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE | wxWANTS_CHARS))
+    return false;
+  SetLabel(item->GetLabel());
+  SetFont(item->GetFont());
+  Show(item->IsShown());
+  Enable(item->IsThisEnabled());
+  MoveAfterInTabOrder(item);
+  item->Destroy();
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  Bind(wxEVT_PAINT, &CwactButton::OnPaint, this);
+  Bind(wxEVT_LEFT_DOWN, &CwactButton::OnLeftDown, this);
+  Bind(wxEVT_LEFT_DCLICK, &CwactButton::OnLeftDown, this);
+  Bind(wxEVT_LEFT_UP, &CwactButton::OnLeftUp, this);
+  Bind(wxEVT_MOTION, &CwactButton::OnMotion, this);
+  Bind(wxEVT_ENTER_WINDOW, [this](wxMouseEvent&) { SetHot(true); });
+  Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent&) { SetHot(HasCapture()); });
+  Bind(wxEVT_MOUSE_CAPTURE_LOST, &CwactButton::OnCaptureLost, this);
+  Bind(wxEVT_KEY_DOWN, &CwactButton::OnKey, this);
+  Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) { e.Skip(); Refresh(false); });
+  Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) { e.Skip(); Refresh(false); });
+  return true;
+}
+
+wxSize CwactButton::DoGetBestSize() const { return GetSize(); }
+
+void CwactButton::SetHot(bool hot) {
+  if (m_hot == hot) return;
+  m_hot = hot;
+  Refresh(false);
+}
+
+void CwactButton::OnLeftDown(wxMouseEvent&) {
+  if (!IsEnabled()) return;
+  if (AcceptsFocus()) SetFocus();
+  m_pressed = true;
+  m_hot = true;
+  if (!HasCapture()) CaptureMouse();
+  Refresh(false);
+}
+
+void CwactButton::OnMotion(wxMouseEvent& event) {
+  // While pressed the button looks pressed only with the pointer over it.
+  SetHot(wxRect(GetClientSize()).Contains(event.GetPosition()));
+}
+
+void CwactButton::OnLeftUp(wxMouseEvent& event) {
+  if (HasCapture()) ReleaseMouse();
+  const bool inside = wxRect(GetClientSize()).Contains(event.GetPosition());
+  const bool click = m_pressed && inside;
+  m_pressed = false;
+  m_hot = inside;
+  Refresh(false);
+  if (click) Click();
+}
+
+void CwactButton::OnCaptureLost(wxMouseCaptureLostEvent&) {
+  m_pressed = false;
+  m_hot = false;
+  Refresh(false);
+}
+
+void CwactButton::OnKey(wxKeyEvent& event) {
+  const int key = event.GetKeyCode();
+  if (key == WXK_SPACE || key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+    Click();
+    return;
+  }
+  event.Skip();
+}
+
+void CwactButton::Click() {
+  if (!IsEnabled()) return;
+  wxCommandEvent click(wxEVT_BUTTON, GetId());
+  click.SetEventObject(this);
+  ProcessWindowEvent(click);
+}
+
+void CwactButton::OnPaint(wxPaintEvent&) {
+  wxPaintDC paint(this);
+  const wxSize size = GetClientSize();
+  if (size.x <= 0 || size.y <= 0) return;
+  // The parent shows through round the frame's corners.
+  const wxWindow* parent = GetParent();
+  paint.SetBackground(wxBrush(parent ? parent->GetBackgroundColour() : GetBackgroundColour()));
+  paint.Clear();
+  const bool pressed = IsPressed();
+  RECT content{0, 0, size.x, size.y};
+  if (m_frame || (m_frameWhenHot && m_hot)) {
+    int flags = 0;
+    if (!IsEnabled()) {
+      flags |= wxCONTROL_DISABLED;
+    } else if (pressed) {
+      flags |= wxCONTROL_PRESSED;
+    } else if (m_hot) {
+      flags |= wxCONTROL_CURRENT;
+    }
+    wxRendererNative::Get().DrawPushButton(this, paint, wxRect(size), flags);
+    content = RECT{kFrameInset, kFrameInset, size.x - kFrameInset, size.y - kFrameInset};
+  }
+  // A pressed face sinks by a pixel, as a push button's does.
+  if (pressed) {
+    ++content.left, ++content.top;
+    ++content.right, ++content.bottom;
+  }
+  if (content.right > content.left && content.bottom > content.top) {
+    wxGCDC gc(paint);
+    wxGraphicsContext* context = gc.GetGraphicsContext();
+    auto* cr = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
+    if (HDC dc = cr ? GdiCreateCairoDC(cr, size.x, size.y, kScreenDpi) : nullptr) {
+      DrawFace(dc, content);
+      DeleteDC(dc);
+    }
+  }
+  if (m_showFocus && HasFocus()) {
+    wxRect focus(content.left, content.top, content.right - content.left,
+                       content.bottom - content.top);
+    wxRendererNative::Get().DrawFocusRect(this, paint, focus.Deflate(1));
+  }
+}
+
+void CwactButton::DrawFace(HDC dc, const RECT& content) {
+  const std::u16string text = CaaFromWx(GetLabel());
+  if (text.empty()) return;
+  HFONT font = CaaMakeGdiFont(GetFont());
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT measured{0, 0, 0x7FFFFFFF, 0};
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+            DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE);
+  // A label wider than the face wraps, centred by hand as the word-break format is not.
+  UINT format = DT_CENTER | DT_NOPREFIX;
+  RECT r = content;
+  if (measured.right > content.right - content.left) {
+    format |= DT_WORDBREAK;
+    RECT wrapped{0, 0, content.right - content.left, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &wrapped, format | DT_CALCRECT);
+    const int spare = (content.bottom - content.top) - (wrapped.bottom - wrapped.top);
+    if (spare > 0) r.top += spare / 2;
+  } else {
+    format |= DT_SINGLELINE | DT_VCENTER;
+  }
+  const int mode = SetBkMode(dc, TRANSPARENT);
+  const COLORREF colour =
+      SetTextColor(dc, IsEnabled() ? RGB(0, 0, 0) : RGB(160, 160, 160));
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
+  SetTextColor(dc, colour);
+  SetBkMode(dc, mode);
+  SelectObject(dc, old);
+  DeleteObject(font);
+}
+
+void CwactButtonMedia::SetMedia(CaaMedia* media) {
+  m_media = media;
+  if (GetHandle()) Refresh(true);
+}
+
+void CwactButtonMedia::DrawFace(HDC dc, const RECT& content) {
+  CaaDC target(dc);
+  if (m_background != kNoBackground) target.FillRect(content, m_background);
+  if (CaaMediaFormat* format = m_media ? m_media->GetFormat() : nullptr)
+    format->DrawSimple(target, content, m_drawOption);
+}
