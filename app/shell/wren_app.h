@@ -66,9 +66,13 @@ class CWrenApp : public CaaApp,
   void OnFileRecent(int32_t index);
   void OnOnlineSupport();
   void OnAppAbout();
-  // The New/Open/Home chooser (Ctrl+N) with the sample folders; the start page.
+  // The New/Open/Home chooser (Ctrl+N) with the sample folders; the start page: the
+  // welcome window, then the chooser when it ends with Home.
   void OnHome();
   void OnStartPage();
+  // The welcome window (with the splash over it when `mode` is set); true when it ended
+  // with Home.
+  bool ShowHomePage(int mode);
   // `tab` other than 1 becomes the remembered folder kind and `folder` the remembered
   // folder; true when the chooser ended with OK or Browse.
   bool ShowNewOpenHome(int flag, int tab, const std::u16string& folder);

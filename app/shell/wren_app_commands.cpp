@@ -15,6 +15,7 @@
 #include "base/files/file_spec.h"
 #include "base/routines/native_path.h"
 #include "drawing/text/text_layout.h"
+#include "media/items/media.h"
 #include "platform/folders.h"
 #include "shell/document/thumb.h"
 #include "shell/parts/option_part.h"
@@ -23,6 +24,7 @@
 #include "uikit/app/help_window.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/dialog/about_box.h"
+#include "uikit/dialog/home_help.h"
 
 namespace {
 
@@ -265,9 +267,30 @@ void CWrenApp::OnHome() {
 }
 
 void CWrenApp::OnStartPage() {
-  // The welcome page leads on to the chooser; until it exists the chooser opens at once.
+  if (!ShowHomePage(0)) return;
   AddSampleFolders();
   ShowNewOpenHome(0, 1, u"");
+}
+
+bool CWrenApp::ShowHomePage(int mode) {
+  CaaHomeHelp page(m_frame);
+  page.m_showSplash = mode;
+  page.m_captionWord = 0;
+  page.m_helpTopic = CxxTString(u"::/html/welcome.htm ");
+  // A picture that cannot be read is left out: its button stays a plain one.
+  auto load = [](const char16_t* path) {
+    CxxFileSpec spec;
+    spec.SetPath(path);
+    spec.MakeAbsolute();
+    return CaaMedia::NewFromFile(spec, true, false);
+  };
+  page.m_welcome = load(u"system\\welcome.png");
+  page.m_home = load(u"system\\home.png");
+  page.m_smallHome = load(u"system\\home2.png");
+  page.m_helpPicture = load(u"system\\help.png");
+  page.m_back = load(u"system\\back.png");
+  page.m_background = PALETTERGB(255, 255, 255);
+  return page.DoModal() == CaaHomeHelp::kHomeId;
 }
 
 bool CWrenApp::ShowNewOpenHome(int flag, int tab, const std::u16string& folder) {

@@ -245,7 +245,7 @@ TEST_F(MainFrameTest, TheProgramStartsWithTheWindowsItsCommandLineAsks) {
   const Case cases[] = {{outside, settings, "Pelmora Zoket - crossing.wqs"},
                         {sample, settings, "Pelmora Zoket - Traffic lights.wqs"},
                         {"", settings, "About Pelmora Zoket\nPelmora Zoket - Untitled"},
-                        {"", defaults, "Pelmora Zoket - Home\nPelmora Zoket - Untitled"}};
+                        {"", defaults, "Pelmora Zoket - Untitled\nPelmora Zoket - Welcome"}};
   for (const Case& c : cases) {
     const wxString path = wxString::FromUTF8(c.path.string());
     const wxString exe = wxString::FromUTF8(program.string());
