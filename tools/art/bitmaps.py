@@ -118,49 +118,121 @@ def icon(p):
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
-def welcome(p):
-    p.rect(0, 0, 640, 360, "#f4f8ff")
-    p.rect(0, 0, 640, 70, "#2b5fb0")
-    p.raw('<text x="320" y="48" font-family="DejaVu Sans" font-weight="bold" font-size="34" text-anchor="middle" '
-          'fill="#ffffff">Welcome to Korvane</text>')
-    steps = [(60, "sButton1.svg"), (250, "mSignal.svg"), (440, "sLamp1.svg")]
+TILE, TILE_EDGE = "#e8f0ff", "#2b5fb0"
+GOLD = "#d8b040"
+
+
+def device(p, name, x, y, scale):
+    """A device picture of the program, placed at (x, y) and scaled from its 64 x 64."""
     table = dict(pic.picture_table())
-    for x, name in steps:
-        sub = Pic(64, 64)
-        table[name](sub)
-        p.raw(f'<g transform="translate({x},110) scale(2.2,2.2)">{"".join(sub.items)}</g>')
-        p.defs.extend(sub.defs)
-    for x in (210, 400):
-        p.arrow(x, 180, x + 30, 180, INK, 5, 16)
-    p.raw('<text x="320" y="330" font-family="DejaVu Sans" font-size="17" text-anchor="middle" fill="#202020">'
-          'Design a system, run it on the screen, then control a real model</text>')
+    sub = Pic(64, 64)
+    table[name](sub)
+    p.raw(f'<g transform="translate({x},{y}) scale({scale},{scale})">{"".join(sub.items)}</g>')
+    p.defs.extend(sub.defs)
+
+
+def microbit(p, x, y, w, h):
+    """A micro:bit from the front: the 5 x 5 display showing a smile, buttons A and B, and
+    the edge connector with the big rings 0, 1 and 2 (returned, as the wires' ends)."""
+    p.rect(x, y, w, h, "#1f2428", INK, 3, rx=12)
+    cell = w * 0.075
+    gx, gy = x + w / 2 - 2.5 * cell, y + h * 0.12
+    smile = {(1, 1), (3, 1), (0, 3), (4, 3), (1, 4), (2, 4), (3, 4)}
+    for r in range(5):
+        for c in range(5):
+            lit = (c, r) in smile
+            p.rect(gx + c * cell + cell * 0.25, gy + r * cell + cell * 0.2, cell * 0.5, cell * 0.6,
+                   "#ff3020" if lit else "#4a2a28", rx=1.5)
+    for f, letter in ((0.13, "A"), (0.87, "B")):
+        bx, by = x + w * f, y + h * 0.36
+        p.rect(bx - 14, by - 14, 28, 28, "#101214", "#5a5f66", 1.5, rx=4)
+        p.circle(bx, by, 8, "#3c3f44", INK, 1)
+        p.raw(f'<text x="{bx:.1f}" y="{by - 19:.1f}" font-family="DejaVu Sans" font-weight="bold" '
+              f'font-size="11" text-anchor="middle" fill="#ffffff">{letter}</text>')
+    # The edge connector: narrow gold fingers and the three big rings with their numbers.
+    top = y + h * 0.72
+    for i in range(21):
+        fx = x + w * 0.06 + i * w * 0.88 / 20
+        p.rect(fx - 1.5, top + 8, 3, y + h - top - 10, GOLD)
+    rings = []
+    for i, f in enumerate((0.2, 0.5, 0.8)):
+        cx = x + w * f
+        p.rect(cx - 16, top, 32, y + h - top - 2, GOLD, INK, 1, rx=5)
+        p.circle(cx, top + 13, 7, "#1f2428")
+        p.raw(f'<text x="{cx:.1f}" y="{y + h - 6:.1f}" font-family="DejaVu Sans" font-weight="bold" '
+              f'font-size="10" text-anchor="middle" fill="{INK}">{i}</text>')
+        rings.append((cx, y + h))
+    return rings
+
+
+def welcome(p):
+    """The welcome window's title picture: the program's name over a micro:bit wired to a
+    push button, a lamp and a motor. The bottom corners stay clear for Home and Help."""
+    p.rect(0, 0, 640, 360, "#f4f8ff")
+    p.rect(0, 0, 640, 64, TILE_EDGE)
+    p.raw('<text x="320" y="44" font-family="DejaVu Sans" font-weight="bold" font-size="32" text-anchor="middle" '
+          'fill="#ffffff">Welcome to Korvane</text>')
+    rings = microbit(p, 240, 92, 160, 150)
+    # Wires from the rings, under the board's edge, round to each device.
+    (x0, y0), (x1, y1), (x2, y2) = rings
+    p.polyline([(x0, y0), (x0, 262), (130, 262), (130, 214)], RED, 5)
+    p.polyline([(x1, y1), (x1, 276), (496, 276), (496, 196)], "#e89a10", 5)
+    p.polyline([(x2, y2), (x2, 256), (548, 256), (548, 232)], GREEN, 5)
+    device(p, "sButton1.svg", 70, 104, 1.85)
+    device(p, "sLamp1.svg", 440, 74, 1.75)
+    device(p, "sMotor0.svg", 528, 150, 1.4)
+    p.raw('<text x="320" y="316" font-family="DejaVu Sans" font-size="20" text-anchor="middle" fill="#202020">'
+          'Build it, program it, run it</text>')
+
+
+def tile(p, size):
+    p.rect(1.5, 1.5, size - 3, size - 3, TILE, TILE_EDGE, 3, rx=size * 0.12)
+
+
+def house(p, x, y, s):
+    """A house in an s x s box at (x, y): chimney, roof, walls, door and window."""
+    p.rect(x + s * 0.68, y + s * 0.08, s * 0.12, s * 0.28, "#a04030", INK, max(1.5, s * 0.025))
+    p.polygon([(x + s * 0.5, y + s * 0.02), (x + s * 0.98, y + s * 0.46), (x + s * 0.02, y + s * 0.46)],
+              "#d9452b", INK, max(1.5, s * 0.03))
+    p.rect(x + s * 0.14, y + s * 0.46, s * 0.72, s * 0.5, "#f4d070", INK, max(1.5, s * 0.03))
+    p.rect(x + s * 0.56, y + s * 0.6, s * 0.2, s * 0.36, "#8b5a2b", INK, max(1, s * 0.02))
+    p.rect(x + s * 0.22, y + s * 0.56, s * 0.22, s * 0.2, "#bfe3ff", INK, max(1, s * 0.02))
+    p.line(x + s * 0.33, y + s * 0.56, x + s * 0.33, y + s * 0.76, INK, max(1, s * 0.015))
+    p.line(x + s * 0.22, y + s * 0.66, x + s * 0.44, y + s * 0.66, INK, max(1, s * 0.015))
+
+
+def label(p, text, size):
+    p.raw(f'<text x="{size / 2}" y="{size * 0.92:.1f}" font-family="DejaVu Sans" font-weight="bold" '
+          f'font-size="{size * 0.17:.1f}" text-anchor="middle" fill="{TILE_EDGE}">{text}</text>')
 
 
 def home_button(big):
+    """Home: a house with its name; the small Home at the top right a house alone."""
+    size = 160 if big else 64
+
     def draw(p):
-        w, h = (200, 80) if big else (40, 40)
-        p.rect(1, 1, w - 2, h - 2, "#e8f0ff", "#2b5fb0", 2, rx=10 if big else 6)
-        s = 0.06 * h
-        p.polygon([(h / 2, h * 0.15), (h * 0.85, h * 0.5), (h * 0.75, h * 0.5), (h * 0.75, h * 0.85),
-                   (h * 0.25, h * 0.85), (h * 0.25, h * 0.5), (h * 0.15, h * 0.5)], "#f4d070", INK, max(1.5, s / 2))
+        tile(p, size)
         if big:
-            p.raw('<text x="130" y="52" font-family="DejaVu Sans" font-weight="bold" font-size="30" '
-                  'text-anchor="middle" fill="#2b5fb0">Home</text>')
-    return draw, ((200, 80) if big else (40, 40))
+            house(p, 34, 16, 92)
+            label(p, "Home", size)
+        else:
+            house(p, 10, 8, 44)
+    return draw, (size, size)
 
 
 def help_button(p):
-    p.rect(1, 1, 198, 78, "#e8f0ff", "#2b5fb0", 2, rx=10)
-    p.circle(40, 40, 26, BLUE, INK, 2)
-    p.path("M31,33 C31,20 49,20 49,33 C49,40 40,40 40,47 L40,49", "none", WHITE, 6)
-    p.circle(40, 57, 3.5, WHITE)
-    p.raw('<text x="130" y="52" font-family="DejaVu Sans" font-weight="bold" font-size="30" text-anchor="middle" '
-          'fill="#2b5fb0">Help</text>')
+    """Help: a question mark in a blue ring, with its name."""
+    tile(p, 160)
+    p.circle(80, 62, 44, BLUE, INK, 3)
+    p.path("M63,48 C63,24 97,24 97,48 C97,62 80,62 80,76 L80,80", "none", WHITE, 11)
+    p.circle(80, 94, 6.5, WHITE)
+    label(p, "Help", 160)
 
 
 def back_button(p):
-    p.rect(1, 1, 38, 38, "#e8f0ff", "#2b5fb0", 2, rx=6)
-    p.arrow(30, 20, 8, 20, "#2b5fb0", 5, 14)
+    """Back: an arrow pointing left."""
+    tile(p, 64)
+    p.arrow(50, 32, 12, 32, TILE_EDGE, 8, 24)
 
 
 # Quick-help pages by folder: each a picture of the step and one line of text.
@@ -216,8 +288,8 @@ def write(w):
     for name, big in (("home.png", True), ("home2.png", False)):
         draw, size = home_button(big)
         w.picture(f"SYSTEM/{name}", render(draw, *size), size)
-    w.picture("SYSTEM/help.png", render(help_button, 200, 80), (200, 80))
-    w.picture("SYSTEM/back.png", render(back_button, 40, 40), (40, 40))
+    w.picture("SYSTEM/help.png", render(help_button, 160, 160), (160, 160))
+    w.picture("SYSTEM/back.png", render(back_button, 64, 64), (64, 64))
     for folder, pages in QUICK_HELP.items():
         for name, icon_name, text in pages:
             w.picture(f"{folder}/{name}", render(quick_help_page(getattr(toolbars, icon_name), text), 240, 80),
