@@ -263,6 +263,30 @@ TEST(WelcomeWindow, FollowsTheMainWindowsSizeButNotItsPlace) {
                       << welcomeAfterMove.x << "," << welcomeAfterMove.y;
 }
 
+// A main window that is minimized keeps the welcome window's size, even as its own changes.
+TEST(WelcomeWindow, KeepsItsSizeWhileTheMainWindowIsMinimized) {
+  MainWindow main;
+  CaaHomeHelp page(main.frame);
+  Prepare(page);
+  bool iconized = false;
+  wxSize before, after;
+  RunWelcome(page, [&](CaaHomeHelp& w) {
+    ASSERT_TRUE(WaitFor([&] { return OnScreen(w); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitFor([&] { return w.GetSize() == main.frame->GetSize(); }, std::chrono::seconds(10)));
+    before = w.GetSize();
+    main.frame->Iconize();
+    iconized = WaitFor([&] { return main.frame->IsIconized(); }, std::chrono::seconds(10));
+    if (!iconized) return;
+    main.frame->SetSize(wxSize(before.x + 160, before.y + 120));
+    const int checks = w.GetFollowChecks();
+    WaitFor([&] { return w.GetFollowChecks() >= checks + 2; }, std::chrono::seconds(10));
+    after = w.GetSize();
+    main.frame->Iconize(false);
+  });
+  if (!iconized) GTEST_SKIP() << "the window manager did not minimize the main window";
+  EXPECT_EQ(after, before) << "now " << after.x << "x" << after.y;
+}
+
 // Help opens the help page in the help window and leaves the welcome window open; a page
 // that cannot be found says that help could not be launched.
 TEST(WelcomeWindow, HelpOpensTheWelcomePageAndTheWindowStays) {
