@@ -23,6 +23,11 @@ const wxColour kTitleBlue(0x2b, 0x5f, 0xb0);
 TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
   ASSERT_NO_FATAL_FAILURE(BringUpMainWindow());
   CMainFrame& frame = *CWrenApp::Get()->GetMainFrame();
+  // A main window inside the screen, where a window manager lets another window stand on it.
+  const wxRect original = frame.GetRect();
+  const wxRect inside(60, 50, 960, 720);
+  frame.SetSize(inside);
+  ASSERT_TRUE(WaitFor([&] { return frame.GetSize() == inside.GetSize(); }, std::chrono::seconds(10)));
   wxString welcomeTitle, chooserTitle, helpPage;
   wxRect welcomeRect, mainRect;
   int titleBlue = 0, pictureArea = 0;
@@ -76,9 +81,13 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
   wxPostEvent(&frame, page);
   const bool reachedChooser = WaitFor([&] { return !chooserTitle.empty(); }, std::chrono::seconds(60));
   CaaDialog::SetModalHook({});
+  frame.SetSize(original);
   Pump();
   EXPECT_EQ(welcomeTitle, "Pelmora Zoket - Welcome");
-  EXPECT_EQ(welcomeRect, mainRect);
+  EXPECT_EQ(welcomeRect, mainRect) << "welcome " << welcomeRect.x << "," << welcomeRect.y << " "
+                                  << welcomeRect.width << "x" << welcomeRect.height << ", main "
+                                  << mainRect.x << "," << mainRect.y << " " << mainRect.width << "x"
+                                  << mainRect.height;
   EXPECT_GT(titleBlue * 10, pictureArea) << "the welcome picture's title band is drawn";
   EXPECT_TRUE(helpPage.EndsWith("welcome.htm")) << helpPage;
   EXPECT_TRUE(stayedForHelp);

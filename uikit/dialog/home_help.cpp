@@ -37,11 +37,16 @@ CaaHomeHelp::CaaHomeHelp(wxWindow* parent) {
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBack(); }, XRCID("25150"));
   Bind(wxEVT_SIZE, &CaaHomeHelp::OnSize, this);
   Bind(wxEVT_TIMER, &CaaHomeHelp::OnTimer, this, kTimerId);
-  // A window manager may place a new window where it likes as it maps it: put it back.
+  // A window manager may place a new window where it likes as it maps it: put it back
+  // until it stands over the main window.
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
     event.Skip();
     if (event.IsShown()) CallAfter([this] { PlaceOverMainWindow(); });
     else m_timer.Stop(this);
+  });
+  Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+    event.Skip();
+    if (!m_placed) CallAfter([this] { PlaceOverMainWindow(); });
   });
 }
 
@@ -105,7 +110,13 @@ bool CaaHomeHelp::OnInitDialog() {
 }
 
 void CaaHomeHelp::PlaceOverMainWindow() {
-  if (wxWindow* main = MainWindow(this)) SetSize(main->GetRect());
+  wxWindow* main = MainWindow(this);
+  if (!main || m_placed) return;
+  if (IsShownOnScreen() && GetRect() == main->GetRect()) {
+    m_placed = true;
+    return;
+  }
+  SetSize(main->GetRect());
 }
 
 // Over the picture the window shows the picture's background; elsewhere its own.
@@ -150,6 +161,13 @@ void CaaHomeHelp::OnTimer(wxTimerEvent&) {
   ++m_followChecks;
   auto* main = wxDynamicCast(MainWindow(this), wxTopLevelWindow);
   if (!main || main->IsIconized() || !IsShown()) return;
+  // The first placement is given a few checks to land; a window manager that keeps the
+  // window elsewhere has the last word after that.
+  if (!m_placed && ++m_placingChecks > kPlacingChecks) m_placed = true;
+  if (!m_placed) {
+    PlaceOverMainWindow();
+    return;
+  }
   // A change of size only: the window is not dragged along when the main window moves.
   if (GetSize() != main->GetSize()) SetSize(main->GetRect());
 }

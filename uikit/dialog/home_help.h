@@ -72,4 +72,8 @@ class CaaHomeHelp : public CaaDialog {
   wxRect m_initial[kItems];
   CaaWndTimer m_timer;
   int m_followChecks = 0;
+  // Whether the window has stood over the main window since it was shown.
+  static constexpr int kPlacingChecks = 5;
+  bool m_placed = false;
+  int m_placingChecks = 0;
 };
