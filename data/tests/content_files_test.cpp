@@ -20,6 +20,7 @@
 #include "base/routines/native_path.h"
 #include "base/routines/program_paths.h"
 #include "data/tests/picture_score.h"
+#include "data/tests/program_folder.h"
 #include "media/items/media.h"
 #include "media/items/media_services.h"
 #include "media/picture/drawing_context.h"
@@ -31,18 +32,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using data_test::DrawnByUs;
+using data_test::Files;
+using data_test::Find;
+using data_test::Lower;
+using data_test::ProgramFolder;
 using data_test::Score;
-
-
-fs::path ProgramFolder() {
-  const char* dir = std::getenv("KORVANE_PROGRAM_DIR");
-  return dir ? fs::path(dir) : fs::path("../../build/test/bin");
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string Utf8(const char16_t* s) {
   std::string out;
@@ -50,53 +45,11 @@ std::string Utf8(const char16_t* s) {
   return out;
 }
 
-// Every file under the program folder by its lower-case relative path.
-const std::map<std::string, fs::path>& Files() {
-  static const std::map<std::string, fs::path> files = [] {
-    std::map<std::string, fs::path> m;
-    for (const auto& e : fs::recursive_directory_iterator(ProgramFolder()))
-      if (e.is_regular_file())
-        m[Lower(fs::relative(e.path(), ProgramFolder()).generic_string())] = e.path();
-    return m;
-  }();
-  return files;
-}
-
-const fs::path* Find(const std::string& relative) {
-  auto it = Files().find(Lower(relative));
-  return it == Files().end() ? nullptr : &it->second;
-}
-
 class Pictures : public ::testing::Test {
  protected:
   void SetUp() override { CxxRegisterPersistentClasses({&CaaOfferMediaClasses}); }
   void TearDown() override { CxxUnregisterPersistentClasses(); }
 };
-
-// A surface of the given size, white, with the picture drawn over it by its own format.
-cairo_surface_t* DrawnByUs(const fs::path& file, int w, int h) {
-  CxxFileSpec spec;
-  spec.SetPath(AaSystemPath(file.string()).c_str());
-  CaaMedia* item = CaaMedia::NewFromFile(spec, true, false);
-  if (!item || !item->GetFormat()) {
-    delete item;
-    return nullptr;
-  }
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-  HDC hdc = GdiCreateSurfaceDC(surface, 96, 0);
-  CaaDC dc(hdc);
-  dc.FillRect(RECT{0, 0, w, h}, RGB(255, 255, 255));
-  const bool drawn = item->GetFormat()->Draw(dc, RECT{0, 0, w, h}, false, false);
-  GdiFlush();
-  DeleteDC(hdc);
-  delete item;
-  cairo_surface_flush(surface);
-  if (!drawn) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
-  return surface;
-}
 
 // rsvg-convert's rendering of an SVG at the given size, over white.
 cairo_surface_t* DrawnByRsvg(const fs::path& svg, int w, int h) {

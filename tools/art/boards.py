@@ -1,53 +1,14 @@
-"""The board pictures of the Connections view ("box" folder): each add-on board's face, drawn
-over the face rectangle of the face geometry (6.5 x 3.75 inches, here in hundredths of an
-inch) with a pad at every pin point of its table, and the small plug pictures drawn at the
-pins of assigned devices; the micro:bit alone, drawn over its own diagram's layout."""
+"""The board pictures of the Connections view ("box" folder). Each board's picture is drawn
+over its page's face area, its sockets where the page draws the wires to them and their
+markers, and stays clear where the page puts its device rows or columns and page arrows;
+each plug picture is drawn over a whole device row or column, showing the real part and its
+lead beside the place where the device's own picture stands, and leaving that place clear."""
 import pictures as pic
 from svgkit import Pic
 
 INK = "#202020"
 GOLD = "#d8b040"
 WHITE = "#ffffff"
-
-FACE_W, FACE_H = 650, 375
-
-# Pin points of the face geometry table: port name, x1, y1 (inches).
-PINS = [("0", 0.39, 2.7), ("1", 0.39, 1.85), ("8", 0.39, 1.6), ("12", 0.39, 1.2), ("2", 0.39, 0.9),
-        ("13", 2.15, 2.47), ("14", 2.15, 2.37), ("15", 2.15, 2.27), ("16", 2.15, 2.17), ("19", 2.15, 1.43),
-        ("20", 2.15, 1.33), ("3", 3.88, 2.75), ("4", 3.88, 2.21), ("6", 3.88, 2.01), ("7", 3.88, 1.91),
-        ("9", 3.88, 1.27), ("10", 3.88, 1.17), ("A", 5.95, 3.1), ("B", 5.95, 1.84)]
-
-# Face pictures: name, board colour, strip colour, title drawn as a band of blocks.
-FACES = [
-    ("boxmbds", "#1f6f3a", "#0f3a1e"),
-    ("boxsscb", "#7a2a8a", "#3c1545"),
-    ("boxgvs", "#b05a10", "#5a2e08"),
-    ("boxmotordriver", "#2a7a7a", "#123c3c"),
-    ("boxservolite", "#303030", "#101010"),
-]
-
-
-def face(board, strip):
-    def draw(p):
-        p.rect(4, 4, FACE_W - 8, FACE_H - 8, board, INK, 4, rx=18)
-        # Columns of the connector: one strip behind each column of pins.
-        for x in (0.39, 2.15, 3.88):
-            p.rect(x * 100 - 16, 70, 32, 240, strip, INK, 1.5, rx=6)
-        p.rect(5.95 * 100 - 22, 150, 44, 200, strip, INK, 1.5, rx=6)
-        for name, x, y in PINS:
-            cx, cy = x * 100, y * 100
-            if name in ("A", "B"):
-                p.circle(cx, cy, 14, "#404040", GOLD, 3)
-            else:
-                p.rect(cx - 9, cy - 4, 18, 8, GOLD, INK, 1)
-        # The micro:bit's display and logo, the same on every board that carries it.
-        heart = ["01010", "11111", "11111", "01110", "00100"]
-        for r in range(5):
-            for c in range(5):
-                p.rect(470 + c * 22, 40 + r * 20, 10, 12, "#e03020" if heart[r][c] == "1" else "#502020")
-        p.circle(525, 340, 10, GOLD, INK, 1)
-    return draw
-
 
 # The micro:bit alone: its diagram is laid out in units of 96 over a face area 6 x 4 units,
 # with the micro:bit edge-on in a strip along the top and its devices in columns below.
@@ -126,30 +87,12 @@ def microbit_plug(fraction):
     return draw
 
 
-def plug(icon):
-    """A plug picture: a device's own picture on a small white tile."""
-    def draw(p):
-        p.rect(2, 2, 60, 60, WHITE, INK, 3, rx=8)
-        sub = Pic(64, 64)
-        icon(sub)
-        p.defs.extend(sub.defs)
-        p.raw(f'<g transform="translate(8,8) scale(0.75,0.75)">{"".join(sub.items)}</g>')
-    return draw
-
-
-def connector(pins):
-    def draw(p):
-        p.rect(4, 16, 56, 32, "#303030", INK, 2.5, rx=4)
-        for i in range(pins):
-            x = 12 + i * (40 / max(1, pins - 1))
-            p.circle(x, 32, 4, GOLD, INK, 1)
-    return draw
-
-
-def lead(p):
-    p.polyline([(6, 58), (20, 40), (34, 44), (50, 20)], "#a02020", 5)
-    p.polyline([(10, 58), (24, 42), (38, 46), (54, 22)], "#202020", 5)
-    p.rect(44, 6, 16, 16, "#303030", INK, 2)
+def place(p, icon, x, y, size):
+    """Draws a 64 x 64 picture of ours into the square (x, y, size)."""
+    sub = Pic(64, 64)
+    icon(sub)
+    p.defs.extend(sub.defs)
+    p.raw(f'<g transform="translate({pic.fmt(x)},{pic.fmt(y)}) scale({pic.fmt(size / 64)})">{"".join(sub.items)}</g>')
 
 
 def part(name):
@@ -159,35 +102,253 @@ def part(name):
     return draw
 
 
+# The real part that each pin style's plug picture shows. The pictures keep the names the
+# faces load them by: "button" is the style of the on-off outputs (lamps, buzzers, bells),
+# "switch" that of the on-off inputs.
 STYLE_ICONS = {
-    "button": pic.push_button(True), "switch": part("fritzing_switch.svg"), "motor": part("fritzing_motor.svg"),
+    "button": pic.lamp(False), "switch": part("fritzing_switch.svg"), "motor": part("fritzing_motor.svg"),
     "led": part("fritzing_led.svg"), "temp": part("fritzing_tmp36.svg"), "pot": part("fritzing_pot.svg"),
     "touch": pic.board_button(True),
 }
 
+LEAD = "#303030"
+
+
+def header(p, x, y, pins, pitch, horizontal=True, body="#303030"):
+    """A row of socket contacts centred on (x, y)."""
+    n = (pins - 1) * pitch
+    if horizontal:
+        p.rect(x - n / 2 - pitch / 2 - 2, y - pitch / 2 - 2, n + pitch + 4, pitch + 4, body, INK, 1, rx=2)
+        for i in range(pins):
+            p.circle(x - n / 2 + i * pitch, y, pitch * 0.28, GOLD, INK, 0.75)
+    else:
+        p.rect(x - pitch / 2 - 2, y - n / 2 - pitch / 2 - 2, pitch + 4, n + pitch + 4, body, INK, 1, rx=2)
+        for i in range(pins):
+            p.circle(x, y - n / 2 + i * pitch, pitch * 0.28, GOLD, INK, 0.75)
+
+
+def plain_board(p, x, y, w, h, colour):
+    p.rect(x, y, w, h, colour, INK, 3, rx=12)
+    for cx, cy in ((x + 12, y + 12), (x + w - 12, y + 12), (x + 12, y + h - 12), (x + w - 12, y + h - 12)):
+        p.circle(cx, cy, 5, WHITE, INK, 1)
+
+
+def edge_slot(p, x, y, w, h):
+    """The slot the micro:bit stands in, its edge showing along the slot."""
+    p.rect(x, y, w, h, "#151515", INK, 1.5, rx=3)
+    p.rect(x + 8, y - 26, w - 16, 26, "#2a2e33", INK, 1.5, rx=3)
+    for i in range(24):
+        p.rect(x + 12 + i * (w - 24) / 24, y - 10, (w - 24) / 24 - 2, 10, GOLD)
+
+
+# The ScienceScope Breakout and Control boards: a face area of 6 by 4 units of 96, the device
+# rows at the left, the page arrows at the top right; the pin points as fractions of the face,
+# x from the left and y from the bottom.
+SS_U = 96
+SS_W, SS_H = 6 * SS_U, 4 * SS_U
+BREAKOUT_PINS = [(x, y) for x in (0.6762, 0.7674, 0.8594, 0.9514) for y in (0.6536, 0.5104, 0.3711)]
+CONTROL_PINS = {"0": (0.6566, 0.3271), "1": (0.6566, 0.5578), "2": (0.6566, 0.7705), "8": (0.9524, 0.3271),
+                "12": (0.7178, 0.1185), "13": (0.9524, 0.5578), "14": (0.9524, 0.7705), "16": (0.8901, 0.1185)}
+
+
+def ss_point(fx, fy):
+    return fx * SS_W, (1 - fy) * SS_H
+
+
+def breakout_face(p):
+    plain_board(p, 352, 64, 220, 316, "#1f6f3a")
+    # A three-pin socket (signal, power, ground) at every pin point, the signal pin on it.
+    for fx, fy in BREAKOUT_PINS:
+        x, y = ss_point(fx, fy)
+        header(p, x, y, 3, 10, body="#101010")
+        p.circle(x, y, 3.5, GOLD, INK, 1)
+    edge_slot(p, 372, 320, 180, 26)
+
+
+def control_face(p):
+    plain_board(p, 344, 56, 228, 324, "#7a2a8a")
+    for name, (fx, fy) in CONTROL_PINS.items():
+        x, y = ss_point(fx, fy)
+        header(p, x, y, 3, 10, body="#101010")
+        p.circle(x, y, 3.5, GOLD, INK, 1)
+    # The motor driver chip between the sockets.
+    p.rect(430, 120, 60, 100, "#202020", INK, 1.5, rx=3)
+    for i in range(6):
+        p.line(424, 130 + i * 16, 430, 130 + i * 16, "#b0b0b0", 2)
+        p.line(490, 130 + i * 16, 496, 130 + i * 16, "#b0b0b0", 2)
+    edge_slot(p, 400, 260, 140, 22)
+
+
+# The GVS board: a strip along the top of a 576 x 384 face, a socket for each pin 0-16 where
+# the page marks it, the device columns below and the page arrows at the top left.
+GVS_W, GVS_H = 576, 384
+
+
+def gvs_face(p):
+    plain_board(p, 96, 2, 398, 98, "#b05a10")
+    for pin in range(17):
+        x = 119 + 22 * pin
+        # Signal, power and ground in a column: the signal at the page's marker.
+        p.rect(x - 9, 6, 18, 54, "#101010", INK, 1, rx=2)
+        for k, colour in enumerate(("#e0e0e0", "#e03020", "#202020")):
+            p.circle(x, 16 + k * 17, 4, GOLD, colour, 1.5)
+    p.rect(150, 70, 290, 22, "#5a2e08", INK, 1, rx=4)
+
+
+# The Kitronik buggies and the Servo:Lite: a 540 x 360 face whose board picture is the strip
+# (0, 0)-(w, 80) at its top, the device columns along the bottom.
+KTK_W, KTK_H = 540, 360
+KTK_BUILT_IN_X = [40, 112, 184, 256, 328, 400]
+KTK_EDGE_X = [39, 59, 99, 119, 139, 159, 179, 199, 219, 239, 259, 279, 299, 319, 339, 359, 379, 399, 419]
+SERVOLITE_X = [55, 175, 295]
+
+
+def buggy_face(p):
+    """The buggy's own sockets: the two motors, the two line sensors and the two other
+    built-in devices, each in the page's marker."""
+    p.rect(2, 2, 436, 76, "#2a7a7a", INK, 3, rx=10)
+    for x in KTK_BUILT_IN_X:
+        p.rect(x - 30, 37, 61, 37, "#123c3c", INK, 1.5, rx=4)
+        header(p, x, 30, 2, 12)
+    # The wheels at either end.
+    for x in (8, 412):
+        p.rect(x, 8, 20, 22, "#202020", INK, 1.5, rx=4)
+
+
+def buggy_pins_face(p):
+    """The buggy's edge connector: a contact for every pin where the page marks it."""
+    p.rect(2, 2, 436, 76, "#2a7a7a", INK, 3, rx=10)
+    p.rect(24, 26, 410, 42, "#151515", INK, 1.5, rx=3)
+    for x in KTK_EDGE_X:
+        p.rect(x - 6, 32, 13, 30, GOLD, INK, 0.75)
+
+
+def servolite_face(p):
+    p.rect(2, 2, 381, 76, "#303030", INK, 3, rx=10)
+    for x in SERVOLITE_X:
+        # A three-pin servo header, its contacts where the lead plugs in.
+        p.rect(x, 26, 43, 56, "#151515", INK, 1.5, rx=3)
+        for k in range(3):
+            p.circle(x + 21.5, 38 + k * 16, 4, GOLD, INK, 1)
+    p.rect(340, 14, 34, 52, "#101010", INK, 1.5, rx=3)
+
+
+# Plug pictures ---------------------------------------------------------------------------
+
+# ScienceScope Breakout and Control rows: 281 x 91, the device's place (71, 25.5)-(167, 73.5),
+# the wire leaving at the right edge at a height set by the pin style.
+SS_ROW_W, SS_ROW_H = 281, 91
+SS_EXIT_HIGH, SS_EXIT_MIDDLE, SS_EXIT_LOW = 91 - 69, 91 - 42.5, 91 - 13.7
+
+
+# Parts whose legs reach below their pictures are drawn smaller, so that the legs stay in
+# their own row or off the device's place.
+ROW_ICON_SIZE = {"led": 40, "temp": 56}
+GVS_ICON_SIZE = {"led": 36, "temp": 52}
+
+
+def row_plug(icon, exits, size=66):
+    """The part beside the device's place, its lead going to the row's right edge at each
+    exit."""
+    def draw(p):
+        place(p, icon, 178 + (66 - size) / 2, 12, size)
+        for y in exits:
+            p.polyline([(244, 45), (262, 45), (268, y), (279, y)], LEAD, 3)
+            p.rect(272, y - 4, 8, 8, "#101010", INK, 0.75)
+    return draw
+
+
+# GVS columns: 130 x 200, the device's place (20, 82)-(116, 130), the wire leaving the top at
+# x 25 (pin styles 2 at 68 and 4 at 108).
+GVS_COLUMN_W, GVS_COLUMN_H = 130, 200
+
+
+def gvs_plug(icon, exit_x, size=68):
+    def draw(p):
+        place(p, icon, 34 + (68 - size) / 2, 8, size)
+        p.polyline([(exit_x, 0), (exit_x, 4), (68, 4), (68, 10)], LEAD, 3)
+        p.rect(exit_x - 4, 0, 8, 7, "#101010", INK, 0.75)
+    return draw
+
+
+# Kitronik columns: 120 x 120, the device's place (10, 65)-(100, 110), the wire leaving the
+# top at x 55.
+KTK_COLUMN = 120
+
+
+def column_plug(pins, colours):
+    """The lead's plug at the column's top, where the wire leaves, its wires running down
+    to the device's place."""
+    def draw(p):
+        w = 8 * pins + 8
+        for i, colour in enumerate(colours):
+            x = 55 - 4 * (pins - 1) + 8 * i
+            p.line(x, 30, x, 62, colour, 3)
+        p.rect(55 - w / 2, 2, w, 28, "#202020", INK, 1.5, rx=3)
+        for i in range(pins):
+            p.circle(55 - 4 * (pins - 1) + 8 * i, 12, 2.5, GOLD)
+    return draw
+
+
+# Robo:Bit rows: 180 x 72, the device's place the left half, the wire leaving the right edge
+# 14.756 above the bottom.
+ROBOBIT_ROW_W, ROBOBIT_ROW_H = 180, 72
+
+
+def robobit_plug(p):
+    y = 72 - 14.756
+    p.polyline([(96, 32), (150, 32), (150, y)], LEAD, 3)
+    p.rect(140, y - 9, 38, 18, "#202020", INK, 1.5, rx=3)
+    for k in range(3):
+        p.circle(148 + k * 11, y, 2.5, GOLD)
+
+
+def pin_mark(pins):
+    """The small plug drawn on a pin point (10 units square)."""
+    def draw(p):
+        p.rect(4, 16, 56, 32, "#303030", INK, 2.5, rx=4)
+        for i in range(pins):
+            x = 12 + i * (40 / max(1, pins - 1))
+            p.circle(x, 32, 4, GOLD, INK, 1)
+    return draw
+
+
+def servo_lead(p):
+    """The servo lead plugged into a Servo:Lite socket (the marker, 43 x 60)."""
+    for i, colour in enumerate(("#8a4a1a", "#d02020", "#f0a020")):
+        p.rect(12 + i * 7, 0, 5, 34, colour)
+    p.rect(6, 30, 31, 26, "#202020", INK, 1.5, rx=3)
+
+
+SS_STYLE_EXITS = {"button": [SS_EXIT_HIGH], "switch": [SS_EXIT_HIGH], "motor": [SS_EXIT_MIDDLE],
+                  "led": [SS_EXIT_LOW], "temp": [SS_EXIT_LOW], "pot": [SS_EXIT_LOW], "touch": [SS_EXIT_HIGH]}
+GVS_STYLE_EXIT_X = {"button": 25, "switch": 25, "motor": 68, "led": 25, "temp": 108, "pot": 25, "touch": 25}
+
+# (name, drawing, width, height)
 PLUGS = (
-    [(f"boxmbds_{k}", plug(v)) for k, v in STYLE_ICONS.items()]
-    + [(f"boxgvs_{k}", plug(v)) for k, v in STYLE_ICONS.items()]
-    + [("boxmbds_plug", connector(3)), ("boxmbds_plug2", connector(2)),
-       ("boxsscb_motor", plug(part("fritzing_motor.svg"))), ("boxsscb_motor2", plug(pic.motor(2))),
-       ("boxrobobit_plug", connector(3)), ("boxmotordriver_plug", connector(2)),
-       ("boxmotordriver_pins", connector(4)), ("boxservolite_plug", connector(3)), ("boxservolite_lead", lead)]
+    [(f"boxmbds_{k}", row_plug(v, SS_STYLE_EXITS[k], ROW_ICON_SIZE.get(k, 66)), SS_ROW_W, SS_ROW_H)
+     for k, v in STYLE_ICONS.items()]
+    + [(f"boxgvs_{k}", gvs_plug(v, GVS_STYLE_EXIT_X[k], GVS_ICON_SIZE.get(k, 68)), GVS_COLUMN_W, GVS_COLUMN_H)
+       for k, v in STYLE_ICONS.items()]
+    + [("boxsscb_motor", row_plug(STYLE_ICONS["motor"], [SS_EXIT_HIGH]), SS_ROW_W, SS_ROW_H),
+       ("boxsscb_motor2", row_plug(pic.motor(2), [SS_EXIT_LOW, SS_EXIT_HIGH]), SS_ROW_W, SS_ROW_H),
+       ("boxmbds_plug", pin_mark(3), 64, 64), ("boxmbds_plug2", pin_mark(2), 64, 64),
+       ("boxrobobit_plug", robobit_plug, ROBOBIT_ROW_W, ROBOBIT_ROW_H),
+       ("boxmotordriver_plug", column_plug(2, ("#d02020", "#202020")), KTK_COLUMN, KTK_COLUMN),
+       ("boxservolite_plug", column_plug(3, ("#8a4a1a", "#d02020", "#f0a020")), KTK_COLUMN, KTK_COLUMN),
+       ("boxservolite_lead", servo_lead, 43, 60)]
 )
+
+FACES = [
+    ("boxmbds", breakout_face, SS_W, SS_H), ("boxsscb", control_face, SS_W, SS_H),
+    ("boxgvs", gvs_face, GVS_W, GVS_H), ("boxmotordriver", buggy_face, KTK_W, KTK_H),
+    ("boxmotordriver_pins", buggy_pins_face, KTK_W, KTK_H), ("boxservolite", servolite_face, KTK_W, KTK_H),
+    ("boxrobobit", robobit_face, ROBOBIT_W, ROBOBIT_H), ("boxmb", microbit_face, MB_W, MB_H),
+]
 
 
 def write(w):
-    for name, board, strip in FACES:
-        p = Pic(FACE_W, FACE_H)
-        face(board, strip)(p)
-        w.picture(f"box/{name}.svg", p.svg())
-    for name, draw in PLUGS:
-        w.picture(f"box/{name}.svg", pic.render(draw))
-    p = Pic(ROBOBIT_W, ROBOBIT_H)
-    robobit_face(p)
-    w.picture("box/boxrobobit.svg", p.svg())
-    # The micro:bit alone has a layout of its own.
-    p = Pic(MB_W, MB_H)
-    microbit_face(p)
-    w.picture("box/boxmb.svg", p.svg())
+    for name, draw, width, height in FACES + PLUGS:
+        w.picture(f"box/{name}.svg", pic.render(draw, width, height))
     for k, fraction in MB_PLUG_X.items():
         w.picture(f"box/boxmb_{k}.svg", pic.render(microbit_plug(fraction), MB_COLUMN_W, MB_COLUMN_H))

@@ -6,7 +6,7 @@ tool bar strips, bitmaps, cursors and the application icon.
     make_art.py OUTPUT_FOLDER SVG_TO_DRAW PNG_TO_JPEG
 
 OUTPUT_FOLDER receives the program folder's picture folders (RES/, SYSTEM/, box/, tune/, Help*/,
-Backgrounds/ with backs.txt, icons/) and
+Backgrounds/ with backs.txt, icons/), samples/ (the pictures the sample documents embed) and
 src/, the SVG each Draw file and PNG was made from (the tests compare against them).
 """
 import os
@@ -105,6 +105,9 @@ def main():
     for name, draw in pictures.picture_table():
         w.picture(os.path.join("RES", name), pictures.render(draw))
     w.picture(os.path.join("SYSTEM", "NONE.AFF"), pictures.render(pictures.missing_picture))
+    # Not copied into the program folder: the samples carry these inside their documents.
+    for name, draw in pictures.sample_pictures():
+        w.picture(os.path.join("samples", name), pictures.render(draw))
     toolbars.write(w)
     bitmaps.write(w)
     boards.write(w)

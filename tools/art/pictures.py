@@ -294,6 +294,34 @@ def lamp(on):
     return draw
 
 
+SIGNAL_COLOURS = {  # name -> (lit, unlit)
+    "red": (RED, "#4a1a16"), "amber": ("#ffa41a", "#4a3412"), "green": (GREEN, "#163a20"),
+}
+
+
+def signal_lamp(colour, on):
+    """One lamp of a traffic light: a lens in a black housing under its visor, dark when off,
+    shining in its colour when on."""
+    lit, unlit = SIGNAL_COLOURS[colour]
+
+    def draw(p):
+        if on:
+            for a in (-60, -90, -120, 60, 90, 120):
+                x1, y1 = rotate(32, 11, 32, 35, a)
+                x2, y2 = rotate(32, 4, 32, 35, a)
+                p.line(x1, y1, x2, y2, lit, 3)
+        p.rect(12, 9, 40, 50, "#262626", INK, 2, rx=7)
+        p.path("M13,21 C13,8 51,8 51,21 L46,19 C44,13 20,13 18,19 Z", "#101010", INK, 1)
+        p.circle(32, 36, 15, lit if on else unlit, INK, 2)
+        p.circle(27, 31, 4.5, "#ffffff" if on else "#606060")
+    return draw
+
+
+def sample_pictures():
+    """(file name, drawing) for the pictures only the sample documents carry."""
+    return [(f"signal_{c}{int(on)}.svg", signal_lamp(c, on)) for c in SIGNAL_COLOURS for on in (False, True)]
+
+
 def buzzer(level):
     def draw(p):
         p.circle(24, 34, 18, DARK, INK, 2)

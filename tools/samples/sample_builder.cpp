@@ -1,19 +1,26 @@
 #include "tools/samples/sample_builder.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
+#include "base/files/file_spec.h"
+#include "base/routines/native_path.h"
+#include "drawing/visuals/device_visuals.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
 #include "scene/devices/device.h"
 #include "scene/objects/caption.h"
 #include "shell/document/document.h"
 #include "shell/parts/content_views.h"
+#include "shell/parts/media_list.h"
 #include "shell/system/system.h"
 
 namespace {
 constexpr int32_t kMargin = 24;
 constexpr int32_t kNoteWidth = 432;
 constexpr int32_t kNoteHeight = 72;
+constexpr int32_t kColumnGap = 4;
 }  // namespace
 
 SampleBuilder::SampleBuilder(CWrenDoc& doc) : m_doc(doc), m_system(doc.GetSystem()) {
@@ -79,6 +86,50 @@ bool SampleBuilder::Note(const char16_t* text) {
     note->CommitRect(nullptr);
   }
   return true;
+}
+
+void SampleBuilder::Pictures(CsdDevice* device, std::initializer_list<const char*> files) {
+  // The build names the folder; the pictures are drawn with the rest of the art.
+  const char* folder = std::getenv("KORVANE_SAMPLE_PICTURES");
+  CcdMedia* media = m_system ? m_system->GetDocumentPart() : nullptr;
+  auto* visual = device && m_system
+                     ? dynamic_cast<CsvDeviceVisual*>(m_system->GetScene().FindItem(device))
+                     : nullptr;
+  if (!folder || !media || !visual) {
+    m_failed = true;
+    return;
+  }
+  CsvMedia& frames = visual->Media();
+  frames.ReleaseAllFrames();
+  int32_t index = 0;
+  for (const char* name : files) {
+    CxxFileSpec spec;
+    spec.SetPath(AaSystemPath((std::filesystem::path(folder) / name).string()).c_str());
+    CaaMedia* picture = media->AddFromFile(spec, true, false);
+    if (!picture) m_failed = true;
+    CsvSetPictureAt(frames, index++, picture);
+  }
+  visual->SetDefaultSize();
+}
+
+void SampleBuilder::Column(std::initializer_list<CsdDevice*> devices) {
+  if (!m_system) return;
+  CcdView& scene = m_system->GetScene();
+  int32_t top = 0, left = 0;
+  bool first = true;
+  for (CsdDevice* device : devices) {
+    CsvRootVisual* visual = device ? scene.FindItem(device) : nullptr;
+    if (!visual) {
+      m_failed = true;
+      continue;
+    }
+    const RECT r = visual->GetRect();
+    if (first) top = r.top, left = r.left, first = false;
+    const int32_t h = r.bottom - r.top;
+    visual->MoveTo(RECT{left, top, left + (r.right - r.left), top + h}, nullptr);
+    visual->CommitRect(nullptr);
+    top += h + kColumnGap;
+  }
 }
 
 void SampleBuilder::When(CsmBiCondition& condition, CsdDevice* device, int32_t test,

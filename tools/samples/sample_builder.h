@@ -2,6 +2,7 @@
 // Builds a sample through the model as a user would: objects from the creation codes of
 // the catalogue, sentences set kind by kind, conditions and actions on the devices.
 #include <cstdint>
+#include <initializer_list>
 
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/sentences/line.h"
@@ -24,6 +25,11 @@ class SampleBuilder {
   CsmLine* Sentence(CsmModule* module, int32_t n, int32_t kind);
   // The scene caption that explains the sample.
   bool Note(const char16_t* text);
+  // Gives the device's scene picture these frames (off first), as the Pictures dialog does,
+  // from the files of the sample pictures folder; the document carries them inside it.
+  void Pictures(CsdDevice* device, std::initializer_list<const char*> files);
+  // Stands the devices' scene pictures one under the other, from where the first stands.
+  void Column(std::initializer_list<CsdDevice*> devices);
 
   // Conditions: "when <device> <test> [operand]", "for <ms>", "until <device> <test>".
   static void When(CsmBiCondition& condition, CsdDevice* device, int32_t test,

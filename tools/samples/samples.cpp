@@ -74,6 +74,11 @@ void TrafficLights(B& b) {
   CsdDevice* red = b.Device(kLight, u"red");
   CsdDevice* amber = b.Device(kLight, u"amber");
   CsdDevice* green = b.Device(kLight, u"green");
+  // Each lamp shows its own colour, one above the other as on a real traffic light.
+  b.Pictures(red, {"signal_red0.svg", "signal_red1.svg"});
+  b.Pictures(amber, {"signal_amber0.svg", "signal_amber1.svg"});
+  b.Pictures(green, {"signal_green0.svg", "signal_green1.svg"});
+  b.Column({red, amber, green});
   CsmModule* m = b.Module(kSimpleControl, u"traffic lights");
   SwitchOnFor(b, m, 0, {red}, 3000);
   SwitchOnFor(b, m, 1, {red, amber}, 1000);
@@ -168,8 +173,7 @@ const std::vector<KorvaneSample>& Table() {
   static const std::vector<KorvaneSample> samples = {
       {u"Tutorials",
        u"Push button light.wqs",
-       u"Press the push button: the light comes on for 2 seconds. Try changing the time in the "
-       u"sentence.",
+       u"Press the push button: the light comes on for 2 seconds.",
        [](B& b) {
          PressAndHold(b, kPushButton, u"button", kLight, u"lamp", 2000, u"light switch");
        },
@@ -179,7 +183,7 @@ const std::vector<KorvaneSample>& Table() {
       {u"Tutorials",
        u"Night light.wqs",
        u"A night light: when the light level falls below 30 the lamp comes on, and it goes off "
-       u"again when the light level rises above 60. Drag the light level up and down in Run mode.",
+       u"again when the light level rises above 60.",
        [](B& b) {
          Threshold(b, kLightLevel, u"daylight", CsdTestLess, u"30", CsdTestGreater, u"60", kLight,
                    u"night light", u"night light control");
@@ -272,8 +276,7 @@ const std::vector<KorvaneSample>& Table() {
 
       {u"Experiments",
        u"Temperature logger.wqs",
-       u"A temperature logger: the classroom temperature is logged for a minute. Change the "
-       u"temperature in Run mode and watch the logger follow it.",
+       u"A temperature logger: the classroom temperature is logged for a minute.",
        TemperatureLogger,
        {{200, u"classroom", 21}, {5000, u"classroom", 24}},
        {{4000, u"temperature log", true, CsdTestEqual, 21},

@@ -105,9 +105,9 @@ TEST_F(ConnectView, EveryBoardPaintsItsPageThroughTheSceneDrawer) {
       for (int x = r.left; x < r.right && x < canvas.width(); ++x)
         input += canvas.At(x, y) == kInput;
     EXPECT_GT(input, 20) << "board " << board;
-    // Two boards' pages as a person reviewed them: the micro:bit alone and a paged board.
-    if (board == 53 || board == 57)
-      ExpectLikeReference(canvas, "boards/tests/data/connect_view_" + std::to_string(board) + ".png");
+    // Every board's page as a person reviewed it: its picture's sockets where the wires end,
+    // the plug pictures beside the devices' places.
+    ExpectLikeReference(canvas, "boards/tests/data/connect_view_" + std::to_string(board) + ".png");
   }
 }
 

@@ -12,9 +12,12 @@
 
 #include "base/routines/native_path.h"
 #include "data/tests/picture_score.h"
+#include "drawing/visuals/device_visuals.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
+#include "scene/devices/device.h"
 #include "media/items/media.h"
+#include "media/items/media_kind.h"
 #include "media/picture/drawing_context.h"
 #include "platform/gdi/gdi.h"
 #include "scene/objects/caption.h"
@@ -124,6 +127,82 @@ TEST_F(Samples, AnInputOrOutputTheSampleLacksIsReported) {
   const std::string failures = KorvaneRunSample(sample, doc);
   EXPECT_NE(failures.find("no input device no such input"), std::string::npos) << failures;
   EXPECT_NE(failures.find("no output device no such output"), std::string::npos) << failures;
+}
+
+// A picture drawn by its own format over white, at the size.
+cairo_surface_t* Drawn(CaaMedia* picture, int w, int h) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  HDC hdc = GdiCreateSurfaceDC(surface, 96, 0);
+  {
+    CaaDC dc(hdc);
+    dc.FillRect(RECT{0, 0, w, h}, RGB(255, 255, 255));
+    if (picture && picture->GetFormat()) picture->GetFormat()->Draw(dc, RECT{0, 0, w, h}, false, false);
+  }
+  GdiFlush();
+  DeleteDC(hdc);
+  cairo_surface_flush(surface);
+  return surface;
+}
+
+// The share of the surface in a colour: each channel within its range.
+struct Hue {
+  int r0, r1, g0, g1, b0, b1;
+};
+
+double Share(cairo_surface_t* s, const Hue& hue) {
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  long in = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t p = data_test::Pixel(s, x, y);
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      in += r >= hue.r0 && r <= hue.r1 && g >= hue.g0 && g <= hue.g1 && b >= hue.b0 && b <= hue.b1;
+    }
+  return double(in) / double(w * h);
+}
+
+// The traffic lights' lamps are dark when off and shine in their own colours when on, from
+// pictures the document carries inside itself.
+TEST_F(Samples, EachTrafficLightShinesInItsOwnColour) {
+  const KorvaneSample* lights = nullptr;
+  for (const KorvaneSample& s : KorvaneSamples())
+    if (std::u16string(s.file) == u"Traffic lights.wqs") lights = &s;
+  ASSERT_NE(lights, nullptr);
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OpenDocumentFile(AaSystemPath(ShippedPath(*lights).string())));
+  struct Lamp {
+    const char16_t* title;
+    Hue shining;
+  };
+  const Lamp lamps[] = {{u"red", {180, 255, 0, 90, 0, 80}},
+                        {u"amber", {200, 255, 120, 200, 0, 80}},
+                        {u"green", {0, 100, 130, 200, 0, 110}}};
+  const CsoObjectArray& objects = doc.GetSystem()->GetEntity().GetObjects();
+  int found = 0;
+  for (const Lamp& lamp : lamps) {
+    SCOPED_TRACE(fs::path(std::u16string(lamp.title)).string());
+    CsvDeviceVisual* visual = nullptr;
+    for (int32_t i = 0; i < objects.GetSize(); ++i) {
+      auto* device = dynamic_cast<CsdDevice*>(objects.GetAt(i));
+      if (device && device->GetTitle() == CxxTString(lamp.title))
+        visual = dynamic_cast<CsvDeviceVisual*>(doc.GetSystem()->GetScene().FindItem(device));
+    }
+    ASSERT_NE(visual, nullptr);
+    ++found;
+    ASSERT_EQ(visual->Media().GetFrameCount(), 2);
+    for (int32_t frame = 0; frame < 2; ++frame) {
+      CaaMedia* picture = visual->Media().GetFrame(frame);
+      ASSERT_NE(picture, nullptr) << frame;
+      EXPECT_EQ(picture->GetSource(), kCaaSourceEmbedded) << frame;
+      cairo_surface_t* s = Drawn(picture, 64, 64);
+      if (frame == 0)
+        EXPECT_LT(Share(s, lamp.shining), 0.01) << "lit when off";
+      else
+        EXPECT_GT(Share(s, lamp.shining), 0.08) << "not lit in its colour";
+      cairo_surface_destroy(s);
+    }
+  }
+  EXPECT_EQ(found, 3);
 }
 
 TEST_F(Samples, ShippedThumbnailsAreReadable) {
