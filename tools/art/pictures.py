@@ -506,15 +506,21 @@ def voltmeter(high):
 
 
 def light_switch(on):
+    """A light-operated switch: a sensor board whose lens sees the light, and the switch it
+    closes when light falls on it."""
     def draw(p):
-        p.rect(10, 6, 44, 52, "#f4f4ee", INK, 2, rx=4)
-        p.rect(24, 16, 16, 32, WHITE, INK, 1.5, rx=2)
         if on:
-            p.polygon([(24, 16), (40, 16), (38, 30), (26, 30)], "#d8d8d0", INK, 1.5)
-            p.circle(32, 52, 2.5, GREEN)
-        else:
-            p.polygon([(26, 34), (38, 34), (40, 48), (24, 48)], "#d8d8d0", INK, 1.5)
-            p.circle(32, 52, 2.5, OFF_GREY)
+            p.circle(9, 8, 6, YELLOW, ORANGE, 1.5)
+            p.arrow(13, 13, 19, 25, ORANGE, 2.5)
+            p.arrow(21, 7, 25, 22, ORANGE, 2.5)
+        p.rect(6, 24, 52, 30, "#2b3a55", INK, 2, rx=4)
+        p.circle(21, 39, 9, "#fff3a0" if on else "#4a5468", INK, 2)
+        p.circle(18, 36, 2.5, WHITE if on else "#7a8498")
+        # The switch: open while dark, closed in the light.
+        p.circle(38, 46, 2.5, WHITE)
+        p.circle(52, 46, 2.5, WHITE)
+        p.line(38, 46, 52, 46 if on else 32, WHITE, 2.5)
+        p.circle(45, 30, 2.5, GREEN if on else OFF_GREY)
     return draw
 
 
