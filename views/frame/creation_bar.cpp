@@ -31,43 +31,42 @@ constexpr CvwBarSizes kGateSizes[] = {
     {4, 30, 29, 23, 22, 0, 613, 0, 0xC0C0C0, true},
 };
 
-// A kind's default picture, s pixels square with a pixel's margin, on a clear ground: the
-// strip's key colour would fringe the smoothed edges of the picture.
-wxBitmap DrawKindImage(CcdMedia* media, int32_t kind, int s) {
+// A kind's default picture, s pixels square with a pixel's margin, drawn into the strip at x.
+void DrawKindImage(CcdMedia* media, int32_t kind, int s, wxImage& strip, int at) {
+  CaaMedia* picture = media ? media->KindPicture(kind) : nullptr;
+  CaaMediaFormat* format = picture ? picture->GetFormat() : nullptr;
+  if (!format) return;
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, s, s);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
-    return wxBitmap();
+    return;
   }
   cairo_t* cr = cairo_create(surface);
-  CaaMedia* picture = media ? media->KindPicture(kind) : nullptr;
-  if (HDC dc = picture ? GdiCreateCairoDC(cr, s, s, 96) : nullptr) {
+  if (HDC dc = GdiCreateCairoDC(cr, s, s, 96)) {
     CaaDC wrapper(dc);
     const RECT rect{1, 1, s - 1, s - 1};
     // Drawn by its format, keeping the picture's proportions.
-    if (CaaMediaFormat* format = picture->GetFormat()) format->Draw(wrapper, rect, false, true);
+    format->Draw(wrapper, rect, false, true);
     DeleteDC(dc);
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface);
-  wxImage image(s, s);
-  image.InitAlpha();
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   for (int y = 0; y < s; ++y)
     for (int x = 0; x < s; ++x) {
       const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
       const unsigned alpha = pixel >> 24;
+      if (alpha == 0) continue;
       // Cairo keeps the colours multiplied by their alpha.
       auto channel = [&](int shift) {
         const unsigned c = (pixel >> shift) & 0xFF;
-        return static_cast<unsigned char>(alpha ? std::min(255u, c * 255 / alpha) : 0);
+        return static_cast<unsigned char>(std::min(255u, c * 255 / alpha));
       };
-      image.SetRGB(x, y, channel(16), channel(8), channel(0));
-      image.SetAlpha(x, y, static_cast<unsigned char>(alpha));
+      strip.SetRGB(at + x, y, channel(16), channel(8), channel(0));
+      strip.SetAlpha(at + x, y, static_cast<unsigned char>(alpha));
     }
   cairo_surface_destroy(surface);
-  return wxBitmap(image);
 }
 
 }  // namespace
@@ -147,10 +146,10 @@ bool CBarCreate::LayoutButtons() {
 
 bool CBarCreate::LoadImages() {
   const CvwBarSizes& sizes = GetSizes();
-  std::vector<wxBitmap> images = CvwLoadStrip(
-      sizes.creationBitmap, sizes.imageW, sizes.plainToolBar ? 0xC0C0C0 : sizes.creationKey);
-  images.resize(kCommandCount);
-  SetImages(std::move(images));
+  CaaToolImages& images = BeginImages();
+  images.LoadState(kAaStateNormal, sizes.imageW, kAaListColour32, sizes.creationBitmap,
+                   sizes.creationKey);
+  EndImages();
   return true;
 }
 
@@ -165,14 +164,6 @@ const CvwBarSizes& CBarGate::GetSizes() const {
   }
 }
 
-bool CBarGate::LoadImages() {
-  const CvwBarSizes& sizes = GetSizes();
-  std::vector<wxBitmap> images = CvwLoadStrip(sizes.creationBitmap, sizes.imageW, sizes.creationKey);
-  images.resize(kCommandCount);
-  SetImages(std::move(images));
-  return true;
-}
-
 bool CBarGate::LayoutButtons() {
   std::vector<CvwListEntry> list;
   for (int32_t entry : CcvCreationBarOf(GetKind()).buttons) list.push_back({true, entry});
@@ -184,7 +175,7 @@ bool CBarGate::LayoutButtons() {
 
 bool CBarGenCreate::BuildButtons() {
   CscSystem* system = CurrentModes().system;
-  std::vector<wxBitmap> images(kCommandCount);
+  CaaToolImages& images = BeginImages();
   if (system) {
     const int index = GetHandle() ? wxDisplay::GetFromWindow(this) : wxNOT_FOUND;
     const wxDisplay display(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index));
@@ -194,21 +185,40 @@ bool CBarGenCreate::BuildButtons() {
     m_sizes = CvwBarSizes{0, side.button, side.button, side.image, side.image, 0, 0, 0,
                           kKeyColour, false};
     m_separator = side.separator;
-    CcdMedia* media = system->GetDocumentPart();
-    for (int32_t entry : CcvCreationBarOf(GetKind()).buttons)
-      if (entry >= 0)
-        images[static_cast<size_t>(entry)] =
-            DrawKindImage(media, kCreationCommands[entry].kind, side.image);
+    const wxBitmap strip = DrawKindImages(system->GetDocumentPart(), side.image);
+    if (strip.IsOk())
+      images.SetStateBitmap(kAaStateNormal, side.image, kAaListColour32, strip, kKeyColour);
+    m_drawn = true;
   } else {
     // Without a system: the large creation strip.
     m_sizes = CvwBarSizesFor(2);
     m_separator = 24;
-    std::vector<wxBitmap> strip = CvwLoadStrip(m_sizes.creationBitmap, m_sizes.imageW, kKeyColour);
-    strip.resize(kCommandCount);
-    images = std::move(strip);
+    m_drawn = false;
+    images.LoadState(kAaStateNormal, m_sizes.imageW, kAaListColour32, m_sizes.creationBitmap,
+                     kKeyColour);
   }
-  SetImages(std::move(images));
+  EndImages();
   return true;
+}
+
+wxBitmap CBarGenCreate::DrawKindImages(CcdMedia* media, int s) const {
+  int32_t count = 0;
+  for (int32_t entry : CcvCreationBarOf(GetKind()).buttons) count += entry >= 0;
+  if (count == 0 || s < 1) return wxBitmap();
+  // The key colour under a clear ground: the pictures' smoothed edges keep their own colour
+  // instead of a fringe of the key.
+  wxImage strip(count * s, s, false);
+  if (!strip.IsOk()) return wxBitmap();
+  strip.SetRGB(wxRect(0, 0, count * s, s), kKeyR, kKeyG, kKeyB);
+  strip.InitAlpha();
+  std::fill_n(strip.GetAlpha(), static_cast<size_t>(count) * s * s, 0);
+  int32_t k = 0;
+  for (int32_t entry : CcvCreationBarOf(GetKind()).buttons) {
+    if (entry < 0) continue;
+    DrawKindImage(media, kCreationCommands[entry].kind, s, strip, k * s);
+    ++k;
+  }
+  return wxBitmap(strip);
 }
 
 bool CBarGenCreate::LayoutButtons() {

@@ -9,6 +9,7 @@
 #include "views/creation/creation_bars.h"
 #include "views/frame/tool_bar.h"
 
+class CcdMedia;
 class CscSystem;
 
 class CBarCreate : public CWrenBar {
@@ -75,7 +76,6 @@ class CBarGate final : public CBarCreate {
   CBarGate(int32_t largeToolBars, ModeSource modes)
       : CBarCreate(CcvCreationBar::kGate, largeToolBars, std::move(modes)) {}
   const CvwBarSizes& GetSizes() const override;
-  bool LoadImages() override;
   bool LayoutButtons() override;
 };
 
@@ -89,8 +89,19 @@ class CBarGenCreate : public CBarCreate {
   bool LayoutButtons() override;
   bool BuildButtons();
   int32_t GetSeparatorWidth() const { return m_separator; }
+  // The strip of the bar's buttons in list order, each the default picture of its kind on
+  // the key colour, s pixels square; invalid when it cannot be made.
+  wxBitmap DrawKindImages(CcdMedia* media, int s) const;
+
+ protected:
+  // Drawn images are numbered by the buttons in list order; the creation strip that stands
+  // in without a system is in table order.
+  int32_t ImageOf(int32_t ordinal, int32_t index) const override {
+    return m_drawn ? ordinal : index;
+  }
 
  private:
+  bool m_drawn = false;
   CvwBarSizes m_sizes = CvwBarSizesFor(2);
   int32_t m_separator = 24;
 };

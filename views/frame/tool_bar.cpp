@@ -1,8 +1,6 @@
 #include "views/frame/tool_bar.h"
 
-#include <wx/artprov.h>
 #include <wx/dcbuffer.h>
-#include <wx/dir.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/settings.h>
@@ -10,8 +8,8 @@
 
 #include <algorithm>
 
-#include "platform/folders.h"
 #include "views/frame/status_bar.h"
+#include "views/frame/theme_images.h"
 
 namespace {
 
@@ -20,60 +18,7 @@ std::function<bool()>& PrintPreviewTest() {
   return test;
 }
 
-// Standard actions that the desktop's icon theme draws, until the bar's own strips exist.
-struct ThemeIcon {
-  int32_t command;
-  const char* art;
-};
-constexpr ThemeIcon kThemeIcons[] = {
-    {57600, "document-new"},        {33029, "go-home"},
-    {57603, "document-save"},       {57637, "edit-paste"},
-    {57607, "document-print"},      {51167, "help-browser"},
-    {32952, "zoom-out"},            {32953, "zoom-fit-best"},
-    {32951, "zoom-in"},             {32935, "media-playback-stop"},
-    {32937, "media-playback-pause"}, {32938, "media-playback-start"},
-    {57643, "edit-undo"},           {57644, "edit-redo"},
-    {57632, "edit-delete"},         {33050, "edit-copy"},
-};
-
-// The program folder's file, found ignoring case; empty when absent.
-wxString FindProgramFile(const wxString& relative) {
-  wxString folder = wxString::FromUTF8(PlatProgramDir());
-  wxArrayString parts = wxSplit(relative, '/');
-  for (size_t i = 0; i < parts.size(); ++i) {
-    wxDir dir(folder);
-    if (!dir.IsOpened()) return wxString();
-    wxString name;
-    bool found = false;
-    for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name))
-      if (name.CmpNoCase(parts[i]) == 0) {
-        found = true;
-        break;
-      }
-    if (!found) return wxString();
-    folder = folder + "/" + name;
-  }
-  return folder;
-}
-
-// The bitmap strip of an id cut into images of a width, the key colour transparent.
-std::vector<wxBitmap> LoadStrip(uint32_t id, int imageW, uint32_t key) {
-  std::vector<wxBitmap> out;
-  const wxString path = FindProgramFile(wxString::Format("RES/Bitmaps/%u.png", id));
-  if (path.empty()) return out;
-  wxImage strip(path, wxBITMAP_TYPE_PNG);
-  if (!strip.IsOk() || imageW <= 0) return out;
-  if (key) strip.SetMaskColour((key >> 16) & 0xFF, (key >> 8) & 0xFF, key & 0xFF);
-  for (int x = 0; x + imageW <= strip.GetWidth(); x += imageW)
-    out.emplace_back(strip.GetSubImage(wxRect(x, 0, imageW, strip.GetHeight())));
-  return out;
-}
-
 }  // namespace
-
-std::vector<wxBitmap> CvwLoadStrip(uint32_t id, int imageW, uint32_t key) {
-  return LoadStrip(id, imageW, key);
-}
 
 void CvwCommandTexts(int32_t command, wxString& status, wxString& tip) {
   const wxString text = CvwText(static_cast<unsigned>(command));
@@ -85,7 +30,9 @@ void CvwCommandTexts(int32_t command, wxString& status, wxString& tip) {
 
 CWrenBar::CWrenBar(int32_t largeToolBars) : m_largeToolBars(largeToolBars) {}
 
-CWrenBar::~CWrenBar() = default;
+CWrenBar::~CWrenBar() {
+  m_toolImages.DetachAll(*this);
+}
 
 void CWrenBar::SetPrintPreviewTest(std::function<bool()> test) {
   PrintPreviewTest() = std::move(test);
@@ -118,7 +65,8 @@ bool CWrenBar::CreateBarWindow(wxWindow* parent, int id) {
 
 int CWrenBar::DestroyAndReset() {
   if (!GetHandle()) return 0;
-  m_images.clear();
+  m_toolImages.DetachAll(*this);
+  m_toolImages.ClearAll();
   m_entries.clear();
   m_buttons.clear();
   m_dragCommand = 0;
@@ -159,6 +107,7 @@ void CWrenBar::SetEntries(std::vector<CvwBarEntry> entries) {
     if (e.index >= 0) {
       Button b;
       b.index = e.index;
+      b.image = ImageOf(static_cast<int32_t>(m_buttons.size()), e.index);
       b.command = GetCommand(e.index);
       b.rect = m_vertical ? wxRect(0, at, sizes.buttonW, sizes.buttonH)
                           : wxRect(at, 0, sizes.buttonW, sizes.buttonH);
@@ -203,6 +152,46 @@ bool CWrenBar::IsButtonChecked(int32_t command) const {
   for (const Button& b : m_buttons)
     if (b.command == command) return b.checked;
   return false;
+}
+
+int32_t CWrenBar::GetButtonImage(int32_t command) const {
+  for (const Button& b : m_buttons)
+    if (b.command == command) return b.image;
+  return -1;
+}
+
+wxImageList* CWrenBar::SetStateImageList(int state, wxImageList* list) {
+  if (state < 0 || state >= kAaStateCount) return nullptr;
+  wxImageList* previous = m_lists[static_cast<size_t>(state)];
+  m_lists[static_cast<size_t>(state)] = list;
+  if (previous != list && GetHandle() && !IsBeingDeleted()) Refresh(false);
+  return previous;
+}
+
+wxBitmap CWrenBar::GetStateImage(int state, int32_t image) const {
+  if (state < 0 || state >= kAaStateCount || image < 0) return wxBitmap();
+  auto from = [image](const wxImageList* list) {
+    return list && image < list->GetImageCount() ? list->GetBitmap(image) : wxBitmap();
+  };
+  if (wxBitmap own = from(m_lists[static_cast<size_t>(state)]); own.IsOk()) return own;
+  // Without a list of its own a state is drawn from the normal image, in the bar's own way:
+  // grey and faded when disabled (fading alone leaves a red still red); a hot button shows
+  // its image on the highlight.
+  const wxBitmap normal = from(m_lists[kAaStateNormal]);
+  if (state == kAaStateDisabled && normal.IsOk())
+    return wxBitmap(normal.ConvertToImage().ConvertToGreyscale().ConvertToDisabled());
+  return normal;
+}
+
+CaaToolImages& CWrenBar::BeginImages() {
+  m_toolImages.DetachAll(*this);
+  m_toolImages.ClearAll();
+  return m_toolImages;
+}
+
+void CWrenBar::EndImages() {
+  m_toolImages.AttachAll(*this);
+  Refresh(false);
 }
 
 wxWindow* CWrenBar::CommandTarget() const {
@@ -354,10 +343,9 @@ void CWrenBar::OnPaint(wxPaintEvent&) {
       dc.SetBrush(wxBrush(down ? highlight.ChangeLightness(150) : highlight.ChangeLightness(180)));
       dc.DrawRoundedRectangle(wxRect(b.rect).Deflate(1), 3);
     }
-    if (b.index < 0 || b.index >= static_cast<int32_t>(m_images.size())) continue;
-    const wxBitmap& image = m_images[static_cast<size_t>(b.index)];
-    if (!image.IsOk()) continue;
-    const wxBitmap shown = b.enabled ? image : image.ConvertToDisabled();
+    const wxBitmap shown =
+        GetStateImage(!b.enabled ? kAaStateDisabled : hot ? kAaStateHot : kAaStateNormal, b.image);
+    if (!shown.IsOk()) continue;
     const int ix = b.rect.x + (b.rect.width - shown.GetWidth()) / 2 + (down ? 1 : 0);
     const int iy = b.rect.y + (b.rect.height - shown.GetHeight()) / 2 + (down ? 1 : 0);
     dc.DrawBitmap(shown, ix, iy, true);
@@ -412,18 +400,19 @@ bool CBarTool::LayoutButtons() {
 
 bool CBarTool::LoadImages() {
   const CvwBarSizes& sizes = GetSizes();
-  std::vector<wxBitmap> images =
-      LoadStrip(sizes.mainBitmap, sizes.imageW, sizes.plainToolBar ? 0xC0C0C0 : sizes.mainKey);
-  images.resize(CvwMainToolCommands().size());
-  for (const ThemeIcon& icon : kThemeIcons) {
-    for (const CvwToolCommand& c : CvwMainToolCommands()) {
-      if (c.command != icon.command || images[static_cast<size_t>(c.index)].IsOk()) continue;
-      images[static_cast<size_t>(c.index)] = wxArtProvider::GetBitmap(
-          icon.art, wxART_TOOLBAR, wxSize(sizes.imageW, sizes.imageH));
-    }
+  CaaToolImages& images = BeginImages();
+  wxImage strip = CaaLoadBitmapResource(sizes.mainBitmap);
+  // Without the program's strip the theme's standard actions still show.
+  if (!strip.IsOk()) {
+    strip.Create(static_cast<int>(CvwMainToolCommands().size()) * sizes.imageW, sizes.imageH);
+    strip.SetRGB(wxRect(0, 0, strip.GetWidth(), strip.GetHeight()), (sizes.mainKey >> 16) & 0xFF,
+                 (sizes.mainKey >> 8) & 0xFF, sizes.mainKey & 0xFF);
   }
-  SetImages(std::move(images));
-  return true;
+  CvwPutThemeIcons(strip, sizes.imageW, sizes.mainKey, CvwDesktopThemeArt);
+  images.SetStateBitmap(kAaStateNormal, sizes.imageW, kAaListColour32, wxBitmap(strip),
+                        sizes.mainKey);
+  EndImages();
+  return images.IsReady(kAaStateNormal);
 }
 
 CBarTool* CvwBuildMainToolBar(wxFrame* frame, int32_t largeToolBars, CBarTool::ModeSource modes) {

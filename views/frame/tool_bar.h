@@ -8,16 +8,18 @@
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
 
+#include "uikit/bars/tool_images.h"
 #include "views/frame/tool_layout.h"
 
 class wxFrame;
 
-class CWrenBar : public wxControl {
+class CWrenBar : public wxControl, public CaaToolBarControl {
  public:
   explicit CWrenBar(int32_t largeToolBars);
   ~CWrenBar() override;
@@ -65,9 +67,23 @@ class CWrenBar : public wxControl {
 
   wxSize DoGetBestSize() const override;
 
+  // The control's side of the image set: the lists it draws its buttons from, one a state.
+  wxImageList* SetStateImageList(int state, wxImageList* list) override;
+  // What a button with an image number shows in a state: the state's own list where the bar
+  // has one, else the normal image, greyed for a disabled button. Invalid when none.
+  wxBitmap GetStateImage(int state, int32_t image) const;
+  // The image number of a command's button, -1 when the bar has no such button.
+  int32_t GetButtonImage(int32_t command) const;
+  const CaaToolImages& GetToolImages() const { return m_toolImages; }
+
  protected:
-  // Images for the table indexes (any may be invalid); the bar draws disabled and hot states.
-  void SetImages(std::vector<wxBitmap> images) { m_images = std::move(images); }
+  // The image sets' calling order: everything given back and cleared, then the bar fills
+  // its states, then every ready state is installed.
+  CaaToolImages& BeginImages();
+  void EndImages();
+  // The image number of the button at a place among the buttons with a table index; the
+  // table index unless a bar numbers its images otherwise.
+  virtual int32_t ImageOf(int32_t ordinal, int32_t index) const { return index; }
   void SetEntries(std::vector<CvwBarEntry> entries);
   // Where commands go: the owner, else the parent.
   wxWindow* CommandTarget() const;
@@ -75,6 +91,7 @@ class CWrenBar : public wxControl {
  private:
   struct Button {
     int32_t index = -1;
+    int32_t image = -1;
     int32_t command = 0;
     wxRect rect;
     bool enabled = true;
@@ -93,7 +110,8 @@ class CWrenBar : public wxControl {
 
   int32_t m_largeToolBars;
   bool m_vertical = false;
-  std::vector<wxBitmap> m_images;
+  CaaToolImages m_toolImages;
+  std::array<wxImageList*, kAaStateCount> m_lists{};
   std::vector<CvwBarEntry> m_entries;
   std::vector<Button> m_buttons;
   int32_t m_dragCommand = 0;
@@ -133,6 +151,3 @@ CBarTool* CvwBuildMainToolBar(wxFrame* frame, int32_t largeToolBars, CBarTool::M
 
 // The command's prompt text: the status-line part and the tool tip after "\n".
 void CvwCommandTexts(int32_t command, wxString& status, wxString& tip);
-// The images of a bitmap strip of the program folder, cut at the image width, the key
-// colour (0x00RRGGBB, 0 for none) transparent; empty when the strip is missing.
-std::vector<wxBitmap> CvwLoadStrip(uint32_t id, int imageW, uint32_t key);

@@ -10,8 +10,8 @@ constexpr std::array<CvwBarSizes, 6> kSizes{{
     {1, 30, 29, 23, 22, 636, 635, 0xBFBFBF, 0xC0C0C0, false},
     {2, 39, 39, 32, 32, 632, 631, 0xFC41FC, 0xFC41FC, false},
     {3, 55, 55, 48, 48, 630, 629, 0xFC41FC, 0xFC41FC, false},
-    {4, 23, 22, 16, 15, 2, 7, 0, 0, true},
-    {5, 30, 29, 23, 22, 9, 613, 0, 0, true},
+    {4, 23, 22, 16, 15, 2, 7, 0xC0C0C0, 0xC0C0C0, true},
+    {5, 30, 29, 23, 22, 9, 613, 0xC0C0C0, 0xC0C0C0, true},
 }};
 
 constexpr std::array<CvwToolCommand, 36> kCommands{{

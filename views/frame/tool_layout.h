@@ -12,9 +12,10 @@ struct CvwBarSizes {
   int32_t imageW, imageH;
   uint32_t mainBitmap;      // strip of the main tool bar's images
   uint32_t creationBitmap;  // strip of the creation bars' images
-  uint32_t mainKey;         // transparent colour of the main strip (0x00RRGGBB), 0 for none
+  uint32_t mainKey;         // transparent colour of the main strip (0x00RRGGBB)
   uint32_t creationKey;
-  bool plainToolBar;        // an ordinary tool-bar bitmap rather than a 32-bit strip
+  // An ordinary tool-bar bitmap rather than a 32-bit strip; its button-face grey is the key.
+  bool plainToolBar;
 };
 
 // The row of an option value; any value outside 0-5 takes the row of 0.

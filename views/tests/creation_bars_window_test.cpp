@@ -178,4 +178,55 @@ TEST_F(CreationBars, TheDrawnBarsPaintTheKindsPicturesAtASideFittedToTheScreen) 
   EXPECT_LT(CountPixels(strip, first, face, 4), first.width * first.height) << "an image is drawn";
 }
 
+TEST_F(CreationBars, EveryStateOfEveryBarsImagesHasItsImageSizeAtEveryOption) {
+  using B = CcvCreationBar;
+  for (int32_t option = 0; option <= 5; ++option)
+    for (B kind : {B::kInput, B::kOutput, B::kLine, B::kGate}) {
+      CBarCreate* bar = Bar(kind);
+      bar->SetLargeToolBars(option);
+      ASSERT_TRUE(bar->LoadImages());
+      ASSERT_TRUE(bar->LayoutButtons());
+      const CvwBarSizes& sizes = bar->GetSizes();
+      // The bitmap bars number their images by the table.
+      const int32_t first = CcvCreationBarOf(kind).buttons[0];
+      const int32_t image = bar->GetButtonImage(kCreationCommands[first].command);
+      EXPECT_EQ(image, first);
+      for (int state : {kAaStateNormal, kAaStateDisabled, kAaStateHot}) {
+        const wxBitmap shown = bar->GetStateImage(state, image);
+        ASSERT_TRUE(shown.IsOk()) << "option " << option << " state " << state;
+        EXPECT_EQ(shown.GetSize(), wxSize(sizes.imageW, sizes.imageH))
+            << "option " << option << " bar " << static_cast<int>(kind) << " state " << state;
+      }
+      const wxImage disabled = bar->GetStateImage(kAaStateDisabled, image).ConvertToImage();
+      for (int y = 0; y < disabled.GetHeight(); ++y)
+        for (int x = 0; x < disabled.GetWidth(); ++x)
+          ASSERT_TRUE(disabled.GetAlpha(x, y) == 0 ||
+                      (disabled.GetRed(x, y) == disabled.GetGreen(x, y) &&
+                       disabled.GetGreen(x, y) == disabled.GetBlue(x, y)))
+              << "disabled is grey: option " << option << " at " << x << "," << y;
+    }
+}
+
+TEST_F(CreationBars, DrawnImagesAreNumberedInListOrderAndTheStandInStripByTheTable) {
+  CBarGenCreate* sensor = dynamic_cast<CBarGenCreate*>(Bar(CcvCreationBar::kSensor));
+  ASSERT_NE(sensor, nullptr);
+  // 51014 is the second button of the bar and the fourteenth of the table.
+  SetModes(nullptr, 0, 0);
+  ASSERT_TRUE(sensor->LoadImages());
+  ASSERT_TRUE(sensor->LayoutButtons());
+  EXPECT_EQ(sensor->GetButtonImage(51014), 14);
+  EXPECT_EQ(sensor->GetStateImage(kAaStateNormal, 14).GetSize(), wxSize(32, 32));
+  SetModes(doc_.GetSystem(), 0, 0);
+  ASSERT_TRUE(sensor->LoadImages());
+  ASSERT_TRUE(sensor->LayoutButtons());
+  EXPECT_EQ(sensor->GetButtonImage(51014), 1);
+  const CvwBarSizes& sizes = sensor->GetSizes();
+  const wxImageList* list = sensor->GetToolImages().GetImageList(kAaStateNormal);
+  ASSERT_NE(list, nullptr);
+  int32_t buttons = 0;
+  for (int32_t entry : CcvCreationBarOf(CcvCreationBar::kSensor).buttons) buttons += entry >= 0;
+  EXPECT_EQ(list->GetImageCount(), buttons);
+  EXPECT_EQ(list->GetSize(), wxSize(sizes.imageW, sizes.imageH));
+}
+
 }  // namespace

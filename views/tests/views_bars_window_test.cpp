@@ -6,9 +6,11 @@
 #include <wx/tooltip.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "views/base/view_tools.h"
 #include "views/frame/container_view.h"
 #include "views/frame/status_bar.h"
+#include "views/frame/theme_images.h"
 #include "views/frame/tool_bar.h"
 #include "views/frame/wren_split.h"
 
@@ -74,6 +77,10 @@ class BarsFrame final : public wxFrame {
 
  protected:
   bool TryBefore(wxEvent& event) override {
+    if (event.GetEventType() == wxEVT_UPDATE_UI && disabled.count(event.GetId())) {
+      static_cast<wxUpdateUIEvent&>(event).Enable(false);
+      return true;
+    }
     if (split && split->RouteEvent(event)) return true;
     return wxFrame::TryBefore(event);
   }
@@ -85,6 +92,8 @@ class BarsFrame final : public wxFrame {
   CWrenSplit* split = nullptr;
   // Commands that reached the frame itself, past the views.
   std::vector<int> direct;
+  // Commands whose buttons the frame disables.
+  std::set<int> disabled;
 };
 
 class ViewsBars : public DocumentTest {
@@ -140,6 +149,21 @@ class ViewsBars : public DocumentTest {
   CsmEditServices* previousModule_ = nullptr;
   CcvToolHooks* previousTools_ = nullptr;
 };
+
+// The box around the pixels of an area that are not the face colour.
+wxRect DrawnBox(const wxImage& shot, const wxRect& area, const wxColour& face) {
+  const wxRect clipped = area.Intersect(wxRect(wxPoint(0, 0), shot.GetSize()));
+  int left = clipped.GetRight() + 1, top = clipped.GetBottom() + 1, right = -1, bottom = -1;
+  for (int y = clipped.y; y <= clipped.GetBottom(); ++y)
+    for (int x = clipped.x; x <= clipped.GetRight(); ++x)
+      if (CountPixels(shot, wxRect(x, y, 1, 1), face, 6) == 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  return right < 0 ? wxRect() : wxRect(left, top, right - left + 1, bottom - top + 1);
+}
 
 TEST_F(ViewsBars, TheConnectionsPaneSitsInsideAWhiteFrameInDesign) {
   ClickAt(frame->bar, Centre(32925));
@@ -202,6 +226,8 @@ TEST_F(ViewsBars, AModuleShowsItsScriptAsATipAndNothingWhenTipsAreOff) {
 }
 
 TEST_F(ViewsBars, TheMainToolBarSpansTheFrameAtEveryToolBarSize) {
+  // Off the bar, so that no button is drawn hot.
+  MoveTo(frame->split, wxPoint(20, 200));
   const int width = frame->GetClientSize().x;
   for (int32_t size = 0; size <= 5; ++size) {
     frame->BuildBar(size);
@@ -243,7 +269,170 @@ TEST_F(ViewsBars, TheMainToolBarSpansTheFrameAtEveryToolBarSize) {
       EXPECT_GT(run.width * run.height - CountPixels(shot, run, face, 6),
                 sizes.imageW * sizes.imageH / 8)
           << "the Run button's image at size " << size;
+      // The Run picture nearly fills its image, so what is drawn spans the image size.
+      const wxRect drawn = DrawnBox(shot, run, face);
+      EXPECT_LE(drawn.width, sizes.imageW) << size;
+      EXPECT_LE(drawn.height, sizes.imageH) << size;
+      EXPECT_GE(drawn.width, sizes.imageW * 7 / 10) << size;
+      EXPECT_GE(drawn.height, sizes.imageH * 7 / 10) << size;
     }
+  }
+}
+
+// Opaque pixels with a clear colour, not a grey.
+int Colourful(const wxImage& image, const wxRect& area) {
+  const wxRect clipped = area.Intersect(wxRect(wxPoint(0, 0), image.GetSize()));
+  int count = 0;
+  for (int y = clipped.y; y <= clipped.GetBottom(); ++y)
+    for (int x = clipped.x; x <= clipped.GetRight(); ++x) {
+      if (image.HasAlpha() && image.GetAlpha(x, y) < 128) continue;
+      const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+      count += std::max({r, g, b}) - std::min({r, g, b}) > 48;
+    }
+  return count;
+}
+
+TEST_F(ViewsBars, EveryButtonStateHasTheSizesImageAndADisabledButtonShowsGrey) {
+  MoveTo(frame->split, wxPoint(20, 200));
+  for (int32_t size = 0; size <= 5; ++size) {
+    frame->BuildBar(size);
+    const CvwBarSizes& sizes = CvwBarSizesFor(size);
+    // Run and Input Sensor are the program's own pictures, Save the theme's.
+    for (int32_t command : {32809, 33087, 57603}) {
+      const int32_t image = frame->bar->GetButtonImage(command);
+      ASSERT_GE(image, 0) << command;
+      for (int state : {kAaStateNormal, kAaStateDisabled, kAaStateHot}) {
+        const wxBitmap shown = frame->bar->GetStateImage(state, image);
+        ASSERT_TRUE(shown.IsOk()) << command << " state " << state;
+        EXPECT_EQ(shown.GetSize(), wxSize(sizes.imageW, sizes.imageH))
+            << command << " state " << state << " size " << size;
+      }
+      const wxImage normal = frame->bar->GetStateImage(kAaStateNormal, image).ConvertToImage();
+      const wxImage disabled = frame->bar->GetStateImage(kAaStateDisabled, image).ConvertToImage();
+      const wxRect all(wxPoint(0, 0), normal.GetSize());
+      if (command != 57603) {
+        EXPECT_GT(Colourful(normal, all), 4) << command << " size " << size;
+      }
+      EXPECT_EQ(Colourful(disabled, all), 0) << command << " size " << size;
+      int opaque = 0;
+      for (int y = 0; y < disabled.GetHeight(); ++y)
+        for (int x = 0; x < disabled.GetWidth(); ++x) opaque += disabled.GetAlpha(x, y) > 128;
+      EXPECT_GT(opaque, sizes.imageW * sizes.imageH / 8) << "still drawn: " << command;
+    }
+  }
+
+  // On the screen: the Run button, green while enabled, turns grey when the frame disables it.
+  frame->BuildBar(2);
+  const wxRect run = frame->bar->GetButtonRect(32809);
+  wxImage shot =
+      WaitForScreen(frame->bar, [&](const wxImage& s) { return Colourful(s, run) > 20; });
+  EXPECT_GT(Colourful(shot, run), 20);
+  frame->disabled.insert(32809);
+  ASSERT_TRUE(WaitFor([&] { return !frame->bar->IsButtonEnabled(32809); }));
+  shot = WaitForScreen(frame->bar, [&](const wxImage& s) { return Colourful(s, run) == 0; });
+  SaveScreenshot(shot, "views_toolbar_run_disabled");
+  EXPECT_EQ(Colourful(shot, run), 0);
+  const wxColour face(shot.GetRed(0, 0), shot.GetGreen(0, 0), shot.GetBlue(0, 0));
+  EXPECT_GT(run.width * run.height - CountPixels(shot, run, face, 6), 32 * 32 / 8)
+      << "greyed, not gone";
+}
+
+// How far, on average over the image's place in a button, the screen is from an image drawn
+// over the face colour.
+double Distance(const wxImage& shot, const wxRect& button, const wxImage& image,
+                const wxColour& face) {
+  const int x0 = button.x + (button.width - image.GetWidth()) / 2;
+  const int y0 = button.y + (button.height - image.GetHeight()) / 2;
+  double sum = 0;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x) {
+      const double a = image.HasAlpha() ? image.GetAlpha(x, y) / 255.0 : 1.0;
+      auto over = [&](int c, int f) { return a * c + (1 - a) * f; };
+      sum += std::abs(shot.GetRed(x0 + x, y0 + y) - over(image.GetRed(x, y), face.Red())) +
+             std::abs(shot.GetGreen(x0 + x, y0 + y) - over(image.GetGreen(x, y), face.Green())) +
+             std::abs(shot.GetBlue(x0 + x, y0 + y) - over(image.GetBlue(x, y), face.Blue()));
+    }
+  return sum / (3.0 * image.GetWidth() * image.GetHeight());
+}
+
+TEST_F(ViewsBars, StandardActionsShowTheDesktopThemesIconsAndTheOthersOurOwn) {
+  MoveTo(frame->split, wxPoint(20, 200));
+  for (int32_t size : {0, 1, 4}) {
+    frame->BuildBar(size);
+    const CvwBarSizes& sizes = CvwBarSizesFor(size);
+    const int side = CvwThemeIconSide(sizes.imageW, sizes.imageH);
+    const wxBitmap theme = CvwDesktopThemeArt("document-save", wxSize(side, side));
+    ASSERT_TRUE(theme.IsOk()) << "the desktop's icon theme has no document-save";
+    const wxImage themed = CvwFitThemeIcon(theme, sizes.imageW, sizes.imageH);
+    const wxImage strip = CaaLoadBitmapResource(sizes.mainBitmap);
+    ASSERT_TRUE(strip.IsOk()) << sizes.mainBitmap;
+    auto ours = [&](int32_t command) {
+      wxImage image = strip.GetSubImage(
+          wxRect(CvwMainToolIndexOf(command) * sizes.imageW, 0, sizes.imageW, sizes.imageH));
+      CaaKeyToAlpha(image, sizes.mainKey);
+      return image;
+    };
+    const wxRect save = frame->bar->GetButtonRect(57603);
+    const wxRect home = frame->bar->GetButtonRect(33029);
+    const wxImage shot = WaitForScreen(frame->bar, [&](const wxImage& s) {
+      const wxColour face(s.GetRed(0, 0), s.GetGreen(0, 0), s.GetBlue(0, 0));
+      return Distance(s, save, themed, face) < 6;
+    });
+    SaveScreenshot(shot, "views_toolbar_theme_" + std::to_string(size));
+    const wxColour face(shot.GetRed(0, 0), shot.GetGreen(0, 0), shot.GetBlue(0, 0));
+    const double toTheme = Distance(shot, save, themed, face);
+    EXPECT_LT(toTheme, 6) << "Save shows the theme's icon at size " << size;
+    EXPECT_GT(Distance(shot, save, ours(57603), face), toTheme + 10) << "not our own at " << size;
+    EXPECT_LT(Distance(shot, home, ours(33029), face), 6) << "Home is ours at size " << size;
+  }
+}
+
+TEST(ThemeIcons, AThemesIconTakesAStandardActionsSlotFittedAndTheOthersStay) {
+  struct Case {
+    int w, h;
+    int asked;           // the icon size asked of the theme
+    bool emptyTop;       // the theme's icon has an empty top line, and comes at the asked size
+    bool clearRight;     // the image's right column stays clear
+  };
+  const Case cases[] = {
+      {16, 16, 16, false, false}, {23, 22, 22, false, true}, {48, 48, 48, false, false},
+      // Too tall by a line: trimmed where the line is empty, scaled where it is not.
+      {16, 15, 16, true, false},  {16, 15, 16, false, true},
+  };
+  const int count = static_cast<int>(CvwMainToolCommands().size());
+  const int save = CvwMainToolIndexOf(57603), print = CvwMainToolIndexOf(57607);
+  for (const Case& c : cases) {
+    wxImage strip(count * c.w, c.h);
+    strip.SetRGB(wxRect(0, 0, count * c.w, c.h), 10, 120, 230);
+    strip.SetRGB(print * c.w, 0, 0xFC, 0x41, 0xFC);
+    std::vector<wxSize> asked;
+    // A theme that has Save only.
+    const CvwThemeArt art = [&](const char* name, wxSize size) {
+      asked.push_back(size);
+      if (std::string(name) != "document-save") return wxBitmap();
+      const int side = c.emptyTop ? size.x : 24;
+      wxImage icon(side, side);
+      icon.SetRGB(wxRect(0, 0, side, side), 250, 0, 0);
+      icon.InitAlpha();
+      if (c.emptyTop)
+        for (int x = 0; x < side; ++x) icon.SetAlpha(x, 0, 0);
+      return wxBitmap(icon);
+    };
+    CvwPutThemeIcons(strip, c.w, 0xFC41FC, art);
+    const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+    ASSERT_FALSE(asked.empty());
+    for (const wxSize& size : asked) EXPECT_EQ(size, wxSize(c.asked, c.asked)) << what;
+    ASSERT_TRUE(strip.HasAlpha());
+    EXPECT_NEAR(strip.GetRed(save * c.w + c.w / 2, c.h / 2), 250, 3) << what;
+    EXPECT_GE(strip.GetAlpha(save * c.w + c.w / 2, c.h / 2), 250) << what;
+    if (c.clearRight) {
+      EXPECT_EQ(strip.GetAlpha(save * c.w + c.w - 1, c.h / 2), 0) << what;
+    } else {
+      EXPECT_GE(strip.GetAlpha(save * c.w + c.w - 1, c.h / 2), 250) << what;
+      EXPECT_GE(strip.GetAlpha(save * c.w + c.w - 1, 0), 250) << "the top line is drawn " << what;
+    }
+    EXPECT_EQ(strip.GetBlue(print * c.w + c.w / 2, c.h / 2), 230) << "Print stays ours " << what;
+    EXPECT_EQ(strip.GetAlpha(print * c.w, 0), 0) << "the key colour is clear " << what;
   }
 }
 
