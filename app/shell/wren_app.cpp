@@ -121,6 +121,7 @@ int CWrenApp::OnExit() {
 }
 
 bool CWrenApp::InitInstance() {
+  if (!GetAaGlobal().Start()) return false;
   KorvaneInstallStringTable();
   if (!AaLibStartup() || !AaNumberSymbolsInit()) return false;
   CxxFontSpec::InitDefault();

@@ -98,6 +98,8 @@ class CWrenApp : public CaaApp,
   CWrenRecentFiles& GetRecentFiles() { return m_recent; }
   // The document's title: its file name, or "Untitled".
   std::u16string GetDocTitle() const;
+  // The main window's title after the document's name changed; true.
+  bool ShowDocTitle();
   bool IsOpeningAsNew() const { return m_openAsNew != 0; }
   // The path the start-up opened from the command line, empty for a plain start.
   const std::u16string& GetStartPath() const { return m_startPath; }

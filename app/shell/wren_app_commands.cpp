@@ -31,9 +31,6 @@ namespace {
 constexpr uint32_t kBrowserFailedId = 40;   // "Could not open browser"
 constexpr uint32_t kUntitledId = 61443;     // "Untitled"
 constexpr uint32_t kOpenTitleId = 61440;    // "Open"
-constexpr uint32_t kSaveTitleId = 61441;    // "Save As"
-constexpr uint32_t kAllFilesId = 61442;     // "All Files (*.*)"
-constexpr uint32_t kFilterNameId = 46103;   // "Pelmora Zoket Files (*.wqs)"
 constexpr uint32_t kAskToSaveId = 46102;    // "Save changes to %s?"
 
 constexpr int32_t kCmdFileNew = 57600;
@@ -53,10 +50,6 @@ constexpr int32_t kCmdStartPage = 33086;
 constexpr uint32_t kDocumentsSubFolderId = 200;  // "Pelmora Zoket files"
 
 std::u16string Message(uint32_t id) { return CaaFromWx(CaaMessageText(id)); }
-
-std::u16string DocumentFilter() {
-  return Message(kFilterNameId) + u"|*.wqs|" + Message(kAllFilesId) + u"|*";
-}
 
 // The folder part of a path: up to its last "/", ":" or "\".
 std::u16string FolderOf(const std::u16string& path) {
@@ -143,7 +136,7 @@ bool CWrenApp::OpenDocumentFile(const std::u16string& path) {
 
 void CWrenApp::OnFileOpen() {
   std::u16string path;
-  if (!PromptFileName(GetDocumentsFolder(), path, kOpenTitleId, true, DocumentFilter(),
+  if (!PromptFileName(GetDocumentsFolder(), path, kOpenTitleId, true, m_doc->GetFileFilter(),
                       u"wqs"))
     return;
   if (path.empty()) return;
@@ -169,22 +162,14 @@ void CWrenApp::OnFileRecent(int32_t index) {
   }
 }
 
-bool CWrenApp::OnFileSave() {
-  if (m_doc->GetPathName().empty()) return OnFileSaveAs();
-  return m_doc->DoSave(m_doc->GetPathName());
-}
+bool CWrenApp::OnFileSave() { return m_doc->DoSave(m_doc->GetPathName(), true) && ShowDocTitle(); }
 
-bool CWrenApp::OnFileSaveAs() {
-  std::u16string name = GetDocTitle();
-  if (name.size() > 4 && name.compare(name.size() - 4, 4, u".wqs") == 0) name.resize(name.size() - 4);
-  const std::u16string& current = m_doc->GetPathName();
-  std::u16string folder = current.empty() ? GetDocumentsFolder() : FolderOf(current);
-  std::u16string path = folder + u"\\" + name + u".wqs";
-  if (!PromptFileName(folder, path, kSaveTitleId, false, DocumentFilter(), u"wqs"))
-    return false;
-  if (!m_doc->DoSave(path)) return false;
+bool CWrenApp::OnFileSaveAs() { return m_doc->DoSave(u"", true) && ShowDocTitle(); }
+
+bool CWrenApp::ShowDocTitle() {
+  if (!m_frame) return true;
   const std::u16string title = GetDocTitle();
-  if (m_frame) m_frame->SetTitleWithDoc(&title);
+  m_frame->SetTitleWithDoc(&title);
   return true;
 }
 

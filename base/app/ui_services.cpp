@@ -35,6 +35,11 @@ int32_t CxxUiServices::DoMessageBox(std::u16string_view text, std::u16string_vie
   return CxxUiDefaultAnswer(style);
 }
 
+const std::u16string& CxxUiServices::GetDocumentsFolder() {
+  static const std::u16string none;
+  return none;
+}
+
 CxxUiServices& CxxUi() {
   return gServices ? *gServices : gDefaultServices;
 }

@@ -4,6 +4,7 @@
 // installs the real implementation at start-up; with nothing installed every call does
 // the harmless default (no window is touched), and tests install a recording fake.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // Message-box styles and button ids, with the values of the original platform.
@@ -56,6 +57,18 @@ class CxxUiServices {
   // time (starting again replaces the running one). The default makes no timer (false).
   virtual bool StartPollTimer(uint32_t intervalMs, CxxPollTick tick) { return false; }
   virtual void StopPollTimer() {}
+
+  // The application's file prompt, starting in `folder` with `file` proposed; `file` is the
+  // chosen path on OK. `filter` in the common-dialog form, `defaultExtension` without its
+  // point. The default shows nothing and answers Cancel (false).
+  virtual bool PromptFileName(const std::u16string& folder, std::u16string& file,
+                              uint32_t titleId, bool open, const std::u16string& filter,
+                              const std::u16string& defaultExtension) {
+    return false;
+  }
+  // The folder document prompts start in; empty by default.
+  virtual const std::u16string& GetDocumentsFolder();
+  virtual void SetDocumentsFolder(const std::u16string* folder) {}
 };
 
 // The installed services, or the defaults when none is installed.

@@ -62,6 +62,9 @@ int32_t CxxFontSpecScaledHeight(int32_t size, double zoom);
 // Asks whether a font family is installed; CxxFontSpecFamilyInstalled unless a test
 // installs another (null restores it).
 using CxxFontFamilyProbe = bool (*)(const char16_t* family);
+// The family the drawing layer draws for `family`: itself when installed, else the
+// substitute the font configuration gives it; empty when no font can be made.
+CxxTString CxxFontSpecResolvedFace(const char16_t* family);
 // True when the drawing layer's font for `family` is that family, not a substitute.
 bool CxxFontSpecFamilyInstalled(const char16_t* family);
 void CxxFontSpecSetFamilyProbe(CxxFontFamilyProbe probe);

@@ -60,17 +60,16 @@ bool CxxFontSpec::CreateFontScaled(HFONT& font, HDC dc, double zoom) const {
   return font != nullptr;
 }
 
-bool CxxFontSpecFamilyInstalled(const char16_t* family) {
-  if (!family || !*family) return false;
+CxxTString CxxFontSpecResolvedFace(const char16_t* family) {
   LOGFONTW record{};
   size_t n = 0;
-  for (; family[n] && n < LF_FACESIZE - 1; ++n) record.lfFaceName[n] = family[n];
+  for (; family && family[n] && n < LF_FACESIZE - 1; ++n) record.lfFaceName[n] = family[n];
   HFONT font = CreateFontIndirectW(&record);
   HDC screen = GetDC(nullptr);
   if (!font || !screen) {
     if (font) DeleteObject(font);
     if (screen) ReleaseDC(nullptr, screen);
-    return false;
+    return CxxTString();
   }
   HGDIOBJ old = SelectObject(screen, font);
   char16_t face[LF_FACESIZE] = {};
@@ -78,7 +77,11 @@ bool CxxFontSpecFamilyInstalled(const char16_t* family) {
   SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
   DeleteObject(font);
+  return CxxTString(face);
+}
+
+bool CxxFontSpecFamilyInstalled(const char16_t* family) {
+  if (!family || !*family) return false;
   // The family is there when the font found for it carries its name, not a substitute's.
-  CxxTString found(face);
-  return found.CompareNoCase(family) == 0;
+  return CxxFontSpecResolvedFace(family).CompareNoCase(family) == 0;
 }

@@ -3,6 +3,7 @@
 // itself on construction and restores the previous services on destruction.
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,31 @@ class FakeUiServices final : public CxxUiServices {
     ++pollStops;
     pollTick = nullptr;
   }
+  bool PromptFileName(const std::u16string& folder, std::u16string& file, uint32_t titleId,
+                      bool open, const std::u16string& filter,
+                      const std::u16string& defaultExtension) override {
+    prompts.push_back({folder, file, titleId, open, filter, defaultExtension});
+    if (!promptAnswer) return false;
+    file = *promptAnswer;
+    return true;
+  }
+  const std::u16string& GetDocumentsFolder() override { return documentsFolder; }
+  void SetDocumentsFolder(const std::u16string* folder) override {
+    documentsFolder = folder ? *folder : std::u16string();
+  }
+
+  struct Prompt {
+    std::u16string folder;
+    std::u16string proposed;
+    uint32_t titleId = 0;
+    bool open = false;
+    std::u16string filter;
+    std::u16string defaultExtension;
+  };
+  std::vector<Prompt> prompts;
+  // The path the next prompts choose; none: they are cancelled.
+  std::optional<std::u16string> promptAnswer;
+  std::u16string documentsFolder;
 
   // Buttons the next boxes answer, in order; when empty, the closed-box answer.
   std::deque<int32_t> answers;

@@ -24,6 +24,9 @@ HDC GdiCreateCairoDC(cairo_t* cr, int width, int height, int dpi);
 // Marks what a DC stands for (DT_RASPRINTER for a print context, say); the libraries pick
 // their ways of drawing by GetDeviceCaps(TECHNOLOGY).
 void GdiSetTechnology(HDC dc, int technology);
+// Narrows what GetDeviceCaps(RASTERCAPS) reports, as for a printer that cannot copy
+// bitmaps; -1 restores the usual answer.
+void GdiSetRasterCaps(HDC dc, int caps);
 // The surface a DC draws on (a memory DC: its selected bitmap's); borrowed.
 cairo_surface_t* GdiGetSurface(HDC dc);
 // The ARGB32 image surface behind a bitmap (DIB section, compatible or monochrome); borrowed.
@@ -51,6 +54,46 @@ HDC CreateMetaFileA(const char* file);
 HMETAFILE CloseMetaFile(HDC dc);
 BOOL PlayMetaFile(HDC dc, HMETAFILE metafile);
 BOOL DeleteMetaFile(HMETAFILE metafile);
+
+// --- System colours ----------------------------------------------------------------------
+// The desktop's colours by COLOR_ index; until the windows above set them, those of the
+// original platform's standard scheme. Indexes outside the table read 0.
+enum {
+  COLOR_SCROLLBAR = 0,
+  COLOR_BACKGROUND = 1,
+  COLOR_ACTIVECAPTION = 2,
+  COLOR_INACTIVECAPTION = 3,
+  COLOR_MENU = 4,
+  COLOR_WINDOW = 5,
+  COLOR_WINDOWFRAME = 6,
+  COLOR_MENUTEXT = 7,
+  COLOR_WINDOWTEXT = 8,
+  COLOR_CAPTIONTEXT = 9,
+  COLOR_ACTIVEBORDER = 10,
+  COLOR_INACTIVEBORDER = 11,
+  COLOR_APPWORKSPACE = 12,
+  COLOR_HIGHLIGHT = 13,
+  COLOR_HIGHLIGHTTEXT = 14,
+  COLOR_BTNFACE = 15,
+  COLOR_BTNSHADOW = 16,
+  COLOR_GRAYTEXT = 17,
+  COLOR_BTNTEXT = 18,
+  COLOR_INACTIVECAPTIONTEXT = 19,
+  COLOR_BTNHIGHLIGHT = 20,
+  COLOR_3DDKSHADOW = 21,
+  COLOR_3DLIGHT = 22,
+  COLOR_INFOTEXT = 23,
+  COLOR_INFOBK = 24,
+  COLOR_HOTLIGHT = 26,
+  COLOR_GRADIENTACTIVECAPTION = 27,
+  COLOR_GRADIENTINACTIVECAPTION = 28,
+  COLOR_MENUHILIGHT = 29,
+  COLOR_MENUBAR = 30,
+  GDI_SYS_COLOR_COUNT = 31,
+};
+DWORD GetSysColor(int index);
+// Sets `count` colours; FALSE (nothing changed) when an index is outside the table.
+BOOL SetSysColors(int count, const int* elements, const COLORREF* values);
 
 // --- State -----------------------------------------------------------------------------
 int SaveDC(HDC dc);

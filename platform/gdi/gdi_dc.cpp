@@ -238,6 +238,10 @@ BOOL DeleteDC(HDC handle) {
   return TRUE;
 }
 
+void GdiSetRasterCaps(HDC handle, int caps) {
+  if (GdiDC* dc = GdiCheckDC(handle)) dc->rasterCaps = caps < 0 ? -1 : caps;
+}
+
 int GetDeviceCaps(HDC handle, int index) {
   GdiDC* dc = GdiCheckDC(handle);
   if (!dc) return 0;
@@ -269,6 +273,7 @@ int GetDeviceCaps(HDC handle, int index) {
     case SIZEPALETTE:
       return 0;
     case RASTERCAPS:
+      if (dc->rasterCaps >= 0) return dc->rasterCaps;
       return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_STRETCHBLT | RC_STRETCHDIB;
     default:
       return 0;

@@ -131,6 +131,7 @@ struct GdiDC {
   uint32_t magic = kGdiDcMagic;
   Kind kind = Kind::kSurface;
   int technology = DT_RASDISPLAY;
+  int rasterCaps = -1;  // -1: what every context here can do
   int dpi = 96;
   int width = 0;  // device pixels
   int height = 0;

@@ -12,6 +12,7 @@
 #include "base/persist/stream_archive.h"
 #include "base/routines/file_replace.h"
 #include "base/routines/native_path.h"
+#include "base/text/msg.h"
 #include "media/items/media.h"
 #include "shell/document/document_header.h"
 #include "shell/document/document_host.h"
@@ -19,6 +20,9 @@
 #include "shell/system/system.h"
 
 namespace {
+constexpr uint32_t kFilterNameId = 46103;  // "Pelmora Zoket Files (*.wqs)"
+constexpr uint32_t kAllFilesId = 61442;    // "All Files (*.*)"
+
 // The hints a step sends by run mode: 0-2 for the run modes, 3 in Design mode.
 int32_t StepHint(int32_t runMode) {
   switch (runMode) {
@@ -287,14 +291,16 @@ bool CWrenDoc::OnSaveDocument(const std::u16string& path) {
   return true;
 }
 
-bool CWrenDoc::DoSave(const std::u16string& path) {
-  if (!OnSaveDocument(path)) return false;
-  SetPathName(path);
-  return true;
+std::u16string CWrenDoc::GetFileFilter() const {
+  CxxTString name, all;
+  CxxTStringLoadString(name, kFilterNameId);
+  CxxTStringLoadString(all, kAllFilesId);
+  return name.Std() + u"|*.wqs|" + all.Std() + u"|*.*||";
 }
 
 void CWrenDoc::DeleteContents() {
   UpdateViews(nullptr, kHintBeforeDelete, nullptr);
+  CloseAllDialogs();
   if (m_system) m_system->Reset();
   m_thumb.ClearForReset();
   m_media.Clear();
@@ -522,20 +528,5 @@ void CWrenDoc::SnapshotsForgetMedia(CaaMedia* item) {
 // Hints -----------------------------------------------------------------------------
 
 void CWrenDoc::UpdateViews(const void* sender, int32_t hint, CsoObject* object) {
-  // A listener may take itself out while it is told.
-  const std::vector<CWrenDocListener*> listeners = m_listeners;
-  for (CWrenDocListener* listener : listeners)
-    if (listener != sender &&
-        std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
-      listener->OnDocumentUpdate(sender, hint, object);
-}
-
-void CWrenDoc::AddListener(CWrenDocListener* listener) {
-  if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-    m_listeners.push_back(listener);
-}
-
-void CWrenDoc::RemoveListener(CWrenDocListener* listener) {
-  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener),
-                    m_listeners.end());
+  UpdateAllViewsAndDialogs(sender, hint, object);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/app/document_base.h"
 #include "base/persist/object.h"
 #include "shell/document/thumb.h"
 #include "shell/parts/media_list.h"
@@ -18,14 +19,17 @@ class AppArchiveSchemaService;
 class CsoObject;
 class CxxArchive;
 
-// Receives the document's update hints: the views and attached dialogs.
-class CWrenDocListener {
+// A view of the document: receives its update hints with the scene object they concern.
+class CWrenDocListener : public CxDocumentView {
  public:
-  virtual ~CWrenDocListener() = default;
   virtual void OnDocumentUpdate(const void* sender, int32_t hint, CsoObject* object) = 0;
+  void OnViewUpdate(const void* sender, int32_t hint, void* hintObject) final {
+    OnDocumentUpdate(sender, hint, static_cast<CsoObject*>(hintObject));
+  }
 };
 
-class CWrenDoc : public CxObject,
+class CWrenDoc : public CxDocument,
+                 public CxObject,
                  public CscSystemDocument,
                  public CcdMediaOwner,
                  public CcdUndoDocument {
@@ -68,13 +72,14 @@ class CWrenDoc : public CxObject,
   // Life cycle.
   virtual bool OnNewDocument();
   virtual bool OnOpenDocument(const std::u16string& path);
-  virtual bool OnSaveDocument(const std::u16string& path);
+  bool OnSaveDocument(const std::u16string& path) override;
   virtual void DeleteContents();
   virtual void OnCloseDocument();
   virtual bool SaveModified() { return true; }
-  virtual void SetPathName(const std::u16string& path, bool addToRecent = true);
-  // Save under the path, which then becomes the document's (by the untitled rules).
-  bool DoSave(const std::u16string& path);
+  void SetPathName(const std::u16string& path, bool addToRecent = true) override;
+  // Saving goes through the document base's DoSave, which asks for a name when needed.
+  std::u16string GetDefaultExtension() const override { return u".wqs"; }
+  std::u16string GetFileFilter() const override;
   // The main template's open: the file, then its path (by the untitled rules), then
   // AfterOpen. False, with this document as it was, when the file cannot be read.
   bool OpenDocumentFile(const std::u16string& path);
@@ -141,15 +146,15 @@ class CWrenDoc : public CxObject,
   int32_t GetPageWidth() const { return m_pageWidth; }
   int32_t GetPageHeight() const { return m_pageHeight; }
   bool IsModified() const { return m_modified; }
-  const std::u16string& GetPathName() const { return m_pathName; }
+  const std::u16string& GetPathName() const override { return m_pathName; }
   // The name the window shows: the file's name even when the path was not kept (a
   // template or sample stays untitled for Save, yet shows what it is), or what New set.
-  const std::u16string& GetTitle() const { return m_title; }
+  const std::u16string& GetTitle() const override { return m_title; }
   void SetTitle(const std::u16string& title) { m_title = title; }
   bool IsIdleBusy() const { return m_idleBusy != 0; }
 
-  void AddListener(CWrenDocListener* listener);
-  void RemoveListener(CWrenDocListener* listener);
+  void AddListener(CWrenDocListener* listener) { AddView(listener); }
+  void RemoveListener(CWrenDocListener* listener) { RemoveView(listener); }
 
  private:
   // Reads a whole file into this (empty) document; raises on any failure.
@@ -181,7 +186,6 @@ class CWrenDoc : public CxObject,
   bool m_modified = false;
   std::u16string m_pathName;
   std::u16string m_title;
-  std::vector<CWrenDocListener*> m_listeners;
 };
 
 // Installs the schema service through which the class readers learn the schema of the

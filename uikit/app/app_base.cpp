@@ -30,6 +30,11 @@ CaaApp::~CaaApp() { CxxSetUiServices(m_previousUi); }
 
 CaaApp* CaaApp::Get() { return dynamic_cast<CaaApp*>(wxTheApp); }
 
+bool CaaApp::OnInit() {
+  if (!m_aaGlobal.started && !m_aaGlobal.Start()) return false;
+  return wxApp::OnInit();
+}
+
 bool CaaApp::HasMemory() { return gAaMemoryCheck.Check() == 0; }
 
 bool CaaApp::HasMemory2() { return gAaMemoryCheck.Check() == 0; }

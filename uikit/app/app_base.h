@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/app/ui_services.h"
+#include "uikit/app/ui_global.h"
 
 class CxxTString;
 class wxWindow;
@@ -22,6 +23,10 @@ class CaaApp : public wxApp, public CxxUiServices {
   ~CaaApp() override;
 
   static CaaApp* Get();
+
+  // Starts the library's global object, then the toolkit's own start.
+  bool OnInit() override;
+  CaaGlobal& GetAaGlobal() { return m_aaGlobal; }
 
   // Free-memory probe: false under a shortage (the program does not start).
   virtual bool HasMemory();
@@ -41,8 +46,8 @@ class CaaApp : public wxApp, public CxxUiServices {
 
   // The folder of document prompts; an empty or missing folder falls back to the user's
   // documents folder, and when that is missing too nothing changes.
-  void SetDocumentsFolder(const std::u16string* folder);
-  const std::u16string& GetDocumentsFolder();
+  void SetDocumentsFolder(const std::u16string* folder) override;
+  const std::u16string& GetDocumentsFolder() override;
 
   void EnableOwnedWindows(bool enable, wxWindow* except = nullptr);
 
@@ -51,7 +56,7 @@ class CaaApp : public wxApp, public CxxUiServices {
   // point.
   bool PromptFileName(const std::u16string& folder, std::u16string& file, uint32_t titleId,
                       bool open, const std::u16string& filter,
-                      const std::u16string& defaultExtension);
+                      const std::u16string& defaultExtension) override;
 
   // CxxUiServices: the program's message box. An empty caption is the application's name.
   int32_t DoMessageBox(std::u16string_view text, std::u16string_view caption, uint32_t style,
@@ -71,6 +76,7 @@ class CaaApp : public wxApp, public CxxUiServices {
   static uint32_t StyleWithIcon(uint32_t style);
 
  private:
+  CaaGlobal m_aaGlobal;
   std::u16string m_documentsFolder;
   MessageBoxHook m_boxHook;
   CxxUiServices* m_previousUi = nullptr;

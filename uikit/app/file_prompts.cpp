@@ -3,6 +3,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include "base/files/file_filter.h"
 #include "base/files/file_spec.h"
 #include "uikit/app/app_base.h"
 #include "uikit/app/wx_text.h"
@@ -36,13 +37,18 @@ bool CaaRunFilePrompt(CaaFilePrompt& prompt, wxWindow* owner) {
     long style = prompt.open ? wxFD_OPEN : wxFD_SAVE;
     if (prompt.mustExist) style |= wxFD_FILE_MUST_EXIST;
     if (prompt.overwritePrompt) style |= wxFD_OVERWRITE_PROMPT;
+    const wxFileName name(CaaPathToWx(prompt.file));
+    // A proposed name with a folder opens there, as the common dialog does.
     wxString folder;
-    if (!prompt.folder.empty() && wxFileName::DirExists(CaaPathToWx(prompt.folder)))
+    if (name.HasVolume() || !name.GetPath().empty()) {
+      if (name.DirExists()) folder = name.GetPath();
+    }
+    if (folder.empty() && !prompt.folder.empty() &&
+        wxFileName::DirExists(CaaPathToWx(prompt.folder)))
       folder = CaaPathToWx(prompt.folder);
-    wxString name = CaaPathToWx(prompt.file);
     wxFileDialog dialog(owner ? owner : (app ? app->GetMainWnd() : nullptr),
-                        CaaToWx(prompt.title), folder, wxFileName(name).GetFullName(),
-                        CaaToWx(prompt.filter), style);
+                        CaaToWx(prompt.title), folder, name.GetFullName(),
+                        CaaToWx(XcFilterToWildcard(prompt.filter)), style);
     dialog.SetFilterIndex(prompt.filterIndex);
     ok = dialog.ShowModal() == wxID_OK;
     if (ok) {
@@ -59,12 +65,9 @@ bool CaaRunFilePrompt(CaaFilePrompt& prompt, wxWindow* owner) {
 }
 
 std::u16string CaaDefaultExtensionOf(const std::u16string& filter) {
-  const size_t first = filter.find(u'|');
-  if (first == std::u16string::npos) return {};
-  size_t end = filter.find(u'|', first + 1);
-  if (end == std::u16string::npos) end = filter.size();
-  const std::u16string pattern = filter.substr(first + 1, end - first - 1);
-  return pattern.size() > 2 ? pattern.substr(2) : std::u16string();
+  std::u16string name;
+  if (!XcAddDefaultExt(filter, name, 0)) return {};
+  return name.substr(1);
 }
 
 bool CaaPromptOpenFile(CxxFileSpec& out, const std::u16string& filter, wxWindow* owner,

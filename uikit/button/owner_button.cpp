@@ -5,6 +5,7 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/renderer.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 #include <string>
@@ -12,25 +13,44 @@
 #include "media/items/media.h"
 #include "media/items/media_format.h"
 #include "media/picture/drawing_context.h"
+#include "uikit/app/ui_global.h"
+#include "uikit/app/wx_fonts.h"
 #include "uikit/app/wx_text.h"
+#include "uikit/button/classic_frame.h"
 
 namespace {
 
 constexpr int kScreenDpi = 96;
-// The push-button frame's border and padding, inside which the face goes.
-constexpr int kFrameInset = 4;
 
 }  // namespace
 
-HFONT CaaMakeGdiFont(const wxFont& font) {
-  LOGFONTW spec{};
-  spec.lfHeight = -font.GetPixelSize().y;
-  if (spec.lfHeight == 0) spec.lfHeight = -13;
-  spec.lfWeight = font.GetWeight() >= wxFONTWEIGHT_BOLD ? 700 : 400;
-  std::u16string face = CaaFromWx(font.GetFaceName());
-  if (face.empty()) face = u"Sans";
-  std::copy_n(face.begin(), std::min<size_t>(face.size(), 31), spec.lfFaceName);
-  return CreateFontIndirectW(&spec);
+CwactButton::~CwactButton() { CloseTheme(); }
+
+HTHEME CwactButton::OpenTheme() {
+  CloseTheme();
+  CaaVisualStyle& style = CaaTheme();
+  if (style.IsAppThemed() && style.IsThemeActive()) m_theme = style.OpenThemeData(this, u"BUTTON");
+  return m_theme;
+}
+
+void CwactButton::CloseTheme() {
+  if (m_theme) CaaTheme().CloseThemeData(m_theme);
+  m_theme = nullptr;
+}
+
+int CwactButton::GetPartState() const {
+  if (!IsEnabled()) return PBS_DISABLED;
+  if (IsPressed()) return PBS_PRESSED;
+  if (m_hot) return PBS_HOT;
+  const auto* top = dynamic_cast<const wxTopLevelWindow*>(wxGetTopLevelParent(const_cast<CwactButton*>(this)));
+  if (top && top->GetDefaultItem() == this) return PBS_DEFAULTED;
+  return PBS_NORMAL;
+}
+
+unsigned CwactButton::GetFrameState() const {
+  if (!IsEnabled()) return DFCS_BUTTONPUSH | DFCS_INACTIVE;
+  if (IsPressed()) return DFCS_BUTTONPUSH | DFCS_PUSHED;
+  return DFCS_BUTTONPUSH;
 }
 
 bool CwactButton::SubclassItem(int id, wxWindow* parent) {
@@ -46,6 +66,12 @@ bool CwactButton::SubclassItem(int id, wxWindow* parent) {
   MoveAfterInTabOrder(item);
   item->Destroy();
   SetBackgroundStyle(wxBG_STYLE_PAINT);
+  OpenTheme();
+  Bind(wxEVT_SYS_COLOUR_CHANGED, [this](wxSysColourChangedEvent& e) {
+    e.Skip();
+    OpenTheme();
+    Refresh(false);
+  });
   Bind(wxEVT_PAINT, &CwactButton::OnPaint, this);
   Bind(wxEVT_LEFT_DOWN, &CwactButton::OnLeftDown, this);
   Bind(wxEVT_LEFT_DCLICK, &CwactButton::OnLeftDown, this);
@@ -118,41 +144,44 @@ void CwactButton::OnPaint(wxPaintEvent&) {
   wxPaintDC paint(this);
   const wxSize size = GetClientSize();
   if (size.x <= 0 || size.y <= 0) return;
-  // The parent shows through round the frame's corners.
-  const wxWindow* parent = GetParent();
-  paint.SetBackground(wxBrush(parent ? parent->GetBackgroundColour() : GetBackgroundColour()));
-  paint.Clear();
+  const wxRect item(size);
+  const int partState = GetPartState();
+  CaaVisualStyle& style = CaaTheme();
+  // The parent shows round the frame (through a themed frame's rounded corners).
+  if (m_theme && style.IsThemeBackgroundPartiallyTransparent(m_theme, BP_PUSHBUTTON, partState)) {
+    style.DrawThemeParentBackground(this, paint, &item);
+  } else {
+    const wxWindow* parent = GetParent();
+    paint.SetBackground(wxBrush(parent ? parent->GetBackgroundColour() : GetBackgroundColour()));
+    paint.Clear();
+  }
   const bool pressed = IsPressed();
+  const bool frame = m_frame || (m_frameWhenHot && m_hot);
   RECT content{0, 0, size.x, size.y};
-  if (m_frame || (m_frameWhenHot && m_hot)) {
-    int flags = 0;
-    if (!IsEnabled()) {
-      flags |= wxCONTROL_DISABLED;
-    } else if (pressed) {
-      flags |= wxCONTROL_PRESSED;
-    } else if (m_hot) {
-      flags |= wxCONTROL_CURRENT;
-    }
-    wxRendererNative::Get().DrawPushButton(this, paint, wxRect(size), flags);
-    content = RECT{kFrameInset, kFrameInset, size.x - kFrameInset, size.y - kFrameInset};
+  if (frame && m_theme) {
+    style.DrawThemeBackground(m_theme, paint, BP_PUSHBUTTON, partState, item, nullptr);
+    wxRect inside = item;
+    style.GetThemeBackgroundContentRect(m_theme, paint, BP_PUSHBUTTON, partState, item, &inside);
+    content = RECT{inside.GetLeft(), inside.GetTop(), inside.GetRight() + 1, inside.GetBottom() + 1};
   }
-  // A pressed face sinks by a pixel, as a push button's does.
-  if (pressed) {
-    ++content.left, ++content.top;
-    ++content.right, ++content.bottom;
-  }
-  if (content.right > content.left && content.bottom > content.top) {
+  {
     wxGCDC gc(paint);
     wxGraphicsContext* context = gc.GetGraphicsContext();
     auto* cr = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
-    if (HDC dc = cr ? GdiCreateCairoDC(cr, size.x, size.y, kScreenDpi) : nullptr) {
-      DrawFace(dc, content);
-      DeleteDC(dc);
+    HDC dc = cr ? GdiCreateCairoDC(cr, size.x, size.y, kScreenDpi) : nullptr;
+    if (dc && frame && !m_theme)
+      CaaDrawClassicPushFrame(dc, content, GetFrameState() | DFCS_ADJUSTRECT);
+    // A pressed face sinks by a pixel, as a push button's does.
+    if (pressed) {
+      ++content.left, ++content.top;
+      ++content.right, ++content.bottom;
     }
+    if (dc && content.right > content.left && content.bottom > content.top) DrawFace(dc, content);
+    if (dc) DeleteDC(dc);
   }
   if (m_showFocus && HasFocus()) {
     wxRect focus(content.left, content.top, content.right - content.left,
-                       content.bottom - content.top);
+                 content.bottom - content.top);
     wxRendererNative::Get().DrawFocusRect(this, paint, focus.Deflate(1));
   }
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "platform/gdi/gdi.h"
+#include "uikit/app/visual_style.h"
+#include "uikit/app/wx_fonts.h"
 
 class CaaMedia;
 class wxFont;
@@ -17,6 +19,8 @@ class wxFont;
 class CwactButton : public wxControl {
  public:
   CwactButton() = default;
+  // Closes the button's theme.
+  ~CwactButton() override;
 
   // Takes the place of the control `id` of `parent`, which is destroyed; false (nothing
   // changed) when the parent has no such control or the button cannot be made.
@@ -32,6 +36,15 @@ class CwactButton : public wxControl {
   bool IsPressed() const { return m_pressed && m_hot; }
 
   bool AcceptsFocus() const override { return IsEnabled() && IsShown(); }
+
+  // The button's theme, opened when it takes its control's place and again when the
+  // desktop's colours or theme change; null: the classic frame.
+  HTHEME OpenTheme();
+  void CloseTheme();
+  HTHEME GetTheme() const { return m_theme; }
+  // The themed part state and the classic frame state the button paints with now.
+  int GetPartState() const;
+  unsigned GetFrameState() const;
 
  protected:
   wxSize DoGetBestSize() const override;
@@ -50,6 +63,7 @@ class CwactButton : public wxControl {
 
   bool m_hot = false;
   bool m_pressed = false;
+  HTHEME m_theme = nullptr;
 };
 
 // A button that shows a picture of the media library: the content filled with the
@@ -69,6 +83,3 @@ class CwactButtonMedia : public CwactButton {
  protected:
   void DrawFace(HDC dc, const RECT& content) override;
 };
-
-// The window's font as a GDI font (the caller deletes it).
-HFONT CaaMakeGdiFont(const wxFont& font);

@@ -189,6 +189,18 @@ int CountPixels(const wxImage& image, const wxRect& area, wxColour colour, int t
   return count;
 }
 
+TestMainWindow::TestMainWindow(wxSize size)
+    : frame(new wxFrame(nullptr, wxID_ANY, "main", wxPoint(100, 100), size)) {
+  wxTheApp->SetTopWindow(frame);
+  EXPECT_TRUE(ShowAndWait(frame));
+}
+
+TestMainWindow::~TestMainWindow() {
+  wxTheApp->SetTopWindow(nullptr);
+  frame->Destroy();
+  Pump();
+}
+
 int WindowTestMain(int argc, char** argv, const std::function<wxApp*()>& make_app) {
   ::testing::InitGoogleTest(&argc, argv);
   // A failed check of the toolkit fails the test instead of waiting on its dialog, which

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
@@ -44,6 +45,17 @@ void TypeText(const char* text);
 // Counts the pixels of `image` inside `area` whose colour is within `tolerance` of `colour`
 // in each channel.
 int CountPixels(const wxImage& image, const wxRect& area, wxColour colour, int tolerance = 8);
+
+// A plain main window on the screen for the length of a test: the application's top
+// window, so that dialogs centre on it and the modal protocol disables it.
+class TestMainWindow {
+ public:
+  explicit TestMainWindow(wxSize size = wxSize(700, 600));
+  ~TestMainWindow();
+  TestMainWindow(const TestMainWindow&) = delete;
+  TestMainWindow& operator=(const TestMainWindow&) = delete;
+  wxFrame* frame;
+};
 
 // The test program's main: sets up the application object that `make_app` returns (a plain
 // wxApp when empty), runs every test, and cleans up.

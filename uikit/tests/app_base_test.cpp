@@ -31,7 +31,8 @@ TEST(FilePrompts, TheDefaultExtensionComesFromTheFirstPattern) {
   const Case cases[] = {{u"Sounds (*.wav)|*.wav|All|*.*", u"wav"},
                         {u"Pictures|*.png", u"png"},
                         {u"No pattern", u""},
-                        {u"Any|*", u""}};
+                        {u"Any|*", u""},
+                        {u"All Files (*.*)|*.*||", u""}};
   for (const Case& c : cases) EXPECT_EQ(CaaDefaultExtensionOf(c.filter), c.extension);
 }
 
