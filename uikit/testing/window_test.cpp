@@ -127,7 +127,7 @@ wxImage WaitForScreen(wxWindow* window, const std::function<bool(const wxImage&)
 
 std::string SaveScreenshot(const wxImage& image, const std::string& name) {
   const char* dir = std::getenv("KORVANE_SCREENSHOTS");
-  std::string folder = dir != nullptr && *dir != '\0' ? dir : ".";
+  std::string folder = dir != nullptr && *dir != '\0' ? dir : KORVANE_DEFAULT_SCREENSHOTS;
   wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
   std::string path = folder + "/" + name + ".png";
   image.SaveFile(path, wxBITMAP_TYPE_PNG);

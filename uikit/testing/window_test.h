@@ -32,7 +32,7 @@ wxImage Screenshot(wxWindow* window, bool whole_window = false);
 wxImage WaitForScreen(wxWindow* window, const std::function<bool(const wxImage&)>& shows,
                       std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 
-// Saves an image under $KORVANE_SCREENSHOTS (or the working folder) as <name>.png; returns the path.
+// Saves an image under $KORVANE_SCREENSHOTS (or the build folder's screenshots) as <name>.png; returns the path.
 std::string SaveScreenshot(const wxImage& image, const std::string& name);
 
 // Real pointer and key input through the X server.
