@@ -1,10 +1,14 @@
 #include "app/shell/desktop_files.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
+#include <cerrno>
 
 #include "base/routines/file_replace.h"
 #include "platform/folders.h"
@@ -60,6 +64,20 @@ std::string QuoteExecArgument(const std::string& arg) {
   return out + "\"";
 }
 
+extern "C" char** environ;
+
+// Runs a desktop database tool on a folder and waits for it; a missing tool is no error,
+// the desktop then reads the files when it next builds its caches.
+void RunDatabaseTool(const char* tool, const fs::path& folder) {
+  const std::string dir = folder.string();
+  char* argv[] = {const_cast<char*>(tool), const_cast<char*>(dir.c_str()), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, tool, nullptr, nullptr, argv, environ) != 0) return;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
 
 std::string CWrenDesktopEntryFor(const std::string& entry, const std::string& program) {
@@ -92,10 +110,13 @@ bool CWrenInstallDesktopFiles(const std::string& programDir) {
     const std::string program = (fs::path(programDir) / "korvane").string();
     if (!WriteAll(home / "applications" / kWrenDesktopFile, CWrenDesktopEntryFor(text, program)))
       return false;
+    RunDatabaseTool("update-desktop-database", home / "applications");
   }
   if (!mime) {
     if (!ReadAll(source / kWrenMimeFile, text)) return false;
     if (!WriteAll(home / "mime" / "packages" / kWrenMimeFile, text)) return false;
+    // The desktop knows a type from the database built from the packages, not the package.
+    RunDatabaseTool("update-mime-database", home / "mime");
   }
   return true;
 }
