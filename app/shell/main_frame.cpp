@@ -17,6 +17,9 @@
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
+#include "views/base/graphic_view.h"
+#include "views/base/zoom.h"
+#include "views/frame/container_view.h"
 #include "views/frame/creation_bar.h"
 #include "views/frame/status_bar.h"
 #include "views/frame/tool_bar.h"
@@ -29,6 +32,8 @@ namespace {
 constexpr int kFirstCommand = CaaWxId(kCaaFirstCommandId);
 constexpr int kLastCommand = CaaWxId(kCaaLastCommandId);
 constexpr int32_t kCmdCommunicate = 33106;
+constexpr int32_t kCmdFullScreen = 33100;
+constexpr int32_t kCmdPictureSize = 33101;
 
 // Menus carry shifted ids; the bars send the command ids themselves.
 int32_t CommandOf(int wxId) {
@@ -38,7 +43,7 @@ int32_t CommandOf(int wxId) {
 }
 constexpr uint32_t kAppTitleId = 57344;
 
-// A text field keeps its keys: Space types a space there rather than stopping the run.
+// A field that takes typed text.
 bool TakesText(wxWindow* focus) {
   if (!focus) return false;
   if (auto* text = dynamic_cast<wxTextCtrl*>(focus)) return text->IsEditable();
@@ -64,6 +69,13 @@ CMainFrame::CMainFrame(CWrenApp& app, CWrenDoc& doc)
   m_client = m_split;
   SetSizer(new wxBoxSizer(wxVERTICAL));
   GetSizer()->Add(m_split, 1, wxEXPAND);
+  // The bars' tips and prompts come from the frame, so that Undo names what it undoes.
+  CvwSetCommandTextSource([this](int32_t command, wxString& text) {
+    std::u16string found;
+    if (!GetToolText(command, found)) return false;
+    text = CaaToWx(found);
+    return true;
+  });
   CreateBars();
   StartTimer(kFrameTimerMs);
   m_doc.AddListener(this);
@@ -82,6 +94,7 @@ CMainFrame::CMainFrame(CWrenApp& app, CWrenDoc& doc)
 }
 
 CMainFrame::~CMainFrame() {
+  CvwSetCommandTextSource({});
   StopTimer();
   m_doc.RemoveListener(this);
   // A menu out of the bar belongs to nobody else.
@@ -271,11 +284,17 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void CMainFrame::OnCharHook(wxKeyEvent& event) {
-  if (event.GetKeyCode() == WXK_SPACE && event.GetModifiers() == wxMOD_NONE &&
-      !TakesText(FindFocus())) {
-    wxCommandEvent stop(wxEVT_MENU, CaaWxId(kCmdStop));
-    stop.SetEventObject(this);
-    ProcessWindowEvent(stop);
+  if (event.GetKeyCode() == WXK_SPACE && event.GetModifiers() == wxMOD_NONE) {
+    // Space stops a run wherever the focus is, a text field included; with nothing to stop
+    // a text field takes its space.
+    CWrenCommandState stopState;
+    if (m_app.OnUpdateCommand(kCmdStop, stopState) && stopState.enabled) {
+      wxCommandEvent stop(wxEVT_MENU, CaaWxId(kCmdStop));
+      stop.SetEventObject(this);
+      ProcessWindowEvent(stop);
+      return;
+    }
+    if (TakesText(FindFocus())) event.Skip();
     return;
   }
   if (const int32_t command = CWrenTableCommandForKey(event.GetModifiers(), event.GetKeyCode())) {
@@ -307,6 +326,11 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
     OnCommunicate();
     return;
   }
+  if (command == kCmdFullScreen || command == kCmdPictureSize) {
+    if (command == kCmdFullScreen) FillScreen();
+    else TogglePictureSize();
+    return;
+  }
   if (OnEditingCommand(command)) return;
   // The splitter sets the view mode with its hint and lays the shown pane out.
   const int viewMode = command == kCmdDisplaySystem ? 0
@@ -320,6 +344,32 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
     return;
   }
   if (!command || !m_app.OnCommand(command)) event.Skip();
+}
+
+void CMainFrame::FillScreen() {
+  if (!IsShown()) return;
+  if (IsIconized() || IsMaximized()) Restore();
+  const wxRect screen = wxDisplay(0u).GetGeometry();
+  SetSize(0, 0, screen.width, screen.height);
+}
+
+void CMainFrame::TogglePictureSize() {
+  if (!IsShown()) return;
+  if (IsIconized() || IsMaximized()) Restore();
+  CcvRoot* pane = m_split ? m_split->GetContainer()->GetModePane() : nullptr;
+  if (!pane) return;
+  // The pictures' two sizes, inside the frame the run draws round the pane.
+  const wxSize tall(768, 848), wide(1024, 592);
+  const wxSize area = pane->GetClientSize() - wxSize(6, 6);
+  if (area == tall) {
+    FillScreen();
+  } else {
+    SetSize(GetSize() + ((area == wide ? tall : wide) - area));
+  }
+  if (pane->GetZoom() != kCcvDefaultZoom) {
+    pane->SetZoom(kCcvDefaultZoom);
+    pane->ZoomToFit();
+  }
 }
 
 void CMainFrame::OnCommunicate() {

@@ -68,6 +68,11 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   // Menu and update-UI events go to the shown view first.
   bool TryBefore(wxEvent& event) override;
   void OnCommunicate();
+  // The frame over the whole screen, restored first.
+  void FillScreen();
+  // The shown pane at the pictures' sizes in turn, 1024 by 592, 768 by 848, then the whole
+  // screen again; the view at its default zoom fitted to the content.
+  void TogglePictureSize();
   // The create buttons and the Program Script window; false for other commands.
   bool OnEditingCommand(int32_t command);
   bool UpdateEditingCommand(int32_t command, bool& enabled) const;

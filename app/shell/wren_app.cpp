@@ -5,6 +5,9 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/edit/edit_controller.h"
@@ -63,6 +66,23 @@ constexpr int32_t kCmdStartPage = 33086;
 constexpr int kStartWindowsWaitMs = 2000;
 
 std::u16string Message(uint32_t id) { return CaaFromWx(CaaMessageText(id)); }
+
+// The start-up bench names a file in which to hear when the main window first paints: the
+// wall clock in nanoseconds.
+void NoteFirstPaint(wxEvent& event, wxWindow* mainWindow) {
+  static bool noted = false;
+  auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+  if (noted || !mainWindow || !window || wxGetTopLevelParent(window) != mainWindow) return;
+  noted = true;
+  const char* file = std::getenv("KORVANE_FIRST_PAINT_FILE");
+  if (!file || !*file) return;
+  if (FILE* out = std::fopen(file, "w")) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(out, "%lld\n",
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fclose(out);
+  }
+}
 
 }  // namespace
 
@@ -275,6 +295,7 @@ bool CWrenApp::RegisterFileType() { return CWrenInstallDesktopFiles(PlatProgramD
 
 int CWrenApp::FilterEvent(wxEvent& event) {
   const wxEventType type = event.GetEventType();
+  if (type == wxEVT_PAINT) NoteFirstPaint(event, m_frame);
   if (type != wxEVT_IDLE && type != wxEVT_UPDATE_UI && !m_stepping && m_doc) {
     m_idleCount = 0;
     m_idle.IsIdleMessage();

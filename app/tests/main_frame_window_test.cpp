@@ -7,11 +7,14 @@
 #include <wx/xrc/xmlres.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/display.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
 
 #include "app/logic/doc_commands.h"
 #include "app/shell/main_frame.h"
@@ -37,8 +40,11 @@
 #include "uikit/app/wx_text.h"
 #include "uikit/dialog/dialog_base.h"
 #include "uikit/testing/window_test.h"
+#include "views/frame/container_view.h"
 #include "views/frame/status_bar.h"
 #include "views/frame/tool_bar.h"
+#include "views/frame/tool_layout.h"
+#include "views/frame/creation_bar.h"
 #include "views/frame/wren_split.h"
 #include "platform/folders.h"
 
@@ -53,6 +59,9 @@ CWrenApp& App() { return *CWrenApp::Get(); }
 CMainFrame& Frame() { return *App().GetMainFrame(); }
 CWrenDoc& Doc() { return App().GetDoc(); }
 int32_t ObjectCount() { return Doc().GetSystem()->GetEntity().GetObjects().GetSize(); }
+std::string Describe(const wxRect& r) {
+  return wxString::Format("%d,%d %dx%d", r.x, r.y, r.width, r.height).ToStdString();
+}
 
 // Answers the message boxes and file prompts of one test, and remembers what they asked.
 class Answers {
@@ -110,28 +119,47 @@ TEST_F(MainFrameTest, TheMenuBarHoldsEveryItemOfTheMainTemplate) {
   CcdOptionData& options = Doc().GetOptionPart()->GetData();
   options.m_construction = 1;
   Frame().RecalcLayout();
+  // With no recent files their slot is one disabled item.
+  CWrenRecentFiles& recent = App().GetRecentFiles();
+  while (!recent.Items().empty()) recent.Remove(0);
+  Frame().ShowRecentFiles(recent);
   wxMenuBar* bar = Frame().GetMenuBar();
   const char* titles[] = {"&File", "&Edit", "&View", "Construction", "&Help"};
   ASSERT_EQ(bar->GetMenuCount(), std::size(titles));
   for (size_t i = 0; i < std::size(titles); ++i) EXPECT_EQ(bar->GetMenuLabel(i), titles[i]);
-  // Item by item, in the order of the template.
-  int menu = -1;
-  size_t position = 0;
-  for (int r = 0; r < CWrenMenuRowCount(); ++r) {
-    const CWrenMenuRow& row = CWrenMenuRows()[r];
-    if (row.title) {
-      ++menu;
-      position = 0;
-    }
-    wxMenuItem* item = bar->GetMenu(menu)->FindItemByPosition(position++);
-    ASSERT_NE(item, nullptr) << r;
-    if (row.id == 0) {
-      EXPECT_TRUE(item->IsSeparator()) << r;
-      continue;
-    }
-    EXPECT_EQ(CaaCommandId(item->GetId()), row.id) << r;
-    if (row.id != kCmdRecentFirst) {
-      EXPECT_EQ(item->GetItemLabel(), wxString::FromUTF8(row.text)) << r;
+  // Item by item: id and text, 0 a separator.
+  struct Item {
+    int32_t id;
+    const char* text;
+  };
+  const std::vector<std::vector<Item>> menus = {
+      {{57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {57603, "&Save\tCtrl+S"},
+       {57604, "Save &As..."}, {0, ""}, {57607, "&Print...\tCtrl+P"}, {57609, "Print Pre&view"},
+       {57606, "P&rint Setup..."}, {0, ""}, {kCmdRecentFirst, "Recent File"}, {0, ""}, {57665, "E&xit"}},
+      {{57643, "Undo\tCtrl+Z"}, {57644, "Redo\tCtrl+Y"}, {0, ""}, {33050, "Duplicate\tCtrl+D"},
+       {57632, "Delete\tDel"}, {0, ""}, {33040, "Bring To Front\tCtrl+F"},
+       {33041, "Send To Back\tCtrl+B"}, {0, ""}, {33028, "&Properties..."}, {33045, "&Sound..."},
+       {33027, "&Movement..."}, {0, ""}, {33025, "&Background..."}, {32939, "P&references..."},
+       {0, ""}, {33061, "Copy Picture"}, {33062, "Copy Script"}},
+      {{32779, "Program Script"}, {32780, "Inputs"}, {32781, "Outputs"},
+       {32782, "Values && Viewers"}},
+      {{32996, "Edit Pictures..."}, {32997, "Edit Text..."}, {0, ""}, {33030, "Copy To Gallery"},
+       {33039, "Delete From Gallery"}, {0, ""}, {33046, "Create Object..."},
+       {33084, "Set Thumbnail..."}},
+      {{57667, "&Help Topics"}, {32963, "Online Support"}, {0, ""},
+       {57664, "&About Pelmora Zoket..."}}};
+  for (size_t m = 0; m < menus.size(); ++m) {
+    wxMenu* menu = bar->GetMenu(m);
+    ASSERT_EQ(menu->GetMenuItemCount(), menus[m].size()) << titles[m];
+    for (size_t i = 0; i < menus[m].size(); ++i) {
+      const Item& want = menus[m][i];
+      wxMenuItem* item = menu->FindItemByPosition(i);
+      if (want.id == 0) {
+        EXPECT_TRUE(item->IsSeparator()) << titles[m] << " " << i;
+        continue;
+      }
+      EXPECT_EQ(CaaCommandId(item->GetId()), want.id) << titles[m] << " " << i;
+      EXPECT_EQ(item->GetItemLabel(), wxString::FromUTF8(want.text)) << want.id;
     }
   }
   // The help text of an item is the status line of its command.
@@ -173,6 +201,96 @@ TEST_F(MainFrameTest, TheConstructionMenuFollowsItsOption) {
   EXPECT_EQ(bar->FindMenu("Construction"), wxNOT_FOUND);
 }
 
+// The bars are made anew for another tool bar size at the next layout, and only then.
+TEST_F(MainFrameTest, AnotherToolBarSizeRemakesTheBarsAtTheNextLayout) {
+  CcdOptionData& options = Doc().GetOptionPart()->GetData();
+  const int32_t original = options.m_toolBarSize;
+  // The bars destroyed since the last look; shared, as the handlers outlive the test.
+  auto destroyedBars = std::make_shared<std::set<wxWindow*>>();
+  std::set<wxWindow*> watched;
+  int destroyed = 0;
+  auto watch = [&] {
+    for (wxWindow* gone : *destroyedBars) watched.erase(gone);
+    destroyedBars->clear();
+    for (wxWindow* bar : std::initializer_list<wxWindow*>{
+             Frame().GetToolBarWindow(), Frame().GetStatusBarWindow(), Frame().GetGateBar()}) {
+      ASSERT_NE(bar, nullptr);
+      if (!watched.insert(bar).second) continue;
+      bar->Bind(wxEVT_DESTROY, [destroyedBars, bar](wxWindowDestroyEvent& event) {
+        if (event.GetEventObject() == bar) destroyedBars->insert(bar);
+        event.Skip();
+      });
+    }
+  };
+  struct Case {
+    const char* what;
+    int32_t size;
+    int remade;  // bars destroyed and made again
+  };
+  const int32_t other = original == 3 ? 1 : 3;
+  const Case cases[] = {{"the same size", original, 0}, {"another size", other, 3},
+                        {"that size again", other, 0}, {"back", original, 3}};
+  for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(watch());
+    options.m_toolBarSize = c.size;
+    Frame().RecalcLayout();
+    Pump();
+    destroyed = static_cast<int>(destroyedBars->size());
+    EXPECT_EQ(destroyed, c.remade) << c.what;
+    EXPECT_EQ(Frame().GetBarSizeOption(), c.size) << c.what;
+    CBarTool* bar = Frame().GetToolBarWindow();
+    ASSERT_NE(bar, nullptr);
+    const CvwBarSizes& sizes = CvwBarSizesFor(c.size);
+    EXPECT_TRUE(WaitFor([&] { return bar->IsShownOnScreen() && bar->GetSize().y == sizes.buttonH + 2; }))
+        << c.what << ": " << bar->GetSize().y;
+    EXPECT_EQ(bar->GetButtonRect(57603).width, sizes.buttonW) << c.what;
+  }
+}
+
+// Over the Undo button the tip names the change it undoes, and the status line says what
+// the button does.
+TEST_F(MainFrameTest, TheUndoButtonsTipNamesTheChange) {
+  AddObject();
+  CBarTool* bar = Frame().GetToolBarWindow();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !bar->GetButtonRect(57643).IsEmpty(); }));
+  const wxRect undo = bar->GetButtonRect(57643);
+  MoveTo(bar, wxPoint(undo.x + undo.width / 2 - 2, undo.y + undo.height / 2));
+  MoveTo(bar, wxPoint(undo.x + undo.width / 2, undo.y + undo.height / 2));
+  EXPECT_TRUE(WaitFor([&] { return bar->GetToolTipText() == "Undo 'create'"; })) << bar->GetToolTipText();
+  EXPECT_TRUE(WaitFor([&] { return Frame().GetStatusBar()->GetStatusText(0) == "Undo the last action"; }))
+      << Frame().GetStatusBar()->GetStatusText(0);
+  // Another button keeps the message table's texts.
+  const wxRect save = bar->GetButtonRect(57603);
+  MoveTo(bar, wxPoint(save.x + save.width / 2, save.y + save.height / 2));
+  EXPECT_TRUE(WaitFor([&] { return bar->GetToolTipText() == "Save"; })) << bar->GetToolTipText();
+  MoveTo(&Frame(), wxPoint(Frame().GetClientSize().x / 2, Frame().GetClientSize().y / 2));
+  Doc().SetModified(false);
+}
+
+// Ctrl+Shift+I gives the shown pane the pictures' sizes in turn, then the whole screen back,
+// and fits the view to the content at each.
+TEST_F(MainFrameTest, CtrlShiftIStepsThePaneThroughThePictureSizes) {
+  const wxRect screen = wxDisplay(0u).GetGeometry();
+  // The window manager keeps the frame's decorations at the screen's corner.
+  App().OnCommand(33100);
+  ASSERT_TRUE(WaitFor([&] { return Frame().GetSize() == screen.GetSize(); })) << Describe(Frame().GetRect());
+  const wxRect whole = Frame().GetRect();
+  CcvRoot* pane = Frame().GetSplit()->GetContainer()->GetModePane();
+  ASSERT_NE(pane, nullptr);
+  auto area = [&] { return pane->GetClientSize() - wxSize(6, 6); };
+  const wxSize full = area();
+  pane->SetZoom(2.0);
+  for (const wxSize want : {wxSize(1024, 592), wxSize(768, 848), full}) {
+    PressKey('I', wxMOD_CONTROL | wxMOD_SHIFT);
+    EXPECT_TRUE(WaitFor([&] { return area() == want; }))
+        << want.x << "x" << want.y << " wanted, " << area().x << "x" << area().y << " shown";
+    EXPECT_TRUE(WaitFor([&] { return pane->GetZoom() == pane->GetFitZoom(); }))
+        << pane->GetZoom() << " for a fit of " << pane->GetFitZoom();
+  }
+  EXPECT_TRUE(WaitFor([&] { return Frame().GetRect() == whole; })) << Describe(Frame().GetRect());
+}
+
 TEST_F(MainFrameTest, SaveWritesADocumentThatOpensTheSame) {
   Answers answers;
   answers.path = g_home / "lift.wqs";
@@ -193,6 +311,16 @@ TEST_F(MainFrameTest, SaveWritesADocumentThatOpensTheSame) {
   EXPECT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - lift.wqs"; })) << Title();
   ASSERT_FALSE(App().GetRecentFiles().Items().empty());
   EXPECT_EQ(AaNativePath(App().GetRecentFiles().Items().front()), answers.path.string());
+  // What was read saves as what was written.
+  const fs::path first = answers.path;
+  answers.path = g_home / "lift again.wqs";
+  App().OnCommand(57604);
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(answers.path); }));
+  auto bytes = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(answers.path), bytes(first));
 }
 
 // A document from the program folder shows its own name but stays untitled for Save, so
@@ -283,38 +411,69 @@ TEST_F(MainFrameTest, AboutShowsTheAboutBox) {
 }
 
 TEST_F(MainFrameTest, UnsavedChangesAskBeforeTheyAreLost) {
+  const fs::path other = g_home / "other.wqs";
+  fs::copy_file(fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs", other,
+                fs::copy_options::overwrite_existing);
+  const fs::path saved = g_home / "asked.wqs";
+  enum Then { kKept, kNew, kOther };
   struct Case {
     const char* what;
+    bool open;  // Ctrl+O, else File > New from the menu
     int32_t answer;
-    bool discarded;
+    Then then;
   };
-  const Case cases[] = {{"cancel keeps them", IDCANCEL, false}, {"no drops them", IDNO, true}};
+  const Case cases[] = {{"new, cancel keeps them", false, IDCANCEL, kKept},
+                        {"new, no drops them", false, IDNO, kNew},
+                        {"new, yes saves them first", false, IDYES, kNew},
+                        {"open, cancel keeps them", true, IDCANCEL, kKept},
+                        {"open, no drops them", true, IDNO, kOther}};
   for (const Case& c : cases) {
     Answers answers;
     answers.box = c.answer;
+    answers.path = c.open ? other : saved;
+    fs::remove(saved);
     App().OnFileNew();
     const int32_t fresh = ObjectCount();
     AddObject();
     const int32_t changed = ObjectCount();
     ASSERT_TRUE(Doc().IsModified());
-    // File > New, the File menu's first item.
-    bool opened = false;
-    auto onOpen = [&](wxMenuEvent& e) {
-      e.Skip();
-      opened = true;
-    };
-    Frame().Bind(wxEVT_MENU_OPEN, onOpen);
-    wxMenuBar* bar = Frame().GetMenuBar();
-    ClickAt(bar, wxPoint(18, bar->GetSize().y / 2));
-    const bool shown = WaitFor([&] { return opened; });
-    Frame().Unbind(wxEVT_MENU_OPEN, onOpen);
-    ASSERT_TRUE(shown) << "the File menu opens";
-    PressKey(WXK_DOWN);
-    PressKey(WXK_RETURN);
+    if (c.open) {
+      PressKey('O', wxMOD_CONTROL);
+    } else {
+      // File > New, the File menu's first item.
+      bool opened = false;
+      auto onOpen = [&](wxMenuEvent& e) {
+        e.Skip();
+        opened = true;
+      };
+      Frame().Bind(wxEVT_MENU_OPEN, onOpen);
+      wxMenuBar* bar = Frame().GetMenuBar();
+      ClickAt(bar, wxPoint(18, bar->GetSize().y / 2));
+      const bool shown = WaitFor([&] { return opened; });
+      Frame().Unbind(wxEVT_MENU_OPEN, onOpen);
+      ASSERT_TRUE(shown) << "the File menu opens";
+      PressKey(WXK_DOWN);
+      PressKey(WXK_RETURN);
+    }
     ASSERT_TRUE(WaitFor([&] { return !answers.boxes.empty(); })) << c.what;
     EXPECT_EQ(answers.boxes.front(), "Save changes to Untitled?");
-    Pump(std::chrono::milliseconds(50));
-    EXPECT_EQ(ObjectCount(), c.discarded ? fresh : changed) << c.what;
+    if (c.then == kKept) {
+      Pump(std::chrono::milliseconds(50));
+      EXPECT_EQ(ObjectCount(), changed) << c.what;
+      EXPECT_TRUE(Doc().IsModified()) << c.what;
+    } else {
+      const wxString title = c.then == kOther ? "Pelmora Zoket - other.wqs" : "Pelmora Zoket - Untitled";
+      EXPECT_TRUE(WaitFor([&] { return Title() == title && !Doc().IsModified(); })) << c.what;
+      if (c.then == kNew) {
+        EXPECT_EQ(ObjectCount(), fresh) << c.what;
+      }
+    }
+    EXPECT_EQ(fs::exists(saved), c.answer == IDYES) << c.what;
+    // What Yes saved is the changed document.
+    if (c.answer == IDYES && fs::exists(saved)) {
+      ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(saved.string())));
+      EXPECT_EQ(ObjectCount(), changed) << c.what;
+    }
   }
   // Closing the window asks too; Cancel keeps it open.
   Answers answers;
@@ -353,22 +512,38 @@ TEST_F(MainFrameTest, UndoAndRedoKeys) {
   Doc().SetModified(false);
 }
 
-TEST_F(MainFrameTest, SpaceStopsTheRunUnlessATextFieldHasTheFocus) {
-  CWrenDocExecute(Doc(), kCmdRun);
-  ASSERT_TRUE(Doc().GetSystem()->IsRunning());
-  auto* field = new wxTextCtrl(Frame().GetClientWindow(), wxID_ANY, "", wxPoint(10, 10),
-                               wxSize(200, -1));
-  field->SetFocus();
-  ASSERT_TRUE(WaitFor([&] { return field->HasFocus(); }));
-  PressKey(WXK_SPACE);
-  ASSERT_TRUE(WaitFor([&] { return field->GetValue() == " "; }));
-  EXPECT_TRUE(Doc().GetSystem()->IsRunning()) << "the space went into the field";
-  field->Destroy();
-  Frame().SetFocus();
-  Pump();
-  PressKey(WXK_SPACE);
-  EXPECT_TRUE(WaitFor([] { return !Doc().GetSystem()->IsRunning(); }));
-  CWrenDocExecute(Doc(), kCmdDesign);
+// Space stops a run wherever the focus is; without a run a text field takes the space.
+TEST_F(MainFrameTest, SpaceStopsARunEvenFromATextField) {
+  struct Case {
+    const char* what;
+    bool running, inField;
+    const char* typed;  // what the field holds after the key
+  };
+  const Case cases[] = {{"a run, the field focused", true, true, ""},
+                        {"a run, the frame focused", true, false, ""},
+                        {"design, the field focused", false, true, " "}};
+  for (const Case& c : cases) {
+    if (c.running) CWrenDocExecute(Doc(), kCmdRun);
+    ASSERT_EQ(Doc().GetSystem()->IsRunning(), c.running) << c.what;
+    auto* field = new wxTextCtrl(Frame().GetClientWindow(), wxID_ANY, "", wxPoint(10, 10),
+                                 wxSize(200, -1));
+    wxWindow* focus = c.inField ? static_cast<wxWindow*>(field) : &Frame();
+    focus->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return field->HasFocus() == c.inField; })) << c.what;
+    PressKey(WXK_SPACE);
+    if (c.running) {
+      EXPECT_TRUE(WaitFor([] { return !Doc().GetSystem()->IsRunning(); })) << c.what;
+    } else {
+      EXPECT_TRUE(WaitFor([&] { return field->GetValue() == c.typed; })) << c.what;
+    }
+    // A key that has been handled has been handled in full: the field holds what it shows now.
+    Pump(std::chrono::milliseconds(50));
+    EXPECT_EQ(field->GetValue(), c.typed) << c.what;
+    EXPECT_FALSE(Doc().GetSystem()->IsRunning()) << c.what;
+    field->Destroy();
+    CWrenDocExecute(Doc(), kCmdDesign);
+    Pump();
+  }
 }
 
 // Counts the idle steps of the document by the hint each step sends.

@@ -18,10 +18,18 @@ std::function<bool()>& PrintPreviewTest() {
   return test;
 }
 
+CvwCommandTextSource& TextSource() {
+  static CvwCommandTextSource source;
+  return source;
+}
+
 }  // namespace
 
+void CvwSetCommandTextSource(CvwCommandTextSource source) { TextSource() = std::move(source); }
+
 void CvwCommandTexts(int32_t command, wxString& status, wxString& tip) {
-  const wxString text = CvwText(static_cast<unsigned>(command));
+  wxString text;
+  if (!TextSource() || !TextSource()(command, text)) text = CvwText(static_cast<unsigned>(command));
   status = text.BeforeFirst('\n');
   tip = text.Contains("\n") ? text.AfterFirst('\n') : wxString();
 }

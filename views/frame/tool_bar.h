@@ -149,5 +149,9 @@ class CBarTool final : public CWrenBar {
 // is shown (UpdateShow after a mode change). Null when the bar could not be created.
 CBarTool* CvwBuildMainToolBar(wxFrame* frame, int32_t largeToolBars, CBarTool::ModeSource modes);
 
-// The command's prompt text: the status-line part and the tool tip after "\n".
+// The command's prompt text: the status-line part and the tool tip after "\n"; from the
+// installed source when it knows the command (the frame's, whose document words Undo and
+// Redo with their causes), else from the message table.
 void CvwCommandTexts(int32_t command, wxString& status, wxString& tip);
+using CvwCommandTextSource = std::function<bool(int32_t command, wxString& text)>;
+void CvwSetCommandTextSource(CvwCommandTextSource source);
