@@ -148,6 +148,16 @@ bool CMainFrame::CreateBars() {
 }
 
 void CMainFrame::DestroyBars() {
+  // A bar that goes with the focus would leave the keys nowhere: the view takes it.
+  if (wxWindow* focus = FindFocus()) {
+    for (wxWindow* bar : {static_cast<wxWindow*>(m_toolBar), static_cast<wxWindow*>(m_status),
+                          static_cast<wxWindow*>(m_gateBar)}) {
+      if (!bar || (focus != bar && !bar->IsDescendant(focus))) continue;
+      wxWindow* view = m_split ? static_cast<wxWindow*>(m_split->GetModeView()) : nullptr;
+      (view ? view : static_cast<wxWindow*>(this))->SetFocus();
+      break;
+    }
+  }
   if (m_status) {
     SetStatusBar(nullptr);
     m_status->Destroy();

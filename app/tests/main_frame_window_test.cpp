@@ -232,6 +232,8 @@ TEST_F(MainFrameTest, AnotherToolBarSizeRemakesTheBarsAtTheNextLayout) {
                         {"that size again", other, 0}, {"back", original, 3}};
   for (const Case& c : cases) {
     ASSERT_NO_FATAL_FAILURE(watch());
+    // A bar made anew leaves the keys with the frame even when the old one had the focus.
+    Frame().GetToolBarWindow()->SetFocus();
     options.m_toolBarSize = c.size;
     Frame().RecalcLayout();
     Pump();
@@ -244,7 +246,17 @@ TEST_F(MainFrameTest, AnotherToolBarSizeRemakesTheBarsAtTheNextLayout) {
     EXPECT_TRUE(WaitFor([&] { return bar->IsShownOnScreen() && bar->GetSize().y == sizes.buttonH + 2; }))
         << c.what << ": " << bar->GetSize().y;
     EXPECT_EQ(bar->GetButtonRect(57603).width, sizes.buttonW) << c.what;
+    EXPECT_TRUE(WaitFor([] {
+      wxWindow* focus = wxWindow::FindFocus();
+      return focus && wxGetTopLevelParent(focus) == &Frame();
+    })) << c.what;
   }
+  // The keys still reach the frame's commands.
+  const int32_t fresh = ObjectCount();
+  AddObject();
+  PressKey('Z', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return ObjectCount() == fresh; }));
+  Doc().SetModified(false);
 }
 
 // Over the Undo button the tip names the change it undoes, and the status line says what
@@ -540,6 +552,8 @@ TEST_F(MainFrameTest, SpaceStopsARunEvenFromATextField) {
     Pump(std::chrono::milliseconds(50));
     EXPECT_EQ(field->GetValue(), c.typed) << c.what;
     EXPECT_FALSE(Doc().GetSystem()->IsRunning()) << c.what;
+    // The keys of the tests that follow go to the frame, not to a window that is gone.
+    Frame().SetFocus();
     field->Destroy();
     CWrenDocExecute(Doc(), kCmdDesign);
     Pump();
