@@ -246,6 +246,8 @@ TEST_F(MainFrameTest, AnotherToolBarSizeRemakesTheBarsAtTheNextLayout) {
     EXPECT_TRUE(WaitFor([&] { return bar->IsShownOnScreen() && bar->GetSize().y == sizes.buttonH + 2; }))
         << c.what << ": " << bar->GetSize().y;
     EXPECT_EQ(bar->GetButtonRect(57603).width, sizes.buttonW) << c.what;
+    SaveScreenshot(WaitForScreen(bar, [&](const wxImage& shot) { return shot.GetHeight() == sizes.buttonH + 2; }),
+                   "main_frame_bar_size_" + std::to_string(c.size));
     EXPECT_TRUE(WaitFor([] {
       wxWindow* focus = wxWindow::FindFocus();
       return focus && wxGetTopLevelParent(focus) == &Frame();
