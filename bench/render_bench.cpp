@@ -128,7 +128,11 @@ void DrawDrawFile(benchmark::State& state, const fs::path& path) {
   const int32_t clip[4] = {0, 0, kDrawWidth, kDrawHeight};
   const DrawTransform view = FitView(box);
   for (auto _ : state) {
+    // Clearing the surface is not drawing the file.
+    state.PauseTiming();
     PatBlt(dc, 0, 0, kDrawWidth, kDrawHeight, WHITENESS);
+    GdiFlush();
+    state.ResumeTiming();
     DrawError error{};
     Draw_RenderDiag(diagram.get(), dc, clip, &view, &error);
     GdiFlush();

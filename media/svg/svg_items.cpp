@@ -2,12 +2,14 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/svg/dom.h"
@@ -60,6 +62,30 @@ bool WholeNumber(const std::string& token, double* out) {
   char* end = nullptr;
   *out = std::strtod(token.c_str(), &end);
   return end == token.c_str() + token.size();
+}
+
+// The convex hull of the points, anticlockwise in a y-up sense, without points on its
+// edges (Andrew's monotone chain).
+std::vector<std::pair<double, double>> ConvexHull(std::vector<std::pair<double, double>> p) {
+  std::sort(p.begin(), p.end());
+  p.erase(std::unique(p.begin(), p.end()), p.end());
+  if (p.size() < 3) return p;
+  auto cross = [](const std::pair<double, double>& o, const std::pair<double, double>& a,
+                  const std::pair<double, double>& b) {
+    return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+  };
+  std::vector<std::pair<double, double>> hull(2 * p.size());
+  size_t k = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+    hull[k++] = p[i];
+  }
+  for (size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && cross(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+    hull[k++] = p[i];
+  }
+  hull.resize(k - 1);
+  return hull;
 }
 
 }  // namespace
@@ -131,6 +157,7 @@ bool CvellumPath::Init(const vellum_shape& shape) {
   }
   m_fill = CvellumArgb(shape.fill);
   m_nonzero = shape.fill_nonzero != 0;
+  m_bandRun = shape.band_run;
   return true;
 }
 
@@ -227,9 +254,43 @@ bool CvellumItems::Add(const vellum_shape& shape) {
 }
 
 bool CvellumItems::Draw(cairo_t* graphics) {
-  for (CvellumItem* item : m_items)
-    if (!item->Draw(graphics)) return false;
+  for (size_t i = 0; i < m_items.size();) {
+    const uint32_t run = m_items[i]->BandRun();
+    size_t end = i + 1;
+    while (run != 0 && end < m_items.size() && m_items[end]->BandRun() == run) ++end;
+    if (!(run != 0 && graphics != nullptr ? DrawBands(graphics, i, end) : m_items[i]->Draw(graphics)))
+      return false;
+    i = end;
+  }
   return true;
+}
+
+// Bands that tile an outline, each painted over the last with smoothed edges, leave the
+// background showing through the half-covered pixels of every edge they share; and a tall
+// band costs as much to smooth as a wide one. So the outline (the bands' convex hull) is
+// the clip, which smooths its edge once, and the bands within it are filled unsmoothed:
+// every pixel inside takes the colour of the one band its centre lies in.
+bool CvellumItems::DrawBands(cairo_t* cr, size_t first, size_t end) {
+  std::vector<std::pair<double, double>> points;
+  for (size_t i = first; i < end; ++i)
+    for (const CvellumPath::Element& e : static_cast<const CvellumPath*>(m_items[i])->GetElements())
+      if (e.op == CvellumPath::kStart || e.op == CvellumPath::kLine)
+        points.emplace_back(e.pts[0], e.pts[1]);
+  const std::vector<std::pair<double, double>> hull = ConvexHull(std::move(points));
+  cairo_save(cr);
+  if (hull.size() >= 3) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, hull[0].first, hull[0].second);
+    for (size_t i = 1; i < hull.size(); ++i) cairo_line_to(cr, hull[i].first, hull[i].second);
+    cairo_close_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_clip(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  }
+  bool ok = true;
+  for (size_t i = first; i < end && ok; ++i) ok = m_items[i]->Draw(cr);
+  cairo_restore(cr);
+  return ok;
 }
 
 bool CvellumItems::GetBounds(RECT& out, bool visibleOnly) {

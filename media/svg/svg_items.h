@@ -1,6 +1,7 @@
 #pragma once
 // An SVG picture in drawable form: the parsed document, its natural size, and the items the
 // converter's shape records became. Items draw anti-aliased with cairo (where GDI+ drew).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,9 @@ class CvellumItem {
   virtual bool Draw(cairo_t* graphics) { return true; }
   virtual bool GetBounds(RECT& out, bool visibleOnly) { return false; }
   virtual void Transform(const CvellumMatrix& matrix) {}
+  // Nonzero for a band of a gradient fill whose bands tile its outline (the same number
+  // for all of them), drawn with the others of its run.
+  virtual uint32_t BandRun() const { return 0; }
 };
 
 // Figures of lines and Béziers, filled even-odd.
@@ -41,6 +45,7 @@ class CvellumPath final : public CvellumItem {
   uint32_t GetStrokeColour() const { return m_stroke; }
   float GetStrokeWidth() const { return m_strokeWidth; }
   int FigureCount() const;
+  uint32_t BandRun() const override { return m_bandRun; }
 
   enum Op : uint8_t { kStart, kLine, kBezier, kClose };
   struct Element {
@@ -53,6 +58,7 @@ class CvellumPath final : public CvellumItem {
   uint32_t m_fill = 0xFF000000;    // ARGB
   uint32_t m_stroke = 0xFF000000;  // ARGB
   bool m_nonzero = false;
+  uint32_t m_bandRun = 0;
   float m_strokeWidth = 0;
   std::vector<Element> m_elements;
 };
@@ -75,6 +81,9 @@ class CvellumItems {
   const std::vector<CvellumItem*>& Items() const { return m_items; }
 
  private:
+  // Items [first, end), one run of bands that tile a convex outline.
+  bool DrawBands(cairo_t* graphics, size_t first, size_t end);
+
   std::vector<CvellumItem*> m_items;
 };
 

@@ -54,6 +54,9 @@ struct vellum_shape {
   // Fill by the non-zero winding rule rather than even-odd: a gradient band's triangles,
   // which may overlap.
   int32_t fill_nonzero;
+  // Nonzero for the bands of one gradient fill that tile its outline without overlapping:
+  // drawn added up in one group, neighbours' shared edges leave no seam.
+  uint32_t band_run;
 };
 
 struct vellum_diagram {

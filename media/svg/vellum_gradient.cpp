@@ -1,6 +1,6 @@
 // Linear gradients: looked up by id, and painted as a fan of solid triangles whose colours
 // follow the gradient, a run of one colour in one path, so the drawing side only ever sees
-// plain filled paths.
+// plain filled paths (the bands that tile a convex outline marked as one run).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -408,23 +408,28 @@ vellum_code vellum_add_path_linear_gradient(float* path, uint32_t length,
       }
     }
     // Each run of triangles of one colour is one band, filled at once, so no seam shows
-    // between its triangles. On a convex outline the fan's triangles from a run onwards
-    // make up the outline's stretch beyond the chord before the run, so a band is that
-    // polygon and the later bands paint over it: no edge between bands is ever left half
-    // covered, however many meet in a pixel. On any other outline a band is its triangles
-    // (which may overlap) and the first triangle of the next band.
+    // between its triangles. On a convex outline the fan's triangles make up the stretch of
+    // the outline between the chords before and after a run, so a band is that polygon: the
+    // bands tile the outline, and drawn added up their shared edges leave no seam. On any
+    // other outline a band is its triangles (which may overlap) and the first triangle of
+    // the next band, painted over the bands before.
     std::vector<uint32_t> corners;
     const bool convex = Convex(points, size, &corners);
+    const uint32_t run = convex ? s.diagram->shape_count + 1 : 0;
     for (size_t first = 0; first < fan.size();) {
       size_t end = first + 1;
       while (end < fan.size() && fan[end].colour == fan[first].colour) ++end;
       const size_t last = end < fan.size() ? end : end - 1;
       std::vector<uint32_t> outline;
       if (convex) {
-        if (first == 0)
-          outline = corners;
-        else
-          Stretch(corners, size, fan[first - 1].a, fan[first - 1].b, &outline);
+        const Triangle& after = fan[end - 1];
+        if (first == 0) {
+          Stretch(corners, size, after.b, after.a, &outline);
+        } else {
+          const Triangle& before = fan[first - 1];
+          Stretch(corners, size, before.a, after.a, &outline);
+          Stretch(corners, size, after.b, before.b, &outline);
+        }
       }
       const size_t length = convex ? outline.size() * 3 + 1 : (last - first + 1) * 10;
       auto* band = static_cast<float*>(std::malloc(length * sizeof(float)));
@@ -460,6 +465,7 @@ vellum_code vellum_add_path_linear_gradient(float* path, uint32_t length,
       shape->path_length = static_cast<uint32_t>(length);
       shape->fill = fan[first].colour;
       shape->fill_nonzero = 1;
+      shape->band_run = run;
       shape->stroke = VELLUM_TRANSPARENT;
       shape->kind = VELLUM_SHAPE_PATH;
       first = end;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -151,6 +152,109 @@ TEST(SvgGradient, BandsMeetWithoutSeams) {
     EXPECT_LE(seams, c.seams);
     EXPECT_GT(grey, 1000);  // the gradient itself is there
   }
+}
+
+// Twice the signed area of a polygon's vertices (the shoelace sum).
+double TwiceArea(const std::vector<std::pair<float, float>>& v) {
+  double sum = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const auto& a = v[i];
+    const auto& b = v[(i + 1) % v.size()];
+    sum += double(a.first) * b.second - double(b.first) * a.second;
+  }
+  return sum;
+}
+
+// On a convex outline the bands are one run that tiles the outline: their areas add up to
+// the outline's, each band turns the same way, and a second fill is a run of its own. The
+// bands of an outline that is not convex overlap and are no run.
+TEST(SvgGradient, BandsOfAConvexOutlineTileIt) {
+  struct Case {
+    const char* shape;
+    const char* vector;
+    bool run;
+  } cases[] = {
+      {"<rect x='20' y='20' width='160' height='160' fill='url(#g)'/>", "", true},
+      {"<rect x='10' y='30' width='150' height='60' fill='url(#g)'/>", "x1='10%' x2='90%' y2='60%'", true},
+      {"<circle cx='100' cy='100' r='70' fill='url(#g)'/>", "x1='0.2' y1='0.9' x2='0.7' y2='0.1'", true},
+      {"<ellipse cx='90' cy='80' rx='60' ry='25' transform='rotate(30 90 80)' fill='url(#g)'/>",
+       "gradientTransform='rotate(20)'", true},
+      {"<path d='M10 10 H190 V50 H120 V30 H80 V50 H10 Z' fill='url(#g)'/>", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    const std::string svg = "<svg width='200' height='200'><defs><linearGradient id='g' " +
+                            std::string(c.vector) + ">" + kBlackToWhite +
+                            "</linearGradient></defs>" + c.shape +
+                            "<rect x='0' y='0' width='5' height='5' fill='url(#g)'/></svg>";
+    Converted r(svg, 200, 200);
+    ASSERT_EQ(r.code, VELLUM_OK);
+    ASSERT_GT(r.count(), 3u);
+    const uint32_t run = r[0].band_run;
+    EXPECT_EQ(run != 0, c.run);
+    std::set<std::pair<float, float>> points;
+    double bands = 0, sense = 0;
+    uint32_t i = 0;
+    for (; i < r.count() && r[i].band_run == run && (run != 0 || i == 0 || r[i].fill != r[0].fill);
+         ++i) {
+      const auto v = Vertices(r[i]);
+      const double twice = TwiceArea(v);
+      if (sense == 0) sense = twice;
+      EXPECT_GT(twice * sense, 0) << "band " << i;
+      bands += std::abs(twice);
+      points.insert(v.begin(), v.end());
+      if (run == 0) break;
+    }
+    if (!c.run) continue;
+    // The outline is the hull of the bands' corners.
+    std::vector<std::pair<float, float>> p(points.begin(), points.end()), hull;
+    auto cross = [](auto o, auto a, auto b) {
+      return (double(a.first) - o.first) * (double(b.second) - o.second) -
+             (double(a.second) - o.second) * (double(b.first) - o.first);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+      const size_t start = hull.size();
+      for (size_t k = 0; k < p.size(); ++k) {
+        const auto& q = pass == 0 ? p[k] : p[p.size() - 1 - k];
+        while (hull.size() >= start + 2 && cross(hull[hull.size() - 2], hull.back(), q) <= 0)
+          hull.pop_back();
+        hull.push_back(q);
+      }
+      hull.pop_back();
+    }
+    EXPECT_NEAR(bands, std::abs(TwiceArea(hull)), 1e-4 * bands);
+    ASSERT_LT(i, r.count());
+    EXPECT_NE(r[i].band_run, run) << "the second fill is a run of its own";
+    EXPECT_NE(r[i].band_run, 0u);
+  }
+}
+
+// Drawn, a later gradient fill covers an earlier one where they overlap, as any later shape
+// does, and the bands of one fill show no background anywhere inside it.
+TEST(SvgGradient, LaterFillsCoverEarlierOnes) {
+  const std::string defs =
+      "<svg width='120' height='80'><defs><linearGradient id='g'>" + std::string(kBlackToWhite) +
+      "</linearGradient><linearGradient id='h' x2='0' y2='100%'><stop offset='0' "
+      "stop-color='blue'/><stop offset='1' stop-color='lime'/></linearGradient></defs>";
+  const std::string first = "<rect x='10' y='10' width='80' height='50' fill='url(#g)'/>";
+  const std::string second = "<circle cx='70' cy='45' r='30' fill='url(#h)'/>";
+  Drawn both(defs + first + second + "</svg>", 120, 80);
+  Drawn alone(defs + second + "</svg>", 120, 80);
+  Drawn under(defs + first + "</svg>", 120, 80);
+  ASSERT_TRUE(both.ok && alone.ok && under.ok);
+  int inside = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const double d = std::hypot(x + 0.5 - 70, y + 0.5 - 45);
+      if (d < 29) {
+        ++inside;
+        EXPECT_EQ(both.At(x, y), alone.At(x, y)) << x << "," << y;
+        EXPECT_EQ(alone.At(x, y) >> 16, 0u) << "no red shows through at " << x << "," << y;
+      } else if (d > 31) {
+        EXPECT_EQ(both.At(x, y), under.At(x, y)) << x << "," << y;
+      }
+    }
+  EXPECT_GT(inside, 2000);
 }
 
 TEST(SvgGradient, ZeroLengthVectorPaintsTheFirstStop) {

@@ -205,6 +205,9 @@ HFONT CreateFontIndirectW(const LOGFONTW* font);
 HFONT CreateFontIndirectA(const LOGFONTA* font);
 BOOL TextOutW(HDC dc, int x, int y, const char16_t* text, int count);
 BOOL TextOutA(HDC dc, int x, int y, const char* text, int count);  // Windows-1252
+// Several texts, each as TextOutA draws it; on an image surface those that share a font
+// go to cairo as one run of glyphs. FALSE (nothing drawn) when an entry has flags or pdx.
+BOOL PolyTextOutA(HDC dc, const POLYTEXTA* texts, int count);
 BOOL GetTextExtentPoint32W(HDC dc, const char16_t* text, int count, SIZE* size);
 BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size);
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "platform/gdi/gdi_internal.h"
 #include "platform/text_codec.h"
@@ -282,18 +283,46 @@ void KeepExtent(const TextSetup& t, const std::string& utf8, double width) {
   Extents().emplace(ExtentKey(t, utf8), width);
 }
 
-// Laid-out texts for drawing, by the same key; one is brought up to the context it draws
-// in before use, so that a change there lays it out again.
-std::unordered_map<std::string, PangoLayout*>& Layouts() {
-  static auto* layouts = new std::unordered_map<std::string, PangoLayout*>;
+// Laid-out texts for drawing, by the same key, with what each was last laid out for: the
+// context's matrix without its offset and the target's font options. Bringing a layout up
+// to a context always lays it out again, even an unchanged one, so that is done only when
+// one of those differs.
+struct CachedLayout {
+  PangoLayout* layout = nullptr;
+  cairo_matrix_t matrix{};
+  cairo_font_options_t* options = nullptr;
+};
+
+std::unordered_map<std::string, CachedLayout>& Layouts() {
+  static auto* layouts = new std::unordered_map<std::string, CachedLayout>;
   return *layouts;
 }
 
 constexpr size_t kMaxLayouts = 1 << 12;
 
 void ForgetLayouts() {
-  for (auto& [key, layout] : Layouts()) g_object_unref(layout);
+  for (auto& [key, cached] : Layouts()) {
+    g_object_unref(cached.layout);
+    cairo_font_options_destroy(cached.options);
+  }
   Layouts().clear();
+}
+
+// Whether the layout was last brought up to this matrix and these font options; it is
+// brought up to them when not.
+bool LaidOutFor(CachedLayout& cached, cairo_t* cr, const cairo_matrix_t& matrix) {
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_surface_get_font_options(cairo_get_target(cr), options);
+  const bool same = std::memcmp(&cached.matrix, &matrix, sizeof matrix) == 0 &&
+                    cached.options && cairo_font_options_equal(cached.options, options);
+  if (same) {
+    cairo_font_options_destroy(options);
+    return true;
+  }
+  cairo_font_options_destroy(cached.options);
+  cached.options = options;
+  cached.matrix = matrix;
+  return false;
 }
 
 // A reference to the layout of the text for the context, made once. The layout is made and
@@ -309,12 +338,16 @@ PangoLayout* LayoutFor(cairo_t* cr, const TextSetup& t, const std::string& utf8)
   const auto found = Layouts().find(key);
   PangoLayout* layout;
   if (found != Layouts().end()) {
-    pango_cairo_update_layout(cr, found->second);
-    layout = PANGO_LAYOUT(g_object_ref(found->second));
+    CachedLayout& cached = found->second;
+    if (!LaidOutFor(cached, cr, unplaced)) pango_cairo_update_layout(cr, cached.layout);
+    layout = PANGO_LAYOUT(g_object_ref(cached.layout));
   } else {
     layout = MakeLayout(cr, t, utf8);
     if (Layouts().size() >= kMaxLayouts) ForgetLayouts();
-    Layouts().emplace(std::move(key), PANGO_LAYOUT(g_object_ref(layout)));
+    CachedLayout cached;
+    cached.layout = PANGO_LAYOUT(g_object_ref(layout));
+    LaidOutFor(cached, cr, unplaced);
+    Layouts().emplace(std::move(key), cached);
   }
   cairo_set_matrix(cr, &placed);
   return layout;
@@ -457,6 +490,164 @@ BOOL TextOutA(HDC h, int x, int y, const char* text, int count) {
   if (count < 0 || (count > 0 && !text)) return FALSE;
   std::u16string wide = PlatCp1252ToUtf16(std::string_view(text ? text : "", size_t(count)));
   return TextOutW(h, x, y, wide.data(), int(wide.size()));
+}
+
+namespace {
+
+// Glyphs of several texts that share a font and a text transform, placed on the device, to
+// be shown in one call.
+class GlyphRun {
+ public:
+  explicit GlyphRun(cairo_t* cr) : cr_(cr) {}
+  ~GlyphRun() { Show(); }
+
+  // Adds the glyphs of the layout line drawn at (ox, oy) in the context's user space; false
+  // (and nothing added) for a line that needs pango's renderer: more than one run, or a
+  // glyph that pango draws as a box.
+  bool Add(PangoLayoutLine* line, double ox, double oy) {
+    if (!line || !line->runs) return line != nullptr;
+    if (line->runs->next) return false;
+    auto* run = static_cast<PangoGlyphItem*>(line->runs->data);
+    PangoGlyphString* glyphs = run->glyphs;
+    for (int i = 0; i < glyphs->num_glyphs; ++i)
+      if (glyphs->glyphs[i].glyph != PANGO_GLYPH_EMPTY &&
+          (glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG))
+        return false;
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr_, &matrix);
+    PangoFont* font = run->item->analysis.font;
+    if (font != font_ || std::memcmp(&matrix.xx, &matrix_.xx, 4 * sizeof(double)) != 0) {
+      Show();
+      font_ = font;
+      matrix_ = matrix;
+    }
+    int position = 0;
+    for (int i = 0; i < glyphs->num_glyphs; ++i) {
+      const PangoGlyphInfo& g = glyphs->glyphs[i];
+      if (g.glyph != PANGO_GLYPH_EMPTY) {
+        double x = ox + double(position + g.geometry.x_offset) / PANGO_SCALE;
+        double y = oy + double(g.geometry.y_offset) / PANGO_SCALE;
+        cairo_user_to_device(cr_, &x, &y);
+        glyphs_.push_back({g.glyph, x, y});
+      }
+      position += g.geometry.width;
+    }
+    return true;
+  }
+
+  // Shows the glyphs gathered so far, in the colour set on the context. Glyphs whose pixels
+  // may meet are shown one after the other, as separate texts would be, for cairo blends a
+  // pixel that two glyphs of one call share only once; the others go in as few calls as
+  // their order allows.
+  void Show() {
+    if (glyphs_.empty() || !font_) return;
+    cairo_save(cr_);
+    cairo_set_matrix(cr_, &matrix_);
+    cairo_matrix_t inverse = matrix_;
+    if (cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS) {
+      cairo_set_scaled_font(cr_, pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font_)));
+      const size_t n = glyphs_.size();
+      std::vector<double> boxes(4 * n);
+      std::vector<size_t> level(n, 0);
+      size_t levels = 1;
+      for (size_t i = 0; i < n; ++i) {
+        cairo_glyph_t& g = glyphs_[i];
+        cairo_matrix_transform_point(&inverse, &g.x, &g.y);
+        double* b = &boxes[4 * i];
+        DeviceBox(g, b);
+        for (size_t j = 0; j < i; ++j) {
+          const double* o = &boxes[4 * j];
+          if (b[0] < o[2] && o[0] < b[2] && b[1] < o[3] && o[1] < b[3])
+            level[i] = std::max(level[i], level[j] + 1);
+        }
+        levels = std::max(levels, level[i] + 1);
+      }
+      std::vector<cairo_glyph_t> batch;
+      for (size_t l = 0; l < levels; ++l) {
+        batch.clear();
+        for (size_t i = 0; i < n; ++i)
+          if (level[i] == l) batch.push_back(glyphs_[i]);
+        cairo_show_glyphs(cr_, batch.data(), int(batch.size()));
+      }
+    }
+    cairo_restore(cr_);
+    glyphs_.clear();
+  }
+
+ private:
+  // The device pixels the glyph may touch, a pixel wider all round than its ink.
+  void DeviceBox(const cairo_glyph_t& g, double* box) const {
+    cairo_text_extents_t ink;
+    cairo_glyph_extents(cr_, &g, 1, &ink);
+    box[0] = box[1] = INFINITY;
+    box[2] = box[3] = -INFINITY;
+    for (int corner = 0; corner < 4; ++corner) {
+      double x = g.x + ink.x_bearing + (corner & 1 ? ink.width : 0);
+      double y = g.y + ink.y_bearing + (corner & 2 ? ink.height : 0);
+      cairo_user_to_device(cr_, &x, &y);
+      box[0] = std::min(box[0], std::floor(x) - 1), box[1] = std::min(box[1], std::floor(y) - 1);
+      box[2] = std::max(box[2], std::ceil(x) + 1), box[3] = std::max(box[3], std::ceil(y) + 1);
+    }
+  }
+
+  cairo_t* cr_;
+  PangoFont* font_ = nullptr;
+  cairo_matrix_t matrix_{};
+  std::vector<cairo_glyph_t> glyphs_;
+};
+
+}  // namespace
+
+BOOL PolyTextOutA(HDC h, const POLYTEXTA* texts, int count) {
+  GdiDC* dc = GdiCheckDC(h);
+  if (!dc || count < 0 || (count > 0 && !texts)) return FALSE;
+  for (int i = 0; i < count; ++i)
+    if (texts[i].uiFlags != 0 || texts[i].pdx || texts[i].n > INT32_MAX ||
+        (texts[i].n > 0 && !texts[i].lpstr))
+      return FALSE;
+  TextSetup t = Setup(dc);
+  // Only pango's renderer draws lines under or through text, a background or text for a
+  // surface that keeps it (a PDF); paths and a moving current position go text by text.
+  const bool together = !dc->in_path && !(dc->state.align & TA_UPDATECP) &&
+                        dc->state.bk_mode != OPAQUE && !t.font.lfUnderline && !t.font.lfStrikeOut &&
+                        dc->cr && cairo_surface_get_type(cairo_get_target(dc->cr)) == CAIRO_SURFACE_TYPE_IMAGE;
+  if (!together) {
+    BOOL ok = TRUE;
+    for (int i = 0; i < count; ++i)
+      ok &= TextOutA(h, texts[i].x, texts[i].y, texts[i].lpstr, int(texts[i].n));
+    return ok;
+  }
+  if (!GdiBeginDraw(dc)) return FALSE;
+  cairo_t* cr = dc->cr;
+  GdiSetSourceColour(cr, GdiResolveColour(dc, dc->state.text));
+  {
+    GlyphRun run(cr);
+    for (int i = 0; i < count; ++i) {
+      const POLYTEXTA& p = texts[i];
+      std::u16string wide = PlatCp1252ToUtf16(std::string_view(p.lpstr ? p.lpstr : "", p.n));
+      const std::string utf8 = Utf8(wide.data(), int(wide.size()));
+      double dx, dy;
+      GdiToDeviceRounded(dc, p.x, p.y, &dx, &dy);
+      cairo_save(cr);
+      cairo_translate(cr, dx, dy);
+      cairo_transform(cr, &t.linear);
+      PangoLayout* layout = LayoutFor(cr, t, utf8);
+      const double width = LayoutWidth(layout);
+      cairo_scale(cr, t.draw_stretch, 1);
+      double ox, oy;
+      AlignmentOffset(dc, t, width, &ox, &oy);
+      PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+      if (!run.Add(line, ox, oy)) {
+        run.Show();
+        cairo_move_to(cr, ox, oy);
+        pango_cairo_show_layout_line(cr, line);
+      }
+      g_object_unref(layout);
+      cairo_restore(cr);
+    }
+  }
+  GdiEndDraw(dc);
+  return TRUE;
 }
 
 BOOL GetTextExtentPoint32W(HDC h, const char16_t* text, int count, SIZE* size) {

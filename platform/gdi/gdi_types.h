@@ -81,6 +81,18 @@ typedef struct tagRECT {
   LONG bottom;
 } RECT;
 
+// One text of PolyTextOutA: n Windows-1252 characters drawn at (x, y) as TextOutA would.
+// Only uiFlags 0 and no pdx are drawn.
+typedef struct tagPOLYTEXTA {
+  int x;
+  int y;
+  UINT n;
+  const char* lpstr;
+  UINT uiFlags;
+  RECT rcl;
+  const int* pdx;
+} POLYTEXTA;
+
 typedef struct tagXFORM {
   float eM11;
   float eM12;

@@ -3,9 +3,14 @@
 #include "riscos/quillon/draw_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -112,22 +117,75 @@ int32_t MeasureWithWidth(HDC dc, LOGFONTA font, int32_t width, const char* text,
   return Extent(dc, text, count);
 }
 
+// Single-character widths of the fonts met in this render pass, each measured once: fitting
+// a text tries many font widths, and the texts of a style share their characters. The DC's
+// mapping stays as it is for the whole pass.
+class CharacterWidths {
+ public:
+  // The width of c in the font, measured with the font selected into the pass's DC.
+  int32_t Of(HDC dc, const LOGFONTA& font, uint8_t c) {
+    Widths& widths = For(font);
+    if (widths[c] < 0) {
+      SelectedFont selected(dc, font);
+      widths[c] = Extent(dc, reinterpret_cast<const char*>(&c), 1);
+    }
+    return widths[c];
+  }
+  // Widths of every byte of the text, with the font selected once for those not known yet.
+  void OfText(HDC dc, const LOGFONTA& font, const char* text, int count, int32_t* out) {
+    Widths& widths = For(font);
+    std::optional<SelectedFont> selected;
+    for (int i = 0; i < count; ++i) {
+      auto c = static_cast<uint8_t>(text[i]);
+      if (widths[c] < 0) {
+        if (!selected) selected.emplace(dc, font);
+        widths[c] = Extent(dc, text + i, 1);
+      }
+      out[i] = widths[c];
+    }
+  }
+  void Forget() { fonts_.clear(); }
+
+ private:
+  using Widths = std::array<int32_t, 256>;
+  Widths& For(const LOGFONTA& font) {
+    std::string key(reinterpret_cast<const char*>(&font), sizeof font);
+    auto found = fonts_.find(key);
+    if (found == fonts_.end()) {
+      Widths unknown;
+      unknown.fill(-1);
+      found = fonts_.emplace(std::move(key), unknown).first;
+    }
+    return found->second;
+  }
+  std::unordered_map<std::string, Widths> fonts_;
+};
+
+CharacterWidths& PassWidths() {
+  static CharacterWidths widths;
+  return widths;
+}
+
 int32_t SumOfCharacters(HDC dc, LOGFONTA font, int32_t width, const char* text, int count) {
   font.lfWidth = width;
-  SelectedFont selected(dc, font);
-  // Each distinct byte is measured once, however long the text.
-  int32_t widths[256];
-  bool known[256] = {};
+  std::vector<int32_t> widths(static_cast<size_t>(count));
+  PassWidths().OfText(dc, font, text, count, widths.data());
   int32_t sum = 0;
-  for (int i = 0; i < count; ++i) {
-    auto c = static_cast<uint8_t>(text[i]);
-    if (!known[c]) {
-      widths[c] = Extent(dc, text + i, 1);
-      known[c] = true;
-    }
-    sum += widths[c];
-  }
+  for (int32_t w : widths) sum += w;
   return sum;
+}
+
+// A measure that keeps what it found for each font width: the fitting's last step asks
+// again for a width it has tried.
+template <typename Measure>
+auto Remembered(Measure measure) {
+  return [measure, known = std::map<int32_t, int32_t>()](int32_t m) mutable {
+    auto found = known.find(m);
+    if (found != known.end()) return found->second;
+    const int32_t e = measure(m);
+    known.emplace(m, e);
+    return e;
+  };
 }
 
 const char* TextOf(DrawBytes object, uint32_t at, int* count) {
@@ -165,6 +223,7 @@ BOOL DrawText_Init(void) {
     g_saved_bk_mode = SetBkMode(dc, TRANSPARENT);
   }
   ComputeScreen();
+  PassWidths().Forget();
   return TRUE;
 }
 
@@ -264,6 +323,7 @@ void DrawText_End(void) {
     SetBkMode(g_saved_on, g_saved_bk_mode);
   }
   g_saved_on = nullptr;
+  PassWidths().Forget();
 }
 
 BOOL DrawText_RenderObject(DrawBytes object, DrawError* error) {
@@ -298,7 +358,8 @@ BOOL DrawText_RenderObject(DrawBytes object, DrawError* error) {
   int32_t sign = width > 0 ? 1 : -1;
   // Draw_Round gives INT32_MIN for widths out of range; its magnitude is the largest there is.
   int32_t magnitude = width == INT32_MIN ? INT32_MAX : std::abs(width);
-  auto whole = [&](int32_t m) { return MeasureWithWidth(dc, font, sign * m, text, count); };
+  auto whole =
+      Remembered([&](int32_t m) { return MeasureWithWidth(dc, font, sign * m, text, count); });
   DrawWidthFit fit = DrawFitWidth(magnitude, target, whole);
   if (fit.extent == target || fit.magnitude == 1) {
     font.lfWidth = sign * fit.magnitude;
@@ -307,22 +368,26 @@ BOOL DrawText_RenderObject(DrawBytes object, DrawError* error) {
     return TRUE;
   }
   // No whole width matches: fit the sum of the single characters and spread the rest.
-  auto characters = [&](int32_t m) { return SumOfCharacters(dc, font, sign * m, text, count); };
+  auto characters =
+      Remembered([&](int32_t m) { return SumOfCharacters(dc, font, sign * m, text, count); });
   DrawWidthFit chars = DrawFitWidth(fit.magnitude, target, characters);
   font.lfWidth = sign * chars.magnitude;
   SelectedFont selected(dc, font);
   double q = double(target - chars.extent) / count;
   double f = std::floor(q), r = q - f, carried = 0;
   double at = x;
+  // Each character at its own place, handed over in one call.
+  std::vector<POLYTEXTA> places(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    TextOutA(dc, static_cast<int>(at), y, text + i, 1);
-    at += Extent(dc, text + i, 1) + f;
+    places[i] = {static_cast<int>(at), y, 1, text + i, 0, {}, nullptr};
+    at += PassWidths().Of(dc, font, static_cast<uint8_t>(text[i])) + f;
     carried += r;
     if (carried > 1) {
       at += 1;
       carried -= 1;
     }
   }
+  PolyTextOutA(dc, places.data(), count);
   return TRUE;
 }
 

@@ -383,3 +383,100 @@ TEST_F(GdiText, MetafileRecordsText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts given to PolyTextOutA land on exactly the pixels that one TextOutA each would
+// give, whatever the font's width, turn or lines, the alignment, background or transform.
+TEST_F(GdiText, PolyTextOutDrawsAsOneTextOutEach) {
+  struct Case {
+    const char* name;
+    int height, width, escapement;
+    UINT align;
+    bool underline, opaque;
+    float scale;
+  };
+  const Case cases[] = {
+      {"plain", -20, 0, 0, TA_BASELINE, false, false, 1},
+      {"narrowed", -20, 5, 0, TA_BASELINE, false, false, 1},
+      {"widened", -17, 23, 0, TA_TOP, false, false, 1},
+      {"turned", -20, 0, 300, TA_BASELINE | TA_CENTER, false, false, 1},
+      {"underlined", -20, 0, 0, TA_BASELINE, true, false, 1},
+      {"opaque", -20, 0, 0, TA_BOTTOM | TA_RIGHT, false, true, 1},
+      {"world scaled", -13, 9, 0, TA_BASELINE, false, false, 1.7f},
+  };
+  // Single characters as Draw text places them, some touching, a space, two bytes of the
+  // upper half and a pair that a shaper could join.
+  const char* const texts[] = {"W", "a", " ", "\xE9", "\x80", "fi", "g", "W"};
+  const int xs[] = {20, 37, 49, 55, 68, 84, 101, 103};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto draw = [&](ImageDC& image, bool together) {
+      HDC dc = image.dc();
+      LOGFONTW lf{};
+      lf.lfHeight = c.height;
+      lf.lfWidth = c.width;
+      lf.lfEscapement = c.escapement;
+      lf.lfUnderline = c.underline;
+      lf.lfWeight = FW_NORMAL;
+      const char16_t face[] = u"DejaVu Sans";
+      std::memcpy(lf.lfFaceName, face, sizeof face);
+      HFONT font = CreateFontIndirectW(&lf);
+      SelectObject(dc, font);
+      SetTextAlign(dc, c.align);
+      SetBkMode(dc, c.opaque ? OPAQUE : TRANSPARENT);
+      SetBkColor(dc, kGreen);
+      SetTextColor(dc, kBlue);
+      if (c.scale != 1) {
+        SetGraphicsMode(dc, GM_ADVANCED);
+        const XFORM scale{c.scale, 0, 0, c.scale, 0.25f, 0};
+        SetWorldTransform(dc, &scale);
+      }
+      std::vector<POLYTEXTA> places;
+      for (size_t i = 0; i < std::size(texts); ++i) {
+        const UINT n = UINT(std::strlen(texts[i]));
+        if (together) {
+          places.push_back({xs[i], 40 + int(i % 3), n, texts[i], 0, {}, nullptr});
+        } else {
+          EXPECT_TRUE(TextOutA(dc, xs[i], 40 + int(i % 3), texts[i], int(n)));
+        }
+      }
+      if (together) {
+        EXPECT_TRUE(PolyTextOutA(dc, places.data(), int(places.size())));
+      }
+      SelectObject(dc, GetStockObject(SYSTEM_FONT));
+      DeleteObject(font);
+    };
+    ImageDC apart(260, 90), together(260, 90);
+    draw(apart, false);
+    draw(together, true);
+    int differing = 0, ink = 0;
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 260; ++x) {
+        differing += apart.At(x, y) != together.At(x, y);
+        ink += apart.At(x, y) != kWhite;
+      }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(ink, 100) << "the texts were drawn";
+  }
+}
+
+TEST_F(GdiText, PolyTextOutRefusesWhatItDoesNotDraw) {
+  ImageDC image(100, 60);
+  HFONT font = Font(-20);
+  SelectObject(image.dc(), font);
+  const int advances[] = {10};
+  const POLYTEXTA flagged[] = {{10, 40, 1, "A", 0, {}, nullptr}, {30, 40, 1, "B", 4 /* ETO_CLIPPED */, {}, nullptr}};
+  const POLYTEXTA spaced[] = {{10, 40, 1, "A", 0, {}, advances}};
+  const POLYTEXTA missing[] = {{10, 40, 1, nullptr, 0, {}, nullptr}};
+  EXPECT_FALSE(PolyTextOutA(image.dc(), flagged, 2));
+  EXPECT_FALSE(PolyTextOutA(image.dc(), spaced, 1));
+  EXPECT_FALSE(PolyTextOutA(image.dc(), missing, 1));
+  EXPECT_FALSE(PolyTextOutA(image.dc(), nullptr, 1));
+  EXPECT_TRUE(PolyTextOutA(image.dc(), nullptr, 0));
+  EXPECT_EQ(image.Count(kWhite), 100 * 60) << "nothing is drawn of a refused call";
+  SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
+  DeleteObject(font);
+}
+
+}  // namespace

@@ -157,3 +157,50 @@ TEST_F(TextRender, MetafileTextIsDrawnAtItsFontSizeUnfitted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts fitted character by character take the widths of their characters from what the
+// render pass has measured before; drawn among texts of the same and of other sizes, each
+// lands on the pixels it has when drawn alone, and spans its box.
+TEST_F(TextRender, FittedTextIsPlacedAsWhenDrawnAlone) {
+  struct Case {
+    int size;
+    const char* text;
+    int box_pixels;
+  };
+  const Case cases[] = {
+      {24, "Hello", 97},          {24, "Hello world", 181},  {24, "llama", 71},
+      {18, "Wavy Wavy", 203},     {24, "Hollow", 64},        {31, "Mmm", 90},
+      {18, "a, b; c: d.", 120},   {24, "Hello", 131},
+  };
+  constexpr int kRow = 40;
+  const int height = kRow * int(std::size(cases)) + 20;
+  auto add = [&](Diagram& d, size_t i) {
+    const Case& c = cases[i];
+    const int base = kRow * int(i + 1);
+    d.AddText(kRedWord, 1, c.size * P, c.size * P, 10 * P, base * P, c.text, 10 * P,
+              (10 + c.box_pixels) * P);
+  };
+  Diagram all = WithFont();
+  for (size_t i = 0; i < std::size(cases); ++i) add(all, i);
+  Surface together(260, height);
+  ASSERT_TRUE(Render(all, together));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].text);
+    Diagram one = WithFont();
+    add(one, i);
+    Surface alone(260, height);
+    ASSERT_TRUE(Render(one, alone));
+    const int top = kRow * int(i + 1) - 30, bottom = top + kRow;
+    int differing = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < 260; ++x) differing += alone.At(x, y) != together.At(x, y);
+    EXPECT_EQ(differing, 0);
+    int ink[4];
+    ASSERT_TRUE(alone.Ink(ink));
+    EXPECT_NEAR(ink[2], 10 + cases[i].box_pixels, 0.1 * cases[i].box_pixels + 3);
+  }
+}
+
+}  // namespace
