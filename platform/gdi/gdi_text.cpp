@@ -575,7 +575,8 @@ class GlyphRun {
   }
 
  private:
-  // The device pixels the glyph may touch, a pixel wider all round than its ink.
+  // The device pixels the glyph may touch: its ink, wherever within half a pixel cairo puts
+  // the glyph's origin.
   void DeviceBox(const cairo_glyph_t& g, double* box) const {
     cairo_text_extents_t ink;
     cairo_glyph_extents(cr_, &g, 1, &ink);
@@ -585,8 +586,8 @@ class GlyphRun {
       double x = g.x + ink.x_bearing + (corner & 1 ? ink.width : 0);
       double y = g.y + ink.y_bearing + (corner & 2 ? ink.height : 0);
       cairo_user_to_device(cr_, &x, &y);
-      box[0] = std::min(box[0], std::floor(x) - 1), box[1] = std::min(box[1], std::floor(y) - 1);
-      box[2] = std::max(box[2], std::ceil(x) + 1), box[3] = std::max(box[3], std::ceil(y) + 1);
+      box[0] = std::min(box[0], std::floor(x - 0.5)), box[1] = std::min(box[1], std::floor(y - 0.5));
+      box[2] = std::max(box[2], std::ceil(x + 0.5)), box[3] = std::max(box[3], std::ceil(y + 0.5));
     }
   }
 
