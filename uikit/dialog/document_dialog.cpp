@@ -1,5 +1,7 @@
 #include "uikit/dialog/document_dialog.h"
 
+#include "uikit/dialog/saved_text.h"
+
 CxDialog::CxDialog() = default;
 
 CxDialog::CxDialog(wxWindow* parent, const wxString& templateName)
@@ -10,7 +12,10 @@ CxDialog::CxDialog(wxWindow* parent, unsigned templateId)
 
 // The toolkit sends a window's destroy event only from its own destructor, after this one,
 // so the dialog detaches here and when its window is closed through the document.
-CxDialog::~CxDialog() { DetachFromDocument(); }
+CxDialog::~CxDialog() {
+  DetachFromDocument();
+  XcDiscardAllSavedTexts(this);
+}
 
 void CxDialog::DetachFromDocument() {
   if (CxDocument* document = ownerDocument) document->DetachDialog(this);
