@@ -69,11 +69,7 @@ std::u16string Message(uint32_t id) { return CaaFromWx(CaaMessageText(id)); }
 
 // The start-up bench names a file in which to hear when the main window first paints: the
 // wall clock in nanoseconds.
-void NoteFirstPaint(wxEvent& event, wxWindow* mainWindow) {
-  static bool noted = false;
-  auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
-  if (noted || !mainWindow || !window || wxGetTopLevelParent(window) != mainWindow) return;
-  noted = true;
+void WriteFirstPaintNote() {
   const char* file = std::getenv("KORVANE_FIRST_PAINT_FILE");
   if (!file || !*file) return;
   if (FILE* out = std::fopen(file, "w")) {
@@ -209,7 +205,6 @@ bool CWrenApp::InitInstance() {
   const std::u16string title = GetDocTitle();
   m_frame->SetTitleWithDoc(&title);
   m_frame->Show();
-  CaaSoundDevice::Get().AddRef();
 
   if (m_startFlag) {
     // Once the main window is active (or has had the time to be), so that the window
@@ -244,7 +239,8 @@ void CWrenApp::ExitInstance() {
   SaveSettings();
   m_recent.WriteProfile();
   m_qtaGlobal.ClearMessages();
-  CaaSoundDevice::Get().Release();
+  if (m_soundInUse) CaaSoundDevice::Get().Release();
+  m_soundInUse = false;
   OnAppExit();
   AppFaceOnExit();
   AaSetMainWindow(nullptr);
@@ -293,9 +289,22 @@ bool CWrenApp::RegisterFileType() { return CWrenInstallDesktopFiles(PlatProgramD
 
 // Idle ------------------------------------------------------------------------------
 
+void CWrenApp::NoteMainWindowPaint(wxEvent& event) {
+  auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
+  if (!m_frame || !window || wxGetTopLevelParent(window) != m_frame) return;
+  m_mainPainted = true;
+  WriteFirstPaintNote();
+  // The window is shown and painted before the sound device, which can take long to open.
+  CallAfter([this] {
+    if (m_soundInUse) return;
+    m_soundInUse = true;
+    CaaSoundDevice::Get().AddRef();
+  });
+}
+
 int CWrenApp::FilterEvent(wxEvent& event) {
   const wxEventType type = event.GetEventType();
-  if (type == wxEVT_PAINT) NoteFirstPaint(event, m_frame);
+  if (type == wxEVT_PAINT && !m_mainPainted) NoteMainWindowPaint(event);
   if (type != wxEVT_IDLE && type != wxEVT_UPDATE_UI && !m_stepping && m_doc) {
     m_idleCount = 0;
     m_idle.IsIdleMessage();

@@ -137,6 +137,8 @@ class CWrenApp : public CaaApp,
   void StopTimer(void* context) override;
 
  private:
+  // The first paint of the main window: the program's use of the sound device begins.
+  void NoteMainWindowPaint(wxEvent& event);
   struct Installed;
   void OnIdleEvent(wxIdleEvent& event);
   // After a plain start: the start page, or the splash when it is switched off.
@@ -157,6 +159,8 @@ class CWrenApp : public CaaApp,
   int32_t m_idleCount = 0;
   bool m_stepping = false;
   bool m_startWindowsPending = false;
+  bool m_mainPainted = false;
+  bool m_soundInUse = false;
   int32_t m_chooserTab = 0;
   std::u16string m_chooserFolder;
   CaaDirFolderList m_sampleFolders;

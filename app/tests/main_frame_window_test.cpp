@@ -24,6 +24,7 @@
 #include "base/routines/native_path.h"
 #include "link/link_timers.h"
 #include "link/tune_notes.h"
+#include "media/sound/sound_player.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "flowchart/module/module.h"
@@ -113,6 +114,11 @@ TEST_F(MainFrameTest, APlainStartShowsTheTemplateAsAnUntitledDocument) {
   EXPECT_FALSE(Doc().IsModified());
   EXPECT_TRUE(Doc().GetPathName().empty());
   EXPECT_EQ(Doc().GetSystem()->GetRunMode(), CscSystem::kDesign);
+}
+
+// The program takes its use of the sound device once its window has painted.
+TEST_F(MainFrameTest, ThePaintedWindowHoldsTheSoundDevice) {
+  EXPECT_TRUE(WaitFor([] { return CaaSoundDevice::Get().GetUseCount() >= 1; }));
 }
 
 TEST_F(MainFrameTest, TheMenuBarHoldsEveryItemOfTheMainTemplate) {
