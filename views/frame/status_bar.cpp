@@ -31,6 +31,7 @@ CWrenStatus::CWrenStatus(wxFrame* frame, SystemSource activeSystem)
   int viewWidth = TextWidth(CvwText(kViewPaneId));
   for (unsigned mode = 0; mode < 3; ++mode)
     viewWidth = std::max(viewWidth, TextWidth(CvwText(kViewTexts + mode)));
+  m_viewTextWidth = viewWidth;
   m_widths[2] = viewWidth + kPanePadding;
   SetFieldsCount(3, m_widths);
   // The panes follow the model on every update-UI pass, as the frame's other items do.
@@ -89,5 +90,9 @@ void CWrenStatus::OnUpdateViewPane() {
     if (mode >= 0 && mode <= 2) text = CvwText(kViewTexts + static_cast<unsigned>(mode));
   }
   if (GetStatusText(2) != text) SetStatusText(text, 2);
+  // The last pane's text stops short of the size grip, so the pane takes the grip's room too;
+  // the grip comes and goes as the frame is maximised and the bar's height sets its width.
+  const int grip = ShowsSizeGrip() ? GetClientSize().y : 0;
+  SetPaneWidth(2, m_viewTextWidth + kPanePadding + grip);
   m_viewEnabled = system != nullptr;
 }

@@ -37,6 +37,8 @@ class CWrenStatus final : public wxStatusBar {
 
   SystemSource m_system;
   int m_widths[3] = {-1, 0, 0};
+  // The widest of the view pane's texts.
+  int m_viewTextWidth = 0;
   bool m_modeEnabled = false;
   bool m_viewEnabled = false;
 };

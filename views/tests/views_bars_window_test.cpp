@@ -1,6 +1,7 @@
 // The views' bars and panes on a real document: the Connections pane inside its frame, the
 // Caption button's click and drag, object tips, and the main tool bar at every size.
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/tooltip.h>
@@ -165,6 +166,31 @@ wxRect DrawnBox(const wxImage& shot, const wxRect& area, const wxColour& face) {
   return right < 0 ? wxRect() : wxRect(left, top, right - left + 1, bottom - top + 1);
 }
 
+// The view pane is the last, beside the size grip: its text's ink must span the whole text,
+// not a shortened one ending in an ellipsis.
+void ExpectTheViewPaneShowsItsWholeText(CWrenStatus* status) {
+  wxRect pane;
+  ASSERT_TRUE(status->GetFieldRect(2, pane));
+  wxClientDC dc(status);
+  dc.SetFont(status->GetFont());
+  const int whole = dc.GetTextExtent(status->GetViewText()).x;
+  auto inkSpan = [&](const wxImage& shot) {
+    int left = -1, right = -1;
+    for (int x = pane.x; x < pane.GetRight() && x < shot.GetWidth(); ++x)
+      for (int y = pane.y; y < pane.GetBottom() && y < shot.GetHeight(); ++y)
+        if (shot.GetRed(x, y) < 80 && shot.GetGreen(x, y) < 80 && shot.GetBlue(x, y) < 80) {
+          if (left < 0) left = x;
+          right = x;
+          break;
+        }
+    return left < 0 ? 0 : right - left + 1;
+  };
+  const wxImage shot =
+      WaitForScreen(status, [&](const wxImage& s) { return inkSpan(s) >= whole - 3; });
+  SaveScreenshot(shot, "views_status_view_pane");
+  EXPECT_GE(inkSpan(shot), whole - 3) << "the view pane's text is cut short";
+}
+
 TEST_F(ViewsBars, TheConnectionsPaneSitsInsideAWhiteFrameInDesign) {
   ClickAt(frame->bar, Centre(32925));
   ASSERT_TRUE(WaitFor([&] { return Pane()->GetPaneId() == 0xE902 && Pane()->IsShownOnScreen(); }));
@@ -176,6 +202,7 @@ TEST_F(ViewsBars, TheConnectionsPaneSitsInsideAWhiteFrameInDesign) {
   SaveScreenshot(shot, "views_connect");
   EXPECT_EQ(CountPixels(shot, wxRect(0, 0, 3, shot.GetHeight()), *wxWHITE, 4), 3 * shot.GetHeight());
   EXPECT_TRUE(WaitFor([&] { return frame->status->GetViewText() == "Connections view"; }));
+  ExpectTheViewPaneShowsItsWholeText(frame->status);
   // The Connections view has neither a creation group nor its Object button.
   EXPECT_TRUE(frame->bar->GetButtonRect(33087).IsEmpty());
 }
