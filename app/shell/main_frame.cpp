@@ -88,6 +88,7 @@ CMainFrame::CMainFrame(CWrenApp& app, CWrenDoc& doc)
   Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, kCaaFirstCommandId, kCaaLastCommandId);
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, kCaaFirstCommandId, kCaaLastCommandId);
   Bind(wxEVT_MENU_HIGHLIGHT, &CMainFrame::OnMenuHighlight, this);
+  Bind(wxEVT_MENU_CLOSE, &CMainFrame::OnMenuClose, this);
   DragAcceptFiles(true);
   Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
   UpdateConstructionMenu();
@@ -423,12 +424,25 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
 }
 
 void CMainFrame::OnMenuHighlight(wxMenuEvent& event) {
+  // Every prompt goes through here rather than the frame's own help, so that the text to put
+  // back when the menu closes is kept in one place.
+  wxString prompt;
   std::u16string text;
   if (CommandOf(event.GetMenuId()) && GetToolText(CommandOf(event.GetMenuId()), text)) {
-    if (wxStatusBar* bar = GetStatusBar()) bar->SetStatusText(CaaTextLine(CaaToWx(text), 0));
-    return;
+    prompt = CaaTextLine(CaaToWx(text), 0);
+  } else if (wxMenuBar* menus = GetMenuBar()) {
+    if (wxMenuItem* item = menus->FindItem(event.GetMenuId())) prompt = item->GetHelp();
   }
-  event.Skip();
+  if (wxStatusBar* bar = GetStatusBar()) {
+    if (!m_textBeforePrompts) m_textBeforePrompts = bar->GetStatusText(0);
+    bar->SetStatusText(prompt, 0);
+  }
+}
+
+void CMainFrame::OnMenuClose(wxMenuEvent&) {
+  if (m_textBeforePrompts)
+    if (wxStatusBar* bar = GetStatusBar()) bar->SetStatusText(*m_textBeforePrompts, 0);
+  m_textBeforePrompts.reset();
 }
 
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event) {

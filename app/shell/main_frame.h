@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "shell/document/document.h"
@@ -84,6 +85,7 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   void OnCommand(wxCommandEvent& event);
   void OnUpdateCommand(wxUpdateUIEvent& event);
   void OnMenuHighlight(wxMenuEvent& event);
+  void OnMenuClose(wxMenuEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
 
   CWrenApp& m_app;
@@ -101,4 +103,6 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   int m_timerId = 0;
   bool m_barsCreated = false;
   CcfFrame* m_script = nullptr;
+  // The status line's text from before an open menu's prompts, put back when it closes.
+  std::optional<wxString> m_textBeforePrompts;
 };

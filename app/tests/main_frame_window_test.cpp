@@ -288,6 +288,37 @@ TEST_F(MainFrameTest, TheUndoButtonsTipNamesTheChange) {
   Doc().SetModified(false);
 }
 
+// A menu item's prompt shows on the status line while the item is highlighted and goes with
+// the menu, leaving the line as it was.
+TEST_F(MainFrameTest, AMenuItemsPromptGoesWhenTheMenuCloses) {
+  wxStatusBar* status = Frame().GetStatusBar();
+  ASSERT_NE(status, nullptr);
+  status->SetStatusText("", 0);
+  bool opened = false, closed = false;
+  auto onOpen = [&](wxMenuEvent& e) {
+    e.Skip();
+    opened = true;
+  };
+  auto onClose = [&](wxMenuEvent& e) {
+    e.Skip();
+    closed = true;
+  };
+  Frame().Bind(wxEVT_MENU_OPEN, onOpen);
+  Frame().Bind(wxEVT_MENU_CLOSE, onClose);
+  wxMenuBar* bar = Frame().GetMenuBar();
+  ClickAt(bar, wxPoint(18, bar->GetSize().y / 2));
+  const bool shown = WaitFor([&] { return opened; });
+  ASSERT_TRUE(shown) << "the File menu opens";
+  PressKey(WXK_DOWN);
+  EXPECT_TRUE(WaitFor([&] { return !status->GetStatusText(0).empty(); })) << "no prompt shown";
+  PressKey(WXK_ESCAPE);
+  EXPECT_TRUE(WaitFor([&] { return closed; }));
+  EXPECT_TRUE(WaitFor([&] { return status->GetStatusText(0).empty(); }))
+      << "the prompt stays: " << status->GetStatusText(0);
+  Frame().Unbind(wxEVT_MENU_OPEN, onOpen);
+  Frame().Unbind(wxEVT_MENU_CLOSE, onClose);
+}
+
 // Ctrl+Shift+I gives the shown pane the pictures' sizes in turn, then the whole screen back,
 // and fits the view to the content at each.
 TEST_F(MainFrameTest, CtrlShiftIStepsThePaneThroughThePictureSizes) {
