@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/statusbr.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -319,6 +320,16 @@ void CWrenBar::OnCaptureLost(wxMouseCaptureLostEvent&) {
 
 void CWrenBar::OnIdle(wxIdleEvent& event) {
   if (IsShown()) OnIdleLayout();
+  // A command that held a modal window or a popup while the pointer moved off leaves the bar
+  // without its leaving, and the button's prompt would stay on the status line.
+  if (m_hot >= 0) {
+    const wxPoint screen = wxGetMousePosition();
+    if (wxFindWindowAtPoint(screen) != this || HitButton(ScreenToClient(screen)) != m_hot) {
+      m_hot = -1;
+      ShowPrompt(-1);
+      Refresh(false);
+    }
+  }
   UpdateButtonStates();
   event.Skip();
 }

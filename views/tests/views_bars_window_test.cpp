@@ -2,9 +2,11 @@
 // Caption button's click and drag, object tips, and the main tool bar at every size.
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/tooltip.h>
+#include <wx/uiaction.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -482,6 +484,38 @@ std::string ErrorOutputOf(const std::function<void()>& act) {
   close(file);
   unlink(path);
   return text;
+}
+
+// A button whose command holds a modal window while the pointer moves off the bar: the bar
+// sees no leaving, yet its prompt must not stay on the status line.
+TEST_F(ViewsBars, AButtonsPromptGoesWhenThePointerLeftDuringItsCommand) {
+  CWrenStatus* status = frame->status;
+  status->SetStatusText("", 0);
+  const wxPoint away = frame->split->ClientToScreen(wxPoint(frame->split->GetClientSize().x / 2,
+                                                            frame->split->GetClientSize().y / 2));
+  bool ran = false;
+  auto modal = [&](wxCommandEvent&) {
+    wxDialog dialog(frame, wxID_ANY, "modal", wxDefaultPosition, wxSize(200, 100));
+    dialog.Bind(wxEVT_SHOW, [&](wxShowEvent& e) {
+      e.Skip();
+      if (!e.IsShown()) return;
+      dialog.CallAfter([&] {
+        wxUIActionSimulator().MouseMove(away);
+        Pump(std::chrono::milliseconds(100));
+        dialog.EndModal(wxID_OK);
+      });
+    });
+    dialog.ShowModal();
+    ran = true;
+  };
+  frame->Bind(wxEVT_MENU, modal, 57603);
+  MoveTo(frame->bar, Centre(57603));
+  ASSERT_TRUE(WaitFor([&] { return !status->GetStatusText(0).empty(); })) << "no prompt shown";
+  ClickAt(frame->bar, Centre(57603));
+  ASSERT_TRUE(WaitFor([&] { return ran; }));
+  EXPECT_TRUE(WaitFor([&] { return status->GetStatusText(0).empty(); }))
+      << "the prompt stays: " << status->GetStatusText(0);
+  frame->Unbind(wxEVT_MENU, modal, 57603);
 }
 
 // A bar made anew (a tool bar size change rebuilds it) is one pixel high until the frame
