@@ -263,12 +263,17 @@ bool CxxArchive::ReadObjectAs(T*& object) {
   object = nullptr;
   CxObject* read = nullptr;
   size_t made = 0;
-  const NewObjectCheck ofClass = [](const CxObject& fresh) {
-    return dynamic_cast<const T*>(&fresh) != nullptr;
+  // A new object is cast once, when it is checked; only back-references are cast after.
+  const CxObject* checked = nullptr;
+  T* cast = nullptr;
+  const NewObjectCheck ofClass = [&checked, &cast](const CxObject& fresh) {
+    checked = &fresh;
+    cast = dynamic_cast<T*>(const_cast<CxObject*>(&fresh));
+    return cast != nullptr;
   };
   if (!ReadCxObjectEntry(read, made, &ofClass)) return false;
   if (!read) return true;
-  object = dynamic_cast<T*>(read);
+  object = read == checked ? cast : dynamic_cast<T*>(read);
   if (!object) {
     m_error = kArchiveBadClass;
     DiscardLoadedEntry(made);

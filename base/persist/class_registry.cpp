@@ -1,13 +1,35 @@
 #include "base/persist/class_registry.h"
 
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 CxxDynamic* g_head = nullptr;
+
+// Type names seen by address, so that storing an object costs one look-up rather than a
+// name comparison with every creator. Any change to the list forgets them. Kept for the
+// whole run: creators unlink themselves as the program ends.
+struct TypeNameCache {
+  std::mutex lock;
+  std::unordered_map<const char*, CxxDynamic*> found;
+};
+
+TypeNameCache& Cache() {
+  static auto* cache = new TypeNameCache;
+  return *cache;
+}
+
+void ForgetTypeNames() {
+  TypeNameCache& cache = Cache();
+  std::lock_guard<std::mutex> hold(cache.lock);
+  cache.found.clear();
+}
 }  // namespace
 
 CxxDynamic::CxxDynamic() : m_next(g_head) {
   g_head = this;
+  ForgetTypeNames();
 }
 
 CxxDynamic::~CxxDynamic() {
@@ -19,6 +41,7 @@ void CxxDynamic::Unlink() {
     if (*link == this) {
       *link = m_next;
       m_next = nullptr;
+      ForgetTypeNames();
       return;
     }
   }
@@ -37,8 +60,18 @@ CxxDynamic* CxxDynamic::FindByName(const char* name) {
 
 CxxDynamic* CxxDynamic::FindByTypeName(const char* type) {
   if (!type) return nullptr;
-  for (CxxDynamic* c = g_head; c; c = c->m_next)
-    if (std::strcmp(c->GetTypeName(), type) == 0) return c;
+  TypeNameCache& cache = Cache();
+  std::lock_guard<std::mutex> hold(cache.lock);
+  // The address may since hold another name (a caller's own buffer): the name decides.
+  auto it = cache.found.find(type);
+  if (it != cache.found.end() && std::strcmp(it->second->GetTypeName(), type) == 0)
+    return it->second;
+  for (CxxDynamic* c = g_head; c; c = c->m_next) {
+    if (std::strcmp(c->GetTypeName(), type) == 0) {
+      cache.found[type] = c;
+      return c;
+    }
+  }
   return nullptr;
 }
 

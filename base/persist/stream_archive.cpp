@@ -18,6 +18,50 @@ CxxStreamArchive::CxxStreamArchive(std::istream& in) : m_in(&in) {
 
 CxxStreamArchive::CxxStreamArchive(std::ostream& out) : m_out(&out) {
   SetStoring(true);
+  m_block.reserve(kWriteBlock);
+}
+
+CxxStreamArchive::~CxxStreamArchive() {
+  if (!m_out) return;
+  try {
+    WriteGathered();
+  } catch (const std::exception&) {
+  }
+}
+
+bool CxxStreamArchive::WriteGathered() {
+  if (m_block.empty()) return static_cast<bool>(*m_out);
+  m_out->write(m_block.data(), static_cast<std::streamsize>(m_block.size()));
+  m_block.clear();
+  return static_cast<bool>(*m_out);
+}
+
+bool CxxStreamArchive::Put(const char* p, size_t size) {
+  // A stream already refusing takes nothing more, so the failure shows at once.
+  if (!*m_out) return false;
+  if (m_block.size() + size > kWriteBlock) {
+    if (!WriteGathered()) return false;
+    // A value as large as a block goes straight out.
+    if (size >= kWriteBlock) {
+      m_out->write(p, static_cast<std::streamsize>(size));
+      return static_cast<bool>(*m_out);
+    }
+  }
+  m_block.insert(m_block.end(), p, p + size);
+  return true;
+}
+
+void CxxStreamArchive::Flush() {
+  if (!m_out) return;
+  bool ok = false;
+  try {
+    ok = WriteGathered();
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  if (!ok) Fail(kArchiveTransfer);
+  m_out->flush();
+  if (!*m_out) Fail(kArchiveTransfer);
 }
 
 size_t CxxStreamArchive::Take(char* p, size_t size) {
@@ -58,8 +102,7 @@ size_t CxxStreamArchive::TryRead(void* p, size_t size, size_t count) {
 size_t CxxStreamArchive::TryWrite(const void* p, size_t size, size_t count) {
   if (!m_out) return 0;
   try {
-    m_out->write(static_cast<const char*>(p), static_cast<std::streamsize>(size * count));
-    return *m_out ? count : 0;
+    return Put(static_cast<const char*>(p), size * count) ? count : 0;
   } catch (const std::exception&) {
     return 0;
   }
@@ -71,8 +114,13 @@ void CxxStreamArchive::Read(void* p, size_t size, size_t count) {
 
 void CxxStreamArchive::Write(const void* p, size_t size, size_t count) {
   if (!m_out) Fail(kArchiveTransfer);
-  m_out->write(static_cast<const char*>(p), static_cast<std::streamsize>(size * count));
-  if (!*m_out) Fail(kArchiveTransfer);
+  bool ok = false;
+  try {
+    ok = Put(static_cast<const char*>(p), size * count);
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  if (!ok) Fail(kArchiveTransfer);
 }
 
 void CxxStreamArchive::Fail(int32_t code) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -141,6 +142,81 @@ TEST_F(StreamArchive, RefusedWritesFailTheSave) {
   CxxStreamArchive out(broken);
   EXPECT_EQ(out.TryWrite("ab", 1, 2), 0u);
   EXPECT_THROW(out.PutInt(int32_t{1}), CxxArchiveException);
+}
+
+// Takes `room` bytes, then refuses, as a disk that fills up.
+class FillingBuffer : public std::streambuf {
+ public:
+  explicit FillingBuffer(size_t room) : m_room(room) {}
+  std::string taken;
+
+ protected:
+  std::streamsize xsputn(const char* p, std::streamsize n) override {
+    const auto fits = std::min<std::streamsize>(n, static_cast<std::streamsize>(m_room));
+    taken.append(p, static_cast<size_t>(fits));
+    m_room -= static_cast<size_t>(fits);
+    return fits;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char ch = traits_type::to_char_type(c);
+    return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
+  }
+
+ private:
+  size_t m_room;
+};
+
+// Values gathered into blocks reach the stream as written, whether small, across a block's
+// end or larger than a block; a stream that refuses part of them fails the save at the
+// latest when the archive is flushed.
+TEST_F(StreamArchive, GatheredWritesArriveAsWrittenAndRefusalsFail) {
+  constexpr size_t kBlock = CxxStreamArchive::kWriteBlock;
+  const auto fill = [](CxxArchive& ar) {
+    ar.PutByte(3);
+    for (int32_t i = 0; i < static_cast<int32_t>(kBlock / 4 + 5); ++i) ar.PutInt(i * 31);
+    ar << CxxTString(std::u16string(kBlock, u'w'));
+    ar.PutDouble(2.5);
+  };
+  CxxMemoryArchive same;
+  fill(same);
+  const std::string want(same.GetBytes().begin(), same.GetBytes().end());
+  std::ostringstream stream;
+  CxxStreamArchive out(stream);
+  fill(out);
+  EXPECT_LT(stream.str().size(), want.size());  // the last values are still gathered
+  out.Flush();
+  EXPECT_EQ(stream.str(), want);
+
+  for (size_t room : {size_t{0}, size_t{10}, kBlock - 1, want.size() - 1}) {
+    FillingBuffer disk(room);
+    std::ostream full(&disk);
+    CxxStreamArchive refused(full);
+    EXPECT_THROW(
+        {
+          fill(refused);
+          refused.Flush();
+        },
+        CxxArchiveException)
+        << room;
+    EXPECT_EQ(disk.taken, want.substr(0, room)) << room;
+  }
+  FillingBuffer roomy(want.size());
+  std::ostream enough(&roomy);
+  CxxStreamArchive fits(enough);
+  fill(fits);
+  EXPECT_NO_THROW(fits.Flush());
+  EXPECT_EQ(roomy.taken, want);
+}
+
+// An archive that goes without a flush still hands its last values over.
+TEST_F(StreamArchive, GoingFlushesWhatIsGathered) {
+  std::ostringstream stream;
+  {
+    CxxStreamArchive out(stream);
+    out.PutInt(int32_t{0x01020304});
+  }
+  EXPECT_EQ(stream.str(), std::string("\x04\x03\x02\x01", 4));
 }
 
 TEST_F(StreamArchive, UnseekableStreamsStillRead) {

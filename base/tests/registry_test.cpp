@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -111,6 +113,26 @@ TEST_F(Registry, ContainerCreatorsMakeContainers) {
   void* made = CxxDynamic::CreateByTypeName(typeid(CxObList).name());
   ASSERT_NE(made, nullptr);
   CxxDynamic::FindByName("CxObList")->DeleteObject(made);
+}
+
+// Type names are remembered by address: the same buffer holding another name, a creator
+// registered later under a name already found, and a creator gone are all seen afresh.
+TEST_F(Registry, TypeNameLookupsFollowTheNameAndTheList) {
+  char name[64] = {};
+  std::snprintf(name, sizeof name, "%s", typeid(CxObArray).name());
+  ASSERT_NE(CxxDynamic::FindByTypeName(name), nullptr);
+  EXPECT_STREQ(CxxDynamic::FindByTypeName(name)->GetName(), "CxObArray");
+  std::snprintf(name, sizeof name, "%s", typeid(CxObList).name());
+  EXPECT_STREQ(CxxDynamic::FindByTypeName(name)->GetName(), "CxObList");
+  std::snprintf(name, sizeof name, "%s", "no such type");
+  EXPECT_EQ(CxxDynamic::FindByTypeName(name), nullptr);
+  const char* list = typeid(CxObList).name();
+  {
+    CxxDynamicCreator<CxObList> later{"LaterList", 1, 1};
+    EXPECT_EQ(CxxDynamic::FindByTypeName(list), &later);
+  }
+  ASSERT_NE(CxxDynamic::FindByTypeName(list), nullptr);
+  EXPECT_STREQ(CxxDynamic::FindByTypeName(list)->GetName(), "CxObList");
 }
 
 TEST_F(Registry, TakingDownEmptiesTheRegistry) {

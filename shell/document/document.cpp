@@ -271,6 +271,7 @@ bool CWrenDoc::OnSaveDocument(const std::u16string& path) {
     CxxStreamArchive archive(buffer);
     archive.SetFileName(path);
     Serialize(archive);
+    archive.Flush();
     written = true;
   } catch (...) {
     written = false;
