@@ -9,6 +9,7 @@
 #include <wx/spinctrl.h>
 
 #include "app/logic/doc_commands.h"
+#include "app/logic/print_choice.h"
 #include "app/logic/recent_files.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/wren_app.h"
@@ -25,6 +26,7 @@
 #include "views/frame/tool_bar.h"
 #include "views/frame/wren_split.h"
 #include "uikit/app/wx_text.h"
+#include "uikit/print/printing.h"
 
 namespace {
 
@@ -89,6 +91,8 @@ CMainFrame::CMainFrame(CWrenApp& app, CWrenDoc& doc)
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, kCaaFirstCommandId, kCaaLastCommandId);
   Bind(wxEVT_MENU_HIGHLIGHT, &CMainFrame::OnMenuHighlight, this);
   Bind(wxEVT_MENU_CLOSE, &CMainFrame::OnMenuClose, this);
+  CWrenBar::SetPrintPreviewTest([this] { return m_preview; });
+  CaaSetPreviewModeHook([this](bool preview) { OnSetPreviewMode(preview); });
   DragAcceptFiles(true);
   Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
   UpdateConstructionMenu();
@@ -97,6 +101,8 @@ CMainFrame::CMainFrame(CWrenApp& app, CWrenDoc& doc)
 CMainFrame::~CMainFrame() {
   CvwSetCommandTextSource({});
   StopTimer();
+  CaaSetPreviewModeHook({});
+  CWrenBar::SetPrintPreviewTest({});
   m_doc.RemoveListener(this);
   // A menu out of the bar belongs to nobody else.
   delete m_removedMenu;
@@ -215,8 +221,10 @@ void CMainFrame::UpdateConstructionMenu() {
 }
 
 void CMainFrame::RecalcLayout() {
-  UpdateBars();
-  UpdateConstructionMenu();
+  if (!m_preview) {
+    UpdateBars();
+    UpdateConstructionMenu();
+  }
   if (m_toolBar) m_toolBar->UpdateShow();
   if (m_gateBar) {
     m_gateBar->UpdateShow();
@@ -342,7 +350,7 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
     else TogglePictureSize();
     return;
   }
-  if (OnEditingCommand(command)) return;
+  if (OnEditingCommand(command) || OnPrintCommand(command)) return;
   // The splitter sets the view mode with its hint and lays the shown pane out.
   const int viewMode = command == kCmdDisplaySystem ? 0
                        : command == kCmdDisplayScene ? 1
@@ -410,6 +418,10 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
     return;
   }
   bool enabled = false;
+  if (command == kCmdFilePrint || command == kCmdFilePrintPreview) {
+    event.Enable(true);
+    return;
+  }
   if (UpdateEditingCommand(command, enabled)) {
     event.Enable(enabled);
     return;

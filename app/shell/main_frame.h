@@ -61,6 +61,12 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   // The "Program Script" window, while it is open.
   CcfFrame* GetScriptWindow() const { return m_script; }
 
+  // Print preview: the flag is set while a preview shows, and the bars hide meanwhile.
+  void OnSetPreviewMode(bool preview);
+  bool IsPreviewMode() const { return m_preview; }
+  // Print and Print Preview: the Print dialog, then the chosen view's own command.
+  void ChoosePrint(bool preview);
+
   // CWrenDocListener.
   void OnDocumentUpdate(const void* sender, int32_t hint, CsoObject* object) override;
 
@@ -79,6 +85,8 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   bool UpdateEditingCommand(int32_t command, bool& enabled) const;
   static bool CanCreate(const CscSystem& system);
   void ShowScriptWindow();
+  // File Print, Print Preview and Print Setup; false for other commands.
+  bool OnPrintCommand(int32_t command);
   void OnTimer(wxTimerEvent& event);
   void OnClose(wxCloseEvent& event);
   void OnCharHook(wxKeyEvent& event);
@@ -102,6 +110,7 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   wxTimer m_timer;
   int m_timerId = 0;
   bool m_barsCreated = false;
+  bool m_preview = false;
   CcfFrame* m_script = nullptr;
   // The status line's text from before an open menu's prompts, put back when it closes.
   std::optional<wxString> m_textBeforePrompts;

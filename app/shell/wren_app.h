@@ -114,6 +114,7 @@ class CWrenApp : public CaaApp,
   void KickIdle() override;
   void StampTemplateIdle() override { m_idle.StampTemplateIdle(); }
   void ShowMessage(uint32_t id) override;
+  HDC CreateDefaultPrinterDC() override;
   void ReportFileError(const std::u16string& path, bool saving) override;
 
   // AppApplicationServices.

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/logic/doc_commands.h"
+#include "app/logic/print_choice.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/wren_app.h"
@@ -25,6 +26,7 @@
 #include "uikit/app/wx_text.h"
 #include "uikit/dialog/about_box.h"
 #include "uikit/dialog/home_help.h"
+#include "uikit/print/printing.h"
 
 namespace {
 
@@ -95,6 +97,7 @@ bool CWrenApp::OnCommand(int32_t id) {
     case kCmdContextHelp: CaaHelpWindow::ShowTopic(GetHelpTopic()); return true;
     case kCmdStartPage: OnStartPage(); return true;
     case kCmdCopyScript: CopyTextToClipboard(GetScriptText()); return true;
+    case kCmdFilePrintSetup: CaaPrintSetup(m_frame); return true;
     default: break;
   }
   return m_doc && CWrenDocExecute(*m_doc, id);
@@ -205,6 +208,8 @@ void CWrenApp::OnAppAbout() {
 }
 
 void CWrenApp::ShowSplash(wxWindow* parent) { CxdSplash::ShowSplash(parent); }
+
+HDC CWrenApp::CreateDefaultPrinterDC() { return CaaCreateDefaultPrinterDC(); }
 
 std::u16string CWrenApp::GetScriptText() const {
   CscSystem* system = m_doc ? m_doc->GetSystem() : nullptr;

@@ -21,6 +21,10 @@ extern "C" {
 HDC GdiCreateSurfaceDC(cairo_surface_t* surface, int dpi, int technology);
 // On a window's paint context; width and height are the client area in pixels.
 HDC GdiCreateCairoDC(cairo_t* cr, int width, int height, int dpi);
+// A printer's page of width x height pixels at dpi (DT_RASPRINTER) that keeps what is drawn
+// on it to itself: what a layout measures a printed page by before the printer's own context
+// exists.
+HDC GdiCreatePageDC(int width, int height, int dpi);
 // Marks what a DC stands for (DT_RASPRINTER for a print context, say); the libraries pick
 // their ways of drawing by GetDeviceCaps(TECHNOLOGY).
 void GdiSetTechnology(HDC dc, int technology);

@@ -163,6 +163,15 @@ HDC GdiCreateSurfaceDC(cairo_surface_t* surface, int dpi, int technology) {
   return dc;
 }
 
+HDC GdiCreatePageDC(int width, int height, int dpi) {
+  if (width <= 0 || height <= 0) return nullptr;
+  const cairo_rectangle_t extents{0, 0, double(width), double(height)};
+  cairo_surface_t* page = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+  HDC dc = GdiCreateSurfaceDC(page, dpi, DT_RASPRINTER);
+  cairo_surface_destroy(page);
+  return dc;
+}
+
 HDC GdiCreateCairoDC(cairo_t* cr, int width, int height, int dpi) {
   if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS) return nullptr;
   GdiDC* dc = NewDC(GdiDC::Kind::kCairo);

@@ -14,6 +14,7 @@
 #include "base/routines/native_path.h"
 #include "base/text/msg.h"
 #include "media/items/media.h"
+#include "platform/gdi/gdi.h"
 #include "shell/document/document_header.h"
 #include "shell/document/document_host.h"
 #include "shell/document/document_paths.h"
@@ -407,12 +408,14 @@ void CWrenDoc::EnsureUndoBase() {
   RecordUndo(m_system, 0);
 }
 
-void CWrenDoc::PrintTo(const void*) {
-  int32_t width = 0, height = 0;
-  if (!CWrenDocGetHost().GetDefaultPrinterPageSize(width, height)) return;
-  m_pageWidth = width;
-  m_pageHeight = height;
-  UpdateViews(nullptr, kHintPrinter, nullptr);
+void CWrenDoc::PrintTo(HDC dc, const void* printInfo) {
+  HDC own = dc ? nullptr : CWrenDocGetHost().CreateDefaultPrinterDC();
+  CWrenPrintRecord record{dc ? dc : own, printInfo};
+  if (!record.dc) return;
+  m_pageWidth = GetDeviceCaps(record.dc, HORZSIZE);
+  m_pageHeight = GetDeviceCaps(record.dc, VERTSIZE);
+  UpdateViews(nullptr, kHintPrinter, reinterpret_cast<CsoObject*>(&record));
+  if (own) DeleteDC(own);
 }
 
 // Changes and undo ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "base/app/document_base.h"
 #include "base/persist/object.h"
+#include "platform/gdi/gdi_types.h"
 #include "shell/document/thumb.h"
 #include "shell/parts/media_list.h"
 #include "shell/parts/media_owner.h"
@@ -18,6 +19,13 @@
 class AppArchiveSchemaService;
 class CsoObject;
 class CxxArchive;
+
+// The object of hint 14: the printer's context first, then the print information (none
+// when the document laid out for the default printer).
+struct CWrenPrintRecord {
+  HDC dc = nullptr;
+  const void* printInfo = nullptr;
+};
 
 // A view of the document: receives its update hints with the scene object they concern.
 class CWrenDocListener : public CxDocumentView {
@@ -106,8 +114,10 @@ class CWrenDoc : public CxDocument,
   bool CanRedo() const;
   bool OnUndo();
   bool OnRedo();
-  // The page size of the default printer (or the given one), with hint 14.
-  void PrintTo(const void* printInfo = nullptr);
+  // Binds the printer context (the default printer's when none is given): its page size
+  // in millimetres is kept and the views get hint 14 with a CWrenPrintRecord. Without a
+  // context and without a default printer nothing happens.
+  void PrintTo(HDC dc = nullptr, const void* printInfo = nullptr);
 
   // CscSystemDocument.
   void UpdateViews(const void* sender, int32_t hint, CsoObject* object) override;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/gdi/gdi_types.h"
+
 class CWrenDocHost {
  public:
   virtual ~CWrenDocHost() = default;
@@ -19,8 +21,9 @@ class CWrenDocHost {
   virtual void KickIdle() {}
   // The application's last template-idle time.
   virtual void StampTemplateIdle() {}
-  // The default printer's page size in millimetres; false without a printer.
-  virtual bool GetDefaultPrinterPageSize(int32_t& width, int32_t& height) { return false; }
+  // A context of the default printer's page, which the caller deletes; null without a
+  // printer.
+  virtual HDC CreateDefaultPrinterDC() { return nullptr; }
   // A message of the string table (an undo failure) in an exclamation box.
   virtual void ShowMessage(uint32_t id) {}
   // The platform's report of a file that could not be opened or saved.

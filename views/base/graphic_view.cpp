@@ -624,6 +624,7 @@ void CcvRoot::OnDocumentUpdate(const void* sender, int32_t hint, CsoObject* obje
 
 void CcvRoot::OnUpdate(const void* sender, int32_t hint, CsoObject* object) {
   RunHintSteps(CcvHintSteps(hint), sender, object);
+  UpdatePreview(hint, object);
 }
 
 void CcvRoot::RunHintSteps(uint32_t steps, const void* sender, CsoObject* object) {
@@ -654,6 +655,10 @@ void CcvRoot::RunHintSteps(uint32_t steps, const void* sender, CsoObject* object
   if (steps & kCcvApplyScroll) ApplyScrollSizes();
   if (steps & kCcvAutoFit) AutoFitZoom(false);
   if (steps & kCcvUpdateNow) Update();
+  if (steps & kCcvLayoutPrintPages) {
+    const auto* record = reinterpret_cast<const CWrenPrintRecord*>(object);
+    if (record && record->dc) LayoutPrintPages(record->dc);
+  }
   if (steps & kCcvObjectInserted) OnObjectInserted(object);
   if (steps & kCcvDirectRedraw) DrawDirect(object);
   if (steps & kCcvShowObject) ShowObject(object);

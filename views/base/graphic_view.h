@@ -11,6 +11,8 @@
 #include "base/text/tstring.h"
 #include "drawing/visuals/visual_base.h"
 #include "shell/document/document.h"
+#include "uikit/print/printing.h"
+#include "views/base/print_layout.h"
 #include "views/base/view.h"
 
 class CcdView;
@@ -21,7 +23,7 @@ class CcvTool;
 class wxUpdateUIEvent;
 class wxCommandEvent;
 
-class CcvRoot : public CcvView, public CWrenDocListener {
+class CcvRoot : public CcvView, public CWrenDocListener, public CaaPrintSource {
  public:
   CcvRoot(wxWindow* parent, wxWindowID id, CWrenDoc& document);
   ~CcvRoot() override;
@@ -144,6 +146,27 @@ class CcvRoot : public CcvView, public CWrenDocListener {
   // Copy Picture: that picture on the clipboard.
   bool CopyPicture();
 
+  // Printing (graphic_view_print.cpp). Hint 14 lays the pages out on the printer's context;
+  // each page is then prepared (tiled, or the content fitted onto it) and drawn.
+  void LayoutPrintPages(HDC printer);
+  void PreparePrintPage(HDC dc, int32_t page);
+  void OnPrint(HDC dc, int32_t page);
+  const CcvPrintPages& GetPrintPages() const { return m_printPages; }
+  bool IsFitToPage() const { return m_fitToPage != 0; }
+  void SetFitToPage(bool fit) { m_fitToPage = fit ? 1 : 0; }
+  double GetPrintZoom() const { return m_printZoom; }
+  void SetPrintZoom(double zoom) { m_printZoom = zoom; }
+  // The print and preview commands of a view; the document's print device is reset after
+  // either.
+  void OnFilePrint();
+  void OnFilePrintPreview();
+  // While this view's preview shows, the hints that change what its pages show draw them
+  // again; the preview ignores its own re-layout (hint 14).
+  void UpdatePreview(int32_t hint, CsoObject* object);
+  // CaaPrintSource.
+  int32_t BeginPrinting(HDC page) override;
+  void PrintPage(HDC dc, int32_t page) override { OnPrint(dc, page); }
+
   // The drawer for measuring and hit tests: bound to a prepared screen DC, the content view
   // and the system. The caller ends it with ReleaseMeasure.
   void PrepareMeasure(CdwRoot& drawer);
@@ -155,6 +178,8 @@ class CcvRoot : public CcvView, public CWrenDocListener {
   void InvalidateAll(bool erase) { wxWindow::Refresh(erase); }
   // One effective zoom change: store, refresh, then the idle kick.
   void ApplyZoom(double zoom, bool erase);
+  // The view's own print and preview command ids.
+  void BindPrintCommands(int printId, int previewId);
 
  private:
   class Callback final : public CsvView {
@@ -189,7 +214,9 @@ class CcvRoot : public CcvView, public CWrenDocListener {
   SIZE m_contentExtent{0, 0};
   RECT m_contentBounds{0, 0, 0, 0};
   uint8_t m_printing = 0;
+  uint8_t m_fitToPage = 1;
   double m_printZoom = 1.0;
+  CcvPrintPages m_printPages;
   int32_t m_doubleBuffer = 1;
   int32_t m_creating = 0;
   CsvRoot* m_tipVisual = nullptr;

@@ -135,6 +135,7 @@ bool CcvText::AnyModuleModified() const {
 
 void CcvText::OnDocumentUpdate(const void* sender, int32_t hint, CsoObject* object) {
   OnUpdate(sender, hint, object);
+  UpdatePreview(hint, object);
 }
 
 void CcvText::OnUpdate(const void*, int32_t hint, CsoObject* object) {
@@ -146,6 +147,12 @@ void CcvText::OnUpdate(const void*, int32_t hint, CsoObject* object) {
       return;
     case 7: case 8: case 9: case 11: case 12: case 13: case 52: case 53: case 56: case 57:
     case 36:
+      UpdateScrollSizes();
+      Repaint();
+      return;
+    case CWrenDoc::kHintPrinter:
+      if (const auto* record = reinterpret_cast<const CWrenPrintRecord*>(object))
+        if (record->dc) LayoutForPrinter(record->dc);
       UpdateScrollSizes();
       Repaint();
       return;

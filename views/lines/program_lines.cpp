@@ -16,6 +16,9 @@ namespace {
 constexpr int kLinesPaneId = 0xE8FF;
 constexpr int kScriptPaneId = 0xE900;
 constexpr int32_t kHintDropSelection = 35;
+constexpr int kPrintScript = 33056;
+constexpr int kPreviewScript = 33052;
+constexpr int kFilePrint = 57607;
 
 bool DesignWithSelectedModule(CscSystem* system) {
   CcdView* view = system ? system->GetCurrentView() : nullptr;
@@ -130,6 +133,8 @@ CcvScript::CcvScript(wxWindow* parent, CWrenDoc& document)
   for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DCLICK})
     Bind(type, down);
   Bind(wxEVT_MOTION, [this](wxMouseEvent& event) { OnHover(POINT{event.GetX(), event.GetY()}); });
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFilePrint(); }, kPrintScript);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnFilePrintPreview(); }, kPreviewScript);
   OnInitialUpdate();
 }
 
@@ -167,6 +172,10 @@ CcfFrame::CcfFrame(wxWindow* owner, CWrenDoc& document)
   sizer->Add(m_view, 1, wxEXPAND);
   SetSizer(sizer);
   Place(true, false);
+  // File Print from this window (the preview's Print button) is the main window's command.
+  Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+    if (wxWindow* owner = GetParent()) wxQueueEvent(owner, event.Clone());
+  }, kFilePrint);
 }
 
 void CcfFrame::Place(bool resize, bool align) {

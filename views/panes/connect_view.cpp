@@ -16,6 +16,9 @@
 
 namespace {
 
+constexpr int kPrintConnect = 33058;
+constexpr int kPreviewConnect = 33055;
+
 RECT UnionRect(const RECT& a, const RECT& b) {
   if (a.right <= a.left || a.bottom <= a.top) return b;
   if (b.right <= b.left || b.bottom <= b.top) return a;
@@ -35,7 +38,9 @@ bool Contains(const RECT& r, POINT p) {
 }  // namespace
 
 CcvConnectBase::CcvConnectBase(wxWindow* parent, wxWindowID id, CWrenDoc& document)
-    : CcvBase(parent, id, document) {}
+    : CcvBase(parent, id, document) {
+  BindPrintCommands(kPrintConnect, kPreviewConnect);
+}
 
 CcdConnect* CcvConnectBase::GetConnect() const {
   CscSystem* system = GetSystem();

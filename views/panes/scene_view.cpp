@@ -18,10 +18,13 @@ namespace {
 constexpr int kBackgroundCommand = 33025;
 constexpr int kCaptionTopLeft = 33022;
 constexpr int kCaptionDrag = 33023;
+constexpr int kPrintScene = 33051;
+constexpr int kPreviewScene = 33057;
 }  // namespace
 
 CcvScene::CcvScene(wxWindow* parent, CWrenDoc& document) : CcvBase(parent, kPaneId, document) {
   SetName("CcvScene");
+  BindPrintCommands(kPrintScene, kPreviewScene);
   Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { OnUpdateBackground(e); }, kBackgroundCommand);
   auto design = [this](wxUpdateUIEvent& e) { e.Enable(GetSystem() && GetSystem()->IsDesignMode()); };
   Bind(wxEVT_MENU,

@@ -10,10 +10,13 @@
 namespace {
 constexpr int kCaptionTopLeft = 33022;
 constexpr int kCaptionDrag = 33023;
+constexpr int kPrintSystem = 33053;
+constexpr int kPreviewSystem = 33054;
 }  // namespace
 
 CcvSymbol::CcvSymbol(wxWindow* parent, CWrenDoc& document) : CcvBase(parent, kPaneId, document) {
   SetName("CcvSymbol");
+  BindPrintCommands(kPrintSystem, kPreviewSystem);
   auto design = [this](wxUpdateUIEvent& e) { e.Enable(GetSystem() && GetSystem()->IsDesignMode()); };
   Bind(wxEVT_MENU,
        [this](wxCommandEvent&) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "drawing/draw/draw_services.h"
@@ -22,8 +23,10 @@
 #include "shell/parts/content_views.h"
 #include "shell/system/draw_services.h"
 #include "shell/tests/document/document_fixture.h"
+#include "uikit/testing/printed_page.h"
 #include "uikit/testing/window_test.h"
 #include "views/base/graphic_view.h"
+#include "views/base/print_layout.h"
 #include "views/base/zoom.h"
 #include "views/frame/container_view.h"
 #include "views/frame/status_bar.h"
@@ -388,6 +391,68 @@ TEST_F(ViewsWindow, AfterAZoomCommandTheViewRefitsOnEveryResizeButNotAtTheDefaul
   ASSERT_TRUE(WaitFor([&] { return view->GetClientSize().x < width; }));
   ASSERT_TRUE(WaitFor([&] { return view->GetZoom() == view->GetFitZoom(); }));
   EXPECT_NE(view->GetZoom(), 1.5625);
+}
+
+}  // namespace
+
+namespace {
+
+// A letter page at 100 dpi: small enough to read back whole.
+constexpr int kPageW = 850, kPageH = 1100, kPageDpi = 100;
+
+TEST_F(ViewsWindow, APrintedViewFitsOnOnePageOrTilesAtThePrintZoom) {
+  BuildButtonLamp();
+  OpenFrame();
+  CcvRoot* system = Pane();
+  const double zoom = system->GetZoom();
+  HDC page = GdiCreatePageDC(kPageW, kPageH, kPageDpi);
+  ASSERT_NE(page, nullptr);
+
+  // Fitted: one page, the content across the page's width at its top, in its colours.
+  ASSERT_TRUE(system->IsFitToPage());
+  EXPECT_EQ(system->BeginPrinting(page), 1);
+  EXPECT_EQ(doc.GetPageWidth(), 216) << "the page's millimetres are the document's";
+  const wxImage fitted = PrintedPage(*system, kPageW, kPageH, kPageDpi, 1);
+  SaveScreenshot(fitted, "print_system_fitted");
+  RECT bounds{};
+  ASSERT_TRUE(system->GetContentBounds(bounds));
+  RECT target{};
+  ASSERT_TRUE(CcvFitBoundsToPage(bounds, kPageW, kPageH, kPageDpi, kPageDpi, target));
+  const wxRect ink = InkBounds(fitted);
+  ASSERT_FALSE(ink.IsEmpty()) << "the page is blank";
+  EXPECT_GE(ink.GetLeft(), target.left - 3);
+  EXPECT_LE(ink.GetRight(), target.right + 3);
+  EXPECT_GE(ink.GetTop(), target.top - 3);
+  EXPECT_LE(ink.GetBottom(), target.bottom + 3);
+  EXPECT_GT(ink.width, (target.right - target.left) * 8 / 10) << "scaled to the page";
+  const wxRect all(0, 0, kPageW, kPageH);
+  for (const wxColour& face : {kInput, kOutput, kGreenFace})
+    EXPECT_GT(CountPixels(fitted, all, face, 10), 200) << face.GetAsString().utf8_string();
+
+  // Tiled at zoom 4: several pages, each with its own part of the picture.
+  system->SetFitToPage(false);
+  system->SetPrintZoom(4.0);
+  const int32_t count = system->BeginPrinting(page);
+  const CcvPrintPages& pages = system->GetPrintPages();
+  EXPECT_GT(count, 1);
+  EXPECT_EQ(count, pages.columns * pages.rows);
+  std::vector<wxImage> printed;
+  for (int32_t n = 1; n <= count; ++n) {
+    printed.push_back(PrintedPage(*system, kPageW, kPageH, kPageDpi, n));
+    if (n <= 2) SaveScreenshot(printed.back(), "print_system_tiled_" + std::to_string(n));
+  }
+  int inked = 0;
+  for (size_t i = 0; i < printed.size(); ++i) {
+    if (InkBounds(printed[i]).IsEmpty()) continue;
+    ++inked;
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_NE(std::memcmp(printed[i].GetData(), printed[j].GetData(), kPageW * kPageH * 3), 0)
+          << "pages " << j + 1 << " and " << i + 1;
+  }
+  EXPECT_GE(inked, 2) << "the picture spreads over the pages";
+  // The view on the screen keeps its zoom.
+  EXPECT_DOUBLE_EQ(system->GetZoom(), zoom);
+  DeleteDC(page);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/persist/archive_schema.h"
 #include "base/persist/class_startup.h"
 #include "media/items/media.h"
+#include "platform/gdi/gdi.h"
 #include "scene/services/system_services.h"
 #include "shell/class_registration.h"
 #include "shell/document/document.h"
@@ -26,12 +27,8 @@ class RecordingHost final : public CWrenDocHost {
  public:
   bool IsOpenAsNew() override { return openAsNew; }
   void AddToRecentFiles(const std::u16string& path) override { recent.push_back(path); }
-  bool GetDefaultPrinterPageSize(int32_t& width, int32_t& height) override {
-    if (!printer) return false;
-    width = 210;
-    height = 297;
-    return true;
-  }
+  // An A4 page at 600 dpi.
+  HDC CreateDefaultPrinterDC() override { return printer ? GdiCreatePageDC(4961, 7016, 600) : nullptr; }
   void ShowMessage(uint32_t id) override { messages.push_back(id); }
   void ReportFileError(const std::u16string& path, bool saving) override {
     (saving ? saveErrors : openErrors).push_back(path);
@@ -52,8 +49,17 @@ class HintRecorder final : public CWrenDocListener {
   HintRecorder(const HintRecorder&) = delete;
   HintRecorder& operator=(const HintRecorder&) = delete;
 
-  void OnDocumentUpdate(const void*, int32_t hint, CsoObject*) override { hints.push_back(hint); }
+  void OnDocumentUpdate(const void*, int32_t hint, CsoObject* object) override {
+    hints.push_back(hint);
+    if (hint != CWrenDoc::kHintPrinter) return;
+    const auto* record = reinterpret_cast<const CWrenPrintRecord*>(object);
+    printRecords.push_back(*record);
+    printWidths.push_back(record->dc ? GetDeviceCaps(record->dc, HORZRES) : -1);
+  }
   std::vector<int32_t> hints;
+  // What hint 14 carried, and the page width in pixels of its context at the time.
+  std::vector<CWrenPrintRecord> printRecords;
+  std::vector<int32_t> printWidths;
 
  private:
   CWrenDoc& m_document;

@@ -16,6 +16,7 @@
 #include "shell/system/draw_services.h"
 #include "shell/system/text_services.h"
 #include "shell/tests/document/document_fixture.h"
+#include "uikit/testing/printed_page.h"
 #include "uikit/testing/window_test.h"
 #include "views/frame/wren_split.h"
 #include "views/lines/program_lines.h"
@@ -159,6 +160,61 @@ TEST_F(ProgramLines, LinesPaneListsTheSelectedModulesSentencesAndAClickMakesOneC
   EXPECT_TRUE(WaitFor([&] { return lines->IsExpanded(); }));
   ClickAt(lines, wxPoint(20, 5));
   EXPECT_TRUE(WaitFor([&] { return !lines->IsExpanded(); }));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramLines, ALongScriptPrintsPageByPageAndASmallerPageTakesMorePages) {
+  // Three modules of forty sentences each.
+  for (int i = 0; i < 38; ++i) module->AddLine();
+  for (int m = 0; m < 2; ++m) {
+    auto* more = dynamic_cast<CsmModule*>(doc.GetSystem()->CreateObjectByCode(1));
+    ASSERT_NE(more, nullptr);
+    for (int i = 0; i < 39; ++i) more->AddLine();
+  }
+  auto* script = new CcfFrame(frame, doc);
+  script->SetSize(wxSize(600, 300));
+  ASSERT_TRUE(ShowAndWait(script));
+  CcvScript* view = script->GetView();
+  struct Paper {
+    const char* what;
+    int width, height;
+  };
+  // At 100 dpi.
+  const Paper papers[] = {{"A4", 827, 1169}, {"A6", 413, 583}};
+  std::vector<int32_t> counts;
+  for (const Paper& paper : papers) {
+    HDC page = GdiCreatePageDC(paper.width, paper.height, 100);
+    ASSERT_NE(page, nullptr);
+    const int32_t count = view->BeginPrinting(page);
+    EXPECT_EQ(count, view->GetPageCount()) << paper.what;
+    counts.push_back(count);
+    // Every page prints entries from its top; the page after the last prints nothing.
+    for (int32_t n = 1; n <= count + 1; ++n) {
+      const wxImage printed = PrintedPage(*view, paper.width, paper.height, 100, n);
+      if (n == 1) SaveScreenshot(printed, std::string("print_script_") + paper.what);
+      const wxRect ink = InkBounds(printed);
+      if (n > count) {
+        EXPECT_TRUE(ink.IsEmpty()) << paper.what << " page " << n;
+        continue;
+      }
+      ASSERT_FALSE(ink.IsEmpty()) << paper.what << " page " << n << " of " << count;
+      EXPECT_LT(ink.GetTop(), paper.height / 10) << paper.what << " page " << n;
+      EXPECT_LE(ink.GetBottom(), paper.height) << paper.what << " page " << n;
+    }
+    DeleteDC(page);
+  }
+  EXPECT_GE(counts[0], 2) << "120 sentences fill more than one A4 page";
+  EXPECT_GT(counts[1], counts[0]) << "a quarter of the page takes more pages";
+  // The window still shows the script on the screen afterwards.
+  const wxRect all(0, 0, view->GetClientSize().x, view->GetClientSize().y);
+  const wxImage shown = WaitForScreen(view, [&](const wxImage& shot) {
+    return CountPixels(shot, all, kInk, 60) > 50;
+  });
+  EXPECT_GT(CountPixels(shown, all, kInk, 60), 50);
+  script->Destroy();
 }
 
 }  // namespace

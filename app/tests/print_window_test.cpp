@@ -1,0 +1,314 @@
+// Printing from the main window, driven by real input: Print Preview asks which view to
+// preview and shows its page in place of the main window, whose bars come back when the
+// preview closes; Print Setup opens the desktop's page setup; Print writes a file through the
+// desktop's print-to-file printer.
+#include <gtk/gtk.h>
+#include <gtest/gtest.h>
+#include <wx/cmndata.h>
+#include <wx/gtk/print.h>
+#include <wx/prntbase.h>
+#include <wx/radiobut.h>
+#include <wx/timer.h>
+#include <wx/xrc/xmlres.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/shell/main_frame.h"
+#include "app/shell/wren_app.h"
+#include "app/tests/main_window_fixture.h"
+#include "base/routines/native_path.h"
+#include "platform/folders.h"
+#include "shell/system/system.h"
+#include "uikit/dialog/print_dialog.h"
+#include "uikit/print/printing.h"
+#include "uikit/testing/window_test.h"
+#include "views/frame/creation_bar.h"
+#include "views/frame/tool_bar.h"
+#include "views/lines/program_lines.h"
+
+namespace fs = std::filesystem;
+using namespace korvane::testing;
+
+namespace {
+
+const wxColour kOutput(232, 147, 164);
+const wxColour kGreenFace(192, 220, 192);
+
+CWrenApp& App() { return *CWrenApp::Get(); }
+CMainFrame& Frame() { return *App().GetMainFrame(); }
+CWrenDoc& Doc() { return App().GetDoc(); }
+
+void ClickMiddle(wxWindow* window) {
+  ClickAt(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
+}
+
+// Runs `step` from a timer while the Print dialog is modal, until it has done its last step;
+// a dialog left open past the deadline is cancelled so that the test ends.
+class PrintDialogDriver {
+ public:
+  explicit PrintDialogDriver(std::function<bool(CdgPrint&, int)> step) : m_step(std::move(step)) {
+    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      if (!m_shown) return;
+      if (std::chrono::steady_clock::now() > m_deadline && m_shown->IsModal()) {
+        m_shown->EndModal(wxID_CANCEL);
+        return;
+      }
+      if (!m_shown->IsShownOnScreen()) return;
+      if (m_step(*m_shown, m_at)) ++m_at;
+    });
+    CaaDialog::SetModalHook([this](CaaDialog& dialog) {
+      m_shown = dynamic_cast<CdgPrint*>(&dialog);
+      if (!m_shown) return;
+      ++dialogs;
+      title = m_shown->GetTitle();
+      m_shown->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+        e.Skip();
+        if (e.GetEventObject() == m_shown) m_shown = nullptr;
+      });
+      m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      m_timer.Start(50);
+    });
+  }
+  ~PrintDialogDriver() {
+    m_timer.Stop();
+    CaaDialog::SetModalHook({});
+  }
+
+  bool Showing() const { return m_shown && m_shown->IsShown(); }
+
+  int dialogs = 0;
+  wxString title;
+
+ private:
+  std::function<bool(CdgPrint&, int)> m_step;
+  wxTimer m_timer;
+  CdgPrint* m_shown = nullptr;
+  int m_at = 0;
+  std::chrono::steady_clock::time_point m_deadline;
+};
+
+wxRadioButton* Radio(CdgPrint& dialog, const char* id) {
+  return wxDynamicCast(dialog.FindWindow(XRCID(id)), wxRadioButton);
+}
+
+// Picks a view with a real click on its radio button, then clicks OK.
+std::function<bool(CdgPrint&, int)> ChooseView(const char* radio, bool& wasOffered,
+                                                const char* offered) {
+  return [radio, offered, &wasOffered](CdgPrint& dialog, int step) {
+    if (step == 0) {
+      wasOffered = Radio(dialog, offered) && Radio(dialog, offered)->GetValue();
+      if (wxRadioButton* button = Radio(dialog, radio)) ClickMiddle(button);
+      return true;
+    }
+    if (step == 1) {
+      if (!Radio(dialog, radio) || !Radio(dialog, radio)->GetValue()) return false;
+      ClickMiddle(dialog.FindWindow(wxID_OK));
+      return true;
+    }
+    return false;
+  };
+}
+
+wxPreviewCanvas* CanvasOf(wxWindow* preview) {
+  for (wxWindow* child : preview->GetChildren())
+    if (auto* canvas = dynamic_cast<wxPreviewCanvas*>(child)) return canvas;
+  return nullptr;
+}
+
+class PrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(BringUpMainWindow());
+    Doc().SetModified(false);
+    const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
+    ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
+    Pump();
+  }
+  void TearDown() override {
+    if (wxWindow* preview = CaaGetPreviewWindow()) preview->Close(true);
+    WaitFor([] { return CaaGetPreviewWindow() == nullptr; });
+    if (CcfFrame* script = Frame().GetScriptWindow()) script->Destroy();
+    Pump();
+  }
+};
+
+TEST_F(PrintTest, PreviewShowsTheChosenViewsPageAndClosingItBringsTheBarsBack) {
+  // On the Scene view, so that the dialog offers Scene first.
+  wxCommandEvent scene(wxEVT_MENU, 32776);
+  Frame().ProcessWindowEvent(scene);
+  ASSERT_TRUE(WaitFor([] { return Doc().GetSystem()->GetViewMode() == 1; }));
+  ASSERT_TRUE(Frame().GetToolBarWindow()->IsShown());
+  bool sceneOffered = false;
+  PrintDialogDriver driver(ChooseView("1559", sceneOffered, "1557"));
+  // File > Print Preview, by the menus' mnemonics.
+  PressKey('F', wxMOD_ALT);
+  PressKey('v');
+  ASSERT_TRUE(WaitFor([] { return CaaGetPreviewWindow() && CaaGetPreviewWindow()->IsShownOnScreen(); },
+                      std::chrono::seconds(20)))
+      << "no preview; dialogs shown: " << driver.dialogs;
+  EXPECT_EQ(driver.title, "Print preview") << "the dialog says it previews";
+  EXPECT_TRUE(sceneOffered) << "the Scene view offers Scene first";
+  EXPECT_TRUE(Frame().IsPreviewMode());
+  EXPECT_FALSE(Frame().GetToolBarWindow()->IsShown()) << "the bars hide in preview";
+
+  wxWindow* preview = CaaGetPreviewWindow();
+  wxPreviewCanvas* canvas = CanvasOf(preview);
+  ASSERT_NE(canvas, nullptr);
+  // The page shows the System view: its output faces and its modules in their colours.
+  const wxRect all(wxPoint(0, 0), canvas->GetClientSize());
+  auto drawn = [&](const wxImage& shot) {
+    return CountPixels(shot, all, kOutput, 12) > 40 && CountPixels(shot, all, kGreenFace, 12) > 40;
+  };
+  const wxImage page = WaitForScreen(canvas, drawn, std::chrono::seconds(10));
+  SaveScreenshot(page, "print_preview_system");
+  EXPECT_TRUE(drawn(page)) << "outputs " << CountPixels(page, all, kOutput, 12) << ", modules "
+                           << CountPixels(page, all, kGreenFace, 12);
+  EXPECT_GT(CountPixels(page, all, *wxWHITE, 2), all.width * all.height / 10) << "a white page";
+  // The picture starts below the paper's top margin, where a printer cannot print.
+  int paperTop = -1, inkTop = -1;
+  const int middle = page.GetWidth() / 2;
+  for (int y = 0; y < page.GetHeight() && inkTop < 0; ++y) {
+    const bool white = page.GetRed(middle, y) == 255 && page.GetGreen(middle, y) == 255 &&
+                       page.GetBlue(middle, y) == 255;
+    if (paperTop < 0 && white) paperTop = y;
+    if (paperTop >= 0 && y > paperTop + 1 && !white) inkTop = y;
+  }
+  ASSERT_GE(paperTop, 0);
+  EXPECT_GT(inkTop - paperTop, 6) << "paper at " << paperTop << ", ink at " << inkTop;
+
+  // Closed with its own Close button.
+  wxPreviewControlBar* bar = static_cast<wxPreviewFrame*>(preview)->GetControlBar();
+  ASSERT_NE(bar, nullptr);
+  wxWindow* close = bar->FindWindow(wxID_PREVIEW_CLOSE);
+  ASSERT_NE(close, nullptr);
+  ClickMiddle(close);
+  ASSERT_TRUE(WaitFor([] { return CaaGetPreviewWindow() == nullptr; }));
+  EXPECT_FALSE(Frame().IsPreviewMode());
+  EXPECT_TRUE(WaitFor([] { return Frame().GetToolBarWindow()->IsShown(); })) << "the bars return";
+}
+
+TEST_F(PrintTest, PreviewingTheScriptOpensItsWindowOnlyUntilThePreviewCloses) {
+  ASSERT_EQ(Frame().GetScriptWindow(), nullptr);
+  bool offered = false;
+  PrintDialogDriver driver(ChooseView("1558", offered, "1557"));
+  PressKey('F', wxMOD_ALT);
+  PressKey('v');
+  ASSERT_TRUE(WaitFor([] { return CaaGetPreviewWindow() && CaaGetPreviewWindow()->IsShownOnScreen(); },
+                      std::chrono::seconds(20)));
+  ASSERT_NE(Frame().GetScriptWindow(), nullptr) << "Script opens the Program Script window";
+  EXPECT_TRUE(Frame().GetScriptWindow()->GetView()->GetCloseAfterPrint());
+  EXPECT_GE(Frame().GetScriptWindow()->GetView()->GetPageCount(), 1);
+  CaaGetPreviewWindow()->Close();
+  ASSERT_TRUE(WaitFor([] { return CaaGetPreviewWindow() == nullptr; }));
+  EXPECT_TRUE(WaitFor([] { return Frame().GetScriptWindow() == nullptr; }))
+      << "a window opened only for the preview closes with it";
+}
+
+// The id of the visible window whose name matches, 0 when there is none.
+unsigned long VisibleWindowNamed(const char* name) {
+  const std::string command = std::string("xdotool search --onlyvisible --name '") + name + "' 2>/dev/null";
+  unsigned long id = 0;
+  if (std::FILE* out = popen(command.c_str(), "r")) {
+    if (std::fscanf(out, "%lu", &id) != 1) id = 0;
+    pclose(out);
+  }
+  return id;
+}
+
+// Presses a key in the desktop's own dialog of that name once it shows, from a timer, since
+// the dialog runs its own loop; true when it was seen.
+class NativeDialogAnswer {
+ public:
+  NativeDialogAnswer(const char* name, const char* key, std::function<bool()> ready = {})
+      : m_name(name), m_key(key), m_ready(std::move(ready)) {
+    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      if (seen) return;
+      if (std::chrono::steady_clock::now() > m_deadline) {
+        // Whatever holds the keys now lets go, so that the test ends rather than hangs.
+        m_timer.Stop();
+        EXPECT_EQ(std::system("xdotool key --clearmodifiers Escape"), 0);
+        return;
+      }
+      if (m_ready && !m_ready()) return;
+      const unsigned long id = VisibleWindowNamed(m_name);
+      if (!id) return;
+      seen = true;
+      m_timer.Stop();
+      const std::string command = "xdotool windowactivate --sync " + std::to_string(id) +
+                                  " key --clearmodifiers " + m_key;
+      EXPECT_EQ(std::system(command.c_str()), 0);
+    });
+    m_timer.Start(100);
+  }
+  bool seen = false;
+
+ private:
+  const char* m_name;
+  const char* m_key;
+  std::function<bool()> m_ready;
+  std::chrono::steady_clock::time_point m_deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(25);
+  wxTimer m_timer;
+};
+
+TEST_F(PrintTest, PrintSetupOpensTheDesktopsPageSetupAndCancelKeepsTheSettings) {
+  const wxPaperSize paper = CaaPrintData().GetPaperId();
+  const wxPrintOrientation orientation = CaaPrintData().GetOrientation();
+  NativeDialogAnswer answer("^Page Setup$", "Escape");
+  // File > Print Setup... by its mnemonic.
+  PressKey('F', wxMOD_ALT);
+  PressKey('r');
+  EXPECT_TRUE(WaitFor([&] { return answer.seen; }, std::chrono::seconds(20)))
+      << "the page setup dialog shows";
+  EXPECT_TRUE(WaitFor([] { return VisibleWindowNamed("^Page Setup$") == 0; }))
+      << "Escape cancels it";
+  EXPECT_EQ(CaaPrintData().GetPaperId(), paper);
+  EXPECT_EQ(CaaPrintData().GetOrientation(), orientation);
+  EXPECT_TRUE(WaitFor([] { return Frame().IsActive(); })) << "the main window goes on";
+}
+
+TEST_F(PrintTest, PrintWritesTheChosenViewToTheDesktopsPrintToFilePrinter) {
+  const fs::path out = fs::temp_directory_path() / ("korvane-print-" + std::to_string(::getpid()) + ".pdf");
+  fs::remove(out);
+  // The desktop's file printer, writing a PDF where the test reads it.
+  wxPrintData& data = CaaPrintData();
+  const wxPrintData before = data;
+  data.SetPrinterName("Print to File");
+  data.ConvertToNative();
+  auto* native = static_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+  gchar* uri = g_filename_to_uri(out.c_str(), nullptr, nullptr);
+  gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
+  gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  g_free(uri);
+
+  bool offered = false;
+  PrintDialogDriver driver(ChooseView("1557", offered, "1557"));
+  // The desktop's print dialog comes up after ours has gone; Return prints.
+  NativeDialogAnswer answer("^Print$", "Return", [&] { return driver.dialogs > 0 && !driver.Showing(); });
+  PressKey('P', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return answer.seen; }, std::chrono::seconds(20)))
+      << "the desktop's print dialog shows";
+  EXPECT_TRUE(WaitFor([&] { return fs::exists(out) && fs::file_size(out) > 1000; },
+                      std::chrono::seconds(20)))
+      << out;
+  EXPECT_EQ(driver.title, "Print");
+  if (fs::exists(out)) {
+    std::FILE* file = std::fopen(out.c_str(), "rb");
+    char head[5] = {};
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fread(head, 1, 4, file), 4u);
+    std::fclose(file);
+    EXPECT_EQ(std::string(head), "%PDF");
+  }
+  fs::remove(out);
+  data = before;
+}
+
+}  // namespace
