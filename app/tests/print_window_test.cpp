@@ -162,11 +162,14 @@ TEST_F(PrintTest, PreviewShowsTheChosenViewsPageAndClosingItBringsTheBarsBack) {
   wxPreviewCanvas* canvas = CanvasOf(preview);
   ASSERT_NE(canvas, nullptr);
   // The page shows the System view: its output faces and its modules in their colours.
-  const wxRect all(wxPoint(0, 0), canvas->GetClientSize());
+  // The canvas takes its size as the window manager places the window: read it off each shot.
+  auto whole = [](const wxImage& shot) { return wxRect(0, 0, shot.GetWidth(), shot.GetHeight()); };
   auto drawn = [&](const wxImage& shot) {
-    return CountPixels(shot, all, kOutput, 12) > 40 && CountPixels(shot, all, kGreenFace, 12) > 40;
+    return CountPixels(shot, whole(shot), kOutput, 12) > 40 &&
+           CountPixels(shot, whole(shot), kGreenFace, 12) > 40;
   };
   const wxImage page = WaitForScreen(canvas, drawn, std::chrono::seconds(10));
+  const wxRect all = whole(page);
   SaveScreenshot(page, "print_preview_system");
   EXPECT_TRUE(drawn(page)) << "outputs " << CountPixels(page, all, kOutput, 12) << ", modules "
                            << CountPixels(page, all, kGreenFace, 12);
