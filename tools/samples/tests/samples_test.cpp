@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -78,6 +80,24 @@ TEST_F(Samples, ThereAreAtLeastTwelveInTheFourFolders) {
   EXPECT_GE(files.size(), 12u);
   EXPECT_EQ(folders,
             (std::set<std::u16string>{u"Tutorials", u"Exercises", u"Experiments", u"Examples"}));
+}
+
+// The help page of the samples names every sample in the row of its folder.
+TEST_F(Samples, TheHelpPageNamesEverySampleUnderItsFolder) {
+  const char* program = std::getenv("KORVANE_PROGRAM_DIR");
+  std::ifstream in(fs::path(program ? program : "") / "help" / "html" / "samples.htm");
+  ASSERT_TRUE(in) << "no help page of the samples";
+  const std::string page((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const KorvaneSample& s : KorvaneSamples()) {
+    const std::string folder = fs::path(s.folder).string();
+    const std::string head = "<th>" + folder + "</th><td>";
+    const size_t row = page.find(head);
+    ASSERT_NE(row, std::string::npos) << "no row for " << folder;
+    const size_t end = page.find("</td>", row + head.size());
+    const std::string names = page.substr(row + head.size(), end - row - head.size());
+    EXPECT_NE(names.find(fs::path(s.file).stem().string()), std::string::npos)
+        << Name(s) << " is not in the row: " << names;
+  }
 }
 
 TEST_F(Samples, EveryShippedSampleRunsTenSecondsAndDoesItsJob) {
