@@ -125,6 +125,9 @@ void CWrenBar::SetEntries(std::vector<CvwBarEntry> entries) {
     // Down a vertical bar a button takes its height.
     at += m_vertical && e.index >= 0 ? sizes.buttonH : e.width;
   }
+  // The buttons moved: the one under the pointer is found again on its next move, and the
+  // prompt of the one it was over goes.
+  if (m_hot >= 0) ShowPrompt(-1);
   m_pressed = m_hot = -1;
   InvalidateBestSize();
   SetMinSize(m_vertical ? wxSize(sizes.buttonW + 2, -1) : wxSize(-1, sizes.buttonH + 2));

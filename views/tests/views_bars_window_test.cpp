@@ -516,6 +516,15 @@ TEST_F(ViewsBars, AButtonsPromptGoesWhenThePointerLeftDuringItsCommand) {
   EXPECT_TRUE(WaitFor([&] { return status->GetStatusText(0).empty(); }))
       << "the prompt stays: " << status->GetStatusText(0);
   frame->Unbind(wxEVT_MENU, modal, 57603);
+
+  // A button whose view lays the bar out anew: the pointer leaves the button it was over.
+  MoveTo(frame->bar, Centre(32925));
+  ASSERT_TRUE(WaitFor([&] { return !status->GetStatusText(0).empty(); })) << "no prompt shown";
+  ClickAt(frame->bar, Centre(32925));
+  ASSERT_TRUE(WaitFor([&] { return Pane()->GetPaneId() == 0xE902 && frame->bar->GetButtonRect(33087).IsEmpty(); }));
+  MoveTo(frame->split, wxPoint(frame->split->GetClientSize().x / 2, frame->split->GetClientSize().y / 2));
+  EXPECT_TRUE(WaitFor([&] { return status->GetStatusText(0).empty(); }))
+      << "the prompt stays after the bar's new layout: " << status->GetStatusText(0);
 }
 
 // A bar made anew (a tool bar size change rebuilds it) is one pixel high until the frame
