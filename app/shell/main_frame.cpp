@@ -273,9 +273,10 @@ void CMainFrame::ShowRecentFiles(const CWrenRecentFiles& recent) {
     return;
   }
   for (size_t i = 0; i < items.size(); ++i) {
-    wxString label = wxString::Format("&%d ", static_cast<int>(i + 1)) + CaaPathToWx(items[i]);
-    label.Replace("&", "&&", true);
-    label.replace(0, 2, wxString::Format("&%d", static_cast<int>(i + 1)));
+    // An ampersand of the path is doubled so as to show; the number before it is the access key.
+    wxString path = CaaPathToWx(items[i]);
+    path.Replace("&", "&&", true);
+    const wxString label = wxString::Format("&%d ", static_cast<int>(i + 1)) + path;
     file->Insert(position + i, CaaWxId(kCmdRecentFirst + static_cast<int32_t>(i)), label);
   }
 }

@@ -362,6 +362,11 @@ TEST_F(MainFrameTest, SaveWritesADocumentThatOpensTheSame) {
   EXPECT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - lift.wqs"; })) << Title();
   ASSERT_FALSE(App().GetRecentFiles().Items().empty());
   EXPECT_EQ(AaNativePath(App().GetRecentFiles().Items().front()), answers.path.string());
+  // The File menu lists it as "1 path", the 1 its access key.
+  wxMenuItem* recent = Frame().GetMenuBar()->FindItem(CaaWxId(kCmdRecentFirst));
+  ASSERT_NE(recent, nullptr);
+  EXPECT_EQ(recent->GetItemLabel().ToStdString(), "&1 " + answers.path.string());
+  EXPECT_EQ(recent->GetItemLabelText().ToStdString(), "1 " + answers.path.string());
   // What was read saves as what was written.
   const fs::path first = answers.path;
   answers.path = g_home / "lift again.wqs";
