@@ -50,6 +50,7 @@ constexpr int32_t kCmdHelp = 57670;
 constexpr int32_t kCmdDefaultHelp = 57671;
 constexpr int32_t kCmdStartPage = 33086;
 constexpr uint32_t kDocumentsSubFolderId = 200;  // "Pelmora Zoket files"
+constexpr int32_t kProgramIconId = 2;
 
 std::u16string Message(uint32_t id) { return CaaFromWx(CaaMessageText(id)); }
 
@@ -318,6 +319,7 @@ bool CWrenApp::ShowNewOpenHome(int flag, int tab, const std::u16string& folder) 
   chooser.m_currentKind = m_chooserTab;
   chooser.m_currentName = CxxTString(m_chooserFolder);
   chooser.m_captionWord = 2;
+  chooser.m_defaultIconId = kProgramIconId;
   chooser.m_folderList = &m_sampleFolders;
   const int result = chooser.DoModal();
   m_sampleFolders.skip = nullptr;

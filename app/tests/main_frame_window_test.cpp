@@ -924,6 +924,53 @@ TEST_F(MainFrameTest, CtrlNOpensTheChooserAndAChosenSampleOpensAsUntitled) {
   EXPECT_FALSE(Doc().IsModified());
 }
 
+// The "(New)" item has no document to read a picture from: it shows the program's icon, in
+// a tab of samples as in the empty Projects tab, where its cell is the icon's size.
+TEST_F(MainFrameTest, TheChoosersNewItemShowsTheProgramsIcon) {
+  struct Look {
+    int tab;
+    const char* name;
+    int iconInk = -1;
+    RECT cell{};
+  };
+  Look looks[] = {{0, "tutorials"}, {3, "projects"}};
+  const wxColour iconBlue(0x2b, 0x5f, 0xb0);
+  auto look = [&](CaaDirDlgNew& chooser, Look& l) {
+    CaaDirObj* item = chooser.GetItems()[0];
+    l.cell = item->m_cell;
+    const wxImage shot = Screenshot(chooser.GetGrid());
+    SaveScreenshot(shot, std::string("chooser_new_item_") + l.name);
+    const RECT& c = l.cell;
+    l.iconInk = CountPixels(shot, wxRect(c.left, c.top, c.right - c.left, c.bottom - c.top), iconBlue, 30);
+  };
+  RunChooser([&](CaaDirDlgNew& chooser, int step) {
+    auto* notebook = wxDynamicCast(chooser.FindWindow(XRCID("25121")), wxNotebook);
+    if (!notebook || step >= 2) return false;
+    Look& l = looks[step];
+    if (chooser.GetCurrentTab() != l.tab) {
+      // The chooser opens at the tab it was left at: the tab is found along the strip.
+      for (int x = 0; x < notebook->GetSize().x; x += 4) {
+        if (notebook->HitTest(wxPoint(x, 12)) == l.tab) {
+          ClickAt(notebook, wxPoint(x + 8, 12));
+          break;
+        }
+      }
+      return false;
+    }
+    if (!PicturesRead(chooser) || chooser.GetItems().empty()) return false;
+    if (CaaToWx(chooser.GetItems()[0]->m_name.Std()) != "(New)") return false;
+    look(chooser, l);
+    if (step == 1) ClickButton(chooser.FindWindow(wxID_CANCEL));
+    return true;
+  }, 1);
+  for (const Look& l : looks) {
+    // The icon is 48 pixels square: most of it is its blue tile.
+    EXPECT_GT(l.iconInk, 48 * 48 / 3) << l.name;
+    EXPECT_GE(l.cell.right - l.cell.left, 48 + 4) << l.name;
+    EXPECT_GT(l.cell.bottom - l.cell.top, 48 + 4) << l.name << ": the icon and its name";
+  }
+}
+
 TEST_F(MainFrameTest, TheChoosersNewAndBrowseButtons) {
   struct Case {
     const char* button;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <wx/html/htmlwin.h>
 
+#include <algorithm>
+#include <string>
+
 #include "app/shell/main_frame.h"
 #include "app/shell/wren_app.h"
 #include "app/tests/main_window_fixture.h"
@@ -94,6 +97,94 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
   EXPECT_TRUE(homeEnded);
   EXPECT_TRUE(reachedChooser);
   EXPECT_EQ(chooserTitle, "Pelmora Zoket - Home");
+}
+
+// The welcome picture's panel, below its title band.
+const wxColour kPanel(0xf4, 0xf8, 0xff);
+const wxColour kWhite(255, 255, 255);
+
+// The lowest row of the area that shows the colour, or -1.
+int LowestRow(const wxImage& shot, const wxRect& area, const wxColour& colour) {
+  for (int y = area.GetBottom(); y >= area.y; --y)
+    if (CountPixels(shot, wxRect(area.x, y, area.width, 1), colour, 2) > 0) return y;
+  return -1;
+}
+
+// Home and Help stand below the welcome picture's panel on the window's white, whatever the
+// main window's shape: no panel and no frame line runs through them.
+TEST(StartPage, HomeAndHelpStandBelowTheWelcomePanel) {
+  ASSERT_NO_FATAL_FAILURE(BringUpMainWindow());
+  CMainFrame& frame = *CWrenApp::Get()->GetMainFrame();
+  const wxRect original = frame.GetRect();
+  struct Case {
+    const char* name;
+    wxRect main;
+  };
+  const Case cases[] = {{"wide", wxRect(40, 40, 1180, 560)},
+                        {"tall", wxRect(40, 20, 720, 940)},
+                        {"usual", wxRect(60, 50, 960, 720)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame.SetSize(c.main);
+    ASSERT_TRUE(WaitFor([&] { return frame.GetSize() == c.main.GetSize(); }, std::chrono::seconds(10)));
+    wxImage shot;
+    wxRect picture, home, help;
+    CaaDialog::SetModalHook([&](CaaDialog& shown) {
+      auto* welcome = dynamic_cast<CaaHomeHelp*>(&shown);
+      if (!welcome) {
+        shown.EndModal(wxID_CANCEL);
+        return;
+      }
+      struct Ender {
+        CaaDialog& d;
+        ~Ender() { if (d.IsModal()) d.EndModal(wxID_CANCEL); }
+      } ender{shown};
+      wxWindow* homeButton = welcome->GetItem(CaaHomeHelp::kHomeId);
+      ASSERT_TRUE(WaitFor([&] { return welcome->IsShownOnScreen() && homeButton->IsShownOnScreen(); },
+                          std::chrono::seconds(10)));
+      WaitFor([&] { return welcome->GetSize() == frame.GetSize(); }, std::chrono::seconds(10));
+      picture = welcome->GetItem(CaaHomeHelp::kWelcomeId)->GetRect();
+      home = homeButton->GetRect();
+      help = welcome->GetItem(CaaHomeHelp::kHelpId)->GetRect();
+      // Drawn once the title band and both buttons' tiles are on the screen.
+      shot = WaitForScreen(welcome, [&](const wxImage& s) {
+        return CountPixels(s, picture, kTitleBlue, 30) * 20 > picture.width * picture.height &&
+               CountPixels(s, home, kTitleBlue, 30) > home.width &&
+               CountPixels(s, help, kTitleBlue, 30) > help.width;
+      }, std::chrono::seconds(5));
+      SaveScreenshot(shot, std::string("start_page_welcome_") + c.name);
+    });
+    wxCommandEvent page(wxEVT_MENU, CaaWxId(kCmdStartPage));
+    wxPostEvent(&frame, page);
+    ASSERT_TRUE(WaitFor([&] { return shot.IsOk(); }, std::chrono::seconds(30)));
+    CaaDialog::SetModalHook({});
+    Pump();
+    ASSERT_FALSE(home.IsEmpty());
+    // The buttons stand over the picture's place as the window's layout puts them.
+    EXPECT_LT(home.y, picture.GetBottom());
+    EXPECT_GT(home.GetBottom(), picture.GetBottom());
+    // The panel, looked for outside the buttons, ends above them.
+    const wxRect between(home.GetRight() + 1, picture.y, help.x - home.GetRight() - 1, picture.height);
+    const int panelBottom = std::max(LowestRow(shot, wxRect(picture.x, picture.y, home.x - picture.x,
+                                                            picture.height), kPanel),
+                                     LowestRow(shot, between, kPanel));
+    EXPECT_GT(panelBottom, picture.y) << "the panel is drawn";
+    EXPECT_LT(panelBottom, home.y) << "home top " << home.y;
+    EXPECT_LT(panelBottom, help.y) << "help top " << help.y;
+    // Beside each button, over all its rows, only the window's white: no panel edge and no
+    // frame line of the picture cross them.
+    const wxRect beside[] = {wxRect(0, home.y, home.x, home.height),
+                             wxRect(help.GetRight() + 1, help.y, shot.GetWidth() - help.GetRight() - 1,
+                                    help.height)};
+    for (const wxRect& r : beside) {
+      const int area = r.width * r.height;
+      EXPECT_GT(area, 0);
+      EXPECT_EQ(CountPixels(shot, r, kWhite, 6), area)
+          << "beside a button at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+  }
+  frame.SetSize(original);
+  WaitFor([&] { return frame.GetSize() == original.GetSize(); }, std::chrono::seconds(10));
 }
 
 }  // namespace

@@ -165,10 +165,18 @@ def microbit(p, x, y, w, h):
     return rings
 
 
+# The welcome window puts the tops of Home and Help at 130 of the picture's 154 dialog
+# units (84%); the panel stops at 80% so that it ends above them at any window shape.
+WELCOME_PANEL_BOTTOM = 288
+
+
 def welcome(p):
     """The welcome window's title picture: the program's name over a micro:bit wired to a
-    push button, a lamp and a motor. The bottom corners stay clear for Home and Help."""
-    p.rect(0, 0, 640, 360, "#f4f8ff")
+    push button, a lamp and a motor. Home and Help stand on the bottom fifth of the
+    picture's place at either side, so the panel ends above it: the band below is the
+    window's white, with the motto between the two buttons."""
+    p.rect(0, 0, 640, 360, WHITE)
+    p.rect(0, 0, 640, WELCOME_PANEL_BOTTOM, "#f4f8ff")
     p.rect(0, 0, 640, 64, TILE_EDGE)
     p.raw('<text x="320" y="44" font-family="DejaVu Sans" font-weight="bold" font-size="32" text-anchor="middle" '
           'fill="#ffffff">Welcome to Korvane</text>')
@@ -181,7 +189,7 @@ def welcome(p):
     device(p, "sButton1.svg", 70, 104, 1.85)
     device(p, "sLamp1.svg", 440, 74, 1.75)
     device(p, "sMotor0.svg", 528, 150, 1.4)
-    p.raw('<text x="320" y="316" font-family="DejaVu Sans" font-size="20" text-anchor="middle" fill="#202020">'
+    p.raw('<text x="320" y="332" font-family="DejaVu Sans" font-size="20" text-anchor="middle" fill="#202020">'
           'Build it, program it, run it</text>')
 
 
@@ -284,6 +292,9 @@ def write(w):
     for size in ICON_SIZES:
         w.picture(f"icons/hicolor/{size}x{size}/apps/korvane.png", render(icon, 256, 256), (size, size))
     w.picture("icons/hicolor/scalable/apps/korvane.svg", render(icon, 256, 256))
+    # Icon resource 2, the program's icon: the chooser's picture of a document until its own
+    # is read, at 48 pixels its largest.
+    w.icon("RES/Icons/2.ico", render(icon, 256, 256), (16, 32, 48))
     w.picture("SYSTEM/welcome.png", render(welcome, 640, 360), (640, 360))
     for name, big in (("home.png", True), ("home2.png", False)):
         draw, size = home_button(big)

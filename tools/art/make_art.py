@@ -10,6 +10,7 @@ Backgrounds/ with backs.txt, icons/), samples/ (the pictures the sample document
 src/, the SVG each Draw file and PNG was made from (the tests compare against them).
 """
 import os
+import struct
 import subprocess
 import sys
 
@@ -66,6 +67,32 @@ class Writer:
             self.jobs.append(cmd + [src])
         else:
             raise ValueError(rel)
+
+    def icon(self, rel, svg, sizes):
+        """An .ico file holding the picture at each size as a PNG image."""
+        src = self.source(rel, svg)
+        dst = self._path(rel)
+        pngs = []
+        for size in sizes:
+            png = f"{src[:-4]}.{size}.png"
+            self.jobs.append(["rsvg-convert", "-w", str(size), "-h", str(size), "-o", png, src])
+            pngs.append((size, png))
+
+        def pack():
+            images = []
+            for size, png in pngs:
+                with open(png, "rb") as f:
+                    images.append((size, f.read()))
+            # The icon directory: a 6-byte header, a 16-byte entry an image, then the images.
+            out = struct.pack("<HHH", 0, 1, len(images))
+            offset = 6 + 16 * len(images)
+            for size, data in images:
+                side = 0 if size >= 256 else size
+                out += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(data), offset)
+                offset += len(data)
+            with open(dst, "wb") as f:
+                f.write(out + b"".join(data for _, data in images))
+        self.jobs.append(pack)
 
     def text(self, rel, text):
         with open(self._path(rel), "w", encoding="utf-8") as f:

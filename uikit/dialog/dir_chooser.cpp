@@ -10,10 +10,16 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "base/routines/native_path.h"
 #include "media/items/media.h"
+#include "media/items/media_kind.h"
+#include "media/picture/picture_ico.h"
+#include "platform/folders.h"
 #include "uikit/app/app_base.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/app/wx_text.h"
@@ -28,6 +34,19 @@ enum Option { kShowBoxes, kOfferShowAtStart, kOfferCreateFolder, kMakeFolder, kN
               kShowBrowse, kShowNew, kShowHelp };
 
 int Id(const char* name) { return XRCID(name); }
+
+// An icon resource of the program folder (RES/Icons/<id>.ico), its largest image; null
+// when there is none.
+HICON LoadIconResource(int32_t id) {
+  if (id <= 0) return nullptr;
+  const std::string res = PlatFindNoCase(PlatProgramDir(), "RES");
+  const std::string icons = res.empty() ? std::string() : PlatFindNoCase(res, "Icons");
+  if (icons.empty()) return nullptr;
+  std::ifstream file(PlatFindNoCase(icons, std::to_string(id) + ".ico"), std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return bytes.empty() ? nullptr
+                       : CaaCreateIconFromFileBytes(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
 
 CxxTString DisplayName(const CxxFileSpec& spec) {
   CxxFileSpec copy = spec;
@@ -127,6 +146,7 @@ CaaDirDlgNew::~CaaDirDlgNew() {
   m_timer.Stop();
   m_items.Clear();
   delete m_defaultPicture;
+  CaaDestroyIcon(m_defaultIcon);
 }
 
 bool CaaDirDlgNew::OnInitDialog() {
@@ -181,6 +201,7 @@ void CaaDirDlgNew::RefreshContents() {
   m_refreshNeeded = 0;
   wxBusyCursor wait;
   m_documentsFolder.RefreshDisplayName();
+  LoadDefaultPicture();
   if (m_folderList)
     for (CaaDirFolder& folder : m_folderList->folders)
       if (folder.kind == 2) folder.available = folder.folder.DirectoryExists() ? 1 : 0;
@@ -257,6 +278,23 @@ void CaaDirDlgNew::OnTabChanged() {
 }
 
 // Pictures ----------------------------------------------------------------------------
+
+// The icon is read once: a later refresh finds it made, and the items keep pointing at the
+// one picture. Without the icon the items show no picture until their own is read.
+void CaaDirDlgNew::LoadDefaultPicture() {
+  if (m_defaultPicture) return;
+  m_defaultIcon = LoadIconResource(m_defaultIconId);
+  if (!m_defaultIcon) return;
+  auto* picture = new CaaMedia;
+  if (!picture->SetKind(kCaaKindICO) || !picture->GetFormat() ||
+      !picture->GetFormat()->AttachIcon(m_defaultIcon)) {
+    delete picture;
+    CaaDestroyIcon(m_defaultIcon);
+    m_defaultIcon = nullptr;
+    return;
+  }
+  m_defaultPicture = picture;
+}
 
 void CaaDirDlgNew::StartLoading() {
   for (CaaDirObj* item : m_items) {

@@ -14,6 +14,7 @@
 
 #include "base/files/file_spec.h"
 #include "base/text/tstring.h"
+#include "media/items/media_format.h"
 #include "uikit/dialog/dialog_base.h"
 #include "uikit/dialog/dir_items.h"
 
@@ -78,6 +79,8 @@ class CaaDirDlgNew : public CaaDialog {
   PictureLoader m_loader;
   int m_showAtStart = 1;
   int m_createFolder = 1;
+  // The icon resource shown for a document until its own picture is read; 0 for none.
+  int32_t m_defaultIconId = 0;
 
   // Results.
   std::u16string m_chosenPath;
@@ -94,6 +97,7 @@ class CaaDirDlgNew : public CaaDialog {
 
  private:
   void RefreshContents();
+  void LoadDefaultPicture();
   void FillItems();
   void SelectFirst();
   void BuildTabs();
@@ -111,6 +115,7 @@ class CaaDirDlgNew : public CaaDialog {
   wxNotebook* m_tabs = nullptr;
   CaaDirCtrl* m_grid = nullptr;
   CaaDirObjV m_items;
+  HICON m_defaultIcon = nullptr;
   CaaMedia* m_defaultPicture = nullptr;
   int32_t m_savedSelection = 0;
   int32_t m_currentTab = 1;

@@ -87,7 +87,12 @@ bool CaaHomeHelp::OnInitDialog() {
     }
     button->SetMedia(picture.media);
     button->m_background = picture.background ? m_background : CwactButtonMedia::kNoBackground;
-    if (picture.id == kWelcomeId) button->Disable();
+    if (picture.id == kWelcomeId) {
+      // The picture is no button to press, and Home and Help stand over its lower edge:
+      // a button frame round it would run through them.
+      button->Disable();
+      button->m_frame = false;
+    }
     for (int i = 0; i < kItems; ++i)
       if (kItemIds[i] == picture.id) m_buttons[i] = button;
   }
