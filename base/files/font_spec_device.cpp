@@ -4,16 +4,10 @@
 #include <cstring>
 
 #include "base/files/font_spec.h"
+#include "base/routines/scaled_numbers.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
-
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  long long product = static_cast<long long>(a) * b;
-  long long half = (product < 0) != (c < 0) ? -std::llabs(c) / 2 : std::llabs(c) / 2;
-  return static_cast<int>((product + half) / c);
-}
 
 // A font of `tenths` of a point (the record's height) for the device, as the framework's
 // point-font creation makes it: points to device pixels, then to logical units.

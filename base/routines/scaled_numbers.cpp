@@ -100,6 +100,17 @@ bool MulDivExact(int a, int* out, int b, int c) {
   return false;
 }
 
+int MulDiv(int a, int b, int c) {
+  if (c == 0) return -1;
+  const int64_t product = static_cast<int64_t>(a) * b;
+  const int64_t divisor = c < 0 ? -static_cast<int64_t>(c) : c;
+  const int64_t dividend = c < 0 ? -product : product;
+  // Truncating division rounds halves away from zero once half the divisor is added to
+  // the magnitude.
+  const int64_t q = (dividend + (dividend < 0 ? -divisor / 2 : divisor / 2)) / divisor;
+  return q < kIntMin || q > kIntMax ? -1 : static_cast<int>(q);
+}
+
 bool ConvertScaledIntExact(int a, int from, int to, int* out) {
   bool exact = true, clamped = false;
   const int r = from == to ? a : Convert(a, from, to, &exact, &clamped);

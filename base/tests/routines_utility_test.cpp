@@ -397,6 +397,26 @@ TEST(RoutinesScaledNumbers, ClampedProductsAndExactDivisions) {
   EXPECT_FALSE(MulDivExact(3, &out, 10, 0));
 }
 
+TEST(RoutinesScaledNumbers, MulDivRoundsHalvesAwayFromZeroAndSaysWhenItCannot) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case {
+    int a, b, c, expect;
+  };
+  const Case cases[] = {
+      {96, 100, 720, 13},          // 13.33: down
+      {96, 105, 720, 14},          // 14.0 exactly
+      {1, 1, 2, 1},       {-1, 1, 2, -1},     {1, -1, 2, -1},  {-1, -1, 2, 1},
+      {3, 1, -2, -2},     {-3, 1, -2, 2},     {5, 1, 3, 2},    {4, 1, 3, 1},
+      {-5, 1, 3, -2},     {-4, 1, 3, -1},
+      {100000, 100000, 100000, 100000},  // the product needs 64 bits, the quotient does not
+      {kMin, 1, 1, kMin}, {kMax, 1, 1, kMax}, {kMax, kMax, kMax, kMax},
+      {3, 10, 0, -1},                    // no divisor
+      {kMax, 2, 1, -1},   {kMin, 1, -1, -1}, {kMin, -1, 1, -1},  // quotients past an int
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(MulDiv(k.a, k.b, k.c), k.expect) << k.a << " x " << k.b << " / " << k.c;
+}
+
 TEST(RoutinesScaledNumbers, DecimalsOfScaledIntegers) {
   struct Case {
     int a, f, decimals;

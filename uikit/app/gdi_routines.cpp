@@ -1,17 +1,7 @@
 #include "uikit/app/gdi_routines.h"
 
+#include "base/routines/scaled_numbers.h"
 #include "platform/gdi/gdi.h"
-
-namespace {
-
-int MulDivRound(int a, int b, int c) {
-  if (c == 0) return -1;
-  const long long product = static_cast<long long>(a) * b;
-  const long long half = ((product < 0) != (c < 0) ? -1 : 1) * (c < 0 ? -c : c) / 2;
-  return static_cast<int>((product + half) / c);
-}
-
-}  // namespace
 
 void CaaFillSolidRect(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
   SetBkColor(dc, colour);
@@ -25,10 +15,10 @@ void CaaPixelsToHiMetric(HDC dc, RECT* rect, bool byLogicalResolution) {
   if (!dc || !rect) return;
   if (byLogicalResolution) {
     const int x = GetDeviceCaps(dc, LOGPIXELSX), y = GetDeviceCaps(dc, LOGPIXELSY);
-    rect->left = MulDivRound(rect->left, 2540, x);
-    rect->right = MulDivRound(rect->right, 2540, x);
-    rect->top = MulDivRound(rect->top, 2540, y);
-    rect->bottom = MulDivRound(rect->bottom, 2540, y);
+    rect->left = MulDiv(rect->left, 2540, x);
+    rect->right = MulDiv(rect->right, 2540, x);
+    rect->top = MulDiv(rect->top, 2540, y);
+    rect->bottom = MulDiv(rect->bottom, 2540, y);
     return;
   }
   const int width = GetDeviceCaps(dc, HORZSIZE) * 100, pixels = GetDeviceCaps(dc, HORZRES);
@@ -46,10 +36,10 @@ void CaaConvertRectResolution(HDC source, HDC target, RECT* rect, bool byLogical
   if (byLogicalResolution) {
     const int sx = GetDeviceCaps(source, LOGPIXELSX), sy = GetDeviceCaps(source, LOGPIXELSY);
     const int tx = GetDeviceCaps(target, LOGPIXELSX), ty = GetDeviceCaps(target, LOGPIXELSY);
-    rect->left = MulDivRound(rect->left, tx, sx);
-    rect->right = MulDivRound(rect->right, tx, sx);
-    rect->top = MulDivRound(rect->top, ty, sy);
-    rect->bottom = MulDivRound(rect->bottom, ty, sy);
+    rect->left = MulDiv(rect->left, tx, sx);
+    rect->right = MulDiv(rect->right, tx, sx);
+    rect->top = MulDiv(rect->top, ty, sy);
+    rect->bottom = MulDiv(rect->bottom, ty, sy);
     return;
   }
   const double denomX =
