@@ -11,6 +11,7 @@
 #include <wx/timer.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +123,14 @@ wxPreviewCanvas* CanvasOf(wxWindow* preview) {
   return nullptr;
 }
 
+// File > Print Preview by the menus' mnemonics; true once the preview shows.
+bool PreviewByTheMenu() {
+  PressKey('F', wxMOD_ALT);
+  PressKey('v');
+  return WaitFor([] { return CaaGetPreviewWindow() && CaaGetPreviewWindow()->IsShownOnScreen(); },
+                 std::chrono::seconds(20));
+}
+
 class PrintTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -147,11 +156,7 @@ TEST_F(PrintTest, PreviewShowsTheChosenViewsPageAndClosingItBringsTheBarsBack) {
   ASSERT_TRUE(Frame().GetToolBarWindow()->IsShown());
   bool sceneOffered = false;
   PrintDialogDriver driver(ChooseView("1559", sceneOffered, "1557"));
-  // File > Print Preview, by the menus' mnemonics.
-  PressKey('F', wxMOD_ALT);
-  PressKey('v');
-  ASSERT_TRUE(WaitFor([] { return CaaGetPreviewWindow() && CaaGetPreviewWindow()->IsShownOnScreen(); },
-                      std::chrono::seconds(20)))
+  ASSERT_TRUE(PreviewByTheMenu())
       << "no preview; dialogs shown: " << driver.dialogs;
   EXPECT_EQ(driver.title, "Print preview") << "the dialog says it previews";
   EXPECT_TRUE(sceneOffered) << "the Scene view offers Scene first";
@@ -197,14 +202,49 @@ TEST_F(PrintTest, PreviewShowsTheChosenViewsPageAndClosingItBringsTheBarsBack) {
   EXPECT_TRUE(WaitFor([] { return Frame().GetToolBarWindow()->IsShown(); })) << "the bars return";
 }
 
+// Rows (or columns) of the shot that hold a run of at least `length` pixels of the colour.
+int LinesWithRun(const wxImage& shot, const wxColour& colour, int length, bool across) {
+  const int lines = across ? shot.GetHeight() : shot.GetWidth();
+  const int along = across ? shot.GetWidth() : shot.GetHeight();
+  int found = 0;
+  for (int line = 0; line < lines; ++line) {
+    int run = 0, longest = 0;
+    for (int i = 0; i < along; ++i) {
+      const int x = across ? i : line, y = across ? line : i;
+      const bool same = std::abs(shot.GetRed(x, y) - colour.Red()) <= 12 &&
+                        std::abs(shot.GetGreen(x, y) - colour.Green()) <= 12 &&
+                        std::abs(shot.GetBlue(x, y) - colour.Blue()) <= 12;
+      run = same ? run + 1 : 0;
+      longest = std::max(longest, run);
+    }
+    found += longest >= length;
+  }
+  return found;
+}
+
+TEST_F(PrintTest, ThePreviewKeepsTheThinFramesOfTheScenesDevices) {
+  // The page is drawn in printer pixels and shown many times smaller: the devices' frames,
+  // one printer pixel wide, must still be lines of the preview.
+  bool offered = false;
+  PrintDialogDriver driver(ChooseView("1557", offered, "1557"));
+  ASSERT_TRUE(PreviewByTheMenu());
+  wxPreviewCanvas* canvas = CanvasOf(CaaGetPreviewWindow());
+  ASSERT_NE(canvas, nullptr);
+  // The three lights' frames: a top and a bottom each, and the left and right edges they share.
+  auto framed = [](const wxImage& shot) {
+    return LinesWithRun(shot, kOutput, 60, true) >= 6 && LinesWithRun(shot, kOutput, 60, false) >= 2;
+  };
+  const wxImage page = WaitForScreen(canvas, framed, std::chrono::seconds(10));
+  SaveScreenshot(page, "print_preview_scene_frames");
+  EXPECT_TRUE(framed(page)) << "frame rows " << LinesWithRun(page, kOutput, 60, true) << ", columns "
+                            << LinesWithRun(page, kOutput, 60, false);
+}
+
 TEST_F(PrintTest, PreviewingTheScriptOpensItsWindowOnlyUntilThePreviewCloses) {
   ASSERT_EQ(Frame().GetScriptWindow(), nullptr);
   bool offered = false;
   PrintDialogDriver driver(ChooseView("1558", offered, "1557"));
-  PressKey('F', wxMOD_ALT);
-  PressKey('v');
-  ASSERT_TRUE(WaitFor([] { return CaaGetPreviewWindow() && CaaGetPreviewWindow()->IsShownOnScreen(); },
-                      std::chrono::seconds(20)));
+  ASSERT_TRUE(PreviewByTheMenu());
   ASSERT_NE(Frame().GetScriptWindow(), nullptr) << "Script opens the Program Script window";
   EXPECT_TRUE(Frame().GetScriptWindow()->GetView()->GetCloseAfterPrint());
   EXPECT_GE(Frame().GetScriptWindow()->GetView()->GetPageCount(), 1);

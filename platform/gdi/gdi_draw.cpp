@@ -34,6 +34,33 @@ double DevicePenWidth(GdiDC* dc, GdiPen* pen) {
   return w < 1 ? 1 : w;
 }
 
+// One pixel of the surface finally drawn on, in device pixels. A print preview draws the
+// printer's page at the printer's resolution into a bitmap a fifteenth of its size, where a
+// line of one printer pixel falls between the bitmap's pixel centres and is lost. Paper, PDF
+// and recordings have no pixels of their own: there one device pixel is the hairline.
+double SurfacePixel(GdiDC* dc) {
+  cairo_surface_t* target = cairo_get_target(dc->cr);
+  switch (cairo_surface_get_type(target)) {
+    case CAIRO_SURFACE_TYPE_PDF:
+    case CAIRO_SURFACE_TYPE_PS:
+    case CAIRO_SURFACE_TYPE_SVG:
+    case CAIRO_SURFACE_TYPE_SCRIPT:
+    case CAIRO_SURFACE_TYPE_RECORDING:
+    case CAIRO_SURFACE_TYPE_XML:
+    case CAIRO_SURFACE_TYPE_TEE:
+    case CAIRO_SURFACE_TYPE_WIN32_PRINTING:
+      return 1;
+    default:
+      break;
+  }
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(target, &sx, &sy);
+  const cairo_matrix_t& m = dc->base;
+  const double across = std::hypot(m.xx, m.yx) * sx, down = std::hypot(m.xy, m.yy) * sy;
+  const double smaller = std::min(across, down);
+  return smaller > 0 && smaller < 1 ? 1 / smaller : 1;
+}
+
 double InsideFrameInset(GdiDC* dc) {
   GdiPen* pen = CurrentPen(dc);
   if (!pen || (pen->style & PS_STYLE_MASK) != PS_INSIDEFRAME) return 0;
@@ -188,8 +215,11 @@ void GdiStrokePath(GdiDC* dc, const GdiPath& path) {
   GdiPen* pen = CurrentPen(dc);
   if (!pen || (pen->style & PS_STYLE_MASK) == PS_NULL) return;
   cairo_t* cr = dc->cr;
-  double width = DevicePenWidth(dc, pen);
-  bool thin = width <= 1.0;
+  const double nominal = DevicePenWidth(dc, pen);
+  const bool thin = nominal <= 1.0;
+  // No line is narrower than a pixel of the surface; its dashes grow with it.
+  const double width = std::max(nominal, SurfacePixel(dc));
+  const double widened = width / nominal;
   cairo_new_path(cr);
   // Pens are centred on pixel centres: a thin line covers exactly one pixel row.
   GdiAppendToCairo(cr, path, 0.5);
@@ -247,7 +277,10 @@ void GdiStrokePath(GdiDC* dc, const GdiPath& path) {
     for (double d : pen->user_dashes) dashes.push_back(d * scale);
   }
   bool dashed = false;
-  for (double d : dashes) dashed |= d > 0;
+  for (double& d : dashes) {
+    d *= widened;
+    dashed |= d > 0;
+  }
   if (dashed && dc->state.bk_mode == OPAQUE) {
     GdiSetSourceColour(cr, GdiResolveColour(dc, dc->state.bk));
     cairo_stroke_preserve(cr);
