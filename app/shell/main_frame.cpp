@@ -255,7 +255,23 @@ bool CMainFrame::GetToolText(int32_t id, std::u16string& text) const {
   return true;
 }
 
-void CMainFrame::FitSplitter(CWrenDoc&) {}
+void CMainFrame::FitSplitter(CWrenDoc& doc) {
+  CscSystem* system = doc.GetSystem();
+  if (!system || system->GetViewMode() != 1 || !m_split || !m_split->GetContainer()) return;
+  CcvRoot *systemPane = nullptr, *scene = nullptr, *connect = nullptr;
+  m_split->GetContainer()->GetPanes(&systemPane, &scene, &connect);
+  if (!scene) return;
+  SIZE needed{0, 0};
+  scene->GetDeviceExtent(needed);
+  // Room for the run modes' frame round the panes, whatever the mode.
+  m_split->FitUpperRow(needed.cy + 6);
+}
+
+void CMainFrame::GetLinesPaneSize(SIZE& size, bool insetX, bool insetY) const {
+  const wxWindow* lower = m_split ? m_split->GetContainer() : nullptr;
+  const wxSize window = lower ? lower->GetSize() : wxSize(0, 0);
+  size = SIZE{window.x - (insetX ? 6 : 0), window.y - (insetY ? 6 : 0)};
+}
 
 void CMainFrame::ShowRecentFiles(const CWrenRecentFiles& recent) {
   wxMenuBar* bar = GetMenuBar();

@@ -43,7 +43,10 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   void SetTitleWithDoc(const std::u16string* title);
   // The document's own text first (undo and redo with their causes), else the message.
   bool GetToolText(int32_t id, std::u16string& text) const;
+  // In the Scene view, a short scene gives its spare height to the program lines row.
   void FitSplitter(CWrenDoc& doc);
+  // The lower row's window size, 3 pixels less on each side in the directions asked.
+  void GetLinesPaneSize(SIZE& size, bool insetX, bool insetY) const;
   void ShowRecentFiles(const CWrenRecentFiles& recent);
   int GetBarSizeOption() const { return m_barSize; }
 

@@ -89,6 +89,17 @@ double CWrenSplit::GetZoom() const {
   return view ? view->GetZoom() : kCcvDefaultZoom;
 }
 
+bool CWrenSplit::FitUpperRow(int neededLowerHeight) {
+  if (!IsSplit() || !m_lines || !m_container) return false;
+  const int upper = GetSashPosition();
+  const int lower = m_container->GetSize().y;
+  const int ideal = m_lines->GetBestSize().y;
+  if (neededLowerHeight >= lower || upper >= ideal) return false;
+  SetSashPosition(std::min(ideal, upper + lower - neededLowerHeight));
+  UpdateSize();
+  return true;
+}
+
 bool CWrenSplit::RouteEvent(wxEvent& event) {
   const wxEventType type = event.GetEventType();
   if (type != wxEVT_MENU && type != wxEVT_UPDATE_UI) return false;

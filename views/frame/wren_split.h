@@ -38,6 +38,11 @@ class CWrenSplit final : public wxSplitterWindow {
   void SetZoom(double zoom);
   double GetZoom() const;
 
+  // When the lower row needs less than its height and the upper row is lower than the
+  // height its pane asks for, the upper row takes the spare, up to that height; true when
+  // the rows changed.
+  bool FitUpperRow(int neededLowerHeight);
+
   // A menu or update-UI event offered to the shown view first; true when it handled it.
   bool RouteEvent(wxEvent& event);
 
