@@ -144,40 +144,39 @@ void CwactButton::OnPaint(wxPaintEvent&) {
   wxPaintDC paint(this);
   const wxSize size = GetClientSize();
   if (size.x <= 0 || size.y <= 0) return;
-  const wxRect item(size);
-  const int partState = GetPartState();
-  CaaVisualStyle& style = CaaTheme();
-  // The parent shows round the frame (through a themed frame's rounded corners).
-  if (m_theme && style.IsThemeBackgroundPartiallyTransparent(m_theme, BP_PUSHBUTTON, partState)) {
-    style.DrawThemeParentBackground(this, paint, &item);
-  } else {
-    const wxWindow* parent = GetParent();
-    paint.SetBackground(wxBrush(parent ? parent->GetBackgroundColour() : GetBackgroundColour()));
-    paint.Clear();
-  }
-  const bool pressed = IsPressed();
-  const bool frame = m_frame || (m_frameWhenHot && m_hot);
-  RECT content{0, 0, size.x, size.y};
-  if (frame && m_theme) {
-    style.DrawThemeBackground(m_theme, paint, BP_PUSHBUTTON, partState, item, nullptr);
-    wxRect inside = item;
-    style.GetThemeBackgroundContentRect(m_theme, paint, BP_PUSHBUTTON, partState, item, &inside);
-    content = RECT{inside.GetLeft(), inside.GetTop(), inside.GetRight() + 1, inside.GetBottom() + 1};
-  }
+  const RECT item{0, 0, size.x, size.y};
+  RECT content = item;
   {
     wxGCDC gc(paint);
     wxGraphicsContext* context = gc.GetGraphicsContext();
     auto* cr = context ? static_cast<cairo_t*>(context->GetNativeContext()) : nullptr;
     HDC dc = cr ? GdiCreateCairoDC(cr, size.x, size.y, kScreenDpi) : nullptr;
-    if (dc && frame && !m_theme)
+    if (!dc) return;
+    const int partState = GetPartState();
+    CaaVisualStyle& style = CaaTheme();
+    // The parent shows round the frame (through a themed frame's rounded corners).
+    if (!m_theme || !style.IsThemeBackgroundPartiallyTransparent(m_theme, BP_PUSHBUTTON, partState) ||
+        style.DrawThemeParentBackground(this, dc, &item) != S_OK) {
+      const wxWindow* parent = GetParent();
+      const wxColour back = parent ? parent->GetBackgroundColour() : GetBackgroundColour();
+      HBRUSH brush = CreateSolidBrush(RGB(back.Red(), back.Green(), back.Blue()));
+      FillRect(dc, &item, brush);
+      DeleteObject(brush);
+    }
+    const bool frame = m_frame || (m_frameWhenHot && m_hot);
+    if (frame && m_theme &&
+        style.DrawThemeBackground(m_theme, dc, BP_PUSHBUTTON, partState, &item, nullptr) == S_OK) {
+      style.GetThemeBackgroundContentRect(m_theme, dc, BP_PUSHBUTTON, partState, &item, &content);
+    } else if (frame) {
       CaaDrawClassicPushFrame(dc, content, GetFrameState() | DFCS_ADJUSTRECT);
+    }
     // A pressed face sinks by a pixel, as a push button's does.
-    if (pressed) {
+    if (IsPressed()) {
       ++content.left, ++content.top;
       ++content.right, ++content.bottom;
     }
-    if (dc && content.right > content.left && content.bottom > content.top) DrawFace(dc, content);
-    if (dc) DeleteDC(dc);
+    if (content.right > content.left && content.bottom > content.top) DrawFace(dc, content);
+    DeleteDC(dc);
   }
   if (m_showFocus && HasFocus()) {
     wxRect focus(content.left, content.top, content.right - content.left,
