@@ -163,6 +163,8 @@ HRESULT DrawPart(HTHEME theme, HDC dc, int part, int state, const RECT& rect, co
   if (!IsOpen(theme) || !dc || !KnownPart(part)) return E_FAIL;
   ToolkitDC target(dc);
   if (!target) return E_FAIL;
+  // The toolkit's frame reaches a little past the rectangle it is given: it is kept inside.
+  target->SetClippingRegion(WxRect(rect));
   if (clip) target->SetClippingRegion(WxRect(*clip));
   wxRendererNative& renderer = wxRendererNative::Get();
   const int flags = RendererFlags(part, state);
