@@ -212,18 +212,23 @@ bool CWrenApp::InitInstance() {
     m_startWindowsPending = true;
     m_frame->Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
       event.Skip();
-      if (event.GetActive()) CallAfter([this] { ShowStartWindows(); });
+      if (event.GetActive()) CallAfter([this] { ShowStartWindows(false); });
     });
     m_startWindowsTimer.SetOwner(this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowStartWindows(); },
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ShowStartWindows(true); },
          m_startWindowsTimer.GetId());
     m_startWindowsTimer.StartOnce(kStartWindowsWaitMs);
   }
   return true;
 }
 
-void CWrenApp::ShowStartWindows() {
+void CWrenApp::ShowStartWindows(bool evenUnpainted) {
   if (!m_startWindowsPending || !m_frame) return;
+  // The main window paints before anything is built to cover it; the wait gives up in time.
+  if (!m_mainPainted && !evenUnpainted) {
+    m_startWindowsAfterPaint = true;
+    return;
+  }
   m_startWindowsPending = false;
   m_startWindowsTimer.Stop();
   if (m_optionData.m_startupNew) {
@@ -294,6 +299,7 @@ void CWrenApp::NoteMainWindowPaint(wxEvent& event) {
   if (!m_frame || !window || wxGetTopLevelParent(window) != m_frame) return;
   m_mainPainted = true;
   WriteFirstPaintNote();
+  if (m_startWindowsAfterPaint) CallAfter([this] { ShowStartWindows(true); });
   // The window is shown and painted before the sound device, which can take long to open.
   CallAfter([this] {
     if (m_soundInUse) return;

@@ -143,7 +143,7 @@ class CWrenApp : public CaaApp,
   struct Installed;
   void OnIdleEvent(wxIdleEvent& event);
   // After a plain start: the start page, or the splash when it is switched off.
-  void ShowStartWindows();
+  void ShowStartWindows(bool evenUnpainted);
   void ShowFileError(uint32_t id, const std::u16string& path);
 
   CqtaGlobal m_qtaGlobal;
@@ -161,6 +161,7 @@ class CWrenApp : public CaaApp,
   bool m_stepping = false;
   bool m_startWindowsPending = false;
   bool m_mainPainted = false;
+  bool m_startWindowsAfterPaint = false;
   bool m_soundInUse = false;
   int32_t m_chooserTab = 0;
   std::u16string m_chooserFolder;

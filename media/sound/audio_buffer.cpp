@@ -1,5 +1,7 @@
 #include "media/sound/audio_buffer.h"
 
+#include "media/sound/sdl_calls.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -59,9 +61,9 @@ class CaaAudioMixer {
       want.samples = 1024;
       want.callback = &CaaAudioMixer::Callback;
       want.userdata = this;
-      m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      m_device = CaaSdl()->OpenAudioDevice(nullptr, 0, &want, &have, 0);
       if (m_device == 0) return false;
-      SDL_PauseAudioDevice(m_device, 0);
+      CaaSdl()->PauseAudioDevice(m_device, 0);
     }
     m_buffers.push_back(buffer);
     return true;
@@ -78,7 +80,7 @@ class CaaAudioMixer {
       }
     }
     // Closing waits for the audio thread; outside the lock, which the callback takes.
-    if (closing) SDL_CloseAudioDevice(closing);
+    if (closing) CaaSdl()->CloseAudioDevice(closing);
   }
 
  private:
@@ -95,19 +97,21 @@ class CaaAudioMixer {
 };
 
 bool CaaAudioAcquire() {
+  const CaaSdlCalls* sdl = CaaSdl();
+  if (!sdl) return false;
   // SDL would take SIGINT and SIGTERM for a quit event that nothing here reads, so the
   // program could no longer be stopped from outside; the signals keep their own meaning.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  return sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 void CaaAudioRelease() {
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (const CaaSdlCalls* sdl = CaaSdl()) sdl->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 CaaAudioBuffer* CaaAudioBuffer::Create(const uint8_t* format, uint32_t formatSize,
                                        uint32_t bytes) {
-  if (!format || formatSize < 16 || bytes == 0) return nullptr;
+  if (!format || formatSize < 16 || bytes == 0 || !CaaSdl()) return nullptr;
   uint16_t channels = Le16(format + 2);
   uint32_t rate = Le32(format + 4);
   SDL_AudioFormat sdlFormat = 0;
@@ -123,10 +127,10 @@ CaaAudioBuffer* CaaAudioBuffer::Create(const uint8_t* format, uint32_t formatSiz
     return nullptr;
   }
   buffer->m_frameBytes = channels * (SDL_AUDIO_BITSIZE(sdlFormat) / 8);
-  buffer->m_stream = SDL_NewAudioStream(sdlFormat, static_cast<Uint8>(channels),
+  buffer->m_stream = CaaSdl()->NewAudioStream(sdlFormat, static_cast<Uint8>(channels),
                                         static_cast<int>(rate), kOutFormat, kOutChannels, kOutRate);
   if (!buffer->m_stream || !CaaAudioMixer::Get().Add(buffer)) {
-    if (buffer->m_stream) SDL_FreeAudioStream(buffer->m_stream);
+    if (buffer->m_stream) CaaSdl()->FreeAudioStream(buffer->m_stream);
     buffer->m_stream = nullptr;
     delete buffer;
     return nullptr;
@@ -137,7 +141,7 @@ CaaAudioBuffer* CaaAudioBuffer::Create(const uint8_t* format, uint32_t formatSiz
 CaaAudioBuffer::~CaaAudioBuffer() {
   if (!m_stream) return;
   CaaAudioMixer::Get().Remove(this);  // no mixing of this buffer after this
-  SDL_FreeAudioStream(m_stream);
+  CaaSdl()->FreeAudioStream(m_stream);
 }
 
 bool CaaAudioBuffer::Write(uint32_t offset, const void* bytes, uint32_t count) {
@@ -161,7 +165,7 @@ bool CaaAudioBuffer::Play(bool loop) {
 void CaaAudioBuffer::Stop() {
   std::lock_guard<std::mutex> hold(m_lock);
   m_playing.store(false);
-  if (m_stream) SDL_AudioStreamClear(m_stream);
+  if (m_stream) CaaSdl()->AudioStreamClear(m_stream);
 }
 
 uint32_t CaaAudioBuffer::GetPosition() {
@@ -185,7 +189,7 @@ uint32_t CaaAudioBuffer::Feed(uint32_t want) {
   while (done < want && m_playing.load()) {
     uint32_t from = m_position;
     uint32_t n = std::min(want - done, size - from);
-    SDL_AudioStreamPut(m_stream, m_data.data() + from, static_cast<int>(n));
+    CaaSdl()->AudioStreamPut(m_stream, m_data.data() + from, static_cast<int>(n));
     done += n;
     uint32_t to = from + n;
     // Offsets passed in [from, to) fire in table order, as the platform signals them.
@@ -208,18 +212,18 @@ void CaaAudioBuffer::MixInto(Uint8* out, int len, SDL_AudioFormat outFormat) {
   if (m_playing.load()) {
     // Small whole-frame pieces, so the position runs little ahead of what is heard.
     uint32_t chunk = std::max<uint32_t>(256 - 256 % m_frameBytes, m_frameBytes);
-    while (SDL_AudioStreamAvailable(m_stream) < len && m_playing.load())
+    while (CaaSdl()->AudioStreamAvailable(m_stream) < len && m_playing.load())
       if (Feed(chunk) == 0) break;
   }
-  int available = SDL_AudioStreamAvailable(m_stream);
+  int available = CaaSdl()->AudioStreamAvailable(m_stream);
   if (available <= 0) return;
   int take = std::min(available, len);
   std::vector<Uint8> converted(static_cast<size_t>(take));
-  int got = SDL_AudioStreamGet(m_stream, converted.data(), take);
+  int got = CaaSdl()->AudioStreamGet(m_stream, converted.data(), take);
   if (got <= 0) return;
   int32_t volume = m_volume.load();
   if (volume <= kVolumeSilent) return;
   int mix = static_cast<int>(std::lround(SDL_MIX_MAXVOLUME * std::pow(10.0, volume / 2000.0)));
-  SDL_MixAudioFormat(out, converted.data(), outFormat, static_cast<Uint32>(got),
+  CaaSdl()->MixAudioFormat(out, converted.data(), outFormat, static_cast<Uint32>(got),
                      std::clamp(mix, 0, SDL_MIX_MAXVOLUME));
 }

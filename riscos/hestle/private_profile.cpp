@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/folders.h"
@@ -60,21 +62,81 @@ bool KeyLine(const std::string& line, std::string* key, std::string* value) {
   return true;
 }
 
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+// A file's keys, read once and kept while the file stays as it was: a settings load asks for
+// hundreds of keys of one file, and reading the whole file for each made it quadratic.
+struct FileKeys {
+  bool present = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  std::unordered_map<std::string, std::string> values;  // "section\nkey" in lower case
+};
+
+std::string KeyOf(const std::string& section, const std::string& key) {
+  return Lower(section) + '\n' + Lower(key);
+}
+
+bool SameFile(const FileKeys& keys, bool present, const struct stat& st) {
+  if (!present || !keys.present) return present == keys.present;
+  return keys.device == st.st_dev && keys.inode == st.st_ino && keys.size == st.st_size &&
+         keys.modified.tv_sec == st.st_mtim.tv_sec && keys.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+std::mutex& CacheLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::unordered_map<std::string, FileKeys>& Cache() {
+  static std::unordered_map<std::string, FileKeys> cache;
+  return cache;
+}
+
+void Forget(const std::string& file) {
+  std::lock_guard<std::mutex> hold(CacheLock());
+  Cache().erase(file);
+}
+
 bool Find(const std::string& file, const std::string& section, const std::string& key,
           std::string* value) {
-  std::string current, k, v;
-  bool in_section = false;
-  for (const std::string& line : ReadLines(file)) {
-    if (SectionHeader(line, &current)) {
-      in_section = EqualNoCase(current, section);
-      continue;
+  struct stat st {};
+  const bool present = ::stat(file.c_str(), &st) == 0;
+  std::lock_guard<std::mutex> hold(CacheLock());
+  auto& cache = Cache();
+  auto it = cache.find(file);
+  if (it == cache.end() || !SameFile(it->second, present, st)) {
+    if (cache.size() > 16) cache.clear();  // a handful of files are ever read
+    FileKeys keys;
+    keys.present = present;
+    if (present) {
+      keys.device = st.st_dev;
+      keys.inode = st.st_ino;
+      keys.size = st.st_size;
+      keys.modified = st.st_mtim;
     }
-    if (in_section && KeyLine(line, &k, &v) && EqualNoCase(k, key)) {
-      *value = v;
-      return true;
+    // The first line of a key in any section of that name answers, as a read from the top would.
+    std::string current, k, v;
+    bool in_section = false;
+    for (const std::string& line : ReadLines(file)) {
+      if (SectionHeader(line, &current)) {
+        in_section = true;
+        continue;
+      }
+      if (in_section && KeyLine(line, &k, &v)) keys.values.emplace(KeyOf(current, k), v);
     }
+    it = cache.insert_or_assign(file, std::move(keys)).first;
   }
-  return false;
+  auto found = it->second.values.find(KeyOf(section, key));
+  if (found == it->second.values.end()) return false;
+  *value = found->second;
+  return true;
 }
 
 bool HasLineBreak(const std::string& s) {
@@ -161,5 +223,6 @@ bool PrivateProfileWriteString(const std::string& file, const std::string& secti
   ok = ::close(fd) == 0 && ok;
   if (ok) ok = ::rename(temp.c_str(), file.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
+  Forget(file);
   return ok;
 }

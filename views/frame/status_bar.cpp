@@ -55,9 +55,20 @@ void CWrenStatus::DoUpdateStatusText(int number) {
 }
 
 int CWrenStatus::TextWidth(const wxString& text) const {
+  // Each text is measured once: the mode pane is fitted on every update-UI pass, and a
+  // measuring context costs more than the rest of the pass.
+  const auto known = m_textWidths.find(text);
+  if (known != m_textWidths.end()) return known->second;
   wxClientDC dc(const_cast<CWrenStatus*>(this));
   dc.SetFont(GetFont());
-  return dc.GetTextExtent(text).x;
+  const int width = dc.GetTextExtent(text).x;
+  m_textWidths.emplace(text, width);
+  return width;
+}
+
+bool CWrenStatus::SetFont(const wxFont& font) {
+  m_textWidths.clear();
+  return wxStatusBar::SetFont(font);
 }
 
 void CWrenStatus::SetPaneWidth(int pane, int width) {

@@ -4,6 +4,7 @@
 #include <wx/statusbr.h>
 
 #include <functional>
+#include <map>
 
 class CscSystem;
 
@@ -22,6 +23,8 @@ class CWrenStatus final : public wxStatusBar {
   void OnUpdateViewPane();
   // Sets the pane's width to its text's in the bar's font.
   void FitPane(int pane);
+  // A new font measures the texts anew.
+  bool SetFont(const wxFont& font) override;
 
   wxString GetModeText() const { return GetStatusText(1); }
   wxString GetViewText() const { return GetStatusText(2); }
@@ -39,6 +42,7 @@ class CWrenStatus final : public wxStatusBar {
   int m_widths[3] = {-1, 0, 0};
   // The widest of the view pane's texts.
   int m_viewTextWidth = 0;
+  mutable std::map<wxString, int> m_textWidths;
   bool m_modeEnabled = false;
   bool m_viewEnabled = false;
 };

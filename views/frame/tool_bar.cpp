@@ -422,17 +422,22 @@ bool CBarTool::LayoutButtons() {
 
 bool CBarTool::LoadImages() {
   const CvwBarSizes& sizes = GetSizes();
-  CaaToolImages& images = BeginImages();
-  wxImage strip = CaaLoadBitmapResource(sizes.mainBitmap);
-  // Without the program's strip the theme's standard actions still show.
-  if (!strip.IsOk()) {
-    strip.Create(static_cast<int>(CvwMainToolCommands().size()) * sizes.imageW, sizes.imageH);
-    strip.SetRGB(wxRect(0, 0, strip.GetWidth(), strip.GetHeight()), (sizes.mainKey >> 16) & 0xFF,
-                 (sizes.mainKey >> 8) & 0xFF, sizes.mainKey & 0xFF);
+  // The bar is shown again at every change of mode; its strip, with the theme's icons put in,
+  // changes only with the size.
+  if (m_stripSizes != &sizes || !m_strip.IsOk()) {
+    wxImage strip = CaaLoadBitmapResource(sizes.mainBitmap);
+    // Without the program's strip the theme's standard actions still show.
+    if (!strip.IsOk()) {
+      strip.Create(static_cast<int>(CvwMainToolCommands().size()) * sizes.imageW, sizes.imageH);
+      strip.SetRGB(wxRect(0, 0, strip.GetWidth(), strip.GetHeight()), (sizes.mainKey >> 16) & 0xFF,
+                   (sizes.mainKey >> 8) & 0xFF, sizes.mainKey & 0xFF);
+    }
+    CvwPutThemeIcons(strip, sizes.imageW, sizes.mainKey, CvwDesktopThemeArt);
+    m_strip = wxBitmap(strip);
+    m_stripSizes = &sizes;
   }
-  CvwPutThemeIcons(strip, sizes.imageW, sizes.mainKey, CvwDesktopThemeArt);
-  images.SetStateBitmap(kAaStateNormal, sizes.imageW, kAaListColour32, wxBitmap(strip),
-                        sizes.mainKey);
+  CaaToolImages& images = BeginImages();
+  images.SetStateBitmap(kAaStateNormal, sizes.imageW, kAaListColour32, m_strip, sizes.mainKey);
   EndImages();
   return images.IsReady(kAaStateNormal);
 }

@@ -141,6 +141,8 @@ class CBarTool final : public CWrenBar {
   ModeSource m_modes;
   int32_t m_laidRun = -1;
   int32_t m_laidView = -1;
+  wxBitmap m_strip;  // the images as last loaded, for the sizes below
+  const CvwBarSizes* m_stripSizes = nullptr;
 };
 
 // Builds the main tool bar in the frame for the option size; `modes` answers the active

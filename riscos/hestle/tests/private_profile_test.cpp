@@ -67,4 +67,30 @@ TEST_F(PrivateProfileTest, TextsThatWouldBreakTheFileAreRefused) {
   EXPECT_FALSE(PrivateProfileWriteString(file_, "S", "[K", "v"));
   EXPECT_FALSE(std::filesystem::exists(file_));
 }
+// Keys are kept between reads; a file changed behind the reader's back, by another program or
+// by a write of ours, must still read as it now is.
+TEST_F(PrivateProfileTest, ReadsFollowTheFileAsItChanges) {
+  auto write = [this](const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(file_).parent_path());
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << text;
+  };
+  write("[A]\nk=1\n[B]\nk=2\n[a]\nk=3\nj=4\n");
+  EXPECT_EQ(PrivateProfileGetString(file_, "a", "K", ""), "1");  // the first section of the name
+  EXPECT_EQ(PrivateProfileGetString(file_, "A", "j", ""), "4");  // a later section of the name
+  EXPECT_EQ(PrivateProfileGetString(file_, "B", "k", ""), "2");
+
+  // The same size, another text and another time: a new file in its place.
+  const auto before = std::filesystem::last_write_time(file_);
+  write("[A]\nk=5\n[B]\nk=6\n[a]\nk=7\nj=8\n");
+  std::filesystem::last_write_time(file_, before + std::chrono::seconds(2));
+  EXPECT_EQ(PrivateProfileGetString(file_, "A", "k", ""), "5");
+
+  ASSERT_TRUE(PrivateProfileWriteString(file_, "B", "k", "9"));
+  EXPECT_EQ(PrivateProfileGetString(file_, "B", "k", ""), "9");
+
+  std::filesystem::remove(file_);
+  EXPECT_EQ(PrivateProfileGetString(file_, "B", "k", "gone"), "gone");
+  write("[B]\nk=10\n");
+  EXPECT_EQ(PrivateProfileGetString(file_, "B", "k", ""), "10");
+}
 }  // namespace
