@@ -1,9 +1,7 @@
 // The application's commands: File, Help and the clipboard, and the routing of every
 // command id the main frame receives.
 #include <wx/clipbrd.h>
-#include <wx/filename.h>
 #include <wx/stdpaths.h>
-#include <wx/utils.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "app/logic/print_choice.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/main_menu.h"
+#include "app/shell/online_support.h"
 #include "app/shell/wren_app.h"
 #include "base/files/file_spec.h"
 #include "base/routines/native_path.h"
@@ -189,18 +188,9 @@ bool CWrenApp::SaveModified() {
 }
 
 void CWrenApp::OnOnlineSupport() {
-  // The page is named like the program, with ".HTM" for its extension.
-  wxFileName program(wxStandardPaths::Get().GetExecutablePath());
-  const std::string folder = PlatProgramDir();
-  const std::string page = PlatFindNoCase(folder, program.GetName().utf8_string() + ".HTM");
-  bool opened = false;
-  if (!page.empty()) {
-    const wxString path = wxString::FromUTF8(page);
-    const wxString browser = wxString::FromUTF8("xdg-open");
-    const wchar_t* args[] = {browser.wc_str(), path.wc_str(), nullptr};
-    opened = wxExecute(const_cast<wchar_t**>(args), wxEXEC_ASYNC) > 0;
-  }
-  if (!opened) DoMessageBox(Message(kBrowserFailedId), u"", MB_OK | MB_ICONEXCLAMATION, 0);
+  const std::string page =
+      CWrenSupportPage(PlatProgramDir(), wxStandardPaths::Get().GetExecutablePath().utf8_string());
+  if (!CWrenOpenInBrowser(page)) DoMessageBox(Message(kBrowserFailedId), u"", MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
 void CWrenApp::OnAppAbout() {

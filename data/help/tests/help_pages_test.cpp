@@ -13,10 +13,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path HelpFolder() {
+fs::path ProgramFolder() {
   const char* program = std::getenv("KORVANE_PROGRAM_DIR");
-  return fs::path(program ? program : "") / "help" / "html";
+  return fs::path(program ? program : "");
 }
+
+fs::path HelpFolder() { return ProgramFolder() / "help" / "html"; }
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -36,6 +38,17 @@ std::set<std::string> LocalLinks(const std::string& page) {
   return links;
 }
 
+// A title, a heading, UTF-8, and links that lead to files beside the page.
+void ExpectAWholePage(const fs::path& path) {
+  const std::string page = Read(path);
+  const std::string name = path.filename().string();
+  EXPECT_NE(page.find("<title>"), std::string::npos) << name;
+  EXPECT_NE(page.find("<h1>"), std::string::npos) << name;
+  EXPECT_NE(page.find("charset=\"utf-8\""), std::string::npos) << name;
+  for (const std::string& link : LocalLinks(page))
+    EXPECT_TRUE(fs::exists(path.parent_path() / link)) << name << " links to " << link;
+}
+
 TEST(HelpPages, TheTopicsTheApplicationOpensAreShipped) {
   // The welcome and board pages, the contents, and one page for each mode and each view.
   for (const char* topic : {"welcome.htm", "communicating.htm", "contents.htm", "design.htm",
@@ -50,15 +63,19 @@ TEST(HelpPages, EveryPageHasATitleAHeadingAndLinksThatLeadSomewhere) {
   for (const auto& entry : fs::directory_iterator(HelpFolder())) {
     if (entry.path().extension() != ".htm") continue;
     ++pages;
-    const std::string page = Read(entry.path());
-    const std::string name = entry.path().filename().string();
-    EXPECT_NE(page.find("<title>"), std::string::npos) << name;
-    EXPECT_NE(page.find("<h1>"), std::string::npos) << name;
-    EXPECT_NE(page.find("charset=\"utf-8\""), std::string::npos) << name;
-    for (const std::string& link : LocalLinks(page))
-      EXPECT_TRUE(fs::exists(HelpFolder() / link)) << name << " links to " << link;
+    ExpectAWholePage(entry.path());
   }
   EXPECT_GE(pages, 10);
+}
+
+TEST(HelpPages, TheSupportPageBesideTheProgramLeadsIntoTheHelp) {
+  const fs::path support = ProgramFolder() / "korvane.htm";
+  ASSERT_TRUE(fs::exists(support)) << support;
+  ExpectAWholePage(support);
+  const std::set<std::string> links = LocalLinks(Read(support));
+  for (const char* topic : {"help/html/contents.htm", "help/html/samples.htm",
+                            "help/html/communicating.htm", "help/html/help.css"})
+    EXPECT_TRUE(links.contains(topic)) << topic;
 }
 
 TEST(HelpPages, LinksAreFoundInPages) {
