@@ -2,7 +2,8 @@
 // media library's converter, and in the same run by librsvg at the same size; the counters
 // give librsvg's time and the ratio (goal: at most 1). Each Draw file is drawn fitted into
 // 800 x 600 (goal for the text-heaviest: at most 10 ms). The documents are read once; only
-// the drawing is timed.
+// the drawing is timed. With --dump=FOLDER it draws every file once to PNGs instead, for
+// comparing one build's pictures with another's.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -78,8 +79,7 @@ double LibrsvgSeconds(const std::vector<uint8_t>& bytes, cairo_t* cr) {
   return std::chrono::duration<double>(Clock::now() - start).count() / runs;
 }
 
-void DrawSvg(benchmark::State& state, const fs::path& path) {
-  std::vector<uint8_t> bytes = Read(path);
+void DrawSvg(benchmark::State& state, const std::vector<uint8_t>& bytes) {
   CvellumImage image;
   if (!image.Load(bytes.data(), static_cast<uint32_t>(bytes.size()), kSvgSize, kSvgSize)) {
     state.SkipWithError("the converter refused the file");
@@ -112,21 +112,30 @@ DrawTransform FitView(const int32_t* box) {
           static_cast<int32_t>(box[3] * scale * 256)};
 }
 
-void DrawDrawFile(benchmark::State& state, const fs::path& path) {
-  HeldDiagram diagram(Read(path));
+// A Draw file ready to draw fitted into the surface; false when it does not verify or has
+// no extent.
+bool PrepareDrawFile(HeldDiagram& diagram, DrawTransform* view) {
   int32_t box[4];
   if (!Draw_VerifyDiag(nullptr, diagram.get(), 0, TRUE, TRUE, 0) ||
-      !Draw_GetDiagBbox(diagram.get(), box) || box[0] >= box[2] || box[1] >= box[3]) {
-    state.SkipWithError("the file does not verify or has no extent");
-    return;
-  }
+      !Draw_GetDiagBbox(diagram.get(), box) || box[0] >= box[2] || box[1] >= box[3])
+    return false;
   char name[256];
   while (Draw_TakeUnknownFont(name, sizeof name)) {
+  }
+  *view = FitView(box);
+  return true;
+}
+
+void DrawDrawFile(benchmark::State& state, const fs::path& path) {
+  HeldDiagram diagram(Read(path));
+  DrawTransform view;
+  if (!PrepareDrawFile(diagram, &view)) {
+    state.SkipWithError("the file does not verify or has no extent");
+    return;
   }
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kDrawWidth, kDrawHeight);
   HDC dc = GdiCreateSurfaceDC(surface, 96, 0);
   const int32_t clip[4] = {0, 0, kDrawWidth, kDrawHeight};
-  const DrawTransform view = FitView(box);
   for (auto _ : state) {
     // Clearing the surface is not drawing the file.
     state.PauseTiming();
@@ -141,14 +150,93 @@ void DrawDrawFile(benchmark::State& state, const fs::path& path) {
   cairo_surface_destroy(surface);
 }
 
+// Clearing the Draw surface, as a view does before it draws.
+void ClearDrawSurface(benchmark::State& state) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kDrawWidth, kDrawHeight);
+  HDC dc = GdiCreateSurfaceDC(surface, 96, 0);
+  for (auto _ : state) {
+    PatBlt(dc, 0, 0, kDrawWidth, kDrawHeight, WHITENESS);
+    GdiFlush();
+  }
+  DeleteDC(dc);
+  cairo_surface_destroy(surface);
+}
+
+// Where librsvg draws another picture than the file's: the same file with what it refuses
+// taken out, so that both draw the same picture. A gradient that refers to itself through
+// another is an error to librsvg, which then leaves the rectangle unfilled.
+struct SamePicture {
+  const char* file;
+  const char* cut;
+} const kSamePicture[] = {
+    {"recursive-xlink-href-1.svg", " xlink:href=\"#lg2\""},
+};
+
+// Every file drawn once to a PNG in `folder`, for comparing one build's pictures with
+// another's pixel by pixel.
+int Dump(const fs::path& folder) {
+  fs::create_directories(folder);
+  int failures = 0;
+  const fs::path svgs = TestData() / "media" / "svg";
+  for (const fs::path& path : Files(svgs, ".svg")) {
+    std::vector<uint8_t> bytes = Read(path);
+    CvellumImage image;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSvgSize, kSvgSize);
+    cairo_t* cr = cairo_create(surface);
+    Clear(cr);
+    if (!image.Load(bytes.data(), static_cast<uint32_t>(bytes.size()), kSvgSize, kSvgSize) ||
+        !image.Draw(cr))
+      ++failures;
+    cairo_destroy(cr);
+    std::string name = fs::relative(path, svgs).string();
+    std::replace(name.begin(), name.end(), '/', '_');
+    cairo_surface_write_to_png(surface, (folder / ("svg_" + name + ".png")).c_str());
+    cairo_surface_destroy(surface);
+  }
+  for (const fs::path& path : Files(TestData() / "riscos" / "draw", ".aff")) {
+    HeldDiagram diagram(Read(path));
+    DrawTransform view;
+    if (!PrepareDrawFile(diagram, &view)) continue;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kDrawWidth, kDrawHeight);
+    HDC dc = GdiCreateSurfaceDC(surface, 96, 0);
+    PatBlt(dc, 0, 0, kDrawWidth, kDrawHeight, WHITENESS);
+    const int32_t clip[4] = {0, 0, kDrawWidth, kDrawHeight};
+    DrawError error{};
+    if (!Draw_RenderDiag(diagram.get(), dc, clip, &view, &error)) ++failures;
+    GdiFlush();
+    DeleteDC(dc);
+    cairo_surface_write_to_png(surface, (folder / ("draw_" + path.filename().string() + ".png")).c_str());
+    cairo_surface_destroy(surface);
+  }
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const fs::path& path : Files(TestData() / "media" / "svg", ".svg"))
-    benchmark::RegisterBenchmark(("svg/" + fs::relative(path, TestData() / "media" / "svg").string()).c_str(),
-                                 [path](benchmark::State& s) { DrawSvg(s, path); })
+  // --dump=FOLDER: draw every file once to PNGs instead of timing.
+  for (int i = 1; i < argc; ++i)
+    if (std::strncmp(argv[i], "--dump=", 7) == 0) return Dump(argv[i] + 7);
+  for (const fs::path& path : Files(TestData() / "media" / "svg", ".svg")) {
+    const std::string name = "svg/" + fs::relative(path, TestData() / "media" / "svg").string();
+    const std::vector<uint8_t> bytes = Read(path);
+    benchmark::RegisterBenchmark(name.c_str(), [bytes](benchmark::State& s) { DrawSvg(s, bytes); })
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
+    for (const SamePicture& same : kSamePicture) {
+      std::string text(bytes.begin(), bytes.end());
+      const size_t at = text.find(same.cut);
+      if (path.filename() != same.file || at == std::string::npos) continue;
+      text.erase(at, std::strlen(same.cut));
+      const std::vector<uint8_t> cut(text.begin(), text.end());
+      benchmark::RegisterBenchmark((name + " (as librsvg can draw it)").c_str(),
+                                   [cut](benchmark::State& s) { DrawSvg(s, cut); })
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime();
+    }
+  }
+  benchmark::RegisterBenchmark("gdi/PatBlt WHITENESS 800x600", ClearDrawSurface)
+      ->Unit(benchmark::kMillisecond);
   for (const fs::path& path : Files(TestData() / "riscos" / "draw", ".aff"))
     benchmark::RegisterBenchmark(("draw/" + path.filename().string()).c_str(),
                                  [path](benchmark::State& s) { DrawDrawFile(s, path); })

@@ -158,7 +158,23 @@ bool CvellumPath::Init(const vellum_shape& shape) {
   m_fill = CvellumArgb(shape.fill);
   m_nonzero = shape.fill_nonzero != 0;
   m_bandRun = shape.band_run;
+  if (m_bandRun != 0) {
+    std::memcpy(m_frame, shape.gradient_frame, sizeof(m_frame));
+    m_bandEdge = shape.band_edge;
+  }
   return true;
+}
+
+bool CvellumPath::GradientPlane(double* a, double* b, double* c) const {
+  // The position is 0 along the line from the start to the third point and 1 at the end.
+  const double ex = double(m_frame[4]) - m_frame[0], ey = double(m_frame[5]) - m_frame[1];
+  const double wx = double(m_frame[2]) - m_frame[0], wy = double(m_frame[3]) - m_frame[1];
+  const double across = ex * wy - ey * wx;
+  if (!(std::fabs(across) > 0) || !std::isfinite(across)) return false;
+  *a = -ey / across;
+  *b = ex / across;
+  *c = -(*a * m_frame[0] + *b * m_frame[1]);
+  return std::isfinite(*a) && std::isfinite(*b) && std::isfinite(*c);
 }
 
 int CvellumPath::FigureCount() const {
@@ -231,12 +247,20 @@ void CvellumPath::Transform(const CvellumMatrix& m) {
     int points = e.op == kBezier ? 3 : e.op == kClose ? 0 : 1;
     for (int i = 0; i < points; ++i) m.Map(e.pts[2 * i], e.pts[2 * i + 1]);
   }
+  for (int i = 0; i < 6; i += 2) m.Map(m_frame[i], m_frame[i + 1]);
   m_strokeWidth = m_strokeWidth * (m.m11 + m.m21);
 }
 
 // --- CvellumItems ----------------------------------------------------------------------
 
+void CvellumItems::ForgetRuns() {
+  for (auto& run : m_runs)
+    if (run.second.gradient != nullptr) cairo_pattern_destroy(run.second.gradient);
+  m_runs.clear();
+}
+
 bool CvellumItems::Add(const vellum_shape& shape) {
+  ForgetRuns();
   CvellumItem* item = nullptr;
   if (shape.kind == VELLUM_SHAPE_PATH)
     item = new (std::nothrow) CvellumPath;
@@ -267,30 +291,158 @@ bool CvellumItems::Draw(cairo_t* graphics) {
 
 // Bands that tile an outline, each painted over the last with smoothed edges, leave the
 // background showing through the half-covered pixels of every edge they share; and a tall
-// band costs as much to smooth as a wide one. So the outline (the bands' convex hull) is
-// the clip, which smooths its edge once, and the bands within it are filled unsmoothed:
-// every pixel inside takes the colour of the one band its centre lies in.
+// band costs as much to fill as a wide one. So the outline (the bands' convex hull) is
+// filled once, smoothed, and each pixel inside takes the colour of the band that its
+// centre's position along the gradient falls in. Where the gradient runs along a device
+// axis, pixman works out one line of a cairo gradient with a hard step at each band's edge
+// and repeats it; any other way that would cost a gradient look-up a pixel, so the outline
+// is the clip and the stretch of each band between the lines of its edges is filled
+// unsmoothed within it, which gives the same pixels. Without a usable gradient the bands
+// themselves are filled within the clip.
 bool CvellumItems::DrawBands(cairo_t* cr, size_t first, size_t end) {
-  std::vector<std::pair<double, double>> points;
-  for (size_t i = first; i < end; ++i)
-    for (const CvellumPath::Element& e : static_cast<const CvellumPath*>(m_items[i])->GetElements())
-      if (e.op == CvellumPath::kStart || e.op == CvellumPath::kLine)
-        points.emplace_back(e.pts[0], e.pts[1]);
-  const std::vector<std::pair<double, double>> hull = ConvexHull(std::move(points));
-  cairo_save(cr);
-  if (hull.size() >= 3) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, hull[0].first, hull[0].second);
-    for (size_t i = 1; i < hull.size(); ++i) cairo_line_to(cr, hull[i].first, hull[i].second);
+  auto found = m_runs.find(first);
+  if (found == m_runs.end()) found = m_runs.emplace(first, PrepareRun(first, end)).first;
+  Run& run = found->second;
+  const std::vector<std::pair<double, double>>& hull = run.outline;
+  auto trace = [cr](const std::vector<std::pair<double, double>>& polygon) {
+    cairo_move_to(cr, polygon[0].first, polygon[0].second);
+    for (size_t i = 1; i < polygon.size(); ++i) cairo_line_to(cr, polygon[i].first, polygon[i].second);
     cairo_close_path(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  };
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  bool ok = true;
+  if (hull.size() < 3) {
+    for (size_t i = first; i < end && ok; ++i) ok = m_items[i]->Draw(cr);
+  } else if (run.graded && AlongAnAxis(cr, run.a, run.b)) {
+    if (run.gradient == nullptr) run.gradient = BandPattern(run);
+    trace(hull);
+    cairo_set_source(cr, run.gradient);
+    cairo_fill(cr);
+  } else {
+    trace(hull);
     cairo_clip(cr);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    if (!run.graded) {
+      for (size_t i = first; i < end && ok; ++i) ok = m_items[i]->Draw(cr);
+    } else {
+      if (run.slabs.empty()) run.slabs = BandSlabs(run);
+      for (size_t k = 0; k < run.slabs.size(); ++k) {
+        if (run.slabs[k].size() < 3) continue;
+        trace(run.slabs[k]);
+        SetSource(cr, run.colours[k]);
+        cairo_fill(cr);
+      }
+    }
   }
-  bool ok = true;
-  for (size_t i = first; i < end && ok; ++i) ok = m_items[i]->Draw(cr);
   cairo_restore(cr);
   return ok;
+}
+
+// Whether the gradient position a x + b y + c changes along one device axis only.
+bool CvellumItems::AlongAnAxis(cairo_t* cr, double a, double b) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return false;
+  const double across = a * m.xx + b * m.yx, down = a * m.xy + b * m.yy;
+  return across == 0 || down == 0;
+}
+
+CvellumItems::Run CvellumItems::PrepareRun(size_t first, size_t end) const {
+  auto band = [&](size_t i) { return static_cast<const CvellumPath*>(m_items[i]); };
+  Run run;
+  std::vector<std::pair<double, double>> points;
+  for (size_t i = first; i < end; ++i) {
+    for (const CvellumPath::Element& e : band(i)->GetElements())
+      if (e.op == CvellumPath::kStart || e.op == CvellumPath::kLine)
+        points.emplace_back(e.pts[0], e.pts[1]);
+    run.colours.push_back(band(i)->GetFillColour());
+  }
+  run.outline = ConvexHull(std::move(points));
+  run.graded = band(first)->GradientPlane(&run.a, &run.b, &run.c);
+  // Each band's edge, never behind the one before it (rounding may put it there).
+  for (size_t i = first; i + 1 < end && run.graded; ++i) {
+    const double edge = band(i)->BandEdge();
+    run.graded = std::isfinite(edge);
+    run.edges.push_back(run.edges.empty() ? edge : std::max(edge, run.edges.back()));
+  }
+  return run;
+}
+
+cairo_pattern_t* CvellumItems::BandPattern(const Run& run) {
+  auto add = [](cairo_pattern_t* p, double offset, uint32_t argb) {
+    cairo_pattern_add_color_stop_rgb(p, offset, ((argb >> 16) & 0xFF) / 255.0,
+                                     ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0);
+  };
+  if (run.edges.empty()) {
+    const uint32_t fill = run.colours.front();
+    return cairo_pattern_create_rgb(((fill >> 16) & 0xFF) / 255.0, ((fill >> 8) & 0xFF) / 255.0,
+                                    (fill & 0xFF) / 255.0);
+  }
+  const double low = run.edges.front();
+  const double span = run.edges.back() > low ? run.edges.back() - low : 1;
+  // The gradient's vector: from where the position is `low`, across the lines of equal
+  // position, to where it is `low + span`.
+  const double g = run.a * run.a + run.b * run.b;
+  const double x0 = (low - run.c) * run.a / g, y0 = (low - run.c) * run.b / g;
+  cairo_pattern_t* p =
+      cairo_pattern_create_linear(x0, y0, x0 + span * run.a / g, y0 + span * run.b / g);
+  // Two stops at each edge, the bands' colours on either side; the first and last bands
+  // run on past the ends.
+  for (size_t k = 0; k < run.edges.size(); ++k) {
+    const double offset = (run.edges[k] - low) / span;
+    add(p, offset, run.colours[k]);
+    add(p, offset, run.colours[k + 1]);
+  }
+  cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+  return p;
+}
+
+// Each band's stretch of a box a little larger than the outline, between the lines where
+// the gradient reaches its edges: the stretches tile the box, so every pixel the outline
+// touches has a band.
+std::vector<std::vector<std::pair<double, double>>> CvellumItems::BandSlabs(const Run& run) {
+  double x0 = run.outline[0].first, x1 = x0, y0 = run.outline[0].second, y1 = y0;
+  for (const auto& p : run.outline) {
+    x0 = std::min(x0, p.first), x1 = std::max(x1, p.first);
+    y0 = std::min(y0, p.second), y1 = std::max(y1, p.second);
+  }
+  const std::vector<std::pair<double, double>> box{
+      {x0 - 2, y0 - 2}, {x1 + 2, y0 - 2}, {x1 + 2, y1 + 2}, {x0 - 2, y1 + 2}};
+  auto at = [&](const std::pair<double, double>& p) { return run.a * p.first + run.b * p.second + run.c; };
+  // The part of a polygon where the position is at least `edge` (at most, when `below`).
+  auto cut = [&](const std::vector<std::pair<double, double>>& polygon, double edge, bool below) {
+    std::vector<std::pair<double, double>> out;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+      const auto& p = polygon[i];
+      const auto& q = polygon[(i + 1) % polygon.size()];
+      const double dp = below ? edge - at(p) : at(p) - edge;
+      const double dq = below ? edge - at(q) : at(q) - edge;
+      if (dp >= 0) out.push_back(p);
+      if ((dp >= 0) != (dq >= 0)) {
+        // The box's sides are level or upright: the crossing is worked out from the side's
+        // line alone, so both bands that share it meet at the same point.
+        if (p.second == q.second) {
+          out.emplace_back((edge - run.c - run.b * p.second) / run.a, p.second);
+        } else if (p.first == q.first) {
+          out.emplace_back(p.first, (edge - run.c - run.a * p.first) / run.b);
+        } else {
+          const double t = (edge - at(p)) / (at(q) - at(p));
+          out.emplace_back(p.first + t * (q.first - p.first), p.second + t * (q.second - p.second));
+        }
+      }
+    }
+    return out;
+  };
+  std::vector<std::vector<std::pair<double, double>>> slabs;
+  for (size_t k = 0; k < run.colours.size(); ++k) {
+    std::vector<std::pair<double, double>> slab = box;
+    if (k > 0) slab = cut(slab, run.edges[k - 1], false);
+    if (k < run.edges.size() && slab.size() >= 3) slab = cut(slab, run.edges[k], true);
+    slabs.push_back(std::move(slab));
+  }
+  return slabs;
 }
 
 bool CvellumItems::GetBounds(RECT& out, bool visibleOnly) {
@@ -307,10 +459,12 @@ bool CvellumItems::GetBounds(RECT& out, bool visibleOnly) {
 }
 
 void CvellumItems::Transform(const CvellumMatrix& matrix) {
+  ForgetRuns();
   for (CvellumItem* item : m_items) item->Transform(matrix);
 }
 
 void CvellumItems::Clear() {
+  ForgetRuns();
   for (CvellumItem* item : m_items) delete item;
   m_items.clear();
 }

@@ -3,6 +3,8 @@
 // converter's shape records became. Items draw anti-aliased with cairo (where GDI+ drew).
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/gdi_types.h"
@@ -10,6 +12,7 @@
 struct dom_document;
 struct vellum_shape;
 typedef struct _cairo cairo_t;
+typedef struct _cairo_pattern cairo_pattern_t;
 
 // (x, y) maps to (m11 x + m21 y + dx, m12 x + m22 y + dy).
 struct CvellumMatrix {
@@ -46,6 +49,11 @@ class CvellumPath final : public CvellumItem {
   float GetStrokeWidth() const { return m_strokeWidth; }
   int FigureCount() const;
   uint32_t BandRun() const override { return m_bandRun; }
+  // A band's gradient position as a x + b y + c in the path's coordinates; false when its
+  // frame gives no direction.
+  bool GradientPlane(double* a, double* b, double* c) const;
+  // Where along the gradient the next band of the run takes over.
+  float BandEdge() const { return m_bandEdge; }
 
   enum Op : uint8_t { kStart, kLine, kBezier, kClose };
   struct Element {
@@ -59,6 +67,8 @@ class CvellumPath final : public CvellumItem {
   uint32_t m_stroke = 0xFF000000;  // ARGB
   bool m_nonzero = false;
   uint32_t m_bandRun = 0;
+  float m_frame[6] = {};
+  float m_bandEdge = 0;
   float m_strokeWidth = 0;
   std::vector<Element> m_elements;
 };
@@ -81,10 +91,32 @@ class CvellumItems {
   const std::vector<CvellumItem*>& Items() const { return m_items; }
 
  private:
+  // What a run of bands (by its first item) needs to draw, found at its first draw and kept
+  // until the items change: its outline; the gradient position a x + b y + c, where each
+  // band hands over to the next and the bands' colours, when `graded`; and, once needed,
+  // the run as one cairo gradient or each band's stretch between the lines of its edges.
+  struct Run {
+    std::vector<std::pair<double, double>> outline;
+    bool graded = false;
+    double a = 0, b = 0, c = 0;
+    std::vector<double> edges;
+    std::vector<uint32_t> colours;
+    cairo_pattern_t* gradient = nullptr;
+    std::vector<std::vector<std::pair<double, double>>> slabs;
+  };
+
   // Items [first, end), one run of bands that tile a convex outline.
   bool DrawBands(cairo_t* graphics, size_t first, size_t end);
+  Run PrepareRun(size_t first, size_t end) const;
+  static bool AlongAnAxis(cairo_t* graphics, double a, double b);
+  // The run as one gradient with a hard step at each band's edge (a plain colour for one
+  // band).
+  static cairo_pattern_t* BandPattern(const Run& run);
+  static std::vector<std::vector<std::pair<double, double>>> BandSlabs(const Run& run);
+  void ForgetRuns();
 
   std::vector<CvellumItem*> m_items;
+  std::unordered_map<size_t, Run> m_runs;
 };
 
 // Converter colour to ARGB: "none" is fully transparent, anything else opaque.

@@ -57,6 +57,12 @@ struct vellum_shape {
   // Nonzero for the bands of one gradient fill that tile its outline without overlapping:
   // drawn added up in one group, neighbours' shared edges leave no seam.
   uint32_t band_run;
+  // A band of a run also carries where its gradient lies, as three points in picture
+  // coordinates (x y each: the gradient's start, its end, and a point off the start where
+  // the position is 0 again), and the position along the gradient where the next band of
+  // the run takes over (infinite for the last band).
+  float gradient_frame[6];
+  float band_edge;
 };
 
 struct vellum_diagram {

@@ -1,6 +1,7 @@
 // Linear gradients: looked up by id, and painted as a fan of solid triangles whose colours
 // follow the gradient, a run of one colour in one path, so the drawing side only ever sees
-// plain filled paths (the bands that tile a convex outline marked as one run).
+// plain filled paths (the bands that tile a convex outline marked as one run, with where
+// the gradient lies and where each band ends along it).
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -416,6 +417,14 @@ vellum_code vellum_add_path_linear_gradient(float* path, uint32_t length,
     std::vector<uint32_t> corners;
     const bool convex = Convex(points, size, &corners);
     const uint32_t run = convex ? s.diagram->shape_count + 1 : 0;
+    // Where positions 0 and 1 of the gradient lie, and a point across the vector from its
+    // start, mapped as the bands are: the drawing side paints a run as one gradient.
+    float framed[9] = {float(VELLUM_PATH_MOVE), float(gx0),          float(gy0),
+                       float(VELLUM_PATH_LINE), float(gx1),          float(gy1),
+                       float(VELLUM_PATH_LINE), float(gx0 - sampler.dy), float(gy0 + sampler.dx)};
+    vellum_transform_path(framed, 9, m);
+    vellum_transform_path(framed, 9, s.ctm);
+    const float frame[6] = {framed[1], framed[2], framed[4], framed[5], framed[7], framed[8]};
     for (size_t first = 0; first < fan.size();) {
       size_t end = first + 1;
       while (end < fan.size() && fan[end].colour == fan[first].colour) ++end;
@@ -466,6 +475,13 @@ vellum_code vellum_add_path_linear_gradient(float* path, uint32_t length,
       shape->fill = fan[first].colour;
       shape->fill_nonzero = 1;
       shape->band_run = run;
+      if (convex) {
+        std::memcpy(shape->gradient_frame, frame, sizeof(frame));
+        // The chord after the band, halfway along.
+        const Triangle& after = fan[end - 1];
+        shape->band_edge = end < fan.size() ? (points[after.a].r + points[after.b].r) / 2
+                                            : std::numeric_limits<float>::infinity();
+      }
       shape->stroke = VELLUM_TRANSPARENT;
       shape->kind = VELLUM_SHAPE_PATH;
       first = end;

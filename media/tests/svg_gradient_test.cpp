@@ -2,6 +2,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -255,6 +256,127 @@ TEST(SvgGradient, LaterFillsCoverEarlierOnes) {
       }
     }
   EXPECT_GT(inside, 2000);
+}
+
+// The gradient's position at a point of a picture from its vector's two ends: 0 at the
+// start, 1 at the end, constant across the vector.
+double Position(double x, double y, const double* vector) {
+  const double dx = vector[2] - vector[0], dy = vector[3] - vector[1];
+  return ((x - vector[0]) * dx + (y - vector[1]) * dy) / (dx * dx + dy * dy);
+}
+
+// A run's bands carry where the gradient lies (its start, its end and a point across from
+// its start, in picture coordinates) and where each band hands over to the next, in order
+// along the gradient and between the positions of the band's own corners.
+TEST(SvgGradient, BandsCarryTheirGradientAndWhereEachEnds) {
+  struct Case {
+    const char* gradient;
+    const char* shape;
+    double vector[4];  // the gradient's ends in the picture
+  } cases[] = {
+      {"", "<rect x='20' y='20' width='160' height='100' fill='url(#g)'/>", {20, 20, 180, 20}},
+      {"x1='10' y1='30' x2='150' y2='100' gradientUnits='userSpaceOnUse'",
+       "<circle cx='90' cy='70' r='50' fill='url(#g)'/>", {10, 30, 150, 100}},
+      {"gradientTransform='rotate(90)' x2='50%'",
+       "<rect x='0' y='0' width='100' height='100' transform='translate(50 20)' fill='url(#g)'/>",
+       {50, 20, 50, 70}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    Converted r(Gradient(c.gradient, kBlackToWhite) + c.shape + "</svg>", 200, 200);
+    ASSERT_EQ(r.code, VELLUM_OK);
+    ASSERT_GT(r.count(), 4u);
+    ASSERT_NE(r[0].band_run, 0u);
+    const float* frame = r[0].gradient_frame;
+    EXPECT_NEAR(Position(frame[0], frame[1], c.vector), 0, 1e-4);
+    EXPECT_NEAR(Position(frame[2], frame[3], c.vector), 1, 1e-4);
+    EXPECT_NEAR(Position(frame[4], frame[5], c.vector), 0, 1e-4);
+    EXPECT_GT(std::hypot(frame[4] - frame[0], frame[5] - frame[1]), 1);
+    double previous = -1;
+    for (uint32_t i = 0; i < r.count(); ++i) {
+      EXPECT_EQ(r[i].band_run, r[0].band_run);
+      EXPECT_EQ(std::memcmp(r[i].gradient_frame, frame, sizeof(r[i].gradient_frame)), 0);
+      if (i + 1 == r.count()) {
+        EXPECT_TRUE(std::isinf(r[i].band_edge)) << "the last band runs on";
+        break;
+      }
+      double low = 2, high = -1;
+      for (const auto& v : Vertices(r[i])) {
+        low = std::min(low, Position(v.first, v.second, c.vector));
+        high = std::max(high, Position(v.first, v.second, c.vector));
+      }
+      EXPECT_GE(r[i].band_edge, low - 1e-4) << "band " << i;
+      EXPECT_LE(r[i].band_edge, high + 1e-4) << "band " << i;
+      EXPECT_GE(r[i].band_edge, previous - 1e-4) << "band " << i;
+      previous = r[i].band_edge;
+    }
+  }
+}
+
+// Drawn, a run is one gradient: every pixel well inside takes the colour of the band whose
+// stretch along the gradient holds its centre, so the bands run straight across, even when
+// the picture is scaled after it was converted and drawn.
+TEST(SvgGradient, EachPixelTakesTheBandOfItsPosition) {
+  struct Case {
+    const char* gradient;
+    const char* shape;
+    double vector[4];  // at the converted size, 200 x 100
+    int width, height;  // drawn at
+    double inside[4];   // well inside the shape, at the drawn size
+  } cases[] = {
+      {"", "<rect x='20' y='10' width='160' height='80' fill='url(#g)'/>", {20, 10, 180, 10},
+       200, 100, {22, 12, 178, 88}},
+      {"x1='10%' y1='0%' x2='80%' y2='100%'", "<rect x='20' y='10' width='160' height='80' fill='url(#g)'/>",
+       {36, 10, 148, 90}, 200, 100, {22, 12, 178, 88}},
+      {"x1='10%' y1='0%' x2='80%' y2='100%'", "<rect x='20' y='10' width='160' height='80' fill='url(#g)'/>",
+       {36, 10, 148, 90}, 300, 150, {33, 18, 267, 132}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.gradient) + " at " + std::to_string(c.width));
+    const std::string svg = "<svg width='200' height='100'><defs><linearGradient id='g' " +
+                            std::string(c.gradient) + ">" + kBlackToWhite +
+                            "</linearGradient></defs>" + c.shape + "</svg>";
+    Converted r(svg, 200, 100);
+    ASSERT_GT(r.count(), 10u);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, c.width, c.height);
+    cairo_t* cr = cairo_create(surface);
+    CvellumImage image;
+    ASSERT_TRUE(image.Load(reinterpret_cast<const uint8_t*>(svg.data()),
+                           static_cast<uint32_t>(svg.size()), 200, 100));
+    // Drawn once before it is scaled: what the first drawing kept must follow the scaling.
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 100);
+    cairo_t* first = cairo_create(scratch);
+    ASSERT_TRUE(image.Draw(first));
+    cairo_destroy(first);
+    cairo_surface_destroy(scratch);
+    image.Transform(c.width, c.height, nullptr);
+    ASSERT_TRUE(image.Draw(cr));
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const double sx = c.width / 200.0, sy = c.height / 100.0;
+    const double length = std::hypot((c.vector[2] - c.vector[0]) * sx, (c.vector[3] - c.vector[1]) * sy);
+    int checked = 0, wrong = 0;
+    for (int y = int(c.inside[1]); y < int(c.inside[3]); ++y)
+      for (int x = int(c.inside[0]); x < int(c.inside[2]); ++x) {
+        const double at = Position((x + 0.5) / sx, (y + 0.5) / sy, c.vector);
+        uint32_t k = 0;
+        while (k + 1 < r.count() && at >= r[k].band_edge) ++k;
+        // Pixels whose centre lies within a hundredth of a pixel of an edge could go either way.
+        const bool near = (k > 0 && (at - r[k - 1].band_edge) * length < 0.01) ||
+                          (k + 1 < r.count() && (r[k].band_edge - at) * length < 0.01);
+        if (near) continue;
+        ++checked;
+        const uint32_t drawn = reinterpret_cast<const uint32_t*>(
+                                   cairo_image_surface_get_data(surface) +
+                                   y * cairo_image_surface_get_stride(surface))[x] & 0xFFFFFF;
+        if (drawn != r[k].fill && ++wrong <= 5)
+          ADD_FAILURE() << x << "," << y << ": " << std::hex << drawn << " is not band " << std::dec
+                        << k << "'s " << std::hex << r[k].fill;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(checked, (c.inside[2] - c.inside[0]) * (c.inside[3] - c.inside[1]) * 0.9);
+    cairo_surface_destroy(surface);
+  }
 }
 
 TEST(SvgGradient, ZeroLengthVectorPaintsTheFirstStop) {

@@ -386,7 +386,7 @@ int SetDIBits(HDC, HBITMAP handle, UINT start, UINT lines, const void* bits, con
     int n = std::min(f.width, b->width);
     for (int x = 0; x < n; ++x) {
       uint32_t v = row[size_t(x)];
-      if (b->mono) v = ((v & 0xFF) + ((v >> 8) & 0xFF) + ((v >> 16) & 0xFF)) >= 384 ? 0xFFFFFF : 0;
+      if (b->mono) v = GdiMonoPixel(v);
       b->pixels[size_t(y) * b->width + x] = v;
     }
   }

@@ -23,6 +23,15 @@ bool UsesSource(DWORD rop) {
   return (((rop >> 2) ^ rop) & 0x330000) != 0;
 }
 
+// Whether a ternary code's result depends on the destination, or on the pattern (bit i of
+// the code is the result for pattern bit 4, source bit 2 and destination bit 1 of i).
+bool UsesDestination(uint8_t code) {
+  return (((code >> 1) ^ code) & 0x55) != 0;
+}
+bool UsesPattern(uint8_t code) {
+  return (((code >> 4) ^ code) & 0x0F) != 0;
+}
+
 uint32_t Rop3(uint8_t code, uint32_t p, uint32_t s, uint32_t d) {
   switch (code) {
     case 0xCC:
@@ -139,11 +148,25 @@ void RopPixels(GdiDC* dst, GdiPixels& d, double dx0, double dy0, double dx1, dou
   uint32_t back = GdiColourToPixel(GdiResolveColour(dst, dst->state.bk));
   double ax = (dx1 != dx0) ? (sx1 - sx0) / (dx1 - dx0) : 0;
   double ay = (dy1 != dy0) ? (sy1 - sy0) / (dy1 - dy0) : 0;
+  // A code that reads neither source nor destination, with one pattern colour throughout
+  // (WHITENESS, BLACKNESS, PATCOPY with a solid brush ...), gives every pixel one value.
+  const bool constant = !src && !UsesDestination(code) && (!UsesPattern(code) || !pattern.tile);
+  uint32_t fill = 0;
+  if (constant) {
+    fill = Rop3(code, pattern.present ? pattern.solid : 0, 0, 0);
+    if (d.mono) fill = GdiMonoPixel(fill);
+    if (d.alpha) fill |= 0xFF000000u;
+  }
   int n = cairo_region_num_rectangles(area);
   for (int k = 0; k < n; ++k) {
     cairo_rectangle_int_t r;
     cairo_region_get_rectangle(area, k, &r);
     for (int y = r.y; y < r.y + r.height; ++y) {
+      if (constant) {
+        uint32_t* row = d.data + size_t(y) * d.stride + r.x;
+        std::fill(row, row + r.width, fill);
+        continue;
+      }
       int sy = 0;
       if (src) {
         sy = int(std::floor(sy0 + (y + 0.5 - dy0) * ay));
@@ -164,7 +187,7 @@ void RopPixels(GdiDC* dst, GdiPixels& d, double dx0, double dy0, double dx1, dou
         }
         uint32_t p = pattern.present ? pattern.At(x, y) : 0;
         uint32_t v = Rop3(code, p, s, row[x] & 0xFFFFFF);
-        if (d.mono) v = ((v & 0xFF) + ((v >> 8) & 0xFF) + ((v >> 16) & 0xFF)) >= 384 ? 0xFFFFFF : 0;
+        if (d.mono) v = GdiMonoPixel(v);
         row[x] = d.alpha ? (0xFF000000u | v) : v;
       }
     }

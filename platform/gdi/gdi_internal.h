@@ -188,6 +188,10 @@ inline uint32_t GdiColourToPixel(COLORREF c) {
 inline COLORREF GdiPixelToColour(uint32_t p) {
   return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
 }
+// A pixel as a monochrome bitmap keeps it: white from half the full brightness up.
+inline uint32_t GdiMonoPixel(uint32_t v) {
+  return ((v & 0xFF) + ((v >> 8) & 0xFF) + ((v >> 16) & 0xFF)) >= 384 ? 0xFFFFFF : 0;
+}
 // The DC's clip (or its whole area) intersected with a device rectangle.
 cairo_region_t* GdiClipRegionFor(const GdiDC* dc, const cairo_rectangle_int_t& rect);
 

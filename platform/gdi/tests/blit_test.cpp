@@ -265,3 +265,77 @@ TEST(GdiBlit, ScreenDcRasterOperationsStayInsideItsPixels) {
   EXPECT_TRUE(PatBlt(screen, 0, 0, 500, 500, PATINVERT));
   ReleaseDC(nullptr, screen);
 }
+
+namespace {
+
+// GDI's definition of a ternary code, bit by bit: bit (4 p + 2 s + d) of the code is the
+// result for pattern bit p, source bit s and destination bit d.
+COLORREF TernaryOf(uint8_t code, COLORREF p, COLORREF s, COLORREF d) {
+  COLORREF out = 0;
+  for (int bit = 0; bit < 24; ++bit) {
+    const int i = int((p >> bit) & 1) * 4 + int((s >> bit) & 1) * 2 + int((d >> bit) & 1);
+    out |= COLORREF((code >> i) & 1) << bit;
+  }
+  return out;
+}
+
+}  // namespace
+
+// Every code that takes no source, on colour and monochrome pixels, with a solid, a pattern
+// and a null brush, through a clip of two rectangles: each pixel inside is the code applied
+// to its brush pixel and its old value, and the pixels outside stay. The codes that read
+// neither the destination nor a patterned brush fill in one go, the others pixel by pixel.
+TEST(GdiBlit, PatternOnlyCodesGiveGdisPixels) {
+  constexpr int kW = 12, kH = 6;
+  uint16_t rows[2] = {0x00A5, 0x005A};
+  HBITMAP tile = CreateBitmap(8, 2, 1, 1, rows);
+  enum Brush { kSolid, kTiled, kNone };
+  for (bool mono : {false, true}) {
+    for (Brush kind : {kSolid, kTiled, kNone}) {
+      for (int code = 0; code < 256; ++code) {
+        if (((code >> 2) ^ code) & 0x33) continue;  // reads the source
+        SCOPED_TRACE(testing::Message() << "code " << code << " brush " << kind << " mono " << mono);
+        ImageDC screen(4, 4);
+        MemoryDC target(screen.dc(), kW, kH, kWhite, mono);
+        std::vector<COLORREF> before(kW * kH);
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            const COLORREF c = mono ? ((x + y) % 3 ? kWhite : kBlack) : RGB(x * 20, y * 40, 255 - x * 7);
+            SetPixel(target.dc, x, y, c);
+            before[y * kW + x] = GetPixel(target.dc, x, y);
+          }
+        HBRUSH brush = kind == kSolid ? CreateSolidBrush(RGB(200, 40, 90))
+                       : kind == kTiled ? CreatePatternBrush(tile)
+                                        : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        HGDIOBJ old = SelectObject(target.dc, brush);
+        SetTextColor(target.dc, RGB(10, 120, 250));
+        SetBkColor(target.dc, RGB(250, 250, 0));
+        HRGN clip = CreateRectRgn(1, 1, 5, 4);
+        HRGN second = CreateRectRgn(7, 2, 11, 6);
+        CombineRgn(clip, clip, second, RGN_OR);
+        SelectClipRgn(target.dc, clip);
+        ASSERT_TRUE(PatBlt(target.dc, 0, 0, kW, kH, DWORD(code) << 16));
+        SelectClipRgn(target.dc, nullptr);
+        int wrong = 0;
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            const bool inside = (x >= 1 && x < 5 && y >= 1 && y < 4) || (x >= 7 && x < 11 && y >= 2);
+            COLORREF p = 0;
+            if (kind == kSolid) p = RGB(200, 40, 90);
+            if (kind == kTiled) p = (rows[y % 2] >> (7 - x % 8)) & 1 ? RGB(250, 250, 0) : RGB(10, 120, 250);
+            if (mono) p = GetRValue(p) + GetGValue(p) + GetBValue(p) >= 384 ? kWhite : kBlack;
+            COLORREF want = inside ? TernaryOf(uint8_t(code), p, 0, before[y * kW + x]) : before[y * kW + x];
+            if (mono) want = GetRValue(want) + GetGValue(want) + GetBValue(want) >= 384 ? kWhite : kBlack;
+            const COLORREF got = GetPixel(target.dc, x, y);
+            if (got != want && ++wrong <= 3)
+              ADD_FAILURE() << x << "," << y << ": " << std::hex << got << " for " << want;
+          }
+        SelectObject(target.dc, old);
+        if (kind != kNone) DeleteObject(brush);
+        DeleteObject(clip);
+        DeleteObject(second);
+      }
+    }
+  }
+  DeleteObject(tile);
+}
