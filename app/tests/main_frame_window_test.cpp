@@ -56,9 +56,6 @@ namespace {
 
 fs::path g_home;
 
-CWrenApp& App() { return *CWrenApp::Get(); }
-CMainFrame& Frame() { return *App().GetMainFrame(); }
-CWrenDoc& Doc() { return App().GetDoc(); }
 int32_t ObjectCount() { return Doc().GetSystem()->GetEntity().GetObjects().GetSize(); }
 std::string Describe(const wxRect& r) {
   return wxString::Format("%d,%d %dx%d", r.x, r.y, r.width, r.height).ToStdString();
@@ -89,16 +86,8 @@ class Answers {
   int prompts = 0;
 };
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public MainWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(BringUpMainWindow());
-    // Every test starts from a fresh untitled document in Design mode.
-    Doc().SetModified(false);
-    App().OnFileNew();
-    Pump();
-  }
-
   // A scene with one object, changed as the user would change it.
   void AddObject() {
     CsoObject* object = Doc().GetSystem()->CreateObjectByCode(4);
@@ -1010,8 +999,7 @@ TEST_F(MainFrameTest, F1OpensTheHelpPageOfTheViewOrTheRunMode) {
   for (const Case& c : cases) {
     CWrenDocExecute(Doc(), c.view);
     CWrenDocExecute(Doc(), c.mode);
-    Frame().Raise();
-    ASSERT_TRUE(WaitFor([] { return Frame().IsActive(); }));
+    ASSERT_TRUE(BringToFront(&Frame()));
     PressKey(WXK_F1);
     ASSERT_TRUE(WaitFor([&] {
       return CaaHelpWindow::GetOpen() && CaaHelpWindow::GetOpen()->GetPagePath().EndsWith(c.page);

@@ -8,6 +8,11 @@
 #include "uikit/dialog/about_box.h"
 #include "uikit/testing/window_test.h"
 
+// The program object, its main window and its one document.
+inline CWrenApp& App() { return *CWrenApp::Get(); }
+inline CMainFrame& Frame() { return *App().GetMainFrame(); }
+inline CWrenDoc& Doc() { return App().GetDoc(); }
+
 inline void BringUpMainWindow() {
   using namespace korvane::testing;
   ASSERT_NE(CWrenApp::Get(), nullptr);
@@ -19,10 +24,16 @@ inline void BringUpMainWindow() {
     EXPECT_TRUE(WaitFor([] { return CxdSplash::GetOpen() != nullptr; }));
   }
   if (CxdSplash* splash = CxdSplash::GetOpen()) splash->CloseSplash();
-  CMainFrame& frame = *CWrenApp::Get()->GetMainFrame();
-  if (!frame.IsShownOnScreen()) {
-    ASSERT_TRUE(ShowAndWait(&frame));
-  }
-  frame.Raise();
-  ASSERT_TRUE(WaitFor([&] { return frame.IsActive(); }));
+  ASSERT_TRUE(BringToFront(&Frame()));
 }
+
+// A test on the main window that starts from a fresh untitled document in Design mode.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(BringUpMainWindow());
+    Doc().SetModified(false);
+    App().OnFileNew();
+    korvane::testing::Pump();
+  }
+};

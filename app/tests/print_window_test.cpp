@@ -42,9 +42,6 @@ namespace {
 const wxColour kOutput(232, 147, 164);
 const wxColour kGreenFace(192, 220, 192);
 
-CWrenApp& App() { return *CWrenApp::Get(); }
-CMainFrame& Frame() { return *App().GetMainFrame(); }
-CWrenDoc& Doc() { return App().GetDoc(); }
 
 void ClickMiddle(wxWindow* window) {
   ClickAt(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));

@@ -40,23 +40,14 @@ namespace {
 
 using namespace korvane::testing;
 
-CWrenApp& App() { return *CWrenApp::Get(); }
-CMainFrame& Frame() { return *App().GetMainFrame(); }
-CWrenDoc& Doc() { return App().GetDoc(); }
 CscSystem& System() { return *Doc().GetSystem(); }
 int32_t ObjectCount() { return System().GetEntity().GetObjects().GetSize(); }
 std::string Describe(const wxRect& r) {
   return wxString::Format("%d,%d %dx%d", r.x, r.y, r.width, r.height).ToStdString();
 }
 
-class ProgramEditing : public ::testing::Test {
+class ProgramEditing : public MainWindowTest {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(BringUpMainWindow());
-    Doc().SetModified(false);
-    App().OnFileNew();
-    Pump();
-  }
   void TearDown() override {
     if (CcmCreatePopup* popup = CcmCreatePopup::Shown()) popup->Close();
     Pump(std::chrono::milliseconds(30));
@@ -354,8 +345,7 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   })) << "the script window at " << Describe(Frame().GetScriptWindow()->GetScreenRect())
        << ", the main window at " << Describe(Frame().GetScreenRect());
   Frame().GetScriptWindow()->Close();
-  Frame().Raise();
-  ASSERT_TRUE(WaitFor([] { return Frame().IsActive(); }));
+  ASSERT_TRUE(BringToFront(&Frame()));
 
   // Run in the Scene: holding the button down lights the lamp, and its picture turns on.
   const std::vector<int32_t> causes = {141, 153, 141, 153, 141, 153, 146, 146};

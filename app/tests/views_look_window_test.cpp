@@ -28,9 +28,6 @@ using namespace korvane::testing;
 
 namespace {
 
-CWrenApp& App() { return *CWrenApp::Get(); }
-CMainFrame& Frame() { return *App().GetMainFrame(); }
-CWrenDoc& Doc() { return App().GetDoc(); }
 
 // The board picture's fill and its outline.
 const wxColour kBoard(42, 46, 51);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "drawing/draw/scene_drawer.h"
@@ -12,9 +13,11 @@
 #include "drawing/visuals/device_visuals.h"
 #include "drawing/visuals/object_visuals.h"
 #include "scene/devices/gates.h"
+#include "scene/devices/level_inputs.h"
 #include "scene/devices/messages_music_loggers.h"
 #include "scene/devices/motors.h"
 #include "scene/devices/switch_inputs.h"
+#include "scene/devices/timers_counters_memories.h"
 
 namespace {
 
@@ -154,6 +157,71 @@ TEST_F(Painters, ValueBoxIsLightGreyFramedGreyWithTheTextInside) {
       }
   EXPECT_GT(dark, 20);
   EXPECT_EQ(darkLeft, 0);
+}
+
+// The scene pictures of value devices, as the document's thumbnail draws them (shrunk into
+// an isotropic mapping): the value box holds the value's text, and stays an empty light-grey
+// box while the device has no value, as outside a run.
+TEST_F(Painters, AValuesScenePictureShowsItsTextInTheValueBoxOrAnEmptyBox) {
+  VisualFactoryInstalled factory;
+  auto counter = MakeDevice<CsdCounter>(&scene, CsoTypeCounter, 4);
+  auto level = MakeDevice<CsdLevel>(&scene, CsoTypeLevel, 4);
+  struct Case {
+    const char* what;
+    CsoObject* object;
+    std::function<void()> set;
+    // The value box: the whole rectangle, or the level's left half.
+    RECT box;
+    bool text;
+  };
+  const Case cases[] = {
+      {"counter at 42", counter.get(), [&] { counter->SetCurrent(42); }, {0, 0, 240, 120}, true},
+      {"counter without a value", counter.get(), [&] { counter->SetCurrent(CsdNoValue); },
+       {0, 0, 240, 120}, false},
+      {"level at 7", level.get(), [&] { level->SetLevel(7); }, {0, 0, 119, 120}, true},
+      {"level without a value", level.get(), [&] { level->SetLevel(CsdNoValue); },
+       {0, 0, 119, 120}, false},
+  };
+  for (const auto& c : cases) {
+    for (int shrink : {1, 3}) {
+      SCOPED_TRACE(std::string(c.what) + " shrunk " + std::to_string(shrink));
+      c.set();
+      auto* v = CsvVisualOf(c.object->GetSceneVisual());
+      ASSERT_NE(v, nullptr);
+      v->SetRect(RECT{0, 0, 240, 120});
+      Canvas canvas(260, 140);
+      SaveDC(canvas.dc());
+      SetMapMode(canvas.dc(), MM_ISOTROPIC);
+      SetWindowExtEx(canvas.dc(), 240, 120, nullptr);
+      SetViewportExtEx(canvas.dc(), 240 / shrink, 120 / shrink, nullptr);
+      CdwRoot drawer;
+      drawer.GetDC().SetHDC(canvas.dc());
+      drawer.SetSystem(&scene);
+      ASSERT_TRUE(drawer.GetDC().BeginDraw(&scene));
+      v->DrawForPicture(drawer);
+      drawer.GetDC().EndDraw();
+      RestoreDC(canvas.dc(), -1);
+      const RECT box{c.box.left / shrink, c.box.top / shrink, c.box.right / shrink,
+                     c.box.bottom / shrink};
+      int dark = 0, grey = 0;
+      for (int y = box.top + 2; y < box.bottom - 2; ++y)
+        for (int x = box.left + 2; x < box.right - 2; ++x) {
+          const Rgb p = canvas.At(x, y);
+          dark += p.r < 100;
+          grey += p == Rgb{192, 192, 192};
+        }
+      const int inside = (box.right - box.left - 4) * (box.bottom - box.top - 4);
+      EXPECT_GT(grey, inside / 2) << "the light-grey box";
+      if (c.text) {
+        EXPECT_GT(dark, inside / 40) << "the value's text";
+      } else {
+        EXPECT_EQ(dark, 0) << "an empty box";
+      }
+      // The box's own grey outline at the left edge: a picture has no Design frame, though
+      // the system is in Design mode.
+      EXPECT_EQ(canvas.At(0, 60 / shrink), (Rgb{160, 160, 160}));
+    }
+  }
 }
 
 TEST_F(Painters, FittedFontMeasuresDigitsAsNinesAndAtLeastTheMinimumCount) {

@@ -189,10 +189,19 @@ int CountPixels(const wxImage& image, const wxRect& area, wxColour colour, int t
   return count;
 }
 
-TestMainWindow::TestMainWindow(wxSize size)
-    : frame(new wxFrame(nullptr, wxID_ANY, "main", wxPoint(100, 100), size)) {
+bool BringToFront(wxTopLevelWindow* top, std::chrono::milliseconds timeout) {
+  if (!top->IsShownOnScreen() && !ShowAndWait(top, timeout)) return false;
+  top->Raise();
+  return WaitFor([top] { return top->IsActive(); }, timeout);
+}
+
+TestMainWindow::TestMainWindow(wxSize size, wxPoint at, bool active)
+    : frame(new wxFrame(nullptr, wxID_ANY, "main", at, size)) {
   wxTheApp->SetTopWindow(frame);
   EXPECT_TRUE(ShowAndWait(frame));
+  if (active) {
+    EXPECT_TRUE(BringToFront(frame));
+  }
 }
 
 TestMainWindow::~TestMainWindow() {

@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include <chrono>
@@ -22,6 +23,11 @@ void Pump(std::chrono::milliseconds settle = std::chrono::milliseconds(0));
 
 // Shows a top-level window and waits until it is on screen and has painted once.
 bool ShowAndWait(wxWindow* top, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
+// Shows the window when it is not on the screen yet, raises it and waits until it is the
+// active window, so that the keys and clicks that follow reach it.
+bool BringToFront(wxTopLevelWindow* top,
+                  std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
 // What the screen shows inside the window's client area (or the whole window with
 // `whole_window`), read back from the X server.
@@ -47,10 +53,12 @@ void TypeText(const char* text);
 int CountPixels(const wxImage& image, const wxRect& area, wxColour colour, int tolerance = 8);
 
 // A plain main window on the screen for the length of a test: the application's top
-// window, so that dialogs centre on it and the modal protocol disables it.
+// window, so that dialogs centre on it and the modal protocol disables it. With `active` it
+// is also brought to the front, for tests whose windows take keys and clicks.
 class TestMainWindow {
  public:
-  explicit TestMainWindow(wxSize size = wxSize(700, 600));
+  explicit TestMainWindow(wxSize size = wxSize(700, 600), wxPoint at = wxPoint(100, 100),
+                          bool active = false);
   ~TestMainWindow();
   TestMainWindow(const TestMainWindow&) = delete;
   TestMainWindow& operator=(const TestMainWindow&) = delete;

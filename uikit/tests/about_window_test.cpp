@@ -21,22 +21,13 @@ using namespace korvane::testing;
 
 namespace {
 
-struct MainWindow {
-  MainWindow() {
-    frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(100, 100), wxSize(700, 600));
-    wxTheApp->SetTopWindow(frame);
-    EXPECT_TRUE(ShowAndWait(frame));
-    frame->Raise();
-    EXPECT_TRUE(WaitFor([this] { return frame->IsActive(); }));
-  }
+// A splash a test left open goes before the main window.
+struct MainWindow : TestMainWindow {
+  MainWindow() : TestMainWindow(wxSize(700, 600), wxPoint(100, 100), true) {}
   ~MainWindow() {
     if (CxdSplash* open = CxdSplash::GetOpen()) open->CloseSplash();
     Pump();
-    wxTheApp->SetTopWindow(nullptr);
-    frame->Destroy();
-    Pump();
   }
-  wxFrame* frame;
 };
 
 wxString LabelOf(wxWindow* dialog, const char* name) {

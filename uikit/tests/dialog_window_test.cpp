@@ -65,22 +65,8 @@ class ClickWhenShown : public wxTimer {
   bool m_moved = false;
 };
 
-struct MainWindow {
-  MainWindow() {
-    frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(100, 100), wxSize(500, 400));
-    wxTheApp->SetTopWindow(frame);
-    EXPECT_TRUE(ShowAndWait(frame));
-  }
-  ~MainWindow() {
-    wxTheApp->SetTopWindow(nullptr);
-    frame->Destroy();
-    Pump();
-  }
-  wxFrame* frame;
-};
-
 TEST(DialogBase, AButtonEndsTheModalLoopWithItsAnswerCentredOnTheMainWindow) {
-  MainWindow main;
+  TestMainWindow main(wxSize(500, 400));
   ButtonDialog dialog(main.frame);
   dialog.button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { dialog.EndModal(wxID_OK); });
   wxPoint centre, mainCentre;
@@ -101,7 +87,7 @@ TEST(DialogBase, AButtonEndsTheModalLoopWithItsAnswerCentredOnTheMainWindow) {
 }
 
 TEST(DialogBase, ALoopThatThrowsEndsAsCancelAndSaysWhy) {
-  MainWindow main;
+  TestMainWindow main(wxSize(500, 400));
   ButtonDialog dialog(main.frame);
   dialog.button->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { throw std::runtime_error("disk gone"); });
   std::vector<std::u16string> boxes;
@@ -123,7 +109,7 @@ TEST(DialogBase, ALoopThatThrowsEndsAsCancelAndSaysWhy) {
 }
 
 TEST(WndTimer, CallbackTimersTickAndStoppedOnesLeaveTheTable) {
-  MainWindow main;
+  TestMainWindow main(wxSize(500, 400));
   static int ticks = 0;
   ticks = 0;
   const int before = CaaWndTimer::ContextsInUse();

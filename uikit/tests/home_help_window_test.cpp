@@ -43,21 +43,12 @@ CaaMedia* Picture(const wxColour& colour, int w, int h) {
   return media;
 }
 
-struct MainWindow {
-  MainWindow() {
-    frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(60, 40), wxSize(640, 480));
-    wxTheApp->SetTopWindow(frame);
-    EXPECT_TRUE(ShowAndWait(frame));
-    frame->Raise();
-    EXPECT_TRUE(WaitFor([this] { return frame->IsActive(); }));
-  }
+// The help page that Help opens goes with the main window.
+struct MainWindow : TestMainWindow {
+  MainWindow() : TestMainWindow(wxSize(640, 480), wxPoint(60, 40), true) {}
   ~MainWindow() {
     if (CaaHelpWindow* help = CaaHelpWindow::GetOpen()) help->Destroy();
-    wxTheApp->SetTopWindow(nullptr);
-    frame->Destroy();
-    Pump();
   }
-  wxFrame* frame;
 };
 
 // Runs the welcome window modally with `script` driving it from inside its loop; the window
