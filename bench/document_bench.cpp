@@ -61,7 +61,7 @@ std::unique_ptr<CWrenDoc> Build(int32_t objects) {
 }
 
 // Building a large document through the model takes long: each size is built once for
-// both the load and the save.
+// the saves and kept.
 CWrenDoc* Built(int32_t objects) {
   // Kept to the end, past the services they need when freed.
   static auto* built = new std::map<int32_t, std::unique_ptr<CWrenDoc>>;
@@ -74,6 +74,28 @@ fs::path Scratch(const char* name) {
   return fs::temp_directory_path() / ("korvane-bench-" + std::to_string(getpid()) + "-" + name);
 }
 
+// The file of a document of `objects` objects, built and saved once and closed again, so
+// that, as in the program, the document loaded is the only one open when it is closed.
+// Empty when it could not be made.
+fs::path LoadFile(int32_t objects) {
+  struct Files {
+    std::map<int32_t, fs::path> paths;
+    ~Files() {
+      std::error_code ec;
+      for (const auto& entry : paths) fs::remove(entry.second, ec);
+    }
+  };
+  static Files files;
+  auto found = files.paths.find(objects);
+  if (found != files.paths.end()) return found->second;
+  fs::path file = Scratch(("load-" + std::to_string(objects) + ".wqs").c_str());
+  std::unique_ptr<CWrenDoc> doc = Build(objects);
+  if (!doc || !doc->OnSaveDocument(AaSystemPath(file.string()))) file.clear();
+  if (doc) doc->OnCloseDocument();
+  files.paths.emplace(objects, file);
+  return file;
+}
+
 void Counters(benchmark::State& state, const fs::path& file) {
   std::error_code ec;
   state.counters["objects"] = static_cast<double>(state.range(0));
@@ -82,9 +104,8 @@ void Counters(benchmark::State& state, const fs::path& file) {
 }
 
 void BM_DocumentLoad(benchmark::State& state) {
-  CWrenDoc* built = Built(static_cast<int32_t>(state.range(0)));
-  const fs::path file = Scratch("load.wqs");
-  if (!built || !built->OnSaveDocument(AaSystemPath(file.string()))) {
+  const fs::path file = LoadFile(static_cast<int32_t>(state.range(0)));
+  if (file.empty()) {
     state.SkipWithError("the document could not be built and saved");
     return;
   }
@@ -104,7 +125,6 @@ void BM_DocumentLoad(benchmark::State& state) {
     }
   }
   Counters(state, file);
-  fs::remove(file);
 }
 
 // Each save follows an edit, so the run order is sorted again as after any change.
@@ -158,8 +178,7 @@ void BM_SimulationStep(benchmark::State& state) {
 
 }  // namespace
 
-// Closing a document between loads takes far longer than the load: a fixed count of loads.
-BENCHMARK(BM_DocumentLoad)->Arg(170)->Arg(680)->Arg(1365)->Iterations(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentLoad)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentSave)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimulationStep)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 

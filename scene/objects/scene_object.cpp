@@ -63,8 +63,23 @@ CsoObject::CsoObject() {
 
 CsoObject::~CsoObject() {
   WithdrawFromLiveObjects();
-  for (CsoObject* other : LiveObjects()) other->ForgetObject(this);
+  if (!m_forgotten)
+    for (CsoObject* other : LiveObjects()) other->ForgetObject(this);
   DeleteVisuals();
+}
+
+void CsoObject::ForgetTogether(const std::vector<CsoObject*>& objects) {
+  std::vector<CsoObject*> going;
+  going.reserve(objects.size());
+  for (CsoObject* object : objects) {
+    if (!object || object->m_forgotten) continue;
+    object->WithdrawFromLiveObjects();
+    object->m_forgotten = true;
+    going.push_back(object);
+  }
+  if (going.empty()) return;
+  for (CsoObject* other : LiveObjects())
+    for (const CsoObject* object : going) other->ForgetObject(object);
 }
 
 void CsoObject::WithdrawFromLiveObjects() {

@@ -4,6 +4,7 @@
 // scene, system and connect views, records its class by two codes, keeps a changed flag
 // and the objects it refers to, and forwards the run hooks to its visuals.
 #include <cstdint>
+#include <vector>
 
 #include "base/persist/object.h"
 #include "base/text/tstring.h"
@@ -179,6 +180,11 @@ class CsoObject : public CxObject {
   const CsoObjectArray& References() const { return m_references; }
   // Nulls *pointer when it holds the object; true when it did.
   static bool ForgetPointer(CsoObject*& pointer, const CsoObject* object);
+  // Objects to be destroyed together, next: every other live object forgets them all now,
+  // in one walk, and they leave the live objects, so that none of them is asked to forget
+  // anything any more and their destruction asks nobody else. A whole system going costs
+  // one walk of the others instead of a walk of every live object for each object.
+  static void ForgetTogether(const std::vector<CsoObject*>& objects);
 
  protected:
   void SetCodes(int32_t objectType, int32_t kind) {
@@ -209,4 +215,5 @@ class CsoObject : public CxObject {
   int32_t m_unregistered = 0;
   CsoObjectArray m_references;
   bool m_live = false;
+  bool m_forgotten = false;
 };

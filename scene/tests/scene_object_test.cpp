@@ -113,6 +113,46 @@ TEST(SceneObject, DeletingAnObjectNullsEveryReferenceToIt) {
   EXPECT_EQ(other.References().GetAt(1), &owner);
 }
 
+// Counts what it is asked to forget.
+class CountingObject final : public CsoObject {
+ public:
+  void ForgetObject(const CsoObject* object) override {
+    ++asked;
+    CsoObject::ForgetObject(object);
+  }
+  int32_t asked = 0;
+};
+
+TEST(SceneObject, ObjectsForgottenTogetherAreLetGoByTheRestAndAskNobodyWhenDeleted) {
+  CountingObject survivor;
+  auto* a = new CountingObject;
+  auto* b = new CountingObject;
+  survivor.References().Add(a);
+  survivor.References().Add(b);
+  a->References().Add(b);
+  b->References().Add(a);
+  CsoObject::ForgetTogether({a, nullptr, b, a});
+  EXPECT_EQ(survivor.References().GetAt(0), nullptr);
+  EXPECT_EQ(survivor.References().GetAt(1), nullptr);
+  EXPECT_EQ(survivor.asked, 2);
+  // Neither is asked to forget the other: both go next.
+  EXPECT_EQ(a->asked, 0);
+  EXPECT_EQ(b->asked, 0);
+  EXPECT_EQ(a->References().GetAt(0), b);
+  // Nor is either asked about an object deleted before them.
+  auto* other = new CsoObject;
+  survivor.References().Add(other);
+  delete other;
+  EXPECT_EQ(survivor.References().GetAt(2), nullptr);
+  EXPECT_EQ(survivor.asked, 3);
+  EXPECT_EQ(a->asked, 0);
+  // Forgotten once: a second call and their deletion ask nobody again.
+  CsoObject::ForgetTogether({b});
+  delete a;
+  delete b;
+  EXPECT_EQ(survivor.asked, 3);
+}
+
 TEST(SceneObject, DeletingADeviceNullsReferencesInsideValues) {
   FakeSystemServices services;
   TestDevice user;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "base/persist/archive.h"
 #include "base/persist/archive_schema.h"
@@ -15,6 +16,7 @@
 #include "base/text/msg.h"
 #include "media/items/media.h"
 #include "platform/gdi/gdi.h"
+#include "scene/objects/scene_object.h"
 #include "shell/document/document_header.h"
 #include "shell/document/document_host.h"
 #include "shell/document/document_paths.h"
@@ -303,6 +305,15 @@ std::u16string CWrenDoc::GetFileFilter() const {
 void CWrenDoc::DeleteContents() {
   UpdateViews(nullptr, kHintBeforeDelete, nullptr);
   CloseAllDialogs();
+  // The system and its undo copies go together: everything else forgets all their objects
+  // in one walk, rather than each system's objects while the others are still there.
+  std::vector<CsoObject*> going;
+  if (m_system) m_system->CollectAllObjects(going);
+  if (!m_undo.IsBusy())
+    for (const CcdUndoList* list : {&m_undo.GetUndoList(), &m_undo.GetRedoList()})
+      for (CscSystem* snapshot : list->Items())
+        if (snapshot) snapshot->CollectAllObjects(going);
+  CsoObject::ForgetTogether(going);
   if (m_system) m_system->Reset();
   m_thumb.ClearForReset();
   m_media.Clear();

@@ -126,6 +126,17 @@ void CcdView::RemoveObject(CsoObject* object) {
       [object](CxObject* entry) { return OwnerOf(dynamic_cast<CsvRoot*>(entry)) == object; });
 }
 
+void CcdView::RemoveObjects(const std::unordered_set<const CsoObject*>& objects) {
+  auto going = [&objects](const CsvRoot* visual) {
+    const CsoObject* owner = OwnerOf(visual);
+    return owner && objects.count(owner) > 0;
+  };
+  for (int32_t i = m_visuals.GetCount() - 1; i >= 0; --i)
+    if (going(m_visuals.Get(i))) m_visuals.RemoveAt(static_cast<size_t>(i));
+  m_selection.Items().remove_if(
+      [&going](CxObject* entry) { return going(dynamic_cast<CsvRoot*>(entry)); });
+}
+
 void CcdView::RefreshVisuals() {
   for (int32_t i = 0; i < GetItemCount(); ++i)
     if (CsvRootVisual* v = GetItem(i)) v->RefreshPictures();

@@ -4,6 +4,7 @@
 // editor's link mode. The System and Scene windows' parts are here; the gallery and the
 // connections parts derive from the same view.
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "drawing/visuals/visual_lists.h"
@@ -68,6 +69,8 @@ class CcdView : public CcdRoot {
   virtual CaaPalette* GetPalette();
   virtual int32_t AddObject(CsoObject* object);
   virtual void RemoveObject(CsoObject* object);
+  // RemoveObject for many objects in one walk of the visuals and the selection.
+  void RemoveObjects(const std::unordered_set<const CsoObject*>& objects);
   // Gives the object's visual its default place.
   virtual int32_t UpdateObject(CsoObject* object);
   virtual void PlaceRightOf(CsoObject* anchor, CsoObject* object);

@@ -82,6 +82,8 @@ class CcdEntity final : public CcdRoot {
   // Lists and lookups.
   void Add(CsoObject* object);
   void Remove(CsoObject* object);
+  // Lets go of every object without deleting any.
+  void ClearLists();
   int32_t IndexInList(int32_t list, const CsoObject* object) const;
   int32_t IndexOfServo(const CsoObject* object) const;
   int32_t IndexAmongKind(const CsoObject* object) const;

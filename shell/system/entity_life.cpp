@@ -14,23 +14,24 @@ CcdEntity::~CcdEntity() {
 
 void CcdEntity::Reset() {
   CsoObjectArray& objects = m_lists[kObjects];
+  // The system's removal takes every object out of every list before deleting it.
+  if (GetSystem() && objects.GetSize() > 0) GetSystem()->RemoveAllObjects();
   while (objects.GetSize() > 0) {
     CsoObject* last = objects.GetAt(objects.GetSize() - 1);
     if (!last) {
       objects.RemoveAt(objects.GetSize() - 1);
       continue;
     }
-    // The system's removal takes the object out of every list before deleting it.
-    if (GetSystem()) {
-      GetSystem()->RemoveObject(last);
-    } else {
-      Remove(last);
-      last->Detach();
-      delete last;
-    }
+    Remove(last);
+    last->Detach();
+    delete last;
   }
-  for (CsoObjectArray& list : m_lists) list.Empty();
+  ClearLists();
   m_runOrderUnsorted = 0;
+}
+
+void CcdEntity::ClearLists() {
+  for (CsoObjectArray& list : m_lists) list.Empty();
 }
 
 void CcdEntity::CopyFrom(const CcdEntity& other) {

@@ -4,6 +4,7 @@
 // state. The document owns the active system; undo snapshots are further, detached
 // copies that send no update hints.
 #include <cstdint>
+#include <vector>
 
 #include "scene/objects/object_array.h"
 #include "shell/parts/connect.h"
@@ -120,6 +121,11 @@ class CscSystem final : public CcdRoot {
 
   // Removal, content and links.
   int32_t RemoveObject(CsoObject* object);
+  // Every object of the store and every part its modules hold, as RemoveObject would
+  // remove each of them, with the pins given out once at the end.
+  void RemoveAllObjects();
+  // What RemoveAllObjects removes, each once, added to `objects`.
+  void CollectAllObjects(std::vector<CsoObject*>& objects) const;
   void RefreshModuleContent(CsoObject* module);
   int32_t RefreshAllModules();
   void PurgeDeadObjects();
@@ -204,6 +210,9 @@ class CscSystem final : public CcdRoot {
   uint8_t m_revealInputs = 0;
   // A run this system started itself; neither archived nor copied.
   bool m_runStarted = false;
+  // Inside RemoveAllObjects: unregistering only notes that the pins are to be given out.
+  bool m_removingAll = false;
+  bool m_pinsOutOfDate = false;
 };
 
 // The link layer's program-image compiler, installed at start-up; answers the one

@@ -1,6 +1,7 @@
 // The system's object management: registration, insertion and removal through the store
 // and the views, the part objects of modules, composite creation, the values users set,
 // media questions, board notifications and the update hints the system sends.
+#include <unordered_set>
 #include <vector>
 
 #include "flowchart/module/module.h"
@@ -10,6 +11,7 @@
 #include "scene/devices/led_display.h"
 #include "scene/devices/value_device.h"
 #include "scene/objects/entity.h"
+#include "scene/objects/scene_object.h"
 #include "shell/catalogue/catalogue.h"
 #include "shell/catalogue/composite_builder.h"
 #include "shell/parts/media_list.h"
@@ -114,6 +116,11 @@ void CscSystem::UnregisterObject(CsoObject* object) {
   if (!object || object->GetUnregistered() != 0) return;
   m_entity.Remove(object);
   if (!IsActive() || IsPlainType(object->GetObjectType())) return;
+  if (m_removingAll) {
+    // Nobody is left to rename or to give a pin to until the last has gone.
+    m_pinsOutOfDate = true;
+    return;
+  }
   m_entity.Refresh();
   if (auto* entity = dynamic_cast<CsoEntity*>(object)) {
     const CxxTString name = entity->GetBaseName();
@@ -297,6 +304,45 @@ int32_t CscSystem::RemoveObject(CsoObject* object) {
   m_entity.Remove(object);
   delete object;
   return m_entity.ReenableGateLinks() ? 1 : 0;
+}
+
+void CscSystem::CollectAllObjects(std::vector<CsoObject*>& objects) const {
+  const CsoObjectArray& stored = m_entity.GetObjects();
+  std::unordered_set<const CsoObject*> seen(objects.begin(), objects.end());
+  const size_t first = objects.size();
+  for (int32_t i = 0; i < stored.GetSize(); ++i)
+    if (CsoObject* object = stored.GetAt(i); object && seen.insert(object).second)
+      objects.push_back(object);
+  // A part missing from the lists would otherwise outlive its module.
+  for (size_t i = first; i < objects.size(); ++i)
+    if (CsmModule* module = AsModule(objects[i]))
+      for (const Slot& slot : SlotsOf(*module))
+        if (slot.object && seen.insert(slot.object).second) objects.push_back(slot.object);
+}
+
+void CscSystem::RemoveAllObjects() {
+  std::vector<CsoObject*> doomed;
+  CollectAllObjects(doomed);
+  m_entity.ClearLists();
+  if (IsActive())
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
+      UpdateAllViews(nullptr, kHintObjectRemoved, *it);
+      MarkModified();
+    }
+  const std::unordered_set<const CsoObject*> going(doomed.begin(), doomed.end());
+  m_symbol.RemoveObjects(going);
+  m_scene.RemoveObjects(going);
+  m_connect.RemoveObjects(going);
+  m_removingAll = true;
+  m_pinsOutOfDate = false;
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) (*it)->Detach();
+  m_removingAll = false;
+  // Every one of them goes, so they need not forget one another; and nothing else is asked
+  // to forget one of them after it is freed.
+  CsoObject::ForgetTogether(doomed);
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) delete *it;
+  if (m_pinsOutOfDate) m_entity.Refresh();
+  m_pinsOutOfDate = false;
 }
 
 void CscSystem::RemapObjects(const CsoObjectArray& oldObjects, const CsoObjectArray& newObjects) {

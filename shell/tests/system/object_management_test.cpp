@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/files/mem_file.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
@@ -337,6 +339,98 @@ TEST(SystemObjects, APartStillUsedByAnotherModuleOutlivesItsModule) {
   EXPECT_GE(entity.GetObjects().IndexOf(shared), 0);
   EXPECT_EQ(entity.FindModuleUsing(shared), second);
   EXPECT_TRUE(entity.FindLink(second, shared));
+}
+
+TEST(SystemObjects, ResettingRemovesEveryObjectAndPartAndGivesOutThePinsOnce) {
+  struct Case {
+    uint8_t pinsAutomatic;
+    int32_t allAssignments;   // the face's AssignAllPorts calls the reset makes
+    int32_t freeAssignments;  // and its AssignFreePorts calls
+  };
+  // Pins set by hand are given out free, then checked against the automatic ones.
+  const Case cases[] = {{1, 1, 0}, {0, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.pinsAutomatic));
+    SystemRig rig;
+    CcdEntity& entity = rig.system->GetEntity();
+    CsoObject* module = rig.system->CreateObjectByCode(4);
+    ASSERT_TRUE(module);
+    CsoObject* timer = entity.GetObjects().GetAt(entity.GetObjects().IndexOf(module) == 0 ? 1 : 0);
+    CsoObject* button = rig.system->CreateObjectByCode(14);
+    CsoObject* lamp = rig.system->CreateObjectByCode(27);
+    CsoObject* caption = rig.system->NewSystemCaption();
+    ASSERT_TRUE(timer && button && lamp && caption);
+    ASSERT_EQ(timer->GetObjectType(), CsoTypeTimer);
+    // Held by its module only, the timer must still go with it.
+    entity.Remove(timer);
+    ASSERT_GT(rig.system->GetSymbol().GetItemCount(), 0);
+    ASSERT_GT(rig.system->GetScene().GetItemCount(), 0);
+    rig.system->GetSymbol().MarkItem(module->GetSystemVisual());
+    rig.system->GetScene().MarkItem(lamp->GetSceneVisual());
+    // An object outside the system refers to some of them.
+    LoggingObject outside(nullptr, "outside", 3);
+    for (CsoObject* object : {module, timer, button, lamp}) outside.References().Add(object);
+    entity.SetPinsAutomatic(c.pinsAutomatic);
+    rig.document.hints.clear();
+    rig.document.hintObjects.clear();
+    rig.document.modified = false;
+    const int32_t all = rig.application.face.assignAll;
+    const int32_t free = rig.application.face.assignFree;
+
+    rig.system->Reset();
+
+    for (int32_t list = 0; list < CcdEntity::kListCount; ++list)
+      EXPECT_EQ(entity.GetList(list).GetSize(), 0) << "list " << list;
+    EXPECT_FALSE(entity.IsRunOrderUnsorted());
+    EXPECT_EQ(entity.GetPinsAutomatic(), 1);
+    EXPECT_EQ(rig.application.face.assignAll - all, c.allAssignments);
+    EXPECT_EQ(rig.application.face.assignFree - free, c.freeAssignments);
+    for (CcdView* view : {static_cast<CcdView*>(&rig.system->GetSymbol()),
+                          static_cast<CcdView*>(&rig.system->GetScene()),
+                          static_cast<CcdView*>(&rig.system->GetConnect())}) {
+      EXPECT_EQ(view->GetItemCount(), 0);
+      EXPECT_EQ(view->GetMarkedCount(), 0);
+    }
+    for (int32_t i = 0; i < outside.References().GetSize(); ++i)
+      EXPECT_EQ(outside.References().GetAt(i), nullptr) << i;
+    // The views heard of each removal, the timer's too.
+    std::vector<CsoObject*> removed;
+    for (size_t i = 0; i < rig.document.hints.size(); ++i)
+      if (rig.document.hints[i] == 20) removed.push_back(rig.document.hintObjects[i]);
+    EXPECT_EQ(removed.size(), 5u);
+    for (CsoObject* object : {module, timer, button, lamp, caption})
+      EXPECT_NE(std::find(removed.begin(), removed.end(), object), removed.end());
+    EXPECT_TRUE(rig.document.modified);
+    // The emptied system takes objects again.
+    CsoObject* again = rig.system->CreateObjectByCode(27);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(entity.GetObjects().GetSize(), 1);
+    EXPECT_EQ(rig.system->GetScene().GetItemCount(), 1);
+  }
+}
+
+TEST(SystemObjects, ResettingAnInactiveCopyTellsNeitherTheViewsNorTheBoard) {
+  SystemRig rig;
+  ASSERT_TRUE(rig.system->CreateObjectByCode(4));
+  ASSERT_TRUE(rig.system->CreateObjectByCode(27));
+  std::unique_ptr<CscSystem> copy(rig.system->Clone());
+  ASSERT_TRUE(copy);
+  const CsoObjectArray& copied = copy->GetEntity().GetObjects();
+  ASSERT_EQ(copied.GetSize(), 3);
+  LoggingObject outside(nullptr, "outside", 3);
+  for (int32_t i = 0; i < copied.GetSize(); ++i) outside.References().Add(copied.GetAt(i));
+  rig.document.hints.clear();
+  const int32_t all = rig.application.face.assignAll;
+  const int32_t free = rig.application.face.assignFree;
+  copy->Reset();
+  EXPECT_EQ(copy->GetEntity().GetObjects().GetSize(), 0);
+  EXPECT_TRUE(rig.document.hints.empty());
+  EXPECT_EQ(rig.application.face.assignAll, all);
+  EXPECT_EQ(rig.application.face.assignFree, free);
+  for (int32_t i = 0; i < outside.References().GetSize(); ++i)
+    EXPECT_EQ(outside.References().GetAt(i), nullptr) << i;
+  // The original keeps its own.
+  EXPECT_EQ(rig.system->GetEntity().GetObjects().GetSize(), 3);
 }
 
 TEST(SystemObjects, LedDisplaysLetGoOfObjectsOutsideTheStore) {
