@@ -72,6 +72,20 @@ void Point(GdiDC* dc, double x, double y, double* dx, double* dy) {
   GdiToDeviceRounded(dc, x, y, dx, dy);
 }
 
+// Point for many points at once: the DC's mapping is put together once.
+class Points {
+ public:
+  explicit Points(const GdiDC* dc) : m_(GdiLogicalToDevice(dc)) {}
+  void operator()(double x, double y, double* dx, double* dy) const {
+    cairo_matrix_transform_point(&m_, &x, &y);
+    *dx = std::floor(x + 0.5);
+    *dy = std::floor(y + 0.5);
+  }
+
+ private:
+  cairo_matrix_t m_;
+};
+
 // Either records the figure into the open path bracket or draws it.
 bool Emit(GdiDC* dc, const GdiPath& figure, bool fill, bool stroke) {
   if (dc->in_path) {
@@ -350,9 +364,11 @@ BOOL Polyline(HDC h, const POINT* p, int n) {
   GdiDC* dc = GdiCheckDC(h);
   if (!dc || !p || n < 2) return FALSE;
   GdiPath f;
+  f.points.reserve(size_t(n));
+  const Points point(dc);
   for (int i = 0; i < n; ++i) {
     double x, y;
-    Point(dc, p[i].x, p[i].y, &x, &y);
+    point(p[i].x, p[i].y, &x, &y);
     if (i == 0)
       f.MoveTo(x, y);
     else
@@ -375,23 +391,108 @@ BOOL PolylineTo(HDC h, const POINT* p, DWORD n) {
   return Emit(dc, f, false, true);
 }
 
+// Polylines stroked together leave the pixels they leave stroked one by one only when they
+// lie apart: where they meet, cairo's one outline for them all can take a pixel that none
+// of them takes alone. And a path of only level and upright lines goes to boxes where any
+// other goes to a polygon, which can put a line's edge pixels elsewhere. So polylines go
+// together when they are of one kind and their boxes, grown by the pen's reach, do not meet;
+// with a solid pen, whose overlaps look the same in any order, a polyline may join any of a
+// few open batches, otherwise only the last.
 BOOL PolyPolyline(HDC h, const POINT* p, const DWORD* counts, DWORD polylines) {
   GdiDC* dc = GdiCheckDC(h);
   if (!dc || !p || !counts) return FALSE;
-  GdiPath f;
+  for (DWORD k = 0; k < polylines; ++k)
+    if (counts[k] < 2) return FALSE;
+  const Points point(dc);
+  GdiPath all;
+  struct Line {
+    size_t first, count;
+    double x0, y0, x1, y1;
+    bool level;
+  };
+  std::vector<Line> lines;
   size_t at = 0;
   for (DWORD k = 0; k < polylines; ++k) {
-    if (counts[k] < 2) return FALSE;
+    Line line{all.points.size(), counts[k], 0, 0, 0, 0, true};
     for (DWORD i = 0; i < counts[k]; ++i, ++at) {
       double x, y;
-      Point(dc, p[at].x, p[at].y, &x, &y);
-      if (i == 0)
-        f.MoveTo(x, y);
-      else
-        f.LineTo(x, y);
+      point(p[at].x, p[at].y, &x, &y);
+      if (i == 0) {
+        all.MoveTo(x, y);
+        line.x0 = line.x1 = x, line.y0 = line.y1 = y;
+      } else {
+        const GdiPath::Point& last = all.points.back();
+        line.level = line.level && (x == last.x || y == last.y);
+        all.LineTo(x, y);
+        line.x0 = std::min(line.x0, x), line.x1 = std::max(line.x1, x);
+        line.y0 = std::min(line.y0, y), line.y1 = std::max(line.y1, y);
+      }
     }
+    lines.push_back(line);
   }
-  return Emit(dc, f, false, true);
+  if (dc->in_path || PenIsNull(dc) || !dc->cr) return Emit(dc, all, false, true);
+  GdiPen* pen = CurrentPen(dc);
+  // Mitres reach out at most five widths (cairo's limit of ten half widths), caps less.
+  const double reach = std::max(DevicePenWidth(dc, pen), SurfacePixel(dc)) * 5 + 2;
+  const bool solid = (pen->style & PS_STYLE_MASK) == PS_SOLID;
+  // cairo cuts an outline that leaves the visible area to it, which can move a pixel at
+  // the edge: a polyline that comes near the edge is stroked alone.
+  cairo_rectangle_int_t visible = GdiDeviceBounds(dc);
+  if (dc->state.clip) {
+    cairo_rectangle_int_t clip;
+    cairo_region_get_extents(dc->state.clip, &clip);
+    const int x0 = std::max(visible.x, clip.x), y0 = std::max(visible.y, clip.y);
+    const int x1 = std::min(visible.x + visible.width, clip.x + clip.width);
+    const int y1 = std::min(visible.y + visible.height, clip.y + clip.height);
+    visible = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+  auto inside = [&](const Line& a) {
+    return a.x0 - reach > visible.x && a.y0 - reach > visible.y &&
+           a.x1 + reach < visible.x + visible.width && a.y1 + reach < visible.y + visible.height;
+  };
+  constexpr size_t kOpen = 4, kMost = 64;
+  struct Batch {
+    bool level;
+    std::vector<const Line*> lines;
+  };
+  std::vector<Batch> open;
+  auto flush = [&](size_t i) {
+    GdiPath f;
+    for (const Line* line : open[i].lines)
+      f.points.insert(f.points.end(), all.points.begin() + long(line->first),
+                      all.points.begin() + long(line->first + line->count));
+    open.erase(open.begin() + long(i));
+    return Emit(dc, f, false, true);
+  };
+  auto apart = [&](const Line& a, const Line& b) {
+    return a.x1 + reach < b.x0 || b.x1 + reach < a.x0 || a.y1 + reach < b.y0 || b.y1 + reach < a.y0;
+  };
+  bool ok = true;
+  for (const Line& line : lines) {
+    Batch* joined = nullptr;
+    if (!inside(line)) {
+      while (!solid && !open.empty()) ok = flush(0) && ok;
+      open.push_back({line.level, {&line}});
+      ok = flush(open.size() - 1) && ok;
+      continue;
+    }
+    for (size_t i = solid ? 0 : (open.empty() ? 0 : open.size() - 1); i < open.size() && !joined; ++i) {
+      Batch& b = open[i];
+      if (b.level != line.level || b.lines.size() >= kMost) continue;
+      bool free = true;
+      for (const Line* other : b.lines) free = free && apart(line, *other);
+      if (free) joined = &b;
+    }
+    if (!joined) {
+      // A styled pen's lines keep their order: the batches before the last are done.
+      while (!open.empty() && (open.size() >= kOpen || !solid)) ok = flush(0) && ok;
+      open.push_back({line.level, {}});
+      joined = &open.back();
+    }
+    joined->lines.push_back(&line);
+  }
+  while (!open.empty()) ok = flush(0) && ok;
+  return ok;
 }
 
 static BOOL Beziers(HDC h, const POINT* p, DWORD n, bool from_position) {
@@ -434,12 +535,13 @@ BOOL PolyPolygon(HDC h, const POINT* p, const int* counts, int polygons) {
   GdiDC* dc = GdiCheckDC(h);
   if (!dc || !p || !counts || polygons < 1) return FALSE;
   GdiPath f;
+  const Points point(dc);
   size_t at = 0;
   for (int k = 0; k < polygons; ++k) {
     if (counts[k] < 2) return FALSE;
     for (int i = 0; i < counts[k]; ++i, ++at) {
       double x, y;
-      Point(dc, p[at].x, p[at].y, &x, &y);
+      point(p[at].x, p[at].y, &x, &y);
       if (i == 0)
         f.MoveTo(x, y);
       else

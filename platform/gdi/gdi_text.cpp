@@ -46,7 +46,18 @@ PangoFontMap* FontMap() {
 
 void ForgetExtents();
 
+// The face asked for last, by the font's name, weight and slant: a picture asks for the
+// same few fonts at every text call, and finding one in the map costs a conversion of its
+// name.
+struct LastFace {
+  decltype(LOGFONTW::lfFaceName) name{};
+  int weight = 0;
+  bool italic = false;
+  const FaceInfo* face = nullptr;
+} g_last_face;
+
 void ForgetFaces() {
+  g_last_face.face = nullptr;
   ForgetExtents();
   for (auto& [key, info] : Faces()) {
     pango_font_description_free(info.description);
@@ -72,11 +83,26 @@ int WeightOf(const LOGFONTW& lf) {
   return std::clamp(w, 100, 1000);
 }
 
+const FaceInfo& FindFace(const LOGFONTW& lf);
+
 uint16_t Be16(const char* p) {
   return uint16_t((uint8_t(p[0]) << 8) | uint8_t(p[1]));
 }
 
 const FaceInfo& FaceFor(const LOGFONTW& lf) {
+  LastFace& last = g_last_face;
+  if (last.face && last.weight == WeightOf(lf) && last.italic == (lf.lfItalic != 0) &&
+      std::memcmp(last.name, lf.lfFaceName, sizeof last.name) == 0)
+    return *last.face;
+  const FaceInfo& face = FindFace(lf);
+  std::memcpy(last.name, lf.lfFaceName, sizeof last.name);
+  last.weight = WeightOf(lf);
+  last.italic = lf.lfItalic != 0;
+  last.face = &face;
+  return face;
+}
+
+const FaceInfo& FindFace(const LOGFONTW& lf) {
   auto key = std::make_tuple(FamilyOf(lf), WeightOf(lf), lf.lfItalic != 0);
   auto found = Faces().find(key);
   if (found != Faces().end()) return found->second;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "riscos/quillon/draw_path.h"
@@ -143,6 +144,30 @@ void DrawPolylines(HDC dc, const Polygons& p) {
   }
 }
 
+// The polylines drawn with a solid pen of our own, in one call: stroked at once, an opaque
+// solid pen leaves the same pixels as one call each, at a fraction of the cost.
+void DrawSolidPolylines(HDC dc, const Polygons& p) {
+  std::vector<DWORD> counts;
+  std::vector<POINT> kept;  // only once a lone point has to be left out
+  bool compact = false;
+  const POINT* at = p.points();
+  for (uint32_t i = 0; i < p.polygons(); ++i) {
+    const int n = p.counts()[i];
+    if (n < 2 && !compact) {
+      kept.assign(static_cast<const POINT*>(p.points()), at);
+      compact = true;
+    }
+    if (n >= 2) {
+      counts.push_back(DWORD(n));
+      if (compact) kept.insert(kept.end(), at, at + n);
+    }
+    at += n;
+  }
+  if (counts.empty()) return;
+  if (!PolyPolyline(dc, compact ? kept.data() : p.points(), counts.data(), DWORD(counts.size())))
+    DrawPolylines(dc, p);
+}
+
 // Selects a pen and brush for the life of the object and deletes what it made.
 class Tools {
  public:
@@ -280,7 +305,7 @@ BOOL DrawPath_RenderObject(DrawBytes object, DrawError* error) {
     Polygons lines(work);
     lines.Build(source, false);
     Tools tools(dc, CreatePen(PS_SOLID, 1, colour), GetStockObject(NULL_BRUSH), true, false);
-    DrawPolylines(dc, lines);
+    DrawSolidPolylines(dc, lines);
     return TRUE;
   }
   DrawPathBuffer* other = source_is_a ? &work.b : &work.a;
@@ -292,7 +317,7 @@ BOOL DrawPath_RenderObject(DrawBytes object, DrawError* error) {
   FillPolygons(dc, polygons, WINDING);
   HPEN pen = CreatePen(PS_SOLID, 1, colour);
   HGDIOBJ old = SelectObject(dc, pen);
-  DrawPolylines(dc, polygons);
+  DrawSolidPolylines(dc, polygons);
   SelectObject(dc, old);
   DeleteObject(pen);
   return TRUE;

@@ -328,3 +328,57 @@ TEST(GdiShapes, PdfAndRecordingTargetsTakeTheSameCalls) {
   cairo_surface_destroy(pdf);
   EXPECT_GT(written, 100u);
 }
+
+// One PolyPolyline with a solid pen leaves the pixels that one Polyline for each of its
+// lines leaves, where the lines cross, touch or run over each other, thin or wide, under
+// a mapping.
+TEST(GdiShapes, PolyPolylineDrawsAsOnePolylineEach) {
+  const POINT points[] = {{2, 2},   {40, 30}, {5, 30},  {38, 3},   // a crossed zigzag
+                          {10, 10}, {30, 10}, {30, 25}, {10, 25}, {10, 10},  // a closed box
+                          {20, 2},  {20, 34},                      // through both
+                          {20, 34}, {21, 34}, {21, 20}};           // back over the last
+  const DWORD counts[] = {4, 5, 2, 3};
+  struct Case {
+    const char* what;
+    int style, width;
+    bool mapped;
+  } cases[] = {
+      {"thin", PS_SOLID, 1, false},
+      {"wide, round", PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND, 5, false},
+      {"wide, square and mitred", PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 4, false},
+      {"thin, mapped", PS_SOLID, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageDC once(90, 80), each(90, 80);
+    LOGBRUSH brush{BS_SOLID, RGB(20, 90, 200), 0};
+    for (const ImageDC* image : {&once, &each}) {
+      HPEN pen = (c.style & PS_GEOMETRIC) ? ExtCreatePen(DWORD(c.style), DWORD(c.width), &brush, 0, nullptr)
+                                          : CreatePen(c.style, c.width, brush.lbColor);
+      SelectObject(image->dc(), pen);
+      if (c.mapped) {
+        SetMapMode(image->dc(), MM_ANISOTROPIC);
+        SetWindowExtEx(image->dc(), 20, 20, nullptr);
+        SetViewportExtEx(image->dc(), 41, 37, nullptr);
+      }
+      if (image == &once) {
+        ASSERT_TRUE(PolyPolyline(image->dc(), points, counts, 4));
+      } else {
+        const POINT* at = points;
+        for (DWORD n : counts) {
+          ASSERT_TRUE(Polyline(image->dc(), at, int(n)));
+          at += n;
+        }
+      }
+      SelectObject(image->dc(), GetStockObject(BLACK_PEN));
+      DeleteObject(pen);
+    }
+    int inked = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 90; ++x) {
+        ASSERT_EQ(once.At(x, y), each.At(x, y)) << x << "," << y;
+        inked += once.At(x, y) != kWhite;
+      }
+    EXPECT_GT(inked, 100);
+  }
+}

@@ -66,6 +66,43 @@ TEST_F(PathRender, ThinOutlineIsOnePixelPolyline) {
   EXPECT_GE(s.Count(kBlue), 39);
 }
 
+// An outline of many subpaths that cross, touch and run over each other leaves the pixels
+// that each subpath leaves drawn as an object of its own, thin or wide.
+TEST_F(PathRender, OutlinesOfManySubpathsDrawAsEachAlone) {
+  const std::vector<std::vector<int32_t>> subpaths = {
+      {kDrawPathMove, 5 * P, 5 * P, kDrawPathLine, 60 * P, 40 * P, kDrawPathLine, 8 * P, 44 * P,
+       kDrawPathLine, 58 * P, 6 * P},
+      {kDrawPathMove, 15 * P, 12 * P, kDrawPathLine, 45 * P, 12 * P, kDrawPathLine, 45 * P,
+       36 * P, kDrawPathLine, 15 * P, 36 * P, kDrawPathClose},
+      {kDrawPathMove, 30 * P, 2 * P, kDrawPathLine, 30 * P, 48 * P},
+      {kDrawPathMove, 30 * P, 48 * P, kDrawPathLine, 31 * P, 48 * P, kDrawPathLine, 31 * P,
+       20 * P},
+  };
+  for (int32_t width : {0, 3 * P}) {
+    SCOPED_TRACE(width);
+    Diagram whole, parts;
+    std::vector<int32_t> all;
+    for (const auto& sub : subpaths) {
+      all.insert(all.end(), sub.begin(), sub.end());
+      std::vector<int32_t> alone = sub;
+      alone.push_back(kDrawPathEnd);
+      parts.AddPath(kDrawNone, kBlueWord, width, 1, {}, alone);
+    }
+    all.push_back(kDrawPathEnd);
+    whole.AddPath(kDrawNone, kBlueWord, width, 1, {}, all);
+    Surface once(70, 55), each(70, 55);
+    ASSERT_TRUE(Render(whole, once));
+    ASSERT_TRUE(Render(parts, each));
+    int inked = 0;
+    for (int y = 0; y < 55; ++y)
+      for (int x = 0; x < 70; ++x) {
+        ASSERT_EQ(once.At(x, y), each.At(x, y)) << x << "," << y;
+        inked += once.At(x, y) != kWhite;
+      }
+    EXPECT_GT(inked, 150);
+  }
+}
+
 TEST_F(PathRender, WidthOfAnInchGivesA180PixelBand) {
   Diagram d;
   d.AddPath(kDrawNone, kRedWord, 46080, 0, {}, Line(20 * P, 150 * P, 80 * P, 150 * P));
