@@ -178,6 +178,46 @@ TEST_F(GdiText, RepeatedTextAnswersAsTheFirstTime) {
   }
 }
 
+// Fonts that differ only in name, weight or slant, asked for one after another in every
+// order, measure as each does when asked for first.
+TEST_F(GdiText, EachFontFindsItsOwnFace) {
+  struct Case {
+    const char16_t* name;
+    int weight;
+    bool italic;
+  } const cases[] = {
+      {u"DejaVu Sans", FW_NORMAL, false}, {u"DejaVu Sans", FW_BOLD, false},
+      {u"DejaVu Sans", FW_NORMAL, true},  {u"Times New Roman", FW_NORMAL, false},
+      {u"Courier New", FW_NORMAL, false},
+  };
+  ImageDC image(10, 10);
+  auto extent = [&](const Case& c) {
+    LOGFONTW lf{};
+    lf.lfHeight = -24;
+    lf.lfWeight = c.weight;
+    lf.lfItalic = c.italic;
+    std::memcpy(lf.lfFaceName, c.name, sizeof(char16_t) * (std::char_traits<char16_t>::length(c.name) + 1));
+    HFONT font = CreateFontIndirectW(&lf);
+    SelectObject(image.dc(), font);
+    const SIZE s = Extent(image.dc(), u"Wide glyphs WWW mmm iii");
+    SelectObject(image.dc(), GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    return s.cx;
+  };
+  std::vector<LONG> alone;
+  for (const Case& c : cases) {
+    ASSERT_EQ(AddFontResourceExA(TestDataPath("DejaVuSans.ttf").c_str(), FR_PRIVATE, nullptr), 1);
+    alone.push_back(extent(c));
+  }
+  EXPECT_NE(alone[0], alone[1]) << "bold is wider";
+  EXPECT_NE(alone[0], alone[4]) << "a fixed-pitch face measures otherwise";
+  for (size_t first = 0; first < std::size(cases); ++first)
+    for (size_t then = 0; then < std::size(cases); ++then) {
+      extent(cases[first]);
+      EXPECT_EQ(extent(cases[then]), alone[then]) << first << " then " << then;
+    }
+}
+
 TEST_F(GdiText, OpaqueBackgroundFillsTheCell) {
   ImageDC image(200, 60);
   HFONT font = Font(-20);
