@@ -4,19 +4,31 @@
 
 namespace {
 thread_local std::string g_error;
+
+void* Open(const std::string& name) {
+  void* lib = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!lib) {
+    const char* why = dlerror();
+    g_error = why ? why : "cannot load " + name;
+  }
+  return lib;
 }
+}  // namespace
 
 PlatLibrary PlatLoadLibrary(const std::string& path) {
   if (path.empty() || path[0] != '/') {
     g_error = "not an absolute path: " + path;
     return nullptr;
   }
-  void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!lib) {
-    const char* why = dlerror();
-    g_error = why ? why : "cannot load " + path;
+  return Open(path);
+}
+
+PlatLibrary PlatLoadSystemLibrary(const std::string& soname) {
+  if (soname.empty() || soname.find('/') != std::string::npos) {
+    g_error = "not a library name: " + soname;
+    return nullptr;
   }
-  return lib;
+  return Open(soname);
 }
 
 void* PlatGetProc(PlatLibrary lib, const char* name) {

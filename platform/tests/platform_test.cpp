@@ -123,4 +123,30 @@ TEST(DynLib, RefusesRelativePathsAndReportsMissingEntryPoints) {
   PlatFreeLibrary(lib);
 }
 
+TEST(DynLib, SystemLibrariesLoadByTheirNameAlone) {
+  struct Case {
+    const char* name;
+    bool loads;
+  };
+  const Case cases[] = {{"libm.so.6", true},
+                        {"/lib/x86_64-linux-gnu/libm.so.6", false},
+                        {"../libm.so.6", false},
+                        {"", false},
+                        {"libno-such-korvane-library.so.9", false}};
+  for (const Case& c : cases) {
+    PlatLibrary lib = PlatLoadSystemLibrary(c.name);
+    EXPECT_EQ(lib != nullptr, c.loads) << c.name;
+    if (!lib) {
+      EXPECT_FALSE(PlatLibraryError().empty()) << c.name;
+      continue;
+    }
+    double (*cosine)(double) = nullptr;
+    EXPECT_TRUE(PlatGetProc(lib, "cos", cosine));
+    EXPECT_DOUBLE_EQ(cosine(0.0), 1.0);
+    int (*missing)() = nullptr;
+    EXPECT_FALSE(PlatGetProc(lib, "no_such_entry_point", missing));
+    PlatFreeLibrary(lib);
+  }
+}
+
 }  // namespace
