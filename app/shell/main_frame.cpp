@@ -26,6 +26,7 @@
 #include "views/frame/tool_bar.h"
 #include "views/frame/wren_split.h"
 #include "uikit/app/wx_text.h"
+#include "uikit/dialog/flash_message.h"
 #include "uikit/print/printing.h"
 
 namespace {
@@ -36,6 +37,8 @@ constexpr int kLastCommand = CaaWxId(kCaaLastCommandId);
 constexpr int32_t kCmdCommunicate = 33106;
 constexpr int32_t kCmdFullScreen = 33100;
 constexpr int32_t kCmdPictureSize = 33101;
+constexpr int32_t kCmdFirmwareHint = 33109;
+constexpr uint32_t kFirmwareHintTextId = 63019;  // "Please select 'Choose micro:bit' and ..."
 
 // Menus carry shifted ids; the bars send the command ids themselves.
 int32_t CommandOf(int wxId) {
@@ -362,6 +365,10 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
     OnCommunicate();
     return;
   }
+  if (command == kCmdFirmwareHint) {
+    ShowFlash(CaaMessageText(kFirmwareHintTextId));
+    return;
+  }
   if (command == kCmdFullScreen || command == kCmdPictureSize) {
     if (command == kCmdFullScreen) FillScreen();
     else TogglePictureSize();
@@ -380,6 +387,10 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
     return;
   }
   if (!command || !m_app.OnCommand(command)) event.Skip();
+}
+
+void CMainFrame::ShowFlash(const wxString& text) {
+  CaadFlash::ShowMessage(text);
 }
 
 void CMainFrame::FillScreen() {

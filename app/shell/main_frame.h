@@ -47,6 +47,8 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   void FitSplitter(CWrenDoc& doc);
   // The lower row's window size, 3 pixels less on each side in the directions asked.
   void GetLinesPaneSize(SIZE& size, bool insetX, bool insetY) const;
+  // A short message in a window that closes itself after three seconds.
+  void ShowFlash(const wxString& text);
   void ShowRecentFiles(const CWrenRecentFiles& recent);
   int GetBarSizeOption() const { return m_barSize; }
 
