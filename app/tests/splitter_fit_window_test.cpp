@@ -22,9 +22,6 @@ using namespace korvane::testing;
 
 namespace {
 
-CWrenApp& App() { return *CWrenApp::Get(); }
-CMainFrame& Frame() { return *App().GetMainFrame(); }
-CWrenDoc& Doc() { return App().GetDoc(); }
 CWrenSplit& Split() { return *Frame().GetSplit(); }
 int UpperRow() { return Split().GetWindow1()->GetSize().y; }
 int LowerRow() { return Split().GetWindow2()->GetSize().y; }

@@ -25,7 +25,7 @@ const wxColour kTitleBlue(0x2b, 0x5f, 0xb0);
 
 TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
   ASSERT_NO_FATAL_FAILURE(BringUpMainWindow());
-  CMainFrame& frame = *CWrenApp::Get()->GetMainFrame();
+  CMainFrame& frame = Frame();
   // A main window inside the screen, where a window manager lets another window stand on it.
   const wxRect original = frame.GetRect();
   const wxRect inside(60, 50, 960, 720);
@@ -114,7 +114,7 @@ int LowestRow(const wxImage& shot, const wxRect& area, const wxColour& colour) {
 // main window's shape: no panel and no frame line runs through them.
 TEST(StartPage, HomeAndHelpStandBelowTheWelcomePanel) {
   ASSERT_NO_FATAL_FAILURE(BringUpMainWindow());
-  CMainFrame& frame = *CWrenApp::Get()->GetMainFrame();
+  CMainFrame& frame = Frame();
   const wxRect original = frame.GetRect();
   struct Case {
     const char* name;
