@@ -269,8 +269,9 @@ double LayoutWidth(PangoLayout* layout) {
 
 // Measured widths of texts, by everything the measure depends on: the face, the size and
 // the text transform (and the font's other flags, to be safe). Fitting text tries many
-// widths of the same strings and characters, at every repaint.
-std::string ExtentKey(const TextSetup& t, const std::string& utf8) {
+// widths of the same strings and characters, at every repaint. The key is made in one
+// buffer kept for the next, valid until then; the maps copy it only to keep it.
+const std::string& ExtentKey(const TextSetup& t, const std::string& utf8) {
   struct Fields {
     const FaceInfo* face;
     double em, y_scale, extent_factor, xx, yx, xy, yy;
@@ -284,7 +285,8 @@ std::string ExtentKey(const TextSetup& t, const std::string& utf8) {
   f.weight = t.font.lfWeight;
   f.italic = t.font.lfItalic, f.underline = t.font.lfUnderline;
   f.strike_out = t.font.lfStrikeOut, f.quality = t.font.lfQuality;
-  std::string key(reinterpret_cast<const char*>(&f), sizeof f);
+  static std::string& key = *new std::string;
+  key.assign(reinterpret_cast<const char*>(&f), sizeof f);
   key += utf8;
   return key;
 }
@@ -337,16 +339,13 @@ void ForgetLayouts() {
 // Whether the layout was last brought up to this matrix and these font options; it is
 // brought up to them when not.
 bool LaidOutFor(CachedLayout& cached, cairo_t* cr, const cairo_matrix_t& matrix) {
-  cairo_font_options_t* options = cairo_font_options_create();
+  static cairo_font_options_t* const options = cairo_font_options_create();  // read into each time
   cairo_surface_get_font_options(cairo_get_target(cr), options);
   const bool same = std::memcmp(&cached.matrix, &matrix, sizeof matrix) == 0 &&
                     cached.options && cairo_font_options_equal(cached.options, options);
-  if (same) {
-    cairo_font_options_destroy(options);
-    return true;
-  }
+  if (same) return true;
   cairo_font_options_destroy(cached.options);
-  cached.options = options;
+  cached.options = cairo_font_options_copy(options);
   cached.matrix = matrix;
   return false;
 }
@@ -359,13 +358,16 @@ PangoLayout* LayoutFor(cairo_t* cr, const TextSetup& t, const std::string& utf8)
   cairo_get_matrix(cr, &placed);
   unplaced = placed;
   unplaced.x0 = unplaced.y0 = 0;
-  cairo_set_matrix(cr, &unplaced);
-  std::string key = ExtentKey(t, utf8);
+  const std::string& key = ExtentKey(t, utf8);
   const auto found = Layouts().find(key);
+  // Laid out for this already: the context need not be touched.
+  if (found != Layouts().end() && LaidOutFor(found->second, cr, unplaced))
+    return PANGO_LAYOUT(g_object_ref(found->second.layout));
+  cairo_set_matrix(cr, &unplaced);
   PangoLayout* layout;
   if (found != Layouts().end()) {
     CachedLayout& cached = found->second;
-    if (!LaidOutFor(cached, cr, unplaced)) pango_cairo_update_layout(cr, cached.layout);
+    pango_cairo_update_layout(cr, cached.layout);
     layout = PANGO_LAYOUT(g_object_ref(cached.layout));
   } else {
     layout = MakeLayout(cr, t, utf8);
@@ -373,7 +375,7 @@ PangoLayout* LayoutFor(cairo_t* cr, const TextSetup& t, const std::string& utf8)
     CachedLayout cached;
     cached.layout = PANGO_LAYOUT(g_object_ref(layout));
     LaidOutFor(cached, cr, unplaced);
-    Layouts().emplace(std::move(key), cached);
+    Layouts().emplace(key, cached);
   }
   cairo_set_matrix(cr, &placed);
   return layout;
