@@ -409,7 +409,12 @@ COLORREF SetPixel(HDC handle, int x, int y, COLORREF colour) {
   GdiToDeviceRounded(dc, x, y, &dx, &dy);
   COLORREF c = GdiResolveColour(dc, colour);
   if (!GdiBeginDraw(dc)) return COLORREF(CLR_INVALID);
-  cairo_rectangle(dc->cr, dx, dy, 1, 1);
+  // A dot stays as large as a pixel of the surface it ends up on.
+  double right = dx + 1, bottom = dy + 1;
+  const double least = GdiSurfacePixel(dc);
+  GdiWidenSpan(&dx, &right, least);
+  GdiWidenSpan(&dy, &bottom, least);
+  cairo_rectangle(dc->cr, dx, dy, right - dx, bottom - dy);
   GdiSetSourceColour(dc->cr, c);
   cairo_fill(dc->cr);
   GdiEndDraw(dc);

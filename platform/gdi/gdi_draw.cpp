@@ -34,33 +34,6 @@ double DevicePenWidth(GdiDC* dc, GdiPen* pen) {
   return w < 1 ? 1 : w;
 }
 
-// One pixel of the surface finally drawn on, in device pixels. A print preview draws the
-// printer's page at the printer's resolution into a bitmap a fifteenth of its size, where a
-// line of one printer pixel falls between the bitmap's pixel centres and is lost. Paper, PDF
-// and recordings have no pixels of their own: there one device pixel is the hairline.
-double SurfacePixel(GdiDC* dc) {
-  cairo_surface_t* target = cairo_get_target(dc->cr);
-  switch (cairo_surface_get_type(target)) {
-    case CAIRO_SURFACE_TYPE_PDF:
-    case CAIRO_SURFACE_TYPE_PS:
-    case CAIRO_SURFACE_TYPE_SVG:
-    case CAIRO_SURFACE_TYPE_SCRIPT:
-    case CAIRO_SURFACE_TYPE_RECORDING:
-    case CAIRO_SURFACE_TYPE_XML:
-    case CAIRO_SURFACE_TYPE_TEE:
-    case CAIRO_SURFACE_TYPE_WIN32_PRINTING:
-      return 1;
-    default:
-      break;
-  }
-  double sx = 1, sy = 1;
-  cairo_surface_get_device_scale(target, &sx, &sy);
-  const cairo_matrix_t& m = dc->base;
-  const double across = std::hypot(m.xx, m.yx) * sx, down = std::hypot(m.xy, m.yy) * sy;
-  const double smaller = std::min(across, down);
-  return smaller > 0 && smaller < 1 ? 1 / smaller : 1;
-}
-
 double InsideFrameInset(GdiDC* dc) {
   GdiPen* pen = CurrentPen(dc);
   if (!pen || (pen->style & PS_STYLE_MASK) != PS_INSIDEFRAME) return 0;
@@ -111,6 +84,40 @@ void EllipseFigure(GdiPath* f, double l, double t, double r, double b) {
 }
 
 }  // namespace
+
+// A print preview draws the printer's page at the printer's resolution into a bitmap a
+// fifteenth of its size, where a line of one printer pixel falls between the bitmap's pixel
+// centres and is lost. Paper, PDF and recordings have no pixels of their own: there one
+// device pixel is the hairline.
+double GdiSurfacePixel(GdiDC* dc) {
+  cairo_surface_t* target = cairo_get_target(dc->cr);
+  switch (cairo_surface_get_type(target)) {
+    case CAIRO_SURFACE_TYPE_PDF:
+    case CAIRO_SURFACE_TYPE_PS:
+    case CAIRO_SURFACE_TYPE_SVG:
+    case CAIRO_SURFACE_TYPE_SCRIPT:
+    case CAIRO_SURFACE_TYPE_RECORDING:
+    case CAIRO_SURFACE_TYPE_XML:
+    case CAIRO_SURFACE_TYPE_TEE:
+    case CAIRO_SURFACE_TYPE_WIN32_PRINTING:
+      return 1;
+    default:
+      break;
+  }
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(target, &sx, &sy);
+  const cairo_matrix_t& m = dc->base;
+  const double across = std::hypot(m.xx, m.yx) * sx, down = std::hypot(m.xy, m.yy) * sy;
+  const double smaller = std::min(across, down);
+  return smaller > 0 && smaller < 1 ? 1 / smaller : 1;
+}
+
+void GdiWidenSpan(double* from, double* to, double least) {
+  if (*to - *from >= least) return;
+  const double middle = (*from + *to) / 2;
+  *from = middle - least / 2;
+  *to = middle + least / 2;
+}
 
 bool GdiBeginDraw(GdiDC* dc) {
   if (!dc->cr) return false;
@@ -232,7 +239,7 @@ void GdiStrokePath(GdiDC* dc, const GdiPath& path) {
   const double nominal = DevicePenWidth(dc, pen);
   const bool thin = nominal <= 1.0;
   // No line is narrower than a pixel of the surface; its dashes grow with it.
-  const double width = std::max(nominal, SurfacePixel(dc));
+  const double width = std::max(nominal, GdiSurfacePixel(dc));
   const double widened = width / nominal;
   cairo_new_path(cr);
   // Pens are centred on pixel centres: a thin line covers exactly one pixel row.
@@ -433,7 +440,7 @@ BOOL PolyPolyline(HDC h, const POINT* p, const DWORD* counts, DWORD polylines) {
   if (dc->in_path || PenIsNull(dc) || !dc->cr) return Emit(dc, all, false, true);
   GdiPen* pen = CurrentPen(dc);
   // Mitres reach out at most five widths (cairo's limit of ten half widths), caps less.
-  const double reach = std::max(DevicePenWidth(dc, pen), SurfacePixel(dc)) * 5 + 2;
+  const double reach = std::max(DevicePenWidth(dc, pen), GdiSurfacePixel(dc)) * 5 + 2;
   const bool solid = (pen->style & PS_STYLE_MASK) == PS_SOLID;
   // cairo cuts an outline that leaves the visible area to it, which can move a pixel at
   // the edge: a polyline that comes near the edge is stroked alone.
@@ -634,12 +641,25 @@ BOOL RoundRect(HDC h, int left, int top, int right, int bottom, int width, int h
   return Emit(dc, f, true, true);
 }
 
+// A rectangle in device pixels, never narrower or shorter than a pixel of the surface.
 static bool DeviceRect(GdiDC* dc, const RECT* rect, double* l, double* t, double* r, double* b) {
   Point(dc, rect->left, rect->top, l, t);
   Point(dc, rect->right, rect->bottom, r, b);
   if (*l > *r) std::swap(*l, *r);
   if (*t > *b) std::swap(*t, *b);
-  return *r > *l && *b > *t;
+  if (!(*r > *l && *b > *t)) return false;
+  const double least = GdiSurfacePixel(dc);
+  GdiWidenSpan(l, r, least);
+  GdiWidenSpan(t, b, least);
+  return true;
+}
+
+static void RectFigure(GdiPath* f, double l, double t, double r, double b) {
+  f->MoveTo(l, t);
+  f->LineTo(r, t);
+  f->LineTo(r, b);
+  f->LineTo(l, b);
+  f->Close();
 }
 
 int FillRect(HDC h, const RECT* rect, HBRUSH handle) {
@@ -650,11 +670,7 @@ int FillRect(HDC h, const RECT* rect, HBRUSH handle) {
   if (!DeviceRect(dc, rect, &l, &t, &r, &b)) return 1;
   if (!GdiBeginDraw(dc)) return 0;
   GdiPath f;
-  f.MoveTo(l, t);
-  f.LineTo(r, t);
-  f.LineTo(r, b);
-  f.LineTo(l, b);
-  f.Close();
+  RectFigure(&f, l, t, r, b);
   GdiFillPath(dc, f, WINDING, brush);
   GdiEndDraw(dc);
   return 1;
@@ -667,17 +683,11 @@ int FrameRect(HDC h, const RECT* rect, HBRUSH handle) {
   double l, t, r, b;
   if (!DeviceRect(dc, rect, &l, &t, &r, &b)) return 1;
   if (!GdiBeginDraw(dc)) return 0;
+  // Each edge is a pixel of the surface; a frame too small for a hole is filled whole.
+  const double edge = GdiSurfacePixel(dc);
   GdiPath f;
-  f.MoveTo(l, t);
-  f.LineTo(r, t);
-  f.LineTo(r, b);
-  f.LineTo(l, b);
-  f.Close();
-  f.MoveTo(l + 1, t + 1);
-  f.LineTo(l + 1, b - 1);
-  f.LineTo(r - 1, b - 1);
-  f.LineTo(r - 1, t + 1);
-  f.Close();
+  RectFigure(&f, l, t, r, b);
+  if (r - l > 2 * edge && b - t > 2 * edge) RectFigure(&f, l + edge, t + edge, r - edge, b - edge);
   GdiFillPath(dc, f, ALTERNATE, brush);
   GdiEndDraw(dc);
   return 1;

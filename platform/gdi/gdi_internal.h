@@ -169,6 +169,10 @@ bool GdiSetBrushSource(GdiDC* dc, GdiBrush* brush);  // false for a null brush
 void GdiFillPath(GdiDC* dc, const GdiPath& path, int fill_mode, GdiBrush* brush);
 void GdiStrokePath(GdiDC* dc, const GdiPath& path);
 void GdiAppendToCairo(cairo_t* cr, const GdiPath& path, double offset);
+// One pixel of the surface finally drawn on, in device pixels (1 on the screen and on paper).
+double GdiSurfacePixel(GdiDC* dc);
+// Widens a span of device pixels narrower than `least` to `least`, about its middle.
+void GdiWidenSpan(double* from, double* to, double least);
 
 // Pixel access of image-backed DCs, device coordinates, 0x00RRGGBB words.
 struct GdiPixels {
