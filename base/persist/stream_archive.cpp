@@ -89,6 +89,22 @@ size_t CxxStreamArchive::Take(char* p, size_t size) {
 
 size_t CxxStreamArchive::TryRead(void* p, size_t size, size_t count) {
   if (!m_in || size == 0) return 0;
+  // Most values are a few bytes the block already holds.
+  const size_t bytes = size * count;
+  if (bytes <= m_end - m_next) {
+    const char* from = m_block.data() + m_next;
+    // Copies of a known size are a move or two, where the general one is a call.
+    switch (bytes) {
+      case 1: std::memcpy(p, from, 1); break;
+      case 2: std::memcpy(p, from, 2); break;
+      case 4: std::memcpy(p, from, 4); break;
+      case 8: std::memcpy(p, from, 8); break;
+      default: std::memcpy(p, from, bytes); break;
+    }
+    m_next += bytes;
+    if (m_left != kUnknownSize) m_left -= std::min<uint64_t>(m_left, bytes);
+    return count;
+  }
   size_t got = 0;
   try {
     got = Take(static_cast<char*>(p), size * count);

@@ -96,7 +96,10 @@ void CsdDevice::InitDefaults(const CsoCreateInfo& info) {
   CsoEntity::Initialise(info);
   static constexpr int32_t kOrder[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 18,
                                        10, 11, 12, 13, 14, 15, 16, 17, 19, 20};
-  for (int32_t n : kOrder) ChangePhrase(n, nullptr);
+  // A fresh device's phrases are empty already; clearing them again only tells the modules
+  // and the devices sharing a pin phrase, which a copy's own state overrides at once.
+  if (!info.copy)
+    for (int32_t n : kOrder) ChangePhrase(n, nullptr);
   if (GetOwner()) {
     m_delayLength = CsoSystem().GetDefaultOnDelay(GetOwner());
     SetDecimalPlaces(CsoSystem().GetDefaultDecimalPlaces(GetOwner()));

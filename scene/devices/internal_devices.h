@@ -28,6 +28,7 @@ T* CsdCloneInto(const T& source, CscSystem* owner, int32_t unregistered, Assign 
     info.objectType = source.GetObjectType();
     info.kind = source.GetKind();
     info.sceneFlag = sceneFlag;
+    info.copy = true;
     copy->Initialise(info);
     assign(*copy, source);
     return copy;

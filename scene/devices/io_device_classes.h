@@ -34,6 +34,7 @@ T* CsdCloneDevice(const T& source, CscSystem* owner, int32_t unregistered) {
     info.unregistered = unregistered;
     info.objectType = source.GetObjectType();
     info.kind = source.GetKind();
+    info.copy = true;
     copy->Initialise(info);
     copy->CopyFrom(source);
     return copy;

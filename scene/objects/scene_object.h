@@ -74,6 +74,8 @@ struct CsoCreateInfo {
   int32_t kind = 0;
   int32_t variant = 0;
   int32_t sceneFlag = 0;
+  // A clone's: the source's state is copied over the defaults at once.
+  bool copy = false;
 };
 
 // Visits one content item (a module's sentence); 0 stops the walk.

@@ -175,7 +175,8 @@ class CcdEntity final : public CcdRoot {
  private:
   // The lists of a file of the given schema, in file order.
   void SerializeLists(CxxArchive& archive, uint32_t schema);
-  void ReadList(CxxArchive& archive, int32_t list);
+  // `held` is the object list's objects, read with the first list and kept for the rest.
+  void ReadList(CxxArchive& archive, int32_t list, std::unordered_set<const CsoObject*>& held);
   void ConnectViewUpdate();
   void ForEachInRunOrder(void (CsoObject::*hook)());
   class TypeIndexes;

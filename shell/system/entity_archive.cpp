@@ -27,14 +27,14 @@ bool MadeSince(const CxxArchive& archive, uint32_t before, const CxObject* objec
 
 }  // namespace
 
-void CcdEntity::ReadList(CxxArchive& archive, int32_t list) {
+void CcdEntity::ReadList(CxxArchive& archive, int32_t list,
+                         std::unordered_set<const CsoObject*>& held) {
   const uint32_t count = CxxReadContainerCount(archive);
   CsoObjectArray& objects = m_lists[kObjects];
-  if (list == kObjects) objects.Empty();
-  // The objects of the object list, to look each record up at once.
-  std::unordered_set<const CsoObject*> held;
-  held.reserve(static_cast<size_t>(objects.GetSize()));
-  for (int32_t i = 0; i < objects.GetSize(); ++i) held.insert(objects.GetAt(i));
+  if (list == kObjects) {
+    objects.Empty();
+    held.clear();
+  }
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t before = archive.GetLoadCount();
     CsoObject* object = nullptr;
@@ -71,15 +71,17 @@ void CcdEntity::ReadList(CxxArchive& archive, int32_t list) {
 }
 
 void CcdEntity::SerializeLists(CxxArchive& archive, uint32_t schema) {
-  for (int32_t list = kObjects; list <= kTunes; ++list) ReadList(archive, list);
-  ReadList(archive, kModules);
-  if (schema >= 109) ReadList(archive, kBuggies);
-  if (schema >= 110) ReadList(archive, kGates);
-  if (schema >= 115) ReadList(archive, kOutPorts);
-  if (schema >= 116) ReadList(archive, kInPorts);
-  if (schema >= 115) ReadList(archive, kResults);
-  if (schema >= 127) ReadList(archive, kSetters);
-  if (schema >= 111) ReadList(archive, kRunOrder);
+  // The objects of the object list, to look each later record up at once.
+  std::unordered_set<const CsoObject*> held;
+  for (int32_t list = kObjects; list <= kTunes; ++list) ReadList(archive, list, held);
+  ReadList(archive, kModules, held);
+  if (schema >= 109) ReadList(archive, kBuggies, held);
+  if (schema >= 110) ReadList(archive, kGates, held);
+  if (schema >= 115) ReadList(archive, kOutPorts, held);
+  if (schema >= 116) ReadList(archive, kInPorts, held);
+  if (schema >= 115) ReadList(archive, kResults, held);
+  if (schema >= 127) ReadList(archive, kSetters, held);
+  if (schema >= 111) ReadList(archive, kRunOrder, held);
   m_pinsAutomatic = 1;
   if (schema >= 138) {
     uint8_t flag = 1;
