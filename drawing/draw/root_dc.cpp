@@ -533,9 +533,7 @@ void CdwRootDC::DrawTab(const RECT& r, COLORREF fill, COLORREF outline, bool wid
   cairo_close_path(cr);
   CairoColour(cr, fill);
   cairo_fill_preserve(cr);
-  double w = 1, h = 1;
-  cairo_device_to_user_distance(cr, &w, &h);
-  cairo_set_line_width(cr, std::fabs(w));
+  cairo_set_line_width(cr, GdiCairoHairline(dc));
   CairoColour(cr, outline);
   cairo_stroke(cr);
   GdiEndCairo(dc);
@@ -597,13 +595,8 @@ void CdwRootDC::DrawSmoothLine(POINT from, POINT to, COLORREF colour, double wid
   cairo_t* cr = GdiBeginCairo(dc);
   if (cr) {
     CairoColour(cr, colour);
-    double w = width, h = width;
-    if (width <= 1.0) {
-      // One device pixel wide, as a pixel-unit pen is.
-      w = h = 1;
-      cairo_device_to_user_distance(cr, &w, &h);
-      w = std::fabs(w);
-    }
+    // As thin as a pixel-unit pen.
+    const double w = width <= 1.0 ? GdiCairoHairline(dc) : width;
     cairo_set_line_width(cr, w);
     if (dash == 1) {
       const double d[2] = {3 * w, 3 * w};

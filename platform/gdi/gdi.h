@@ -43,6 +43,9 @@ COLORREF GdiGetDevicePixel(HDC dc, int x, int y);
 // GdiEndCairo; NULL when the DC has no context.
 cairo_t* GdiBeginCairo(HDC dc);
 void GdiEndCairo(HDC dc);
+// Inside GdiBeginCairo: the width, in its user units, of a line as thin as a thin pen's, one
+// pixel of the surface drawn on; on paper, PDF and recordings one device pixel of the DC.
+double GdiCairoHairline(HDC dc);
 // The resolution GetDC(NULL) reports (96 unless changed).
 void GdiSetScreenDpi(int dpi);
 

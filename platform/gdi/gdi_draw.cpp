@@ -89,8 +89,7 @@ void EllipseFigure(GdiPath* f, double l, double t, double r, double b) {
 // fifteenth of its size, where a line of one printer pixel falls between the bitmap's pixel
 // centres and is lost. Paper, PDF and recordings have no pixels of their own: there one
 // device pixel is the hairline.
-double GdiSurfacePixel(GdiDC* dc) {
-  cairo_surface_t* target = cairo_get_target(dc->cr);
+static bool HasNoPixels(cairo_surface_t* target) {
   switch (cairo_surface_get_type(target)) {
     case CAIRO_SURFACE_TYPE_PDF:
     case CAIRO_SURFACE_TYPE_PS:
@@ -100,10 +99,15 @@ double GdiSurfacePixel(GdiDC* dc) {
     case CAIRO_SURFACE_TYPE_XML:
     case CAIRO_SURFACE_TYPE_TEE:
     case CAIRO_SURFACE_TYPE_WIN32_PRINTING:
-      return 1;
+      return true;
     default:
-      break;
+      return false;
   }
+}
+
+double GdiSurfacePixel(GdiDC* dc) {
+  cairo_surface_t* target = cairo_get_target(dc->cr);
+  if (HasNoPixels(target)) return 1;
   double sx = 1, sy = 1;
   cairo_surface_get_device_scale(target, &sx, &sy);
   const cairo_matrix_t& m = dc->base;
@@ -319,6 +323,21 @@ cairo_t* GdiBeginCairo(HDC handle) {
   cairo_transform(dc->cr, &m);
   cairo_set_antialias(dc->cr, CAIRO_ANTIALIAS_DEFAULT);
   return dc->cr;
+}
+
+double GdiCairoHairline(HDC handle) {
+  GdiDC* dc = GdiCheckDC(handle);
+  if (!dc || !dc->cr) return 1;
+  double w = 1, h = 0;
+  if (HasNoPixels(cairo_get_target(dc->cr))) {
+    // A printer's context is in points: one of its units would be 17 printer pixels.
+    cairo_matrix_t m = GdiLogicalToDevice(dc);
+    if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return 1;
+    cairo_matrix_transform_distance(&m, &w, &h);
+  } else {
+    cairo_device_to_user_distance(dc->cr, &w, &h);
+  }
+  return std::hypot(w, h);
 }
 
 void GdiEndCairo(HDC handle) {
