@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "base/files/font_spec.h"
+#include "base/routines/scaled_numbers.h"
 #include "drawing/draw/scene_drawer.h"
 #include "drawing/visuals/device_visuals.h"
 #include "platform/gdi/gdi.h"
@@ -169,7 +170,7 @@ void CdwRoot::LayoutLoggerGraph(CsvRootVisual& v, CdwLoggerGraph& g) {
   const CxxFontSpec fallback;
   const CxxFontSpec& scene = spec ? *spec : fallback;
   g.font = scene.Font;
-  int32_t height = static_cast<int32_t>((int64_t(scene.Size) * 96 + 360) / 720);
+  int32_t height = MulDiv(scene.Size, 96, 720);
   for (;;) {
     g.font.lfHeight = -height;
     g.font.lfWidth = 0;

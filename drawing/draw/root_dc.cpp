@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/files/font_spec.h"
+#include "base/routines/scaled_numbers.h"
 #include "drawing/draw/draw_services.h"
 #include "platform/gdi/gdi.h"
 
@@ -112,7 +113,7 @@ CxxFontSpec CdwRootDC::MakeScaledFontSpec(CscSystem* system) const {
   const CxxFontSpec* source = CdwScene().GetSceneFont(system);
   CxxFontSpec spec = source ? *source : CxxFontSpec();
   spec.Size = static_cast<int32_t>(spec.Size * m_zoom);
-  spec.Font.lfHeight = -static_cast<int32_t>((int64_t(spec.Size) * 96 + 360) / 720);
+  spec.Font.lfHeight = -MulDiv(spec.Size, 96, 720);
   spec.Font.lfWidth = 0;
   return spec;
 }

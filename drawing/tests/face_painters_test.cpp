@@ -244,6 +244,30 @@ TEST_F(Painters, FittedFontMeasuresDigitsAsNinesAndAtLeastTheMinimumCount) {
   dc.EndDraw();
 }
 
+TEST_F(Painters, TheSceneFontAtAZoomIsItsSizeInWholePixelsAt96Dpi) {
+  struct Case {
+    int32_t tenths;
+    double zoom;
+    int32_t height;
+  };
+  const Case cases[] = {
+      {80, 1.0, -11},   // 10.67 pixels
+      {75, 1.0, -10},   // exactly 10
+      {71, 1.0, -9},    // 9.47
+      {52, 1.0, -7},    // 6.93
+      {80, 1.5, -16},   // 12 points
+      {80, 0.5, -5},    // 4 points: 5.33
+      {100, 0.25, -3},  // 2.5 points: 3.33
+  };
+  for (const Case& c : cases) {
+    UseTestFace(font.font, c.tenths);
+    CdwRootDC dc;
+    dc.SetZoom(c.zoom);
+    EXPECT_EQ(dc.MakeScaledFontSpec(&scene).Font.lfHeight, c.height)
+        << c.tenths << " tenths at zoom " << c.zoom;
+  }
+}
+
 TEST_F(Painters, LinkArrowheadsFillOnTheCanvas) {
   Canvas canvas(160, 60);
   CdwRoot drawer;

@@ -173,7 +173,7 @@ TEST_F(LoggerGraph, LabelFontShrinksUntilTheLabelsFit) {
     v->SetRect(c.rect);
     CdwLoggerGraph g;
     drawer.LayoutLoggerGraph(*v, g);
-    const int32_t full = (80 * 96 + 360) / 720;
+    const int32_t full = 11;  // 8 points at 96 dpi
     if (c.shrinks) {
       EXPECT_LT(-g.font.lfHeight, full) << c.rect.right;
       EXPECT_GE(-g.font.lfHeight, 1) << c.rect.right;
