@@ -4,6 +4,21 @@
 #include <cstring>
 #include <exception>
 
+namespace {
+
+// Copies of a known size are a move or two, where the general one is a call.
+void CopyBytes(char* to, const char* from, size_t n) {
+  switch (n) {
+    case 1: std::memcpy(to, from, 1); break;
+    case 2: std::memcpy(to, from, 2); break;
+    case 4: std::memcpy(to, from, 4); break;
+    case 8: std::memcpy(to, from, 8); break;
+    default: std::memcpy(to, from, n); break;
+  }
+}
+
+}  // namespace
+
 CxxStreamArchive::CxxStreamArchive(std::istream& in) : m_in(&in) {
   SetStoring(false);
   std::istream::pos_type here = in.tellg();
@@ -18,7 +33,7 @@ CxxStreamArchive::CxxStreamArchive(std::istream& in) : m_in(&in) {
 
 CxxStreamArchive::CxxStreamArchive(std::ostream& out) : m_out(&out) {
   SetStoring(true);
-  m_block.reserve(kWriteBlock);
+  m_block.resize(kWriteBlock);
 }
 
 CxxStreamArchive::~CxxStreamArchive() {
@@ -30,16 +45,16 @@ CxxStreamArchive::~CxxStreamArchive() {
 }
 
 bool CxxStreamArchive::WriteGathered() {
-  if (m_block.empty()) return static_cast<bool>(*m_out);
-  m_out->write(m_block.data(), static_cast<std::streamsize>(m_block.size()));
-  m_block.clear();
+  if (m_end == 0) return static_cast<bool>(*m_out);
+  m_out->write(m_block.data(), static_cast<std::streamsize>(m_end));
+  m_end = 0;
   return static_cast<bool>(*m_out);
 }
 
 bool CxxStreamArchive::Put(const char* p, size_t size) {
   // A stream already refusing takes nothing more, so the failure shows at once.
   if (!*m_out) return false;
-  if (m_block.size() + size > kWriteBlock) {
+  if (size > kWriteBlock - m_end) {
     if (!WriteGathered()) return false;
     // A value as large as a block goes straight out.
     if (size >= kWriteBlock) {
@@ -47,7 +62,8 @@ bool CxxStreamArchive::Put(const char* p, size_t size) {
       return static_cast<bool>(*m_out);
     }
   }
-  m_block.insert(m_block.end(), p, p + size);
+  CopyBytes(m_block.data() + m_end, p, size);
+  m_end += size;
   return true;
 }
 
@@ -92,15 +108,7 @@ size_t CxxStreamArchive::TryRead(void* p, size_t size, size_t count) {
   // Most values are a few bytes the block already holds.
   const size_t bytes = size * count;
   if (bytes <= m_end - m_next) {
-    const char* from = m_block.data() + m_next;
-    // Copies of a known size are a move or two, where the general one is a call.
-    switch (bytes) {
-      case 1: std::memcpy(p, from, 1); break;
-      case 2: std::memcpy(p, from, 2); break;
-      case 4: std::memcpy(p, from, 4); break;
-      case 8: std::memcpy(p, from, 8); break;
-      default: std::memcpy(p, from, bytes); break;
-    }
+    CopyBytes(static_cast<char*>(p), m_block.data() + m_next, bytes);
     m_next += bytes;
     if (m_left != kUnknownSize) m_left -= std::min<uint64_t>(m_left, bytes);
     return count;

@@ -45,5 +45,7 @@ class CxxStreamArchive final : public CxxArchive {
   std::ostream* m_out = nullptr;
   uint64_t m_left = kUnknownSize;
   std::vector<char> m_block;
-  size_t m_next = 0, m_end = 0;  // the part of the block not yet handed out
+  // Reading: the part of the block not yet handed out. Storing: the first m_end bytes are
+  // gathered.
+  size_t m_next = 0, m_end = 0;
 };
