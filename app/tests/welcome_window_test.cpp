@@ -31,6 +31,8 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
   const wxRect inside(60, 50, 960, 720);
   frame.SetSize(inside);
   ASSERT_TRUE(WaitFor([&] { return frame.GetSize() == inside.GetSize(); }, std::chrono::seconds(10)));
+  // The welcome window takes the main window's place as it opens: once the window manager is done with it.
+  EXPECT_TRUE(WaitUntilSettled(&frame));
   wxString welcomeTitle, chooserTitle, helpPage;
   wxRect welcomeRect, mainRect;
   int titleBlue = 0, pictureArea = 0;
@@ -85,7 +87,8 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
   const bool reachedChooser = WaitFor([&] { return !chooserTitle.empty(); }, std::chrono::seconds(60));
   CaaDialog::SetModalHook({});
   frame.SetSize(original);
-  Pump();
+  WaitFor([&] { return frame.GetSize() == original.GetSize(); }, std::chrono::seconds(10));
+  WaitUntilSettled(&frame);
   EXPECT_EQ(welcomeTitle, "Pelmora Zoket - Welcome");
   EXPECT_EQ(welcomeRect, mainRect) << "welcome " << welcomeRect.x << "," << welcomeRect.y << " "
                                   << welcomeRect.width << "x" << welcomeRect.height << ", main "
@@ -127,6 +130,7 @@ TEST(StartPage, HomeAndHelpStandBelowTheWelcomePanel) {
     SCOPED_TRACE(c.name);
     frame.SetSize(c.main);
     ASSERT_TRUE(WaitFor([&] { return frame.GetSize() == c.main.GetSize(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(WaitUntilSettled(&frame));
     wxImage shot;
     wxRect picture, home, help;
     CaaDialog::SetModalHook([&](CaaDialog& shown) {
@@ -185,6 +189,7 @@ TEST(StartPage, HomeAndHelpStandBelowTheWelcomePanel) {
   }
   frame.SetSize(original);
   WaitFor([&] { return frame.GetSize() == original.GetSize(); }, std::chrono::seconds(10));
+  WaitUntilSettled(&frame);
 }
 
 }  // namespace

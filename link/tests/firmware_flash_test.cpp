@@ -87,7 +87,9 @@ class FirmwareFlash : public ::testing::Test {
         if (m.folder != folder) without.push_back(m);
       WriteTable(without);
       if (!remount) return;
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      // Gone for long enough that the flasher, still finishing its copy (the sync can take a
+      // while on a busy machine), sees the drive go before it comes back.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
       fs::remove(file);
       if (!failText.empty()) std::ofstream(fs::path(Drive(folder)) / "FAIL.TXT") << failText;
       WriteTable(all);

@@ -57,6 +57,20 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
   }
 }
 
+bool WaitUntilSettled(wxWindow* window, std::chrono::milliseconds still,
+                      std::chrono::milliseconds timeout) {
+  wxRect last = window->GetScreenRect();
+  auto since = Clock::now();
+  return WaitFor([&] {
+    const wxRect now = window->GetScreenRect();
+    if (now != last) {
+      last = now;
+      since = Clock::now();
+    }
+    return Clock::now() - since >= still;
+  }, timeout);
+}
+
 void Pump(std::chrono::milliseconds settle) {
   const auto end = Clock::now() + settle;
   do {

@@ -18,6 +18,11 @@ namespace korvane::testing {
 bool WaitFor(const std::function<bool()>& done,
              std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
+// Waits until the window's place and size have stayed as they are for `still` (a window
+// manager may move a window again after it took a new size); true when they did in time.
+bool WaitUntilSettled(wxWindow* window, std::chrono::milliseconds still = std::chrono::milliseconds(400),
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+
 // Handles every pending event, then idles for `settle` so that posted work runs.
 void Pump(std::chrono::milliseconds settle = std::chrono::milliseconds(0));
 
