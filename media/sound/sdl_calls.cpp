@@ -1,7 +1,5 @@
 #include "media/sound/sdl_calls.h"
 
-#include <mutex>
-
 #include "platform/dynlib.h"
 
 namespace {
@@ -25,8 +23,6 @@ CaaSdlCalls* Load() {
 }  // namespace
 
 const CaaSdlCalls* CaaSdl() {
-  static std::once_flag once;
-  static const CaaSdlCalls* calls = nullptr;
-  std::call_once(once, [] { calls = Load(); });
+  static const CaaSdlCalls* const calls = Load();
   return calls;
 }

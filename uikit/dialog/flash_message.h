@@ -25,7 +25,6 @@ class CaadFlash : public CaaDialog {
   // Destroys the window (which deletes the object).
   void CloseOrDelete();
   bool HasTimer() const { return m_timer.IsRunning(); }
-  bool ShowsProgress() const { return m_progress >= 0; }
 
  private:
   CaadFlash() = default;
