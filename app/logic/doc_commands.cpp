@@ -1,10 +1,10 @@
 #include "app/logic/doc_commands.h"
 
-#include "app/create/create_commands.h"
 #include "base/app/global.h"
 #include "base/text/msg.h"
 #include "link/connect/connect_dialog.h"
 #include "link/link.h"
+#include "shell/create/create_commands.h"
 #include "shell/document/document.h"
 #include "shell/document/document_host.h"
 #include "shell/forwarders/app_forwarders.h"

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <wx/utils.h>
 
-#include "app/edit/edit_controller.h"
 #include "app/shell/main_frame.h"
+#include "shell/edit/edit_controller.h"
 #include "shell/system/system.h"
 #include "views/choice/creation_tables.h"
 #include "views/lines/program_lines.h"

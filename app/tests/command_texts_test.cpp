@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/create/create_commands.h"
 #include "app/shell/main_menu.h"
 #include "resources/strings/string_table.h"
+#include "shell/create/create_commands.h"
 #include "views/creation/creation_bars.h"
 #include "views/frame/tool_layout.h"
 

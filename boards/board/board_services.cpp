@@ -1,15 +1,19 @@
 #include "boards/board/board_services.h"
 
 #include "boards/board/board_face.h"
+#include "boards/drivers/board_table.h"
 #include "boards/image/image_transfer.h"
 #include "drawing/draw/scene_drawer.h"
+#include "platform/text_codec.h"
 #include "scene/objects/entity.h"
+#include "shell/forwarders/app_forwarders.h"
 #include "shell/parts/connect.h"
 
 CcdBoardServices::CcdBoardServices(CcdBoardFace& board) : m_board(board) {
   m_oldScene = CsoSetBoardServices(this);
   m_oldConnect = CcdSetConnectFace(this);
   m_oldPainter = CmbSetPainter(&m_painter);
+  m_oldBoards = CmbSetConnectBoards(this);
   CcdInstallImageCompiler();
 }
 
@@ -17,6 +21,38 @@ CcdBoardServices::~CcdBoardServices() {
   CsoSetBoardServices(m_oldScene);
   CcdSetConnectFace(m_oldConnect);
   CmbSetPainter(m_oldPainter);
+  CmbSetConnectBoards(m_oldBoards);
+}
+
+int32_t CcdBoardServices::BoardCount() {
+  return CqtaBoards::Count();
+}
+
+std::u16string CcdBoardServices::BoardNameAt(int32_t index) {
+  return PlatUtf8ToUtf16(CqtaBoards::NameAt(index));
+}
+
+int32_t CcdBoardServices::BoardIdAt(int32_t index) {
+  return CqtaBoards::IdAt(index);
+}
+
+int32_t CcdBoardServices::BoardIndexOf(int32_t boardId) {
+  return CqtaBoards::IndexOf(boardId);
+}
+
+int32_t CcdBoardServices::ChosenBoard() {
+  return m_board.GetBoard();
+}
+
+bool CcdBoardServices::ChooseBoard(int32_t boardId) {
+  if (m_board.GetBoard() == boardId) return false;
+  m_board.SetBoard(boardId);
+  AppRefreshBoardAllDocs();
+  return true;
+}
+
+void CcdBoardServices::ConfigureBoard(CscSystem* system) {
+  m_board.Configure(system);
 }
 
 bool CcdBoardServices::DrawConnectPage(CcdConnect& part, CdwRoot& drawer, bool marks) {

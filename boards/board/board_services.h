@@ -1,18 +1,22 @@
 #pragma once
 // Joins the board object to the layers below it that cannot name it: the scene's devices
-// ask it for their test phrases and send their radio values through it, and the
-// connections part asks it for the board's name, pictures and device places. Made by the
+// ask it for their test phrases and send their radio values through it, the connections
+// part asks it for the board's name, pictures and device places, and the connection dialog
+// for the boards a user can choose and the chosen one. Made by the
 // application with its board object at start-up; installs itself and, when it goes,
 // restores what was installed before.
 #include <cstdint>
 
 #include "boards/faces/diagram_drawer.h"
+#include "link/connect_boards.h"
 #include "scene/services/board_services.h"
 #include "shell/parts/connect_face.h"
 
 class CcdBoardFace;
 
-class CcdBoardServices final : public CsoBoardServices, public CcdConnectFace {
+class CcdBoardServices final : public CsoBoardServices,
+                               public CcdConnectFace,
+                               public CmbConnectBoards {
  public:
   explicit CcdBoardServices(CcdBoardFace& board);
   CcdBoardServices(const CcdBoardServices&) = delete;
@@ -34,10 +38,20 @@ class CcdBoardServices final : public CsoBoardServices, public CcdConnectFace {
                         CcdConnectLayout& layout) override;
   bool DrawConnectPage(CcdConnect& part, CdwRoot& drawer, bool marks) override;
 
+  // The connection dialog.
+  int32_t BoardCount() override;
+  std::u16string BoardNameAt(int32_t index) override;
+  int32_t BoardIdAt(int32_t index) override;
+  int32_t BoardIndexOf(int32_t boardId) override;
+  int32_t ChosenBoard() override;
+  bool ChooseBoard(int32_t boardId) override;
+  void ConfigureBoard(CscSystem* system) override;
+
  private:
   CcdBoardFace& m_board;
   CmbDrawerPainter m_painter;
   CmbDiagramPainter* m_oldPainter = nullptr;
   CsoBoardServices* m_oldScene = nullptr;
   CcdConnectFace* m_oldConnect = nullptr;
+  CmbConnectBoards* m_oldBoards = nullptr;
 };

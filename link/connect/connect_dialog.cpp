@@ -6,14 +6,12 @@
 #include "base/app/ui_services.h"
 #include "base/routines/system_support.h"
 #include "base/text/tstring.h"
-#include "boards/board/board_face.h"
-#include "boards/drivers/board_table.h"
+#include "link/connect_boards.h"
 #include "link/link.h"
 #include "link/router.h"
 #include "link/serial_port.h"
 #include "platform/mmtime.h"
 #include "platform/text_codec.h"
-#include "shell/forwarders/app_forwarders.h"
 #include "shell/system/system.h"
 
 namespace {
@@ -82,8 +80,9 @@ bool SameDevice(const CmbDeviceVItem& a, const CmbDeviceVItem& b) {
          a.instanceId == b.instanceId && a.containerId == b.containerId;
 }
 
-CcdBoardFace* Board() {
-  return dynamic_cast<CcdBoardFace*>(AppGetFace());
+int32_t BoardCount() {
+  CmbConnectBoards* boards = CmbGetConnectBoards();
+  return boards ? boards->BoardCount() : 0;
 }
 
 // "BBC micro:bit [vazup]" is shown as its five letters; any other name whole.
@@ -448,7 +447,7 @@ void CdgMBConnect::Update() {
 void CdgMBConnect::ReadFromControls() {
   int32_t microbit = controls_.microbitSelection, board = boardIndex_;
   if (view_) view_->ReadControls(microbit, board);
-  if (board >= 0 && board < CqtaBoards::Count()) boardIndex_ = board;
+  if (board >= 0 && board < BoardCount()) boardIndex_ = board;
   const int32_t f = FirstSerial();
   if (microbit >= 0 && microbit < KindCount()) {
     if (bluetooth_)
@@ -463,11 +462,10 @@ void CdgMBConnect::ReadFromControls() {
 
 bool CdgMBConnect::OnInitDialog() {
   flashing_ = pairing_ = pairingFinished_ = false;
-  CcdBoardFace* board = Board();
-  boardIndex_ = CqtaBoards::IndexOf(board ? board->GetBoard() : kCcdBoardMicrobit);
+  CmbConnectBoards* boards = CmbGetConnectBoards();
+  boardIndex_ = boards ? boards->BoardIndexOf(boards->ChosenBoard()) : 0;
   controls_.boards.clear();
-  for (int32_t i = 0; i < CqtaBoards::Count(); ++i)
-    controls_.boards.push_back(PlatUtf8ToUtf16(CqtaBoards::NameAt(i)));
+  for (int32_t i = 0; i < BoardCount(); ++i) controls_.boards.push_back(boards->BoardNameAt(i));
   StartTimer(kMbcPollTimer, kMbcPollMs);
   connecting_ = calibrating_ = calibrateCompass_ = false;
 
@@ -478,7 +476,7 @@ bool CdgMBConnect::OnInitDialog() {
   RefreshDevices(false);
 
   CmbLink::Instance().Close();
-  if (board && system_) board->Configure(system_);
+  if (boards && system_) boards->ConfigureBoard(system_);
   Update();
   if (!KindIndexValid()) {
     if (!onChoosePage_) ShowChoosePage();
@@ -519,13 +517,10 @@ void CdgMBConnect::OnChoose() {
     return;
   }
   if (KindIndexValid()) CmbioPort::Instance().SetDevice(current_);
-  const int32_t boardId = CqtaBoards::IdAt(boardIndex_);
-  CcdBoardFace* board = Board();
-  if (board && board->GetBoard() != boardId) {
-    board->SetBoard(boardId);
-    AppRefreshBoardAllDocs();
-    if (system_) board->Configure(system_);
-  }
+  CmbConnectBoards* boards = CmbGetConnectBoards();
+  if (boards && boardIndex_ >= 0 && boardIndex_ < boards->BoardCount() &&
+      boards->ChooseBoard(boards->BoardIdAt(boardIndex_)) && system_)
+    boards->ConfigureBoard(system_);
   if (chooseOnly_) {
     if (view_) view_->EndDialog(IDOK);
     return;

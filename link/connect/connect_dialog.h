@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "boards/image/image_transfer.h"
 #include "link/ble/ble_pairing.h"
 #include "link/device_list.h"
 #include "link/firmware_flash.h"
+#include "link/image/transfer_record.h"
 #include "link/transport.h"
 
 class CscSystem;

@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "app/edit/edit_controller.h"
-#include "app/edit/visual_shell.h"
 #include "drawing/draw/scene_drawer.h"
 #include "platform/folders.h"
+#include "shell/edit/edit_controller.h"
+#include "shell/edit/visual_shell.h"
 #include "shell/parts/content_views.h"
 #include "shell/system/system.h"
 #include "views/base/editing_view.h"

@@ -2,7 +2,6 @@
 // sentences and its link modes by its label handles, putting a clicked or dropped object
 // into the module's current sentence, linking objects to each other, and removing a link
 // by clicking its line.
-#include "app/edit/edit_controller.h"
 #include "base/text/tstring.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/conditions/conditions.h"
@@ -12,6 +11,7 @@
 #include "flowchart/sentences/line_output.h"
 #include "scene/devices/device.h"
 #include "scene/objects/scene_object.h"
+#include "shell/edit/edit_controller.h"
 #include "shell/parts/content_views.h"
 #include "shell/system/entity.h"
 #include "shell/system/system.h"

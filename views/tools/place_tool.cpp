@@ -1,7 +1,7 @@
 // The placing tool: the objects a create command just made (or copies taken from the
 // gallery) follow the mouse until the button is released, and are dropped there.
-#include "app/edit/edit_controller.h"
 #include "drawing/visuals/visual_base.h"
+#include "shell/edit/edit_controller.h"
 #include "shell/parts/content_views.h"
 #include "views/tools/tool.h"
 #include "views/tools/tool_view.h"

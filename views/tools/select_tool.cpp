@@ -1,9 +1,9 @@
 // The select tool's press, drag and release: selecting, the rubber band, moving and
 // resizing, and telling a click from a link drag. What a click or a dropped link does to a
 // module's sentence is in link_drops.cpp.
-#include "app/edit/edit_controller.h"
 #include "drawing/visuals/visual_base.h"
 #include "scene/objects/scene_object.h"
+#include "shell/edit/edit_controller.h"
 #include "shell/parts/content_views.h"
 #include "views/tools/tool.h"
 #include "views/tools/tool_view.h"

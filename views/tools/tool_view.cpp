@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/edit/edit_controller.h"
-#include "app/edit/selection_edit.h"
 #include "flowchart/module/module.h"
 #include "scene/devices/value_device.h"
 #include "scene/objects/scene_object.h"
+#include "shell/edit/edit_controller.h"
+#include "shell/edit/selection_edit.h"
 #include "shell/parts/content_views.h"
 #include "shell/parts/window_selection.h"
 #include "shell/system/entity.h"

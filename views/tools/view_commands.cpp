@@ -4,13 +4,13 @@
 // the same row.
 #include <cstdint>
 
-#include "app/create/create_commands.h"
-#include "app/edit/edit_controller.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
 #include "scene/devices/device.h"
 #include "scene/objects/object_array.h"
 #include "scene/objects/scene_object.h"
+#include "shell/create/create_commands.h"
+#include "shell/edit/edit_controller.h"
 #include "shell/parts/content_views.h"
 #include "shell/parts/gallery.h"
 #include "shell/system/system.h"

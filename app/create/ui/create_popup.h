@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/create/create_layout.h"
+#include "shell/create/create_layout.h"
 
 class CcdMedia;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/create/create_commands.h"
+#include "shell/create/create_commands.h"
 
 namespace {
 

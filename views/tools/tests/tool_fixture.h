@@ -8,8 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/edit/edit_controller.h"
-#include "app/edit/visual_shell.h"
 #include "drawing/draw/draw_services.h"
 #include "drawing/tests/draw_fixture.h"
 #include "drawing/visuals/visual_base.h"
@@ -18,14 +16,16 @@
 #include "flowchart/module/edit_services.h"
 #include "scene/objects/scene_object.h"
 #include "shell/document/document.h"
+#include "shell/edit/edit_controller.h"
+#include "shell/edit/visual_shell.h"
 #include "shell/options/option_data.h"
 #include "shell/parts/content_views.h"
 #include "shell/system/draw_services.h"
 #include "shell/system/system.h"
 #include "shell/tests/document/document_fixture.h"
+#include "views/tools/tests/undo_causes.h"
 #include "views/tools/tool.h"
 #include "views/tools/tool_view.h"
-#include "views/tools/tests/undo_causes.h"
 #include "views/tools/view_geometry.h"
 
 class FakeToolView final : public CcvToolView {

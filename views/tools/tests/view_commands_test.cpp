@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/edit/tests/edit_fakes.h"
 #include "flowchart/module/module.h"
+#include "shell/edit/tests/edit_fakes.h"
 #include "views/tools/tests/tool_fixture.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "app/edit/edit_controller.h"
 #include "resources/strings/string_table.h"
+#include "shell/edit/edit_controller.h"
 #include "uikit/testing/window_test.h"
 #include "views/choice/creation_tables.h"
 

@@ -1,11 +1,11 @@
-#include "app/create/create_layout.h"
+#include "shell/create/create_layout.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "app/create/create_commands.h"
 #include "base/text/msg.h"
+#include "shell/create/create_commands.h"
 #include "views/choice/creation_tables.h"
 #include "views/choice/tests/editing_strings.h"
 

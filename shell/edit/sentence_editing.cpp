@@ -1,7 +1,7 @@
 // What the edit controller does for the sentences of a module: launchers that record the
 // clicked sentence part and open its instruction dialog, and the typed accessors through
 // which those dialogs read and change the module's current sentence.
-#include "app/edit/edit_controller.h"
+#include "shell/edit/edit_controller.h"
 
 #include "base/text/msg.h"
 #include "flowchart/conditions/conditions.h"

@@ -1,4 +1,4 @@
-#include "app/edit/edit_controller.h"
+#include "shell/edit/edit_controller.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "app/create/create_layout.h"
+#include "shell/create/create_layout.h"
 
 #include <algorithm>
 

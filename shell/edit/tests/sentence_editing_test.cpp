@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/edit/edit_controller.h"
-#include "app/edit/tests/edit_fakes.h"
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/sentences/line.h"
 #include "scene/devices/device.h"
+#include "shell/edit/edit_controller.h"
+#include "shell/edit/tests/edit_fakes.h"
 #include "shell/tests/parts/parts_fixture.h"
 #include "views/choice/tests/editing_strings.h"
 

@@ -12,9 +12,7 @@
 #include <vector>
 
 #include "app/create/ui/create_popup.h"
-#include "app/edit/edit_controller.h"
 #include "app/edit/ui/edit_views.h"
-#include "uikit/menu/popup_menu.h"
 #include "drawing/draw/draw_services.h"
 #include "drawing/draw/root_dc.h"
 #include "drawing/visuals/visual_base.h"
@@ -24,16 +22,18 @@
 #include "resources/strings/string_table.h"
 #include "scene/devices/device.h"
 #include "scene/objects/scene_object.h"
+#include "shell/edit/edit_controller.h"
 #include "shell/system/draw_services.h"
 #include "shell/tests/document/document_fixture.h"
+#include "uikit/menu/popup_menu.h"
 #include "uikit/testing/window_test.h"
 #include "views/base/editing_view.h"
 #include "views/base/view_editing.h"
 #include "views/choice/creation_tables.h"
 #include "views/frame/wren_split.h"
+#include "views/tools/tests/undo_causes.h"
 #include "views/tools/tool.h"
 #include "views/tools/tool_view.h"
-#include "views/tools/tests/undo_causes.h"
 
 namespace {
 

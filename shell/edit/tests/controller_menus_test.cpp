@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/edit/edit_controller.h"
-#include "app/edit/selection_edit.h"
-#include "app/edit/tests/edit_fakes.h"
 #include "flowchart/sentences/line.h"
+#include "shell/edit/edit_controller.h"
+#include "shell/edit/selection_edit.h"
+#include "shell/edit/tests/edit_fakes.h"
 #include "shell/parts/content_views.h"
 #include "shell/tests/parts/parts_fixture.h"
 #include "views/choice/creation_tables.h"

@@ -1,8 +1,8 @@
-#include "app/edit/edit_controller.h"
+#include "shell/edit/edit_controller.h"
 
 #include <gtest/gtest.h>
 
-#include "app/edit/tests/edit_fakes.h"
+#include "shell/edit/tests/edit_fakes.h"
 #include "shell/tests/parts/parts_fixture.h"
 
 namespace {

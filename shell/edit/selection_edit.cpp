@@ -1,4 +1,4 @@
-#include "app/edit/selection_edit.h"
+#include "shell/edit/selection_edit.h"
 
 #include <algorithm>
 #include <vector>

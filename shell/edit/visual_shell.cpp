@@ -1,6 +1,6 @@
-#include "app/edit/visual_shell.h"
+#include "shell/edit/visual_shell.h"
 
-#include "app/edit/edit_controller.h"
+#include "shell/edit/edit_controller.h"
 #include "shell/system/visual_services.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <memory>
 #include <utility>
 
-#include "app/create/create_layout.h"
 #include "flowchart/module/module.h"
 #include "platform/gdi/gdi_types.h"
+#include "shell/create/create_layout.h"
 #include "views/choice/choice_item.h"
 
 class CcdDeviceTable;

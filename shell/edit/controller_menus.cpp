@@ -1,7 +1,7 @@
 // The popup menus of the edit controller: the module menu, the interface-board menu, the
 // port menu of a device and the create menus (the main frame's tiles and the sentence
 // kinds inside a module).
-#include "app/edit/edit_controller.h"
+#include "shell/edit/edit_controller.h"
 
 #include <cstring>
 
