@@ -9,6 +9,7 @@
 #include "uikit/app/app_base.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/dialog/placement.h"
+#include "uikit/dialog/window_text.h"
 
 extern void korvane_uikit_InitXmlResource();
 
@@ -69,8 +70,7 @@ void CaaDialog::OnInit(wxInitDialogEvent& event) {
 }
 
 bool CaaDialog::OnInitDialog() {
-  CaaApp* app = CaaApp::Get();
-  CaaCentreWindow(this, app ? app->GetMainWnd() : nullptr);
+  CentreOn();
   return true;
 }
 
@@ -85,7 +85,7 @@ bool CaaDialog::TransferDataFromWindow() {
 }
 
 void CaaDialog::SetWindowTextIfChanged(wxWindow* window, const wxString& text) {
-  if (window->GetLabel() != text) window->SetLabel(text);
+  if (CaaGetWindowText(window) != text) CaaSetWindowText(window, text);
 }
 
 CaaDialog::ModalHook CaaDialog::SetModalHook(ModalHook hook) {

@@ -1,16 +1,16 @@
 #include "uikit/dialog/dialog_items.h"
 
-#include <wx/combobox.h>
 #include <wx/ctrlsub.h>
 #include <wx/window.h>
 
 #include <cstdint>
 
+#include "uikit/dialog/dialog_base.h"
+#include "uikit/dialog/item_place.h"
+
 namespace {
 
-wxWindow* Item(wxWindow* dialog, int id) {
-  return dialog && id != -1 ? dialog->FindWindow(id) : nullptr;
-}
+wxWindow* Item(wxWindow* dialog, int id) { return CaaFindItem(dialog, id); }
 
 wxItemContainer* List(wxWindow* dialog, int id) {
   return dynamic_cast<wxItemContainer*>(Item(dialog, id));
@@ -69,6 +69,16 @@ void XcPlaceDlgItem(wxWindow* dialog, int id, int refId) {
 
 bool XcIsWindowVisible(wxWindow* window) { return window && window->IsShown(); }
 
+wxWindow* XcGetDlgItemHandle(wxWindow* dialog, int id) { return Item(dialog, id); }
+
+void XcSubclassDlgItem(CaaItemStandIn* control, int id, wxWindow* dialog) {
+  if (control && Item(dialog, id)) control->SubclassItem(id, dialog);
+}
+
+void XcSubclassItem(wxWindow* dialog, int id, CaaItemStandIn* control) {
+  control->SubclassItem(id, dialog);
+}
+
 void XcComboReset(wxWindow* dialog, int id) {
   if (wxItemContainer* list = List(dialog, id)) list->Clear();
 }
@@ -98,9 +108,7 @@ void XcComboDeleteString(wxWindow* dialog, int id, int index) {
   if (list && index >= 0 && index < static_cast<int>(list->GetCount())) list->Delete(index);
 }
 
-void XcComboShowDropDown(wxWindow* dialog, int id) {
-  if (auto* combo = dynamic_cast<wxComboBox*>(Item(dialog, id))) combo->Popup();
-}
+void XcComboShowDropDown(wxWindow* dialog, int id) { CaaDialog::ComboShowDropDown(dialog, id, true); }
 
 void XcComboAddStringData(wxWindow* dialog, int id, const wxString& text, int data) {
   if (wxItemContainer* list = List(dialog, id))

@@ -5,6 +5,7 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class CaaItemStandIn;
 class wxWindow;
 
 // The item's rectangle; empty for id -1 or a missing item.
@@ -19,6 +20,12 @@ void XcOffsetWindow(wxWindow* window, int dx, int dy);
 // Item `id` to the top-left corner of item `refId`, or to 0, 0 for `refId` -1.
 void XcPlaceDlgItem(wxWindow* dialog, int id, int refId);
 bool XcIsWindowVisible(wxWindow* window);
+// The dialog's item; null when it has none.
+wxWindow* XcGetDlgItemHandle(wxWindow* dialog, int id);
+// `control` takes the place of the dialog's item `id` (item_place.h); the first does nothing
+// for a missing item, the second leaves that to the control.
+void XcSubclassDlgItem(CaaItemStandIn* control, int id, wxWindow* dialog);
+void XcSubclassItem(wxWindow* dialog, int id, CaaItemStandIn* control);
 
 // Choice lists (a choice, combo or list box). A missing item does nothing and answers 0,
 // or -1 where a selection is asked.

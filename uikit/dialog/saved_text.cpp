@@ -1,10 +1,17 @@
 #include "uikit/dialog/saved_text.h"
 
+#include <wx/ctrlsub.h>
 #include <wx/textentry.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "base/text/tstring.h"
+#include "uikit/app/wx_text.h"
+#include "uikit/dialog/item_place.h"
+#include "uikit/dialog/window_text.h"
 
 namespace {
 
@@ -14,10 +21,17 @@ std::unordered_map<const wxWindow*, wxString>& Saved() {
   return saved;
 }
 
-bool KeepsItsText(wxWindow* window) { return dynamic_cast<wxTextEntry*>(window) != nullptr; }
+bool KeepsItsText(wxWindow* window) {
+  return dynamic_cast<wxTextEntry*>(window) != nullptr ||
+         dynamic_cast<wxItemContainer*>(window) != nullptr;
+}
 
-wxWindow* Item(wxWindow* dialog, int id) {
-  return dialog && id != -1 ? dialog->FindWindow(id) : nullptr;
+wxWindow* Item(wxWindow* dialog, int id) { return CaaFindItem(dialog, id); }
+
+wxString StringText(uint32_t stringId) {
+  CxxTString text;
+  text.LoadString(stringId);
+  return CaaToWx(text.Std());
 }
 
 std::unordered_set<const wxWindow*>& Watched() {
@@ -79,7 +93,7 @@ void XcSetWindowText(wxWindow* window, const wxString& text) {
     it->second = text;
     return;
   }
-  window->SetLabel(text);
+  CaaSetWindowText(window, text);
 }
 
 void XcSetDlgItemText(wxWindow* dialog, int id, const wxString& text) {
@@ -89,13 +103,37 @@ void XcSetDlgItemText(wxWindow* dialog, int id, const wxString& text) {
 wxString XcGetWindowText(wxWindow* window) {
   if (!window) return wxString();
   auto it = Saved().find(window);
-  return it != Saved().end() ? it->second : window->GetLabel();
+  return it != Saved().end() ? it->second : CaaGetWindowText(window);
+}
+
+void XcGetWindowText(wxWindow* window, char16_t* dst, int max) {
+  if (!dst || max < 1) return;
+  const std::u16string text = CaaFromWx(XcGetWindowText(window));
+  const size_t count = std::min(text.size(), static_cast<size_t>(max - 1));
+  std::copy_n(text.begin(), count, dst);
+  dst[count] = u'\0';
 }
 
 wxString XcGetDlgItemText(wxWindow* dialog, int id) { return XcGetWindowText(Item(dialog, id)); }
 
+void XcGetDlgItemTextBuf(wxWindow* dialog, int id, char16_t* dst, int max) {
+  XcGetWindowText(Item(dialog, id), dst, max);
+}
+
 int XcGetWindowTextLength(wxWindow* window) {
-  return static_cast<int>(XcGetWindowText(window).length());
+  return static_cast<int>(CaaFromWx(XcGetWindowText(window)).size());
+}
+
+int XcGetDlgItemTextLength(wxWindow* dialog, int id) {
+  return XcGetWindowTextLength(Item(dialog, id));
+}
+
+void XcSetDlgItemTextId(wxWindow* dialog, int id, uint32_t stringId) {
+  if (wxWindow* item = Item(dialog, id)) XcSetWindowText(item, StringText(stringId));
+}
+
+void XcSetWindowTextId(wxWindow* window, uint32_t stringId) {
+  if (window) XcSetWindowText(window, StringText(stringId));
 }
 
 bool XcHasSavedText(wxWindow* window) { return window && Saved().count(window) != 0; }
@@ -115,4 +153,11 @@ int XcDiscardDlgItemSavedText(wxWindow* dialog, int id) {
 void XcDiscardAllSavedTexts(wxWindow* parent) {
   if (!parent) return;
   for (wxWindow* child : parent->GetChildren()) XcDiscardSavedText(child);
+}
+
+void XcForEachChild(wxWindow* parent, void (*fn)(wxWindow*, int), int userData) {
+  if (!parent || !fn) return;
+  // A copy, so that the function may add children or remove the one it is given.
+  const wxWindowList children = parent->GetChildren();
+  for (wxWindow* child : children) fn(child, userData);
 }
