@@ -29,6 +29,7 @@
 #include "boards/ui/board_view_services.h"
 #include "boards/ui/interface_window.h"
 #include "drawing/draw/draw_services.h"
+#include "dialogs/instruction/edit_dialogs.h"
 #include "drawing/text/text_layout.h"
 #include "drawing/visuals/visual_classes.h"
 #include "flowchart/module/edit_services.h"
@@ -96,6 +97,7 @@ struct CWrenApp::Installed {
   CaaMediaServices* mediaApp = nullptr;
   CmbTuneParser tunes = nullptr;
   CcdEditViews* editViews = nullptr;
+  CcdEditDialogs* editDialogs = nullptr;
   std::unique_ptr<CcdBoardViewServices> board;
   bool classes = false;
 };
@@ -175,6 +177,7 @@ bool CWrenApp::InitInstance() {
   CcvInstallEditing();
   CcvInstallLinesPane();
   m_installed->editViews = CcdInstallWindowViews();
+  m_installed->editDialogs = CdgInstallEditDialogs();
   CcdEditController::Instance().SetCreator([this](CscSystem* system, int32_t code) {
     if (m_doc && system && system == m_doc->GetSystem()) CWrenDocCreateByCode(*m_doc, code);
   });
@@ -251,6 +254,7 @@ void CWrenApp::ExitInstance() {
   AaSetMainWindow(nullptr);
   CcdEditController::Instance().SetCreator(nullptr);
   CcdEditController::SetViews(m_installed->editViews);
+  CcdEditController::SetDialogs(m_installed->editDialogs);
   m_doc.reset();
   CmbSetTuneParser(m_installed->tunes);
   m_installed->board.reset();

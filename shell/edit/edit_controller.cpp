@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "base/routines/program_paths.h"
 #include "drawing/visuals/visual_base.h"
 #include "scene/objects/caption.h"
 #include "scene/objects/scene_object.h"
@@ -199,4 +200,44 @@ void CcdEditController::GetAnchorScreenRect(RECT& rect) {
 
 void CcdEditController::ReleaseLists() {
   m_portBlock.reset();
+}
+
+bool CcdEditController::ResetViewer() {
+  return CommitValueDevice();
+}
+
+int32_t CcdEditController::LoadSounds() {
+  if (m_sounds.empty()) {
+    char16_t path[CxxFileSpec::kPathSize];
+    AaMakeModulePath(path, u"Sounds");
+    CxxFileSpec folder;
+    folder.SetPath(path);
+    m_sounds.AddFolder(folder);
+    for (CxxFileSpec& sound : m_sounds) sound.GetDisplayName(sound.Name);
+    m_sounds.SortByName();
+  }
+  return static_cast<int32_t>(m_sounds.size());
+}
+
+bool CcdEditController::GetSound(int32_t n, CxxFileSpec& file, CxxTString& name) {
+  if (n < 0 || n >= LoadSounds()) return false;
+  file = m_sounds[static_cast<size_t>(n)];
+  name = file.Name;
+  return true;
+}
+
+int32_t CcdEditController::FindSound(const CxxFileSpec& file) {
+  // Paths keep "\" between folders.
+  auto nameOf = [](const char16_t* path) {
+    const char16_t* name = path;
+    for (const char16_t* p = path; *p; ++p)
+      if (*p == u'\\') name = p + 1;
+    return CxxTString(name);
+  };
+  const CxxTString wanted = nameOf(file.Path());
+  const int32_t count = LoadSounds();
+  for (int32_t i = 0; i < count; ++i)
+    if (nameOf(m_sounds[static_cast<size_t>(i)].Path()).CompareNoCase(wanted.c_str()) == 0)
+      return i;
+  return -1;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <utility>
 
+#include "base/files/file_spec.h"
 #include "flowchart/module/module.h"
 #include "platform/gdi/gdi_types.h"
 #include "shell/create/create_layout.h"
@@ -166,6 +167,18 @@ class CcdEditController {
   void GetAnchorScreenRect(RECT& rect);
   void ReleaseLists();
 
+  // The current sentence's value device made anew (the old one goes when nothing else
+  // uses it), with its text, links and hint 19.
+  bool ResetViewer();
+
+  // The standard sounds: every file below the program folder's "Sounds", sub-folders
+  // included, by name ignoring case; read on first use and again while empty.
+  int32_t LoadSounds();
+  // Entry n; false out of range.
+  bool GetSound(int32_t n, CxxFileSpec& file, CxxTString& name);
+  // The entry of a file by its name ignoring case, -1 when none.
+  int32_t FindSound(const CxxFileSpec& file);
+
   // Sentence editing: launchers.
   void EditMessage(CsvRoot* visual, CsvRoot* anchorVisual);
   void EditResult(CsvRoot* visual, CsvRoot* anchorVisual);
@@ -315,6 +328,7 @@ class CcdEditController {
   CcdPropertyWindow* m_objectWindow = nullptr;
   CcdPropertyWindow* m_captionWindow = nullptr;
   CcmCreateLayout m_createMenu;
+  CxxFileSpecVector m_sounds;
   // Where the create tiles opened, so that paging opens them there again.
   POINT m_createPoint{0, 0};
   Creator m_creator;

@@ -1,0 +1,83 @@
+#include "dialogs/instruction/edit_dialogs.h"
+
+#include "dialogs/instruction/name_dialog.h"
+
+namespace {
+
+void EditName(CsvRoot* visual) {
+  CdgIName::Edit(visual);
+}
+
+// Every sentence and condition dialog with the controller's target codes that open it.
+constexpr CdgInstructionRow kInstructionRows[] = {
+    {"CdgICondition", 634, {kTargetDevicePart, kTargetTimePart, kTargetPulsePart}, nullptr},
+    {"CdgICounter", 635, {kTargetCounter}, nullptr},
+    {"CdgITimer", 628, {kTargetTimer}, nullptr},
+    {"CdgIPulse", 631, {kTargetPulse}, nullptr},
+    {"CdgIMemory", 636, {kTargetMemory}, nullptr},
+    {"CdgILogger", 637, {kTargetLogger}, nullptr},
+    {"CdgIMessage", 627, {kTargetMessage}, nullptr},
+    {"CdgICall", 639, {kTargetCall}, nullptr},
+    {"CdgIRepeat", 630, {kTargetRepeat}, nullptr},
+    {"CdgIReset", 640, {kTargetReset}, nullptr},
+    {"CdgIName", 623, {kTargetName}, EditName},
+    {"CdgIResult", 638, {kTargetResult}, nullptr},
+    {"CdgISound", 629, {kTargetSound}, nullptr},
+    {"CdgISetter", 642, {kTargetSetter}, nullptr},
+    {"CdgIOutMotor", 648, {kTargetOutMotor}, nullptr},
+    {"CdgIOutServo180", 652, {kTargetOutServo180}, nullptr},
+    {"CdgIOutServo360", 653, {kTargetOutServo360}, nullptr},
+    {"CdgIOutMRadioTX", 673, {kTargetOutRadioTX}, nullptr},
+    {"CdgILEDs", 641, {kTargetOutLEDs}, nullptr},
+    {"CdgITune", 647, {kTargetOutTune}, nullptr},
+};
+
+using W = CcdPropertyWindowClass;
+constexpr CdgPropertyRow kPropertyRows[] = {
+    {W::kDevice, "CdgDevice", 608, nullptr},
+    {W::kCaption, "CdgCaption", 618, nullptr},
+    {W::kAccel, "CdgIAccel", 643, nullptr},
+    {W::kTilt, "CdgITilt", 644, nullptr},
+    {W::kTemp, "CdgITemp", 646, nullptr},
+    {W::kServo, "CdgIServo", 651, nullptr},
+    {W::kMotor, "CdgIMotor", 654, nullptr},
+    {W::kUserSwitch, "CdgIUserSwitch", 655, nullptr},
+    {W::kGesture, "CdgIGesture", 672, nullptr},
+    {W::kRadioRX, "CdgIMRadioRX", 674, nullptr},
+};
+
+}  // namespace
+
+const CdgInstructionRow* CdgFindInstructionRow(int32_t targetKind) {
+  if (targetKind == kTargetNone) return nullptr;
+  for (const CdgInstructionRow& row : kInstructionRows)
+    for (int32_t target : row.targets)
+      if (target == targetKind) return &row;
+  return nullptr;
+}
+
+const CdgPropertyRow* CdgFindPropertyRow(CcdPropertyWindowClass windowClass) {
+  for (const CdgPropertyRow& row : kPropertyRows)
+    if (row.windowClass == windowClass) return &row;
+  return nullptr;
+}
+
+CcdPropertyWindow* CdgEditDialogs::CreatePropertyWindow(CcdPropertyWindowClass windowClass,
+                                                        CsoObject* object, void* document) {
+  const CdgPropertyRow* row = CdgFindPropertyRow(windowClass);
+  return row && row->make ? row->make(object, document) : nullptr;
+}
+
+void CdgEditDialogs::OpenNameDialog(CsvRoot* visual) {
+  CdgIName::Edit(visual);
+}
+
+void CdgEditDialogs::OpenInstructionDialog(int32_t targetKind, CsvRoot* visual) {
+  const CdgInstructionRow* row = CdgFindInstructionRow(targetKind);
+  if (row && row->edit) row->edit(visual);
+}
+
+CcdEditDialogs* CdgInstallEditDialogs() {
+  static CdgEditDialogs dialogs;
+  return CcdEditController::SetDialogs(&dialogs);
+}

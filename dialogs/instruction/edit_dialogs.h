@@ -1,0 +1,44 @@
+#pragma once
+// The dialogs the edit controller opens: the sentence and condition dialogs by the target
+// code it recorded, the name dialog, and the property windows of scene objects. Installed
+// by the application at start-up.
+#include <cstdint>
+
+#include "shell/edit/edit_controller.h"
+
+class CsvRoot;
+
+// A row of the sentence and condition dialogs: the target codes that open it, its
+// template, and its entry (null while the dialog is not built).
+struct CdgInstructionRow {
+  const char* className;
+  unsigned templateId;
+  int32_t targets[3];
+  void (*edit)(CsvRoot* visual);
+};
+
+// The row that opens for a target code, or null.
+const CdgInstructionRow* CdgFindInstructionRow(int32_t targetKind);
+
+// A row of the property windows: the window class, its template and its maker (null while
+// the window is not built).
+struct CdgPropertyRow {
+  CcdPropertyWindowClass windowClass;
+  const char* className;
+  unsigned templateId;
+  CcdPropertyWindow* (*make)(CsoObject* object, void* document);
+};
+
+const CdgPropertyRow* CdgFindPropertyRow(CcdPropertyWindowClass windowClass);
+
+class CdgEditDialogs final : public CcdEditDialogs {
+ public:
+  CcdPropertyWindow* CreatePropertyWindow(CcdPropertyWindowClass windowClass, CsoObject* object,
+                                          void* document) override;
+  void OpenNameDialog(CsvRoot* visual) override;
+  void OpenInstructionDialog(int32_t targetKind, CsvRoot* visual) override;
+  void OpenPictureChooser(CsoObject* object) override {}
+};
+
+// Installs the dialogs for the program's life; answers what was installed before.
+CcdEditDialogs* CdgInstallEditDialogs();

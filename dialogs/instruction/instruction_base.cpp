@@ -1,0 +1,192 @@
+#include "dialogs/instruction/instruction_base.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+
+#include "drawing/visuals/visual_base.h"
+#include "scene/objects/scene_object.h"
+#include "shell/system/system_document.h"
+#include "shell/edit/edit_controller.h"
+#include "shell/system/system.h"
+
+void CdgIBaseObj::Attach(CsvRoot* visual, int32_t mode, int32_t userWord) {
+  attachMode = mode;
+  user = userWord;
+  targetVisual = visual;
+  active = true;
+  targetObject = visual ? visual->GetOwner() : nullptr;
+}
+
+void CdgIBaseObj::Detach(CdgIBase* from) {
+  if (from != dialog || !active) return;
+  active = false;
+  dialog = nullptr;
+  CscSystem* system = targetObject ? targetObject->GetOwner() : nullptr;
+  if (changed && system && system->GetRunMode() == 0) system->NotifyDocument(targetObject, 154);
+}
+
+POINT CdgPlaceNearAnchor(const RECT& a, const RECT& p, int32_t w, int32_t h) {
+  const int32_t aw = a.right - a.left, ah = a.bottom - a.top;
+  const int32_t across = (p.right - p.left) - aw - w;
+  const int32_t upDown = (p.bottom - p.top) - ah - h;
+  POINT at{0, 0};
+  if (across > upDown) {
+    at.x = (a.left - p.left) > (p.right - a.right) ? a.left - w : a.right;
+    at.y = (a.top + a.bottom) / 2 - h / 2;
+  } else {
+    at.y = (a.top - p.top) > (p.bottom - a.bottom) ? a.top - h : a.bottom;
+    at.x = (a.left + a.right) / 2 - w / 2;
+  }
+  return at;
+}
+
+CdgIBase::CdgIBase() {
+  Bind(wxEVT_ACTIVATE, &CdgIBase::OnActivate, this);
+  Bind(wxEVT_CHAR_HOOK, &CdgIBase::OnCharHook, this);
+  Bind(wxEVT_CLOSE_WINDOW, &CdgIBase::OnClose, this);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+}
+
+CdgIBase::~CdgIBase() {
+  m_link.Detach(this);
+}
+
+bool CdgIBase::Create(unsigned templateId, CsvRoot* visual, int32_t mode) {
+  m_link.Attach(visual, mode, 0);
+  auto* parent = static_cast<wxWindow*>(CcdEditController::Instance().GetWindow());
+  if (!LoadTemplate(parent, wxString::Format("%u", templateId))) return false;
+  InitDialog();
+  Show();
+  return true;
+}
+
+bool CdgIBase::OnInitDialog() {
+  // The toolkit sends the start-up again when the window first shows.
+  if (m_started) return true;
+  m_started = true;
+  m_link.dialog = this;
+  m_loading = true;
+  CscSystem* system = CcdEditController::Instance().GetSystem();
+  if (!system && m_link.targetObject) system = m_link.targetObject->GetOwner();
+  if (auto* document = system ? dynamic_cast<CxDocument*>(system->GetDocument()) : nullptr)
+    document->AttachDialog(this);
+  Load();
+  TransferDataToWindow();
+  m_loading = false;
+  AfterLoad();
+  if (m_hasViewer) LayoutViewerSection();
+  PlaceNearAnchor();
+  return true;
+}
+
+void CdgIBase::OnCancel() {
+  DestroyDialogWindow();
+}
+
+void CdgIBase::OnOK() {
+  if (TransferDataFromWindow()) Hide();
+}
+
+void CdgIBase::OnDocumentUpdate(const void*, int32_t, void*) {
+  if (!IsBeingDeleted() && !IsShown()) DestroyDialogWindow();
+}
+
+void CdgIBase::PlaceNearAnchor() {
+  RECT anchor{0, 0, 0, 0};
+  CcdEditController::Instance().GetAnchorScreenRect(anchor);
+  RECT parent = anchor;
+  if (wxWindow* p = GetParent()) {
+    const wxPoint origin = p->ClientToScreen(wxPoint(0, 0));
+    const wxSize size = p->GetClientSize();
+    parent = RECT{origin.x, origin.y, origin.x + size.x, origin.y + size.y};
+  }
+  const wxSize size = GetSize();
+  const POINT at = CdgPlaceNearAnchor(anchor, parent, size.x, size.y);
+  MoveWindowTo(at.x, at.y, GetParent());
+}
+
+void CdgIBase::OnActivate(wxActivateEvent& event) {
+  event.Skip();
+  if (event.GetActive() || !m_hideOnDeactivate || !IsShown() || IsBeingDeleted()) return;
+  Hide();
+  CcdEditController::Instance().SetDialogHidden();
+}
+
+void CdgIBase::OnCharHook(wxKeyEvent& event) {
+  switch (event.GetKeyCode()) {
+    case WXK_ESCAPE:
+      OnCancel();
+      return;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+      OnOK();
+      return;
+    default:
+      event.Skip();
+  }
+}
+
+void CdgIBase::OnClose(wxCloseEvent&) {
+  OnCancel();
+}
+
+// ---- the viewer section ----
+
+void CdgIBase::BindViewerSection(int lastMainId) {
+  if (!FindWindow(kIdViewerLabel) || !FindWindow(kIdViewerVisible)) return;
+  m_hasViewer = true;
+  m_viewerExpanded = false;
+  m_lastMainId = lastMainId;
+  m_collapsedRow.Init(this, kIdViewerLabel, kIdViewerArrow);
+  m_expandedRow.Init(this, kIdViewerVisible, kIdViewerReset);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnViewerExpand(); }, kIdViewerArrow);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnViewerReset(); }, kIdViewerReset);
+  for (int id : {kIdViewerVisible, kIdViewerHideUnused})
+    Bind(
+        wxEVT_CHECKBOX,
+        [this](wxCommandEvent&) {
+          if (m_loading || !TransferDataFromWindow()) return;
+          WriteValues();
+          SetChanged();
+        },
+        id);
+}
+
+void CdgIBase::LayoutViewerSection() {
+  Refresh();
+  m_expandedRow.Show(m_viewerExpanded);
+  m_collapsedRow.Show(!m_viewerExpanded);
+  if (wxSizer* sizer = GetSizer()) {
+    sizer->Layout();
+    sizer->Fit(this);
+  }
+  KeepOnScreen(GetParent());
+  Update();
+}
+
+void CdgIBase::OnViewerExpand() {
+  m_viewerExpanded = true;
+  LayoutViewerSection();
+}
+
+void CdgIBase::OnViewerReset() {
+  if (!TransferDataFromWindow()) return;
+  CcdEditController::Instance().ResetViewer();
+  WriteValues();
+  SetChanged();
+}
+
+bool CdgIBase::ExchangeViewerFlags(bool save) {
+  for (auto [id, flag] : {std::pair{kIdViewerVisible, &viewerVisible},
+                          std::pair{kIdViewerHideUnused, &viewerHideUnused}}) {
+    auto* box = wxDynamicCast(FindWindow(id), wxCheckBox);
+    if (!box) continue;
+    if (save)
+      *flag = box->GetValue();
+    else if (box->GetValue() != *flag)
+      box->SetValue(*flag);
+  }
+  return true;
+}

@@ -1,0 +1,167 @@
+// The edit controller's real dialogs in real views: "Edit module name" of a module's menu
+// (a double click on the module) opens "Name" beside it; typing renames the module at once,
+// Escape closes it, and the document records the whole rename as one undo step as it goes.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <string>
+
+#include "app/edit/ui/edit_views.h"
+#include "dialogs/instruction/edit_dialogs.h"
+#include "dialogs/instruction/name_dialog.h"
+#include "drawing/draw/draw_services.h"
+#include "drawing/visuals/visual_base.h"
+#include "drawing/visuals/visual_classes.h"
+#include "resources/strings/string_table.h"
+#include "scene/objects/entity.h"
+#include "shell/edit/edit_controller.h"
+#include "shell/system/draw_services.h"
+#include "shell/tests/document/document_fixture.h"
+#include "uikit/menu/popup_menu.h"
+#include "uikit/testing/window_test.h"
+#include "views/base/editing_view.h"
+#include "views/base/view_editing.h"
+#include "views/choice/flow_menus.h"
+#include "views/frame/wren_split.h"
+
+namespace {
+
+using namespace korvane::testing;
+using document_test::DocumentTest;
+
+class DialogFrame final : public wxFrame {
+ public:
+  explicit DialogFrame(CWrenDoc& doc)
+      : wxFrame(nullptr, wxID_ANY, "dialogs", wxPoint(10, 10), wxSize(900, 640)) {
+    split = CWrenSplit::CreatePanes(this, doc);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(split, 1, wxEXPAND);
+    SetSizer(sizer);
+  }
+
+ protected:
+  bool TryBefore(wxEvent& event) override {
+    if (split && split->RouteEvent(event)) return true;
+    return wxFrame::TryBefore(event);
+  }
+
+ public:
+  CWrenSplit* split = nullptr;
+};
+
+class NameDialogWindow : public DocumentTest {
+ protected:
+  void SetUp() override {
+    DocumentTest::SetUp();
+    KorvaneInstallStringTable();
+    previousFactory_ = CsvInstallVisualFactory();
+    previousDraw_ = CscInstallDrawServices();
+    CcvInstallEditing();
+    previousViews_ = CcdInstallWindowViews();
+    previousDialogs_ = CdgInstallEditDialogs();
+    // The module's menu answers "Edit module name".
+    CaaPopupMenu::SetTestChooser([](const CaaPopupMenu&) { return kCmdEditModuleName; });
+    ASSERT_TRUE(doc.OnNewDocument());
+    button = dynamic_cast<CsoEntity*>(doc.GetSystem()->CreateObjectByCode(1));
+    ASSERT_NE(button, nullptr);
+    doc.ApplyChange(nullptr, 1);
+    frame = new DialogFrame(doc);
+    wxTheApp->SetTopWindow(frame);
+    ASSERT_TRUE(ShowAndWait(frame));
+    ASSERT_TRUE(WaitFor([&] { return View() && View()->IsShownOnScreen(); }));
+    ASSERT_TRUE(WaitFor([&] { return View()->FindVisual(button) != nullptr; }));
+  }
+  void TearDown() override {
+    if (CdgIName* open = OpenDialog()) open->Destroy();
+    CaaPopupMenu::SetTestChooser(nullptr);
+    CcdEditController::SetDialogs(previousDialogs_);
+    CcdEditController::SetViews(previousViews_);
+    if (frame) frame->Destroy();
+    Pump();
+    CdwSetSceneServices(previousDraw_);
+    CsoSetVisualFactory(previousFactory_);
+    DocumentTest::TearDown();
+  }
+
+  CcvBase* View() const { return dynamic_cast<CcvBase*>(frame->split->GetModeView()); }
+  static CdgIName* OpenDialog() {
+    for (wxWindow* top : wxTopLevelWindows)
+      if (auto* dialog = dynamic_cast<CdgIName*>(top); dialog && !dialog->IsBeingDeleted())
+        return dialog;
+    return nullptr;
+  }
+  void DoubleClickModule() {
+    wxUIActionSimulator sim;
+    sim.MouseMove(View()->ClientToScreen(CentreOf(button)));
+    Pump(std::chrono::milliseconds(30));
+    // Two presses the toolkit takes as one double click.
+    sim.MouseClick();
+    Pump(std::chrono::milliseconds(40));
+    sim.MouseClick();
+  }
+  wxPoint CentreOf(CsoObject* object) const {
+    const RECT r = CsvVisualOf(View()->FindVisual(object))->GetRect();
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    View()->LPtoDPPoint(p);
+    return wxPoint(p.x, p.y);
+  }
+  std::string Title() const { return button->GetTitle().ToStdStringUtf8(); }
+
+  CWrenDoc doc;
+  CsoEntity* button = nullptr;
+  DialogFrame* frame = nullptr;
+
+ private:
+  CsoVisualFactory* previousFactory_ = nullptr;
+  CdwSceneServices* previousDraw_ = nullptr;
+  CcdEditViews* previousViews_ = nullptr;
+  CcdEditDialogs* previousDialogs_ = nullptr;
+};
+
+TEST_F(NameDialogWindow, EditModuleNameRenamesAsTypedAndEscapeLeavesOneUndoStep) {
+  const std::string before = Title();
+  const bool couldUndo = doc.CanUndo();
+  DoubleClickModule();
+  CdgIName* dialog = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = OpenDialog()) && dialog->IsShownOnScreen(); }));
+  auto* name = wxDynamicCast(dialog->FindWindow(CdgIName::kIdName), wxTextCtrl);
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->GetValue().utf8_string(), before) << "the field opens on the present name";
+  SaveScreenshot(Screenshot(dialog), "name_dialog_623");
+
+  // Beside the module, not over it.
+  EXPECT_FALSE(dialog->GetScreenRect().Contains(View()->ClientToScreen(CentreOf(button))));
+
+  name->SetFocus();
+  name->SelectAll();
+  wxUIActionSimulator sim;
+  sim.Text("Doorbell");
+  ASSERT_TRUE(WaitFor([&] { return Title() == "Doorbell"; })) << Title();
+  EXPECT_EQ(doc.CanUndo(), couldUndo) << "nothing is recorded while the dialog is open";
+
+  PressKey(WXK_ESCAPE);
+  ASSERT_TRUE(WaitFor([] { return OpenDialog() == nullptr; }));
+  EXPECT_EQ(Title(), "Doorbell") << "Escape keeps what was written";
+  ASSERT_TRUE(doc.CanUndo());
+  ASSERT_TRUE(doc.OnUndo());
+  button = dynamic_cast<CsoEntity*>(doc.GetSystem()->GetEntity().GetObjects().GetAt(0));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(Title(), before) << "one undo takes the whole rename back";
+}
+
+TEST_F(NameDialogWindow, AClickElsewhereHidesItAndTheNextHintDestroysItWithoutAChange) {
+  const bool couldUndo = doc.CanUndo();
+  DoubleClickModule();
+  CdgIName* dialog = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = OpenDialog()) && dialog->IsShownOnScreen(); }));
+  ClickAt(View(), wxPoint(View()->GetClientSize().x - 20, View()->GetClientSize().y - 20));
+  ASSERT_TRUE(WaitFor([&] { return !dialog->IsShown(); }));
+  doc.UpdateAllViewsAndDialogs(nullptr, 3, nullptr);
+  ASSERT_TRUE(WaitFor([] { return OpenDialog() == nullptr; }));
+  EXPECT_EQ(doc.CanUndo(), couldUndo) << "opening and leaving the name records nothing";
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "dialogs/object/property_window.h"
+
+#include "scene/objects/scene_object.h"
+#include "shell/document/document.h"
+#include "shell/system/system.h"
+
+CdgPObject::CdgPObject(CsoObject* object, CWrenDoc* document)
+    : m_document(document), m_object(object) {
+  Bind(wxEVT_ACTIVATE, &CdgPObject::OnActivate, this);
+  Bind(wxEVT_CHAR_HOOK, &CdgPObject::OnCharHook, this);
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+}
+
+CdgPObject::~CdgPObject() {
+  TellController();
+}
+
+// The controller must never keep a window that is gone; it hears of it once.
+void CdgPObject::TellController() {
+  if (m_told || !m_object) return;
+  m_told = true;
+  CcdEditController::Instance().OnDialogClosed(this);
+}
+
+bool CdgPObject::Create(unsigned templateId, wxWindow* parent) {
+  if (m_document) m_document->AttachDialog(this);
+  if (!LoadTemplate(parent, wxString::Format("%u", templateId))) return false;
+  InitDialog();
+  Show();
+  return true;
+}
+
+bool CdgPObject::OnInitDialog() {
+  if (m_started) return true;
+  m_started = true;
+  m_changed = false;
+  TransferDataToWindow();
+  MoveToCursor();
+  return true;
+}
+
+void CdgPObject::DestroyWindow() {
+  TellController();
+  DestroyDialogWindow();
+}
+
+CscSystem* CdgPObject::GetDocumentSystem() const {
+  return m_document ? m_document->GetActiveSystem() : nullptr;
+}
+
+void CdgPObject::NotifyChanged() {
+  if (!m_changed || !m_document || !m_object) return;
+  m_document->ApplyChange(m_object, 154);
+}
+
+void CdgPObject::OnDocumentUpdate(const void*, int32_t hint, void*) {
+  if (IsBeingDeleted()) return;
+  if (!IsShown()) {
+    DestroyWindow();
+    return;
+  }
+  if (hint <= 3 || hint == 22) {
+    if (m_object && m_object->GetChanged()) Reload(kReloadTick);
+    return;
+  }
+  const bool ignored = (hint >= 7 && hint <= 14) || (hint >= 27 && hint <= 30) ||
+                       (hint >= 32 && hint <= 34) || hint == 49 || hint == 50;
+  if (!ignored) Reload(kReloadAll);
+}
+
+void CdgPObject::Reload(int reason) {
+  m_reloadReason = reason;
+  UpdateDataFor(-1);
+  m_reloadReason = kReloadAll;
+}
+
+void CdgPObject::OnActivate(wxActivateEvent& event) {
+  event.Skip();
+  if (event.GetActive() || !m_hideOnDeactivate || !IsShown() || IsBeingDeleted()) return;
+  Hide();
+  CcdEditController::Instance().SetDialogHidden();
+}
+
+void CdgPObject::OnCharHook(wxKeyEvent& event) {
+  if (event.GetKeyCode() == WXK_ESCAPE) {
+    OnCancel();
+    return;
+  }
+  if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) {
+    OnOK();
+    return;
+  }
+  event.Skip();
+}

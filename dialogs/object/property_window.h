@@ -1,0 +1,70 @@
+#pragma once
+// The base of the modeless property windows of scene objects: each writes every change
+// straight into its object while open, opens at the mouse, keeps open on Enter, closes on
+// Escape, hides when it loses activation and goes at the next update hint. The edit
+// controller makes it, keeps it in one of its two slots and records the change once, when
+// the window tells it that it closed.
+#include <cstdint>
+
+#include "shell/edit/edit_controller.h"
+#include "uikit/dialog/document_dialog.h"
+
+class CWrenDoc;
+class CscSystem;
+class CsoObject;
+
+class CdgPObject : public CxDialog, public CcdPropertyWindow {
+ public:
+  CdgPObject(CsoObject* object, CWrenDoc* document);
+  ~CdgPObject() override;
+
+  // Attached to the document, then the modeless window of the template, placed at the
+  // mouse. False when the window could not be made.
+  bool Create(unsigned templateId, wxWindow* parent = nullptr);
+
+  // CcdPropertyWindow: each window opens its own template with no parent.
+  bool Open() override { return false; }
+  void DestroyWindow() override;
+  bool IsChanged() const override { return m_changed; }
+  CsoObject* GetObject() const override { return m_object; }
+  CscSystem* GetDocumentSystem() const override;
+
+  // Reports a change of the object to the document once, with code 154.
+  virtual void NotifyChanged();
+  CscSystem* GetSystem() const { return GetDocumentSystem(); }
+
+  // A hidden window goes; ticks and hint 22 reload the controls when the object was
+  // modified, the hints that leave the object alone do nothing, the rest reload them.
+  void OnDocumentUpdate(const void* sender, int32_t hint, void* hintObject) override;
+
+  void SetChanged() { m_changed = true; }
+  void SetExtended(int32_t extended) { m_extended = extended; }
+  int32_t GetExtended() const { return m_extended; }
+  CWrenDoc* GetDocument() const { return m_document; }
+
+ protected:
+  bool OnInitDialog() override;
+  // Enter never closes a property window.
+  virtual void OnOK() {}
+  virtual void OnCancel() { DestroyWindow(); }
+  // Why the controls are being reloaded: 1 a tick or a new title, 3 anything else; a
+  // window's exchange may read it.
+  static constexpr int kReloadTick = 1;
+  static constexpr int kReloadAll = 3;
+  int m_reloadReason = kReloadAll;
+  void Reload(int reason);
+
+  bool m_hideOnDeactivate = true;
+
+ private:
+  void OnActivate(wxActivateEvent& event);
+  void OnCharHook(wxKeyEvent& event);
+  void TellController();
+
+  CWrenDoc* m_document = nullptr;
+  CsoObject* m_object = nullptr;
+  bool m_changed = false;
+  int32_t m_extended = 0;
+  bool m_told = false;
+  bool m_started = false;
+};
