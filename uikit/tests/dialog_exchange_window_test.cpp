@@ -375,4 +375,33 @@ TEST(DialogExchange, ItemsAndTheDialogMoveAndStayOnTheScreen) {
       << "its corner at the mouse";
 }
 
+TEST(DialogExchange, ADialogFitsItsVisibleChildrenWithTheirMargins) {
+  TestMainWindow main(wxSize(500, 400), wxPoint(100, 100), true);
+  CaaDialog dialog;
+  dialog.Create(main.frame, wxID_ANY, "Fit", wxDefaultPosition, wxSize(600, 500));
+  new wxButton(&dialog, 961, "A", wxPoint(12, 10), wxSize(100, 30));
+  new wxButton(&dialog, 962, "B", wxPoint(12, 50), wxSize(200, 30));
+  auto* hidden = new wxButton(&dialog, 963, "C", wxPoint(300, 200), wxSize(50, 50));
+  hidden->Hide();
+  wxRect all, visible;
+  dialog.GetChildrenBounds(&all, &visible);
+  EXPECT_EQ(all, wxRect(12, 10, 338, 240));
+  EXPECT_EQ(visible, wxRect(12, 10, 200, 70));
+  ASSERT_TRUE(ShowAndWait(&dialog));
+  dialog.FitToAllChildren();
+  EXPECT_TRUE(WaitFor([&] { return dialog.GetClientSize() == wxSize(224, 90); }))
+      << "the hidden button reaches further but does not count: " << dialog.GetClientSize().x
+      << " by " << dialog.GetClientSize().y;
+  hidden->Move(-50, 200);
+  dialog.FitToAllChildren();
+  EXPECT_TRUE(WaitFor([&] { return dialog.GetClientSize() == wxSize(224, 90); }))
+      << "a child left of the area gives way to the visible ones' margin";
+  dialog.FitToChildren(20, 30);
+  EXPECT_TRUE(WaitFor([&] { return dialog.GetClientSize() == wxSize(232, 110); }));
+  dialog.FitToItems(961, 962, 5, 6);
+  EXPECT_TRUE(WaitFor([&] { return dialog.GetClientSize() == wxSize(117, 86); }));
+  CaaChildBounds(main.frame, &all, &visible);
+  EXPECT_EQ(all, wxRect()) << "the main window's dialog is no child of its area";
+}
+
 }  // namespace

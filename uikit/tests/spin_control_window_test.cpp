@@ -30,8 +30,8 @@ class CountingPartner : public CucValuePartner {
     edit->SetAcceptMask(0x8000);
   }
   void StepEntryText(CxxTString& text, int step) override {
-    text.Format(u"%d", text.GetDouble() + step > 0 ? static_cast<int>(text.GetDouble()) + step
-                                                   : 0);
+    const int n = static_cast<int>(text.GetDouble()) + step;
+    text.Format(u"%d", n > 0 ? n : 0);
     ++steps;
   }
   int steps = 0;
@@ -131,7 +131,8 @@ TEST(SpinControl, AValueEditTakesItsCharactersAndItsStepsFromItsPartner) {
   w.edit->SetBuddy(&partner);
   EXPECT_EQ(w.edit->GetBuddy(), &partner);
   TypeText("1720");
-  EXPECT_TRUE(WaitFor([&] { return w.Text() == "10"; })) << "the partner's characters: " << w.Text();
+  EXPECT_TRUE(WaitFor([&] { return w.Text() == "10"; }))
+      << "the partner's characters: " << w.Text();
   EXPECT_EQ(g_beeps, 3);
   w.ClickUp();
   EXPECT_TRUE(w.Shows("11")) << w.Text();
