@@ -13,13 +13,6 @@ namespace {
 int Right(const wxRect& r) { return r.x + r.width; }
 int Bottom(const wxRect& r) { return r.y + r.height; }
 
-// The smallest rectangle holding both; an empty one adds nothing.
-wxRect Union(const wxRect& a, const wxRect& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  return a.Union(b);
-}
-
 bool Inside(const wxRect& inner, const wxRect& outer) {
   return inner.x >= outer.x && inner.y >= outer.y && Right(inner) <= Right(outer) &&
          Bottom(inner) <= Bottom(outer);
@@ -89,7 +82,7 @@ void CaaGroupInit(CaaGroupRecord& group, wxWindow* dialog, int firstId, int last
         inRun = true;
         bounds = child->GetRect();
       } else if (inRun) {
-        bounds = bounds.Union(child->GetRect());
+        bounds = CaaUnionRect(bounds, child->GetRect());
       }
       if (inRun && child == last) break;
     }
@@ -111,7 +104,7 @@ void CaaGroupInitRect(CaaGroupRecord& group, wxWindow* dialog, const wxRect& rec
 
 void CaaGroupInitFrame(CaaGroupRecord& group, wxWindow* dialog, int id1, int id2) {
   CaaGroupInitRect(group, dialog,
-                   Union(XcGetDlgItemRect(dialog, id1), XcGetDlgItemRect(dialog, id2)));
+                   CaaUnionRect(XcGetDlgItemRect(dialog, id1), XcGetDlgItemRect(dialog, id2)));
 }
 
 void CaaGroupShow(CaaGroupRecord& group, bool show) {
@@ -222,7 +215,9 @@ void CxcGroup::Clear() { m_group = CaaGroupRecord{}; }
 
 // The text and placement helpers are the dialog items' own, under the group's names.
 
-void CaaGroup::SetItemText(wxWindow* window, const wxString& text) { XcSetWindowText(window, text); }
+void CaaGroup::SetItemText(wxWindow* window, const wxString& text) {
+  XcSetWindowText(window, text);
+}
 
 void CaaGroup::SetWindowText(wxWindow* window, const wxString& text) {
   XcSetWindowText(window, text);

@@ -91,6 +91,18 @@ class CaaDialog : public wxDialog {
   // Moves and sizes the window itself; repaints it when asked.
   static void MoveWindowRect(wxWindow* window, const wxRect& rect, bool repaint);
 
+  // The bounds of this dialog's children, all and visible (see CaaChildBounds).
+  void GetChildrenBounds(wxRect* all, wxRect* visible);
+  // Sizes the dialog so that its client area reaches the right and bottom edges of its
+  // visible children with the margins its children keep at the left and top (those of the
+  // visible ones when all children reach further out). Its place stays.
+  void FitToAllChildren();
+  // The same with these margins beyond the visible children.
+  void FitToChildren(int rightMargin, int bottomMargin);
+  // The client area ends the margins beyond the right edge of item `rightId` and the bottom
+  // edge of item `bottomId`.
+  void FitToItems(int rightId, int bottomId, int rightMargin, int bottomMargin);
+
   // Placement of this dialog, kept on the screen; the reference is the application's main
   // window when none is given. `x`, `y` in screen coordinates.
   void CentreOn(wxWindow* reference = nullptr);
@@ -115,6 +127,10 @@ class CaaDialog : public wxDialog {
   std::exception_ptr m_loopException;
   CaaDialog* m_outerModal = nullptr;
 };
+
+// The bounding rectangles, in `window`'s client coordinates, of all its children and of those
+// that are shown (hidden or not on the screen yet); each empty without such a child.
+void CaaChildBounds(wxWindow* window, wxRect* all, wxRect* visible);
 
 // Makes the templates compiled into this library loadable; once.
 void CaaLoadUikitTemplates();

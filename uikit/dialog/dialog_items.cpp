@@ -30,6 +30,12 @@ int FindData(wxItemContainer* list, int data) {
 
 }  // namespace
 
+wxRect CaaUnionRect(const wxRect& a, const wxRect& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return a.Union(b);
+}
+
 wxRect XcGetDlgItemRect(wxWindow* dialog, int id) {
   wxWindow* item = Item(dialog, id);
   return item ? item->GetRect() : wxRect();
@@ -108,7 +114,9 @@ void XcComboDeleteString(wxWindow* dialog, int id, int index) {
   if (list && index >= 0 && index < static_cast<int>(list->GetCount())) list->Delete(index);
 }
 
-void XcComboShowDropDown(wxWindow* dialog, int id) { CaaDialog::ComboShowDropDown(dialog, id, true); }
+void XcComboShowDropDown(wxWindow* dialog, int id) {
+  CaaDialog::ComboShowDropDown(dialog, id, true);
+}
 
 void XcComboAddStringData(wxWindow* dialog, int id, const wxString& text, int data) {
   if (wxItemContainer* list = List(dialog, id))

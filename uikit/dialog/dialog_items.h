@@ -8,6 +8,8 @@
 class CaaItemStandIn;
 class wxWindow;
 
+// The smallest rectangle holding both; an empty one adds nothing.
+wxRect CaaUnionRect(const wxRect& a, const wxRect& b);
 // The item's rectangle; empty for id -1 or a missing item.
 wxRect XcGetDlgItemRect(wxWindow* dialog, int id);
 void XcSetDlgItemRect(wxWindow* dialog, int id, const wxRect& rect);

@@ -86,10 +86,8 @@ bool CaaEdit::SubclassItem(int id, wxWindow* dialog) {
     wxString text;
     if (auto* entry = dynamic_cast<wxTextEntry*>(placeholder)) text = entry->GetValue();
     if (!dynamic_cast<wxTextCtrl*>(placeholder)) style = wxBORDER_DEFAULT;
-    if (!wxTextCtrl::Create(placeholder->GetParent(), id, text, placeholder->GetPosition(),
-                            placeholder->GetSize(), style))
-      return false;
-    BindHandlers();
+    if (!Create(style, placeholder->GetRect(), placeholder->GetParent(), id)) return false;
+    ChangeValue(text);
     return true;
   });
 }
@@ -119,6 +117,13 @@ void CaaEdit::OnChar(wxKeyEvent& event) {
 void CaaEdit::OnReject() { Beep(); }
 
 void CaaEdit::OnSetFocus(wxWindow*) { ShowCaret(this, !(hideCaretWhenReadOnly && !IsEditable())); }
+
+void CaaEdit::SelectAllInView() {
+  SelectAll();
+  // A one-line entry scrolls to the end of a selection by itself; placing its caret would
+  // drop the selection.
+  if (IsMultiLine()) ShowPosition(GetLastPosition());
+}
 
 void CaaEdit::SetSignedRealMode() {
   extraChars = CaaFromWx(CaaMessageText(kSignedRealCharsId));

@@ -18,8 +18,8 @@ class CaaEdit : public wxTextCtrl, public CaaItemStandIn {
   CaaEdit();
   ~CaaEdit() override;
 
-  using wxTextCtrl::Create;
-  // A new entry without text; `style` in the toolkit's text-control styles.
+  // A new entry without text; `style` in the toolkit's text-control styles. (The toolkit's
+  // own Create would make an entry that filters nothing.)
   virtual bool Create(long style, const wxRect& rect, wxWindow* parent, int id);
   // Takes over the dialog's text control `id` (its style and text too).
   bool SubclassItem(int id, wxWindow* dialog) override;
@@ -47,6 +47,8 @@ class CaaEdit : public wxTextCtrl, public CaaItemStandIn {
 
   // A line or thumb step from a spin (edit_rules.h codes); nothing in the plain edit.
   virtual void OnVScroll(int code, int pos) {}
+  // Selects the whole text, with the caret at its end in view.
+  void SelectAllInView();
 
   // The owner's settings.
   bool hideCaretWhenReadOnly = false;

@@ -19,6 +19,5 @@ void CucPowerEdit::OnVScroll(int code, int) {
     SetInt(value);
   else
     OnReject();
-  SelectAll();
-  ShowPosition(GetInsertionPoint());
+  SelectAllInView();
 }

@@ -9,17 +9,21 @@ CaaSpinControl::CaaSpinControl() = default;
 
 CaaSpinControl::~CaaSpinControl() { SetBuddy(nullptr); }
 
+bool CaaSpinControl::Create(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size,
+                            long style) {
+  if (!parent || GetHandle() || !wxSpinButton::Create(parent, id, pos, size, style)) return false;
+  BindHandlers();
+  return true;
+}
+
 bool CaaSpinControl::SubclassItem(int id, wxWindow* dialog) {
   wxWindow* item = CaaFindItem(dialog, id);
   if (!item) return false;
   return CaaTakeItemPlace(this, item, [this, id](wxWindow* placeholder) {
     long style = placeholder->GetWindowStyleFlag();
     if (!dynamic_cast<wxSpinButton*>(placeholder)) style = wxSP_VERTICAL | wxSP_ARROW_KEYS;
-    if (!wxSpinButton::Create(placeholder->GetParent(), id, placeholder->GetPosition(),
-                              placeholder->GetSize(), style))
-      return false;
-    BindHandlers();
-    return true;
+    return Create(placeholder->GetParent(), id, placeholder->GetPosition(),
+                  placeholder->GetSize(), style);
   });
 }
 

@@ -28,7 +28,9 @@ class CaaSpinControl : public wxSpinButton, public CaaItemStandIn {
   CaaSpinControl();
   ~CaaSpinControl() override;
 
-  using wxSpinButton::Create;
+  // A new spin button; `style` in the toolkit's spin styles.
+  bool Create(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize, long style = wxSP_VERTICAL | wxSP_ARROW_KEYS);
   // Takes over the dialog's spin button `id` (or another control in its place).
   bool SubclassItem(int id, wxWindow* dialog) override;
 

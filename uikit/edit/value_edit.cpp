@@ -26,6 +26,5 @@ void CucValueEdit::OnVScroll(int code, int) {
   GetText(text);
   Step(text, step);
   SetText(text);
-  SelectAll();
-  ShowPosition(GetInsertionPoint());
+  SelectAllInView();
 }

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "uikit/dialog/dialog_items.h"
+#include "uikit/edit/filtered_edit.h"
 #include "uikit/testing/window_test.h"
 
 using namespace korvane::testing;
@@ -86,6 +89,52 @@ TEST(SavedText, DiscardedTextsAreNotBroughtBack) {
   wxWindow* gone = c.button;
   delete c.button;
   EXPECT_FALSE(XcHasSavedText(gone));
+}
+
+TEST(SavedText, StringTextsBuffersAndLengthsSeeTheKeptText) {
+  Controls c;
+  XcShowWindow(c.label, false);
+  XcSetDlgItemTextId(c.panel, 202, 25120);
+  EXPECT_EQ(c.label->GetLabel(), "") << "hidden, so still blank";
+  EXPECT_EQ(XcGetDlgItemText(c.panel, 202), "(New)");
+  XcSetWindowTextId(c.button, 61705);
+  EXPECT_EQ(c.button->GetLabel(), "Command failed.");
+  XcSetWindowTextId(c.button, 999999);
+  EXPECT_EQ(c.button->GetLabel(), "") << "a missing string sets the empty text";
+  char16_t buffer[4] = {u'x', u'x', u'x', u'x'};
+  XcGetDlgItemTextBuf(c.panel, 202, buffer, 4);
+  EXPECT_EQ(std::u16string(buffer), u"(Ne");
+  XcGetWndTextBuf(nullptr, buffer, 4);
+  EXPECT_EQ(std::u16string(buffer), u"");
+  XcSetWndText(c.label, wxString::FromUTF8("Dial \U0001F600"));
+  EXPECT_EQ(XcGetDlgItemTextLength(c.panel, 202), 7) << "UTF-16 units, as the model counts";
+  XcShowDlgItem(c.panel, 202, true);
+  EXPECT_EQ(XcGetWndText(c.label), wxString::FromUTF8("Dial \U0001F600"));
+  EXPECT_EQ(XcGetWndTextLength(c.edit), 5) << "an edit's text is what it holds";
+  XcSetWindowText(c.edit, "new");
+  EXPECT_EQ(c.edit->GetValue(), "new");
+}
+
+TEST(SavedText, ListsKeepTheirTextsAndChildrenAreVisitedInOrder) {
+  Controls c;
+  auto* choice = new wxChoice(c.panel, 204, wxPoint(200, 10));
+  choice->Append("Lamp");
+  choice->SetSelection(0);
+  XcShowWindow(choice, false);
+  EXPECT_FALSE(XcHasSavedText(choice));
+  EXPECT_EQ(XcGetWindowText(choice), "Lamp") << "a choice's text is its selection";
+  static std::vector<std::pair<wxWindow*, int>> visited;
+  visited.clear();
+  XcForEachChild(c.panel, [](wxWindow* w, int user) { visited.emplace_back(w, user); }, 42);
+  const std::vector<std::pair<wxWindow*, int>> expected = {
+      {c.button, 42}, {c.label, 42}, {c.edit, 42}, {choice, 42}};
+  EXPECT_EQ(visited, expected);
+  EXPECT_EQ(XcGetDlgItemHandle(c.panel, 203), c.edit);
+  EXPECT_EQ(XcGetDlgItemHandle(c.panel, 299), nullptr);
+  auto* edit = new CaaEdit;
+  XcSubclassItem(c.panel, 203, edit);
+  EXPECT_EQ(XcGetDlgItemHandle(c.panel, 203), edit);
+  EXPECT_EQ(edit->GetValue(), "typed");
 }
 
 }  // namespace
