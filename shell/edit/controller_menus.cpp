@@ -3,10 +3,7 @@
 // kinds inside a module).
 #include "shell/edit/edit_controller.h"
 
-#include <cstring>
-
 #include "base/text/msg.h"
-#include "boards/assign/assign_base.h"
 #include "boards/board/board_face.h"
 #include "drawing/visuals/visual_base.h"
 #include "shell/forwarders/app_forwarders.h"
@@ -25,10 +22,6 @@ constexpr uint32_t kResetAllId = 59454;
 constexpr int32_t kCauseProperties = 154;
 
 CcdBoardFace* BoardFace() { return dynamic_cast<CcdBoardFace*>(AppGetFace()); }
-
-CmbAssignTable* AssignTableOf(CcdDeviceTable& table) {
-  return reinterpret_cast<CmbAssignTable*>(table.Bytes());
-}
 
 }  // namespace
 
@@ -76,32 +69,16 @@ bool CcdEditController::OpenPortMenu(CsvRoot* visual) {
   m_targetVisual = nullptr;
   m_system = system;
   m_choices.clear();
-  m_portBlock.reset();
-  m_portBlock = system->GetEntity().BuildDeviceTable();
-  CcdBoardFace* face = BoardFace();
-  if (!m_portBlock || !face) return false;
-  m_portDevice = system->GetEntity().GetObjects().IndexOf(object);
-  const CcdDeviceRecord* record = m_portBlock->Record(m_portDevice);
-  if (!record) return false;
-  CmbAssignChooseRequest request;
-  request.table = AssignTableOf(*m_portBlock);
-  request.index = m_portDevice;
-  std::memcpy(&request.item, record, sizeof(request.item));
-  request.choice = -1;
-  if (!face->ChoosePort(request)) return false;
-  const int32_t count = request.choice;
-  const int32_t current = record->pin;
-  for (int32_t i = 0; i < count; ++i) {
-    request.choice = i;
-    if (!face->ChoosePort(request)) return false;
+  if (!m_portChoice.Build(object)) return false;
+  for (const CcdPortChoice::Candidate& candidate : m_portChoice.Candidates()) {
     CcdChoiceItem item;
     item.value = kPopupFirstId + static_cast<int32_t>(m_choices.size());
-    item.text = CxxTString(std::u16string(request.item.PortName()));
-    item.marked = request.item.port == current;
+    item.text = candidate.name;
+    item.marked = candidate.current;
     m_choices.push_back(std::move(item));
   }
   CcdChoiceItem reset;
-  reset.value = kPopupFirstId + count;
+  reset.value = kPopupFirstId + static_cast<int32_t>(m_choices.size());
   CxxTStringLoadString(reset.text, kResetAllId);
   reset.flag = 1;
   m_choices.push_back(std::move(reset));
@@ -112,23 +89,10 @@ bool CcdEditController::OpenPortMenu(CsvRoot* visual) {
 void CcdEditController::ChoosePortN(int32_t n) {
   CscSystem* system = m_system;
   ResetTarget();
-  if (!system || !system->IsDesignMode() || !m_portBlock) return;
-  CcdBoardFace* face = BoardFace();
-  if (!face) return;
-  CcdEntity& entity = system->GetEntity();
-  CmbAssignChooseRequest request;
-  request.table = AssignTableOf(*m_portBlock);
-  request.index = m_portDevice;
-  request.choice = -1;
-  if (!face->ChoosePort(request) || n < 0 || n > request.choice) return;
-  if (n == request.choice) {
-    entity.Rebuild();
-  } else {
-    request.choice = n;
-    if (!face->ChoosePort(request) || !face->CommitPort(request)) return;
-    entity.Restore(*m_portBlock);
-    system->GetConnect().UpdateAllDevices();
-  }
+  if (!system || m_portChoice.GetSystem() != system) return;
+  const int32_t count = static_cast<int32_t>(m_portChoice.Candidates().size());
+  const bool done = n == count ? m_portChoice.ResetAll() : m_portChoice.Commit(n);
+  if (!done) return;
   if (CscSystemDocument* document = system->GetDocument())
     document->ApplyChange(nullptr, kCauseProperties);
 }

@@ -199,7 +199,7 @@ void CcdEditController::GetAnchorScreenRect(RECT& rect) {
 }
 
 void CcdEditController::ReleaseLists() {
-  m_portBlock.reset();
+  m_portChoice.Clear();
 }
 
 bool CcdEditController::ResetViewer() {

@@ -13,6 +13,7 @@
 #include "flowchart/module/module.h"
 #include "platform/gdi/gdi_types.h"
 #include "shell/create/create_layout.h"
+#include "shell/edit/port_choice.h"
 #include "views/choice/choice_item.h"
 
 class CcdDeviceTable;
@@ -322,9 +323,7 @@ class CcdEditController {
   void* m_window = nullptr;
   uint8_t m_newSentence = 0;
   // The port menu.
-  std::unique_ptr<CcdDeviceTable> m_portBlock;
-  int32_t m_portDevice = -1;
-  int32_t m_portCandidate = -1;
+  CcdPortChoice m_portChoice;
   CcdPropertyWindow* m_objectWindow = nullptr;
   CcdPropertyWindow* m_captionWindow = nullptr;
   CcmCreateLayout m_createMenu;
