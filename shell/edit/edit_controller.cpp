@@ -4,6 +4,8 @@
 
 #include "base/routines/program_paths.h"
 #include "drawing/visuals/visual_base.h"
+#include "scene/devices/device.h"
+#include "scene/devices/state_sounds.h"
 #include "scene/objects/caption.h"
 #include "scene/objects/scene_object.h"
 #include "shell/system/device_table.h"
@@ -204,6 +206,26 @@ void CcdEditController::ReleaseLists() {
 
 bool CcdEditController::ResetViewer() {
   return CommitValueDevice();
+}
+
+bool CcdEditController::EditDeviceTexts(CsdDevice* device) {
+  if (!device) return false;
+  CxxTString phrases[17];
+  for (int32_t n = 1; n <= 17; ++n) phrases[n - 1] = device->GetPhraseText(n);
+  if (!gDialogs->RunDeviceTexts(device, phrases)) return false;
+  for (int32_t n = 1; n <= 17; ++n) device->ChangePhrase(n, phrases[n - 1].c_str());
+  return true;
+}
+
+bool CcdEditController::EditObjectSound(CsoObject* object) {
+  auto* device = dynamic_cast<CsdDevice*>(object);
+  if (!device) return false;
+  CsdStateSounds sounds;
+  sounds = device->StateSounds();
+  if (!gDialogs->RunObjectSound(device, sounds)) return false;
+  device->StateSounds() = sounds;
+  if (CscSystem* system = device->GetOwner()) system->NotifyDocument(device, 158);
+  return true;
 }
 
 int32_t CcdEditController::LoadSounds() {

@@ -18,6 +18,7 @@
 
 class CcdDeviceTable;
 class CsdDevice;
+class CsdStateSounds;
 class CsmCondition;
 class CsmLineOutput;
 class CsoObject;
@@ -117,6 +118,11 @@ class CcdEditDialogs {
   // The instruction dialog of the target code for the recorded target.
   virtual void OpenInstructionDialog(int32_t targetKind, CsvRoot* visual) {}
   virtual void OpenPictureChooser(CsoObject* object) {}
+  // "Condition Text" over a device's phrases 1 to 17, modal; true on OK with the phrases
+  // edited in place.
+  virtual bool RunDeviceTexts(CsdDevice* device, CxxTString (&phrases)[17]) { return false; }
+  // The state sounds of a device, modal; true on OK with the sounds edited in place.
+  virtual bool RunObjectSound(CsdDevice* device, CsdStateSounds& sounds) { return false; }
 };
 
 // A menu's handler: called with the position of the chosen entry.
@@ -171,6 +177,11 @@ class CcdEditController {
   // The current sentence's value device made anew (the old one goes when nothing else
   // uses it), with its text, links and hint 19.
   bool ResetViewer();
+
+  // A device's phrases in "Condition Text", each written back on OK; true on OK.
+  bool EditDeviceTexts(CsdDevice* device);
+  // A device's state sounds; on OK they are the device's and the change is reported (158).
+  bool EditObjectSound(CsoObject* object);
 
   // The standard sounds: every file below the program folder's "Sounds", sub-folders
   // included, by name ignoring case; read on first use and again while empty.

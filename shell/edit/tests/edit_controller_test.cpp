@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scene/devices/device.h"
 #include "shell/edit/tests/edit_fakes.h"
 #include "shell/tests/parts/parts_fixture.h"
 
@@ -125,4 +126,30 @@ TEST_F(EditController, NamesAreEditedOnlyInDesignMode) {
   Edit().EditName(Item(module));
   EXPECT_EQ(dialogs_->names.size(), 1u);
   EXPECT_EQ(Edit().GetTargetKind(), kTargetNone);
+}
+
+TEST_F(EditController, ConditionTextsComeBackOnlyOnOKAndSoundsReportTheirChange) {
+  auto* button = dynamic_cast<CsdDevice*>(Create(14));
+  ASSERT_NE(button, nullptr);
+  const CxxTString before = button->GetPhraseText(2);
+  dialogs_->phraseToEdit = 2;
+  dialogs_->editedPhrase = CxxTString(u"is squeezed");
+
+  EXPECT_FALSE(Edit().EditDeviceTexts(button)) << "Cancel";
+  EXPECT_EQ(button->GetPhraseText(2), before);
+  ASSERT_EQ(dialogs_->shownPhrases.size(), 17u) << "phrases 1 to 17 are offered";
+  EXPECT_EQ(dialogs_->shownPhrases[1], before);
+
+  dialogs_->answerOk = true;
+  EXPECT_TRUE(Edit().EditDeviceTexts(button));
+  EXPECT_EQ(button->GetPhraseText(2), CxxTString(u"is squeezed"));
+
+  document_.causes.clear();
+  dialogs_->answerOk = false;
+  EXPECT_FALSE(Edit().EditObjectSound(button));
+  EXPECT_TRUE(document_.causes.empty());
+  dialogs_->answerOk = true;
+  EXPECT_TRUE(Edit().EditObjectSound(button));
+  EXPECT_EQ(document_.causes, std::vector<int32_t>{158});
+  EXPECT_FALSE(Edit().EditObjectSound(nullptr));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scene/objects/scene_object.h"
+#include "scene/devices/state_sounds.h"
 #include "shell/edit/edit_controller.h"
 
 class FakePropertyWindow final : public CcdPropertyWindow {
@@ -56,6 +57,13 @@ class FakeDialogs final : public CcdEditDialogs {
     instructions.push_back(targetKind);
   }
   void OpenPictureChooser(CsoObject* object) override { pictures.push_back(object); }
+  bool RunDeviceTexts(CsdDevice*, CxxTString (&phrases)[17]) override {
+    for (int32_t n = 0; n < 17; ++n) shownPhrases.push_back(phrases[n]);
+    if (!answerOk) return false;
+    phrases[phraseToEdit - 1] = editedPhrase;
+    return true;
+  }
+  bool RunObjectSound(CsdDevice*, CsdStateSounds&) override { return answerOk; }
 
   bool throwOnCreate = false;
   std::vector<OpenedWindow> opened;
@@ -63,6 +71,10 @@ class FakeDialogs final : public CcdEditDialogs {
   std::vector<CsvRoot*> names;
   std::vector<int32_t> instructions;
   std::vector<CsoObject*> pictures;
+  bool answerOk = false;
+  int32_t phraseToEdit = 1;
+  CxxTString editedPhrase;
+  std::vector<CxxTString> shownPhrases;
 
  private:
   CscSystem* system_;
