@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "scene/objects/scene_object.h"
 #include "scene/devices/state_sounds.h"
+#include "scene/objects/scene_object.h"
 #include "shell/edit/edit_controller.h"
 
 class FakePropertyWindow final : public CcdPropertyWindow {
