@@ -319,9 +319,14 @@ void CmbLink::Receive(const uint8_t* frame) {
 }
 
 void CmbLink::DrainReceive() {
+  CmbioPort& port = CmbioPort::Instance();
   size_t n = receive_.Count();
   CmbFrame f;
-  for (size_t i = 0; i < n && receive_.Pop(f); ++i) Dispatch(f);
+  for (size_t i = 0; i < n && receive_.Pop(f); ++i) {
+    // A frame that ended the connection (an error, wrong firmware) closed the port: what was
+    // read with it belongs to the ended connection and must not bring it back to running.
+    if (port.IsOpen()) Dispatch(f);
+  }
 }
 
 void CmbLink::Dispatch(const CmbFrame& f) {

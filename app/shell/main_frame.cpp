@@ -70,6 +70,11 @@ CMainFrame::CMainFrame(CWrenApp& app, CWrenDoc& doc)
   // The whole screen: the frame is laid out for it.
   const wxRect screen = wxDisplay(0u).GetGeometry();
   SetSize(0, 0, screen.width, screen.height);
+  // The same size again as a client size, so that the frame shows at once: after a plain
+  // SetSize wxGTK defers the first show until the window manager reports its frame, and lays
+  // the window out meanwhile at a stand-in width of 2 pixels, too narrow for the menu bar
+  // (GTK then complains that it cannot fit the menus).
+  SetClientSize(GetClientSize());
   m_split = CWrenSplit::CreatePanes(this, m_doc);
   m_client = m_split;
   SetSizer(new wxBoxSizer(wxVERTICAL));

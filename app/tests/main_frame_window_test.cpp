@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -400,7 +401,8 @@ std::string Output(const std::string& command) {
 
 // The windows the program shows as it starts: with a document's path, that document named
 // in the title and nothing else (no start page, no splash); a plain start shows the start
-// page over the untitled document, or with the start page switched off the splash.
+// page over the untitled document, or with the start page switched off the splash. No start
+// makes the toolkit complain (a control given less room than it needs).
 TEST_F(MainFrameTest, TheProgramStartsWithTheWindowsItsCommandLineAsks) {
   const fs::path program = fs::path(PlatProgramDir()) / "korvane";
   const fs::path outside = g_home / "crossing.wqs";
@@ -419,10 +421,15 @@ TEST_F(MainFrameTest, TheProgramStartsWithTheWindowsItsCommandLineAsks) {
                         {sample, settings, "Pelmora Zoket - Traffic lights.wqs"},
                         {"", settings, "About Pelmora Zoket\nPelmora Zoket - Untitled"},
                         {"", defaults, "Pelmora Zoket - Untitled\nPelmora Zoket - Welcome"}};
+  const fs::path log = g_home / "child-stderr.txt";
   for (const Case& c : cases) {
     const wxString path = wxString::FromUTF8(c.path.string());
     const wxString exe = wxString::FromUTF8(program.string());
-    const wchar_t* args[] = {exe.wc_str(), path.empty() ? nullptr : path.wc_str(), nullptr};
+    const wxString logPath = wxString::FromUTF8(log.string());
+    // The shell hands its process to the program (exec), so the windows carry the pid.
+    const wchar_t* args[] = {L"/bin/sh", L"-c", L"log=$1; shift; exec \"$@\" 2>\"$log\"",
+                             L"sh", logPath.wc_str(), exe.wc_str(),
+                             path.empty() ? nullptr : path.wc_str(), nullptr};
     wxExecuteEnv env;
     wxGetEnvMap(&env.env);
     env.env["XDG_CONFIG_HOME"] = wxString::FromUTF8(c.settings.string());
@@ -441,6 +448,9 @@ TEST_F(MainFrameTest, TheProgramStartsWithTheWindowsItsCommandLineAsks) {
     wxKill(pid, wxSIGKILL);
     ASSERT_TRUE(up) << c.path;
     EXPECT_EQ(shown, c.windows) << c.path;
+    std::ifstream in(log);
+    const std::string errors{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(errors.find("-CRITICAL"), std::string::npos) << c.path << "\n" << errors;
   }
 }
 

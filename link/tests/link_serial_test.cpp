@@ -263,6 +263,35 @@ TEST_F(SerialLink, BoardErrorFrameGivesResult10) {
   EXPECT_TRUE(Until([&] { return port.GetResult() == kCmbResultBoardError; }));
 }
 
+// The error closes the port; a state frame read in the same poll must not revive it.
+TEST_F(SerialLink, FramesReadWithAnErrorDieWithThePort) {
+  struct Case {
+    uint8_t error, state;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {kCmbError, kCmbRunning, kCmbResultFailed},
+      {kCmbError2, kCmbStateFrame, kCmbResultFailed},
+      {kCmbBoardError, kCmbRunning, kCmbResultBoardError},
+  };
+  for (const auto& c : cases) {
+    const std::string what = std::to_string(c.error) + "+" + std::to_string(c.state);
+    ASSERT_TRUE(link.Open()) << what;
+    ASSERT_TRUE(Running()) << what;
+    board.Stop();  // the test speaks for the board now
+    uint8_t bytes[2 * kCmbFrameSize] = {};
+    bytes[0] = c.error;
+    bytes[kCmbFrameSize] = c.state;
+    board.SendBytes(bytes, sizeof bytes);
+    EXPECT_TRUE(Until([&] { return port.GetResult() == c.result && !link.IsOpen(); })) << what;
+    // Long enough for the worker to dispatch what it read and poll again.
+    EXPECT_FALSE(Until([&] { return port.GetResult() != c.result; }, 10 * kCmbPollMs)) << what;
+    EXPECT_FALSE(link.IsOpen()) << what;
+    link.Close();
+    board.Start();
+  }
+}
+
 TEST_F(SerialLink, ProgramImageTransfersAndTheBoardChecksIt) {
   std::vector<uint8_t> image = MakeImage(16 * 9 + 20, true);
   ASSERT_TRUE(link.OpenForTransfer(image.data(), image.size()));

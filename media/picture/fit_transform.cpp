@@ -1,40 +1,57 @@
 #include "media/picture/fit_transform.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
+// Toward zero, held to what an int32 holds: a box and target far apart in size (a crafted
+// picture's resolution, an empty box) may place beyond it, or nowhere (NaN gives 0).
 int32_t Trunc(double v) {
-  return static_cast<int32_t>(v);
+  constexpr double kLow = std::numeric_limits<int32_t>::min();
+  constexpr double kHigh = std::numeric_limits<int32_t>::max();
+  if (!(v == v)) return 0;
+  return static_cast<int32_t>(std::clamp(v, kLow, kHigh));
+}
+
+// An empty box or a zero resolution has no scale: 0 rather than an infinity whose products
+// with the box's zero edges would be NaN.
+double Ratio(double n, double d) {
+  return d != 0 ? n / d : 0;
 }
 }  // namespace
 
 void CaaFitTransform::Compute(const RECT& s, double a, double b, const RECT& t, double c, double d,
                               CaaFitMode mode, double k, CaaFitTransform& out) {
-  const double sw = s.right - s.left, sh = s.bottom - s.top;
-  const double tw = t.right - t.left, th = t.bottom - t.top;
+  const double sw = double(s.right) - s.left, sh = double(s.bottom) - s.top;
+  const double tw = double(t.right) - t.left, th = double(t.bottom) - t.top;
   double xs, ys;
   const int rule = mode & kCaaFitScaleMask;
   if (rule == kCaaFitNatural) {
-    xs = c / a;
-    ys = d / b;
+    xs = Ratio(c, a);
+    ys = Ratio(d, b);
   } else if (rule == kCaaFitStretch) {
-    xs = tw / sw;
-    ys = th / sh;
+    xs = Ratio(tw, sw);
+    ys = Ratio(th, sh);
   } else {
-    const double u = (tw / sw) / (c / a);
-    const double v = (th / sh) / (d / b);
+    const double u = Ratio(Ratio(tw, sw), Ratio(c, a));
+    const double v = Ratio(Ratio(th, sh), Ratio(d, b));
     double r = v;
     if (rule == kCaaFitFit) r = u < v ? u : v;
     if (rule == kCaaFitFill) r = u > v ? u : v;
-    xs = r * k * c / a;
-    ys = r * k * d / b;
+    xs = a != 0 ? r * k * c / a : 0;
+    ys = b != 0 ? r * k * d / b : 0;
   }
   out.m[0] = xs;
   out.m[1] = 0;
   out.m[2] = 0;
   out.m[3] = ys;
-  const double x1 = t.left - Trunc(s.left * xs), x2 = t.right - Trunc(s.right * xs);
-  const double y1 = t.top - Trunc(s.top * ys), y2 = t.bottom - Trunc(s.bottom * ys);
+  // In doubles: a target edge less a truncated edge at the far end of the int32 range
+  // overflows an int32.
+  const auto edge = [](LONG target, double placed) -> double {
+    return double(target) - Trunc(placed);
+  };
+  const double x1 = edge(t.left, s.left * xs), x2 = edge(t.right, s.right * xs);
+  const double y1 = edge(t.top, s.top * ys), y2 = edge(t.bottom, s.bottom * ys);
   switch (mode & kCaaFitHorizontalMask) {
     case kCaaFitRight:
       out.m[4] = x2;

@@ -1,7 +1,9 @@
 #include "media/picture/picture_jpg.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +19,15 @@ namespace {
 CaaMediaFormatRegistrar<CaaMFPicJPG> s_register(kCaaKindJPG);
 
 constexpr int32_t kReencodeQuality = 90;
+
+// The whole pixels per inch that placement works with. A file may claim a resolution beyond
+// any whole number an int32 holds (an EXIF rational of 2^32 - 1 per centimetre); such a
+// picture places as at the largest one.
+int32_t WholeResolution(double resolution) {
+  constexpr double kLargest = std::numeric_limits<int32_t>::max();
+  if (!(resolution >= 96.0)) return 96;
+  return static_cast<int32_t>(std::min(resolution, kLargest));
+}
 
 // The bytes of a block, copied out (the block stays unlocked).
 std::vector<uint8_t> BlockBytes(HGLOBAL block, uint32_t size) {
@@ -190,8 +201,7 @@ bool CaaMFPicJPG::Decode(CaaImagePixels& out) const {
 void CaaMFPicJPG::PlaceBox(HDC dc, const RECT& target, const RECT& box, bool aspect,
                            RECT& device) const {
   // Whole numbers of pixels per inch, as the placement was always computed.
-  PlaceInDevice(dc, target, box, static_cast<int32_t>(m_resX), static_cast<int32_t>(m_resY), aspect,
-                device);
+  PlaceInDevice(dc, target, box, WholeResolution(m_resX), WholeResolution(m_resY), aspect, device);
 }
 
 bool CaaMFPicJPG::GetDrawRect(RECT& out, CaaDC& dc, const RECT& target, bool box2, bool aspect) {

@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the media tests: the registered classes, a temporary base folder and
-// WAV files built in code.
+// Shared pieces of the media tests: the registered classes, a temporary base folder, and
+// WAV and JPEG files built in code.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -16,6 +16,7 @@
 #include "base/routines/native_path.h"
 #include "base/routines/program_paths.h"
 #include "media/items/media.h"
+#include "media/picture/image_codec.h"
 
 namespace media_test {
 
@@ -134,6 +135,31 @@ inline std::vector<uint8_t> InfoTitle(const std::string& title) {
   std::vector<uint8_t> list;
   PutChunk(list, "LIST", info);
   return list;
+}
+
+// An EXIF block (an APP1 body) that gives both resolutions as numerator/1 per inch (unit 2)
+// or per centimetre (unit 3): a crafted file can claim billions of pixels per inch.
+inline std::vector<uint8_t> ExifResolution(uint32_t numerator, uint16_t unit) {
+  std::vector<uint8_t> exif = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0};
+  // IFD 0 at 8: three entries and no next IFD; the two rationals follow it, at 50 and 58.
+  Put16(exif, 3);
+  for (uint16_t tag : {0x011A, 0x011B}) {  // XResolution, YResolution
+    Put16(exif, tag), Put16(exif, 5), Put32(exif, 1), Put32(exif, tag == 0x011A ? 50 : 58);
+  }
+  Put16(exif, 0x0128), Put16(exif, 3), Put32(exif, 1), Put16(exif, unit), Put16(exif, 0);
+  Put32(exif, 0);
+  for (int axis = 0; axis < 2; ++axis) Put32(exif, numerator), Put32(exif, 1);
+  return exif;
+}
+
+// A JPEG of one colour, with the EXIF block when one is given.
+inline std::vector<uint8_t> OneColourJpeg(int32_t width, int32_t height, uint32_t colour,
+                                          const std::vector<uint8_t>* exif = nullptr) {
+  CaaImagePixels image;
+  image.width = width;
+  image.height = height;
+  image.pixels.assign(static_cast<size_t>(width) * height, colour);
+  return CaaEncodeJpeg(image, 90, exif);
 }
 
 }  // namespace media_test

@@ -63,6 +63,39 @@ TEST(PictureFit, ApplyTruncatesTowardZeroAndNormalizeOrdersEdges) {
   EXPECT_EQ(r.bottom, 20);
 }
 
+// Sizes far apart place within what a rectangle holds: an empty box or resolution at the
+// target's centre, a placement beyond the int32 range at its edge, never wrapped round.
+TEST(PictureFit, DegenerateBoxesAndScalesPlaceWithinRange) {
+  struct Case {
+    RECT box;
+    double res;
+    CaaFitMode mode;
+    RECT expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, 96, 0x2210, {100, 100, 100, 100}},
+      {{0, 0, 0, 50}, 96, 0x2210, {100, 100, 100, 100}},
+      {{0, 0, 0, 50}, 96, 0x30, {0, 0, 0, 200}},
+      {{0, 0, 100, 50}, 0, 0x2210, {100, 100, 100, 100}},
+      {{0, 0, 100, 50}, 0, 0x00, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const RECT r = Place(c.box, c.res, RECT{0, 0, 200, 200}, 96, c.mode);
+    EXPECT_EQ(r.left, c.expected.left) << std::hex << c.mode << " " << c.box.right;
+    EXPECT_EQ(r.top, c.expected.top) << std::hex << c.mode << " " << c.box.right;
+    EXPECT_EQ(r.right, c.expected.right) << std::hex << c.mode << " " << c.box.right;
+    EXPECT_EQ(r.bottom, c.expected.bottom) << std::hex << c.mode << " " << c.box.right;
+  }
+  CaaFitTransform huge;
+  huge.m[0] = huge.m[3] = 1e12;
+  huge.m[4] = -1e12;
+  RECT out;
+  CaaFitTransform::Apply(huge, RECT{0, 0, 3, 1}, out);
+  EXPECT_EQ(out.left, INT32_MIN);
+  EXPECT_EQ(out.right, INT32_MAX);
+  EXPECT_EQ(out.bottom, INT32_MAX);
+}
+
 // A picture format whose box is set directly, for the base class's own arithmetic.
 class BoxPicture : public CaaMFPic {
  public:

@@ -13,6 +13,7 @@
 #include "media/picture/drawing_context.h"
 #include "media/picture/image_codec.h"
 #include "media/picture/picture_jpg.h"
+#include "media/tests/media_test_support.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -28,13 +29,13 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& p) {
 }
 
 // A small JPEG built in code: left half red, right half blue.
-std::vector<uint8_t> MakeJpeg(int w, int h) {
+std::vector<uint8_t> MakeJpeg(int w, int h, const std::vector<uint8_t>* exif = nullptr) {
   CaaImagePixels image;
   image.width = w;
   image.height = h;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) image.pixels.push_back(x < w / 2 ? 0xFFFF0000u : 0xFF0000FFu);
-  return CaaEncodeJpeg(image, 90, nullptr);
+  return CaaEncodeJpeg(image, 90, exif);
 }
 
 // Sets the JFIF density (units per inch) of a JPEG whose first segment is JFIF.
@@ -163,27 +164,49 @@ TEST(PictureJpg, ArchiveFormsCarryTheBytesUnchanged) {
   EXPECT_FALSE(empty.SaveToMemFile(none));
 }
 
+// Fitting does not depend on the resolution, also not on one far beyond any device's that a
+// crafted file claims: such a picture places and draws as any other, and at its natural
+// size takes next to nothing.
 TEST(PictureJpg, DrawingFitsThePictureAndPaintsItsColours) {
-  CaaMFPicJPG pic;
-  ASSERT_TRUE(Load(pic, MakeJpeg(40, 20)));
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 100);
-  HDC hdc = GdiCreateSurfaceDC(surface, 96, 0);
-  CaaDC dc(hdc);
-  dc.FillRect(RECT{0, 0, 100, 100}, RGB(255, 255, 255));
-  RECT r;
-  ASSERT_TRUE(pic.GetDrawRect(r, dc, RECT{0, 0, 100, 100}, false, true));
-  EXPECT_EQ(r.left, 0);
-  EXPECT_EQ(r.top, 25);
-  EXPECT_EQ(r.right, 100);
-  EXPECT_EQ(r.bottom, 75);
-  ASSERT_TRUE(pic.Draw(dc, RECT{0, 0, 100, 100}, false, true));
-  const COLORREF left = GdiGetDevicePixel(hdc, 20, 50), right = GdiGetDevicePixel(hdc, 80, 50);
-  EXPECT_GT(GetRValue(left), 200);
-  EXPECT_LT(GetBValue(left), 60);
-  EXPECT_GT(GetBValue(right), 200);
-  EXPECT_EQ(GdiGetDevicePixel(hdc, 50, 10) & 0xFFFFFF, 0xFFFFFFu);  // the band above stays white
-  DeleteDC(hdc);
-  cairo_surface_destroy(surface);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> exif;
+    int32_t naturalWidth, naturalHeight;
+  };
+  const Case cases[] = {
+      {"no resolution", {}, 40, 20},
+      {"2^32-1 per inch", media_test::ExifResolution(0xFFFFFFFFu, 2), 1, 1},
+      {"2^32-1 per centimetre", media_test::ExifResolution(0xFFFFFFFFu, 3), 1, 1},
+      {"3e9 per inch", media_test::ExifResolution(3000000000u, 2), 1, 1},
+      {"1e9 per centimetre", media_test::ExifResolution(1000000000u, 3), 1, 1},
+  };
+  for (const Case& c : cases) {
+    CaaMFPicJPG pic;
+    ASSERT_TRUE(Load(pic, MakeJpeg(40, 20, c.exif.empty() ? nullptr : &c.exif))) << c.what;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 100, 100);
+    HDC hdc = GdiCreateSurfaceDC(surface, 96, 0);
+    CaaDC dc(hdc);
+    dc.FillRect(RECT{0, 0, 100, 100}, RGB(255, 255, 255));
+    RECT r;
+    ASSERT_TRUE(pic.GetDrawRect(r, dc, RECT{0, 0, 100, 100}, false, true));
+    EXPECT_EQ(r.left, 0) << c.what;
+    EXPECT_EQ(r.top, 25) << c.what;
+    EXPECT_EQ(r.right, 100) << c.what;
+    EXPECT_EQ(r.bottom, 75) << c.what;
+    ASSERT_TRUE(pic.GetDrawRect(r, dc, RECT{0, 0, 100, 100}, false, false));
+    EXPECT_EQ(r.right - r.left, 100) << c.what << ": stretched it fills the target";
+    ASSERT_TRUE(pic.Draw(dc, RECT{0, 0, 100, 100}, false, true));
+    const COLORREF left = GdiGetDevicePixel(hdc, 20, 50), right = GdiGetDevicePixel(hdc, 80, 50);
+    EXPECT_GT(GetRValue(left), 200) << c.what;
+    EXPECT_LT(GetBValue(left), 60) << c.what;
+    EXPECT_GT(GetBValue(right), 200) << c.what;
+    // the band above stays white
+    EXPECT_EQ(GdiGetDevicePixel(hdc, 50, 10) & 0xFFFFFF, 0xFFFFFFu) << c.what;
+    EXPECT_EQ(pic.ScaleX1(96), c.naturalWidth) << c.what;
+    EXPECT_EQ(pic.ScaleY1(96), c.naturalHeight) << c.what;
+    DeleteDC(hdc);
+    cairo_surface_destroy(surface);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 
 #include <memory>
 
+#include "base/files/mem_file.h"
+#include "media/items/media.h"
+#include "media/items/media_format.h"
+#include "media/tests/media_test_support.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -72,9 +76,64 @@ TEST(DirItems, CellsTakeTheLargestContentAndRowsWrapAtTheRightEdge) {
     }
     EXPECT_EQ(bottom, items.back()->m_cell.bottom);
     const RECT& last = items.back()->m_cell;
-    EXPECT_EQ(items.HitTest(POINT{last.left + 1, last.top + 1}), static_cast<int32_t>(items.size()) - 1);
+    EXPECT_EQ(items.HitTest(POINT{last.left + 1, last.top + 1}),
+              static_cast<int32_t>(items.size()) - 1);
     EXPECT_EQ(items.HitTest(POINT{-5, -5}), -1);
   }
+}
+
+// A document's thumbnail: a JPEG picture the item owns.
+void SetThumbnail(CaaDirObj* item, const std::vector<uint8_t>& jpeg) {
+  auto* picture = new CaaMedia;
+  ASSERT_TRUE(picture->SetKind(kCaaKindJPG));
+  CxxMemFile file;
+  file.Write(jpeg.data(), static_cast<uint32_t>(jpeg.size()));
+  file.Seek(0);
+  ASSERT_TRUE(picture->GetFormat()->LoadFromMemFile(file, file.Length()));
+  item->SetPicture(picture, true);
+}
+
+// A thumbnail that claims billions of pixels per inch is as small as a pixel at its natural
+// size, and drawn it still fits inside its own cell, keeping its shape.
+TEST(DirItems, ThumbnailOfAHugeResolutionStaysInsideItsCell) {
+  Items items;
+  items.push_back(Item(u"/d/first document.wqs"));
+  items.push_back(Item(u"/d/crafted document.wqs"));
+  items.push_back(Item(u"/d/third document.wqs"));
+  const std::vector<uint8_t> huge = media_test::ExifResolution(0xFFFFFFFFu, 3);
+  SetThumbnail(items[0], media_test::OneColourJpeg(40, 40, 0xFF0000FFu));
+  SetThumbnail(items[1], media_test::OneColourJpeg(40, 20, 0xFFFF0000u, &huge));
+  SetThumbnail(items[2], media_test::OneColourJpeg(40, 40, 0xFF0000FFu));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 600, 200);
+  HDC dc = GdiCreateSurfaceDC(surface, 96, 0);
+  EXPECT_LE(items[1]->GetPictureWidth(dc), 1);
+  items.Measure(dc);
+  int32_t bottom = 0;
+  items.Layout(RECT{0, 0, 600, 200}, bottom);
+  for (CaaDirObj* item : items) EXPECT_EQ(item->m_cell.top, 2) << "all in one row";
+  const RECT all{0, 0, 600, 200};
+  HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+  FillRect(dc, &all, grey);
+  DeleteObject(grey);
+  items.DrawAll(dc, all);
+  RECT red{600, 200, 0, 0};
+  for (int32_t y = 0; y < 200; ++y) {
+    for (int32_t x = 0; x < 600; ++x) {
+      const COLORREF c = GdiGetDevicePixel(dc, x, y);
+      if (GetRValue(c) < 200 || GetGValue(c) > 60 || GetBValue(c) > 60) continue;
+      red = RECT{std::min<LONG>(red.left, x), std::min<LONG>(red.top, y),
+                 std::max<LONG>(red.right, x + 1), std::max<LONG>(red.bottom, y + 1)};
+    }
+  }
+  const RECT& cell = items[1]->m_cell;
+  ASSERT_LT(red.left, red.right) << "the crafted thumbnail is drawn";
+  EXPECT_GE(red.left, cell.left + 2);
+  EXPECT_LE(red.right, cell.right - 2);
+  EXPECT_GE(red.top, cell.top + 2);
+  EXPECT_LE(red.bottom, cell.bottom - 2);
+  EXPECT_NEAR(red.right - red.left, 2 * (red.bottom - red.top), 2) << "fitted, not filled";
+  DeleteDC(dc);
+  cairo_surface_destroy(surface);
 }
 
 TEST(DirItems, SortingPutsFoldersFirstThenNamesIgnoringCaseAndIncompleteLast) {
