@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -36,19 +37,30 @@ struct Section {
   }
 };
 
+// One change since the file was read, kept so that it can be made again over a file that
+// another program wrote meanwhile.
+struct Change {
+  std::string section;  // as given (trimmed) for a new head; compared folded
+  std::string key;      // folded; empty removes the whole section
+  std::string entry;    // the new line; empty removes the key
+  bool remove = false;
+};
+
 // The file as read, with the changes since.
 struct Store {
   bool loaded = false;
-  bool changed = false;
   bool tooLarge = false;
   bool keepFile = false;  // it exists but was not read, so it is not ours to write over
+  struct stat readAs {};  // the file as it was read; all 0 when there was none
   std::vector<Section> sections;
   std::unordered_map<std::string, std::vector<size_t>> byName;  // folded name: its sections
+  std::vector<Change> changes;
 
   void IndexSections() {
     byName.clear();
     for (size_t i = 0; i < sections.size(); ++i) byName[sections[i].folded].push_back(i);
   }
+  void Apply(const Change& change);
 };
 
 std::mutex g_mutex;
@@ -119,25 +131,24 @@ void Load(Store& store) {
     store.IndexSections();
     return;
   }
-  struct stat info;
+  struct stat& info = store.readAs;
   std::string all;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     store.keepFile = true;
   } else if (info.st_size > PlatProfile::kMaxFileBytes) {
     store.tooLarge = store.keepFile = true;
   } else {
-    // One byte more than the limit tells a file that grew since it was measured.
-    all.resize(static_cast<size_t>(PlatProfile::kMaxFileBytes) + 1);
-    size_t got = 0;
-    while (got < all.size()) {
-      const ssize_t n = ::read(fd, all.data() + got, all.size() - got);
+    // To its end, or until it is past the limit (it may have grown since it was measured).
+    all.reserve(static_cast<size_t>(info.st_size));
+    char chunk[65536];
+    while (all.size() <= static_cast<size_t>(PlatProfile::kMaxFileBytes)) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) store.keepFile = true;
       if (n <= 0) break;
-      got += static_cast<size_t>(n);
+      all.append(chunk, static_cast<size_t>(n));
     }
-    all.resize(got);
-    if (got > static_cast<size_t>(PlatProfile::kMaxFileBytes))
+    if (all.size() > static_cast<size_t>(PlatProfile::kMaxFileBytes))
       store.tooLarge = store.keepFile = true;
   }
   ::close(fd);
@@ -157,10 +168,27 @@ Line* Find(Store& store, const std::string& section, const std::string& key) {
   return nullptr;
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
 bool Save(Store& store) {
-  if (!store.changed) return true;
+  if (store.changes.empty()) return true;
   if (store.keepFile) return false;
   const std::string path = CurrentPath();
+  struct stat now {};
+  if (::stat(path.c_str(), &now) != 0) now = {};
+  if (!SameFile(now, store.readAs)) {
+    // Another program wrote the file since it was read: its settings stay, with these
+    // changes made over them.
+    Store fresh;
+    Load(fresh);
+    if (fresh.keepFile) return false;
+    for (const Change& change : store.changes) fresh.Apply(change);
+    fresh.changes = std::move(store.changes);
+    store = std::move(fresh);
+  }
   const size_t slash = path.rfind('/');
   if (slash != std::string::npos && slash > 0) PlatMakeDirs(path.substr(0, slash));
   std::string all;
@@ -171,8 +199,62 @@ bool Save(Store& store) {
   const bool written = PlatReplaceFile(path, [&all](FILE* file) {
     return std::fwrite(all.data(), 1, all.size(), file) == all.size();
   });
-  if (written) store.changed = false;
-  return written;
+  if (!written) return false;
+  store.changes.clear();
+  if (::stat(path.c_str(), &store.readAs) != 0) store.readAs = {};
+  return true;
+}
+
+void Store::Apply(const Change& change) {
+  const std::string folded = Fold(change.section);
+  const auto named = byName.find(folded);
+  if (change.remove && named == byName.end()) return;
+  if (change.remove && change.key.empty()) {
+    std::vector<Section> kept;
+    for (Section& part : sections) {
+      // The lines before the first head have no head of their own to go with them.
+      if (part.folded == folded && !part.head.empty()) continue;
+      if (part.folded == folded) {
+        part.lines.clear();
+        part.keys.clear();
+      }
+      kept.push_back(std::move(part));
+    }
+    sections = std::move(kept);
+    IndexSections();
+    return;
+  }
+  if (change.remove) {
+    for (size_t index : named->second) {
+      Section& part = sections[index];
+      if (std::erase_if(part.lines, [&](const Line& line) { return line.key == change.key; }))
+        part.IndexKeys();
+    }
+    return;
+  }
+  if (Line* found = Find(*this, folded, change.key)) {
+    found->text = change.entry;
+    return;
+  }
+  if (named == byName.end()) {
+    sections.push_back({"[" + change.section + "]", folded, {{change.entry, change.key}}, {}});
+    sections.back().IndexKeys();
+    byName[folded].push_back(sections.size() - 1);
+    return;
+  }
+  // A new key goes after the last line of the section's last part that is not blank.
+  Section& last = sections[named->second.back()];
+  size_t at = last.lines.size();
+  while (at > 0 && Trim(last.lines[at - 1].text).empty()) --at;
+  last.lines.insert(last.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                    Line{change.entry, change.key});
+  last.IndexKeys();
+}
+
+// Makes a change and keeps it for the write.
+void MakeChange(Store& store, Change change) {
+  store.Apply(change);
+  store.changes.push_back(std::move(change));
 }
 }  // namespace
 
@@ -206,26 +288,7 @@ bool PlatProfile::WriteString(const std::u16string& section, const std::u16strin
       s.find(']') != std::string::npos)
     return false;
   Load(g_store);
-  const std::string entry = k + "=" + OneLine(PlatUtf16ToBytes(value));
-  const std::string fs = Fold(s), fk = Fold(k);
-  g_store.changed = true;
-  if (Line* found = Find(g_store, fs, fk)) {
-    found->text = entry;
-    return true;
-  }
-  const auto named = g_store.byName.find(fs);
-  if (named == g_store.byName.end()) {
-    g_store.sections.push_back({"[" + s + "]", fs, {{entry, fk}}, {}});
-    g_store.sections.back().IndexKeys();
-    g_store.byName[fs].push_back(g_store.sections.size() - 1);
-    return true;
-  }
-  // A new key goes after the last line of the section's last part that is not blank.
-  Section& last = g_store.sections[named->second.back()];
-  size_t at = last.lines.size();
-  while (at > 0 && Trim(last.lines[at - 1].text).empty()) --at;
-  last.lines.insert(last.lines.begin() + static_cast<std::ptrdiff_t>(at), Line{entry, fk});
-  last.IndexKeys();
+  MakeChange(g_store, {s, Fold(k), k + "=" + OneLine(PlatUtf16ToBytes(value)), false});
   return true;
 }
 
@@ -249,38 +312,17 @@ bool PlatProfile::WriteInt(const std::u16string& section, const std::u16string& 
 bool PlatProfile::Remove(const std::u16string& section, const std::u16string& key) {
   std::lock_guard<std::mutex> lock(g_mutex);
   Load(g_store);
-  const std::string s = Fold(PlatUtf16ToUtf8(section)), k = Fold(PlatUtf16ToUtf8(key));
-  const auto named = g_store.byName.find(s);
+  const std::string s = PlatUtf16ToUtf8(section), k = Fold(PlatUtf16ToUtf8(key));
+  const auto named = g_store.byName.find(Fold(s));
   if (named == g_store.byName.end()) return true;
-  bool removed = false;
-  if (k.empty()) {
-    std::vector<Section> kept;
-    for (Section& part : g_store.sections) {
-      // The lines before the first head have no head of their own to go with them.
-      if (part.folded == s && !part.head.empty()) {
-        removed = true;
-      } else if (part.folded == s) {
-        removed = removed || !part.lines.empty();
-        part.lines.clear();
-        part.keys.clear();
-        kept.push_back(std::move(part));
-      } else {
-        kept.push_back(std::move(part));
-      }
-    }
-    g_store.sections = std::move(kept);
-    g_store.IndexSections();
-  } else {
-    for (size_t index : named->second) {
-      Section& part = g_store.sections[index];
-      const size_t before = part.lines.size();
-      std::erase_if(part.lines, [&k](const Line& line) { return line.key == k; });
-      if (part.lines.size() == before) continue;
-      removed = true;
-      part.IndexKeys();
-    }
-  }
-  if (removed) g_store.changed = true;
+  // Only what is there to remove counts as a change.
+  const bool there = k.empty() ? std::any_of(named->second.begin(), named->second.end(),
+                                             [](size_t i) {
+                                               return !g_store.sections[i].head.empty() ||
+                                                      !g_store.sections[i].lines.empty();
+                                             })
+                               : Find(g_store, Fold(s), k) != nullptr;
+  if (there) MakeChange(g_store, {s, k, {}, true});
   return true;
 }
 

@@ -134,6 +134,24 @@ TEST_F(ProfileTest, AFileOverTheLimitIsNotReadAndNotWrittenOver) {
   }
 }
 
+// Another program wrote the file while this one ran (a second window of the program, say):
+// what it wrote stays, and this program's changes are made over it.
+TEST_F(ProfileTest, ChangesAreMadeOverWhatAnotherProgramWroteMeanwhile) {
+  Use("[Options]\nDecimalPlaces=2\nWhileDelta=1\n[Recent File List]\nFile1=/a.wqs\n");
+  EXPECT_EQ(PlatProfile::GetInt(u"Options", u"DecimalPlaces", 0), 2);
+  EXPECT_TRUE(PlatProfile::WriteInt(u"Options", u"DecimalPlaces", 5));
+  EXPECT_TRUE(PlatProfile::Remove(u"Recent File List", u"File1"));
+  std::ofstream(m_file, std::ios::binary)
+      << "[Options]\nDecimalPlaces=3\nWhileDelta=7\n[Recent File List]\nFile1=/a.wqs\n"
+         "File2=/b.wqs\n[Interface]\nPortNum=4\n";
+  EXPECT_TRUE(PlatProfile::Flush());
+  EXPECT_EQ(ReadAll(m_file),
+            "[Options]\nDecimalPlaces=5\nWhileDelta=7\n[Recent File List]\nFile2=/b.wqs\n"
+            "[Interface]\nPortNum=4\n");
+  // This program goes on with the file as written.
+  EXPECT_EQ(PlatProfile::GetInt(u"Interface", u"PortNum", 0), 4);
+}
+
 // A settings file near the limit answers the start-up's questions at once: it is parsed
 // once, not once per key.
 TEST_F(ProfileTest, AFileNearTheLimitAnswersManyKeysQuickly) {
