@@ -107,9 +107,9 @@ class Program {
   // Its shown windows, by id and name. Found by their class: a title that Latin-1 cannot
   // spell leaves a window without the old name property that a search by name reads.
   std::map<std::string, std::string> ShownWindows() const {
-    const std::string list =
-        CommandOutput("for w in $(xdotool search --all --onlyvisible --pid " + std::to_string(m_pid) +
-                 " --class . 2>/dev/null); do echo \"$w $(xdotool getwindowname $w)\"; done");
+    const std::string list = CommandOutput(
+        "for w in $(xdotool search --all --onlyvisible --pid " + std::to_string(m_pid) +
+        " --class . 2>/dev/null); do echo \"$w $(xdotool getwindowname $w)\"; done");
     std::map<std::string, std::string> windows;
     size_t start = 0;
     while (start < list.size()) {
@@ -192,7 +192,8 @@ long FirstPaintMs(const Home& home) {
   if (!WaitFor([&] { return fs::exists(note) && fs::file_size(note) > 0; }, 60s)) return -1;
   const long long painted = std::stoll(ReadAll(note));
   return static_cast<long>(
-      (painted - std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count()) /
+      (painted -
+       std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count()) /
       1000000);
 }
 
@@ -218,15 +219,19 @@ TEST(ProgramStart, ASettingsFileTooLargeToReadStillStartsAndSaysSo) {
   home.WriteSettings(huge);
   Program program(home, {});
   ASSERT_TRUE(program.IsStarted());
-  // The main window, and over it the box that tells of the file.
-  EXPECT_TRUE(program.WaitForWindow("Pelmora Zoket\nPelmora Zoket - Untitled")) << program.Windows();
+  // Soon: the main window, and over it the box that tells of the file (the start page waits
+  // for the box).
+  EXPECT_TRUE(
+      WaitFor([&] { return program.Windows() == "Pelmora Zoket\nPelmora Zoket - Untitled"; }, 30s))
+      << program.Windows();
   EXPECT_EQ(fs::file_size(home.Settings()), huge.size());
 }
 
 TEST(ProgramStart, ADocumentNamedInBytesThatAreNoUtf8OpensAndIsRemembered) {
   Home home;
   home.WriteSettings(kQuietStart);
-  const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
+  const fs::path sample =
+      fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
   const std::string name = (home.Root() / "caf\xE9.wqs").string();
   fs::copy_file(sample, name);
   Program program(home, {name});

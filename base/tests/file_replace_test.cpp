@@ -17,8 +17,8 @@
 #include "base/files/file_spec.h"
 #include "base/files/mem_file.h"
 #include "base/routines/file_globals.h"
-#include "base/routines/file_streams.h"
 #include "base/routines/file_replace.h"
+#include "base/routines/file_streams.h"
 #include "base/routines/global_memory.h"
 #include "base/tests/test_folder.h"
 #include "base/text/text_loader.h"
@@ -228,7 +228,7 @@ TEST(FileReplace, ANewFileTakesTheUmasksModeAndAReplacedOneKeepsItsOwn) {
     int oldMode;  // -1: a new file
     mode_t expected;
   };
-  const Case cases[] = {{022, -1, 0644}, {002, -1, 0664}, {077, -1, 0600},
+  const Case cases[] = {{022, -1, 0644}, {002, -1, 0664},   {077, -1, 0600},
                         {027, -1, 0640}, {077, 0664, 0664}, {0, 0640, 0640}};
   for (const auto& s : kSavers) {
     for (const Case& c : cases) {
@@ -333,8 +333,8 @@ TEST(FileReplace, ClearingLeavesEverythingButOurOwnStaleTemporaries) {
     TestFolder folder;
     folder.Write("doc.wqs", "old");
     // The user's own files near the name, another document's temporary, and a folder.
-    const std::vector<std::string> theirs = {"doc.wqs.backup", "doc.wqs.korvane-ABCDE",
-                                             "doc.wqs.korvane-ABCDEFG", "doc.wqs.korvane-ABC.EF",
+    const std::vector<std::string> theirs = {"doc.wqs.backup",           "doc.wqs.korvane-ABCDE",
+                                             "doc.wqs.korvane-ABCDEFG",  "doc.wqs.korvane-ABC.EF",
                                              "other.wqs.korvane-ABCDEF", "doc.wqs.XYZ123"};
     for (const std::string& name : theirs) folder.Write(name, "theirs");
     folder.MakeFolder("doc.wqs.korvane-FOLDER");

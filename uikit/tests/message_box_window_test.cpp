@@ -73,7 +73,8 @@ TEST(MessageBox, APathOfThousandsOfCharactersKeepsTheBoxInsideTheScreen) {
   ASSERT_TRUE(watcher.Measured());
   const wxRect screen = wxDisplay(wxDisplay::GetFromWindow(main.frame)).GetClientArea();
   EXPECT_LE(watcher.Size().x, screen.width) << "screen " << screen.width << "x" << screen.height;
-  EXPECT_LE(watcher.Size().y, screen.height) << "box " << watcher.Size().x << "x" << watcher.Size().y;
+  EXPECT_LE(watcher.Size().y, screen.height)
+      << "box " << watcher.Size().x << "x" << watcher.Size().y;
   // The file is still named by the start and the end of its path.
   const std::string shown = watcher.Text();
   EXPECT_NE(shown.find("Could not read file '/home/pupil/aaaa"), std::string::npos) << shown;
