@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlatProfile::Remove(wideSection, wideKey);
   PlatProfile::GetString(wideSection, u"Added", u"");
   PlatProfile::Remove(u"Settings", u"");
+  PlatProfile::Flush();
 
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

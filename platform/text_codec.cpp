@@ -40,7 +40,12 @@ constexpr char16_t kCp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 }  // namespace
 
-std::string PlatUtf16ToUtf8(std::u16string_view text) {
+namespace {
+// Bytes that are no UTF-8 become U+FFFD, or with `keepBytes` the lone low surrogates
+// U+DC80 to U+DCFF, one for each byte; the way back turns those into their bytes again.
+constexpr char16_t kByteEscape = 0xDC00;
+
+std::string Encode(std::u16string_view text, bool keepBytes) {
   std::string out;
   out.reserve(text.size() * 3);
   for (size_t i = 0; i < text.size(); ++i) {
@@ -49,6 +54,9 @@ std::string PlatUtf16ToUtf8(std::u16string_view text) {
         text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
+    } else if (keepBytes && c >= kByteEscape + 0x80 && c <= kByteEscape + 0xFF) {
+      out += static_cast<char>(c - kByteEscape);
+      continue;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = kReplacement;
     }
@@ -57,7 +65,15 @@ std::string PlatUtf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::u16string PlatUtf8ToUtf16(std::string_view text) {
+void AppendInvalid(std::u16string& out, std::string_view bytes, bool keepBytes) {
+  if (!keepBytes) {
+    out += static_cast<char16_t>(kReplacement);
+    return;
+  }
+  for (char b : bytes) out += static_cast<char16_t>(kByteEscape + static_cast<uint8_t>(b));
+}
+
+std::u16string Decode(std::string_view text, bool keepBytes) {
   std::u16string out;
   out.reserve(text.size());
   size_t i = 0;
@@ -77,7 +93,7 @@ std::u16string PlatUtf8ToUtf16(std::string_view text) {
     } else if ((b & 0xF8) == 0xF0) {
       extra = 3, c = b & 0x07, min = 0x10000;
     } else {
-      out += static_cast<char16_t>(kReplacement);
+      AppendInvalid(out, text.substr(i, 1), keepBytes);
       ++i;
       continue;
     }
@@ -86,16 +102,32 @@ std::u16string PlatUtf8ToUtf16(std::string_view text) {
       if (i + j >= text.size() || (static_cast<uint8_t>(text[i + j]) & 0xC0) != 0x80) break;
       c = (c << 6) | (static_cast<uint8_t>(text[i + j]) & 0x3F);
     }
-    if (j <= static_cast<size_t>(extra)) {
-      out += static_cast<char16_t>(kReplacement);
-      i += j;
-      continue;
+    if (j <= static_cast<size_t>(extra) || c < min || c > 0x10FFFF ||
+        (c >= 0xD800 && c <= 0xDFFF)) {
+      AppendInvalid(out, text.substr(i, j), keepBytes);
+    } else {
+      AppendUtf16(out, c);
     }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
-    AppendUtf16(out, c);
     i += j;
   }
   return out;
+}
+}  // namespace
+
+std::string PlatUtf16ToUtf8(std::u16string_view text) {
+  return Encode(text, false);
+}
+
+std::u16string PlatUtf8ToUtf16(std::string_view text) {
+  return Decode(text, false);
+}
+
+std::string PlatUtf16ToBytes(std::u16string_view text) {
+  return Encode(text, true);
+}
+
+std::u16string PlatBytesToUtf16(std::string_view bytes) {
+  return Decode(bytes, true);
 }
 
 std::u16string PlatCp1252ToUtf16(std::string_view text) {

@@ -2,15 +2,17 @@
 
 #include <wx/clipbrd.h>
 #include <wx/image.h>
-#include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "app/edit/ui/edit_views.h"
+#include "app/logic/command_line.h"
 #include "app/logic/doc_commands.h"
 #include "app/logic/tune_parser.h"
 #include "app/shell/desktop_files.h"
@@ -25,6 +27,7 @@
 #include "base/routines/message_box.h"
 #include "base/routines/native_path.h"
 #include "base/routines/number_symbols.h"
+#include "base/routines/path_parts.h"
 #include "base/routines/program_paths.h"
 #include "boards/ui/board_view_services.h"
 #include "boards/ui/interface_window.h"
@@ -61,12 +64,16 @@ namespace {
 
 constexpr uint32_t kAppTitleId = 57344;        // "Pelmora Zoket"
 constexpr uint32_t kDocumentsSubFolderId = 200;  // "Pelmora Zoket files"
-constexpr uint32_t kReadFailedId = 27110;      // "Could not read file '%s'"
-constexpr uint32_t kWriteFailedId = 27111;     // "Could not write to file '%s'"
+constexpr uint32_t kSettingsTooLargeId = 63150;  // "The settings file '%s' is too large ..."
 constexpr int32_t kCmdStartPage = 33086;
 constexpr int kStartWindowsWaitMs = 2000;
 
 std::u16string Message(uint32_t id) { return CaaFromWx(CaaMessageText(id)); }
+
+std::vector<std::string>& KeptCommandLine() {
+  static std::vector<std::string> arguments;
+  return arguments;
+}
 
 // The start-up bench names a file in which to hear when the main window first paints: the
 // wall clock in nanoseconds.
@@ -194,7 +201,7 @@ bool CWrenApp::InitInstance() {
 
   // A document named on the command line opens as itself; a plain start shows the
   // template document as a new, untitled one.
-  if (argc > 1) m_startPath = CaaPathFromWx(wxFileName(argv[1]).GetAbsolutePath());
+  m_startPath = CommandLineDocument();
   m_startFlag = m_startPath.empty();
   if (m_startFlag) {
     OnFileNew();
@@ -209,6 +216,7 @@ bool CWrenApp::InitInstance() {
   m_frame->SetTitleWithDoc(&title);
   m_frame->Show();
 
+  if (!m_startFlag) CallAfter([this] { ReportSettingsFile(); });
   if (m_startFlag) {
     // Once the main window is active (or has had the time to be), so that the window
     // shown over it stays on top and is not closed by the main window's activation.
@@ -234,6 +242,7 @@ void CWrenApp::ShowStartWindows(bool evenUnpainted) {
   }
   m_startWindowsPending = false;
   m_startWindowsTimer.Stop();
+  ReportSettingsFile();
   if (m_optionData.m_startupNew) {
     wxCommandEvent page(wxEVT_MENU, CaaWxId(kCmdStartPage));
     wxPostEvent(m_frame, page);
@@ -246,6 +255,8 @@ void CWrenApp::ExitInstance() {
   if (!m_installed) return;
   SaveSettings();
   m_recent.WriteProfile();
+  // Every setting in one write of the file.
+  PlatProfile::Flush();
   m_qtaGlobal.ClearMessages();
   if (m_soundInUse) CaaSoundDevice::Get().Release();
   m_soundInUse = false;
@@ -292,6 +303,26 @@ void CWrenApp::SaveSettings() {
   AppFaceSaveBoard();
   m_optionData.WriteProfile();
   PlatProfile::WriteString(u"Paths", u"WQS", GetDocumentsFolder());
+}
+
+void CWrenApp::ReportSettingsFile() {
+  if (PlatProfile::IsTooLarge())
+    ShowFileError(kSettingsTooLargeId, AaSystemPath(PlatProfile::Path()));
+}
+
+void CWrenApp::KeepCommandLine(int argc, char** argv) {
+  KeptCommandLine().assign(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 1));
+}
+
+std::u16string CWrenApp::CommandLineDocument() const {
+  std::vector<std::string> kept;
+  for (int i = 1; i < argc; ++i) kept.push_back(argv[i].utf8_string());
+  const std::vector<std::string>& given = KeptCommandLine().empty() ? kept : KeptCommandLine();
+  const std::string document = CWrenCommandLineDocument(given, kept);
+  if (document.empty()) return u"";
+  const std::u16string path = AaSystemPath(document);
+  char16_t full[kAaMaxPath];
+  return AaFullPath(full, path.c_str()) ? std::u16string(full) : path;
 }
 
 bool CWrenApp::RegisterFileType() { return CWrenInstallDesktopFiles(PlatProgramDir()); }
@@ -364,12 +395,12 @@ void CWrenApp::ShowMessage(uint32_t id) {
 
 void CWrenApp::ShowFileError(uint32_t id, const std::u16string& path) {
   wxString text = CaaMessageText(id);
-  text.Replace("%s", CaaPathToWx(path));
+  text.Replace("%s", CaaPathForDisplay(path));
   DoMessageBox(CaaFromWx(text), u"", MB_OK | MB_ICONEXCLAMATION, 0);
 }
 
-void CWrenApp::ReportFileError(const std::u16string& path, bool saving) {
-  ShowFileError(saving ? kWriteFailedId : kReadFailedId, path);
+void CWrenApp::ReportFileError(uint32_t messageId, const std::u16string& path) {
+  ShowFileError(messageId, path);
 }
 
 void CWrenApp::RefreshBoardAllDocs() {

@@ -40,10 +40,16 @@ class CWrenApp : public CaaApp,
   int OnExit() override;
   int FilterEvent(wxEvent& event) override;
 
+  // The arguments as the program was given them, before the toolkit converted them (main
+  // keeps them; a test program that does not starts from the toolkit's own).
+  static void KeepCommandLine(int argc, char** argv);
+
   bool InitInstance();
   void ExitInstance();
   void LoadSettings();
   void SaveSettings();
+  // Says so when the settings file was too large to be read.
+  void ReportSettingsFile();
   // The desktop entry and the ".wqs" type, written into the user's data folder when the
   // system has none installed.
   bool RegisterFileType();
@@ -115,7 +121,7 @@ class CWrenApp : public CaaApp,
   void StampTemplateIdle() override { m_idle.StampTemplateIdle(); }
   void ShowMessage(uint32_t id) override;
   HDC CreateDefaultPrinterDC() override;
-  void ReportFileError(const std::u16string& path, bool saving) override;
+  void ReportFileError(uint32_t messageId, const std::u16string& path) override;
 
   // AppApplicationServices.
   CcdOptionData* GetOptionData() override { return &m_optionData; }
@@ -145,6 +151,8 @@ class CWrenApp : public CaaApp,
   // After a plain start: the start page, or the splash when it is switched off.
   void ShowStartWindows(bool evenUnpainted);
   void ShowFileError(uint32_t id, const std::u16string& path);
+  // The document the command line names, as a system path; empty for a plain start.
+  std::u16string CommandLineDocument() const;
 
   CqtaGlobal m_qtaGlobal;
   CcdBoardFace m_face;

@@ -17,6 +17,7 @@
 #include "drawing/text/text_layout.h"
 #include "media/items/media.h"
 #include "platform/folders.h"
+#include "platform/text_codec.h"
 #include "shell/document/thumb.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
@@ -288,7 +289,8 @@ bool CWrenApp::ShowNewOpenHome(int flag, int tab, const std::u16string& folder) 
       name = name.substr(0, name.find_first_of(",\r\n"));
       if (name.empty()) continue;
       CxxFileSpec spec;
-      spec.SetPath(AaSystemPath(name).c_str());
+      // Names relative to the program folder, as text with either separator.
+      spec.SetPath(PlatUtf8ToUtf16(name).c_str());
       spec.MakeAbsolute();
       if (spec.FileExists() && !spec.DirectoryExists()) old.push_back(spec);
     }

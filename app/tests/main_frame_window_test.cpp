@@ -387,18 +387,6 @@ TEST_F(MainFrameTest, ASampleShowsItsNameAndAsksForANameOnSave) {
   EXPECT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - Untitled"; })) << Title();
 }
 
-// The output of a shell command, without its last line break.
-std::string Output(const std::string& command) {
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    pclose(pipe);
-  }
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
-}
-
 // The windows the program shows as it starts: with a document's path, that document named
 // in the title and nothing else (no start page, no splash); a plain start shows the start
 // page over the untitled document, or with the start page switched off the splash. No start
@@ -439,12 +427,12 @@ TEST_F(MainFrameTest, TheProgramStartsWithTheWindowsItsCommandLineAsks) {
                               " --name . getwindowname %@ 2>/dev/null | sort";
     std::string shown;
     const bool up = WaitFor([&] {
-      shown = Output(names);
+      shown = CommandOutput(names);
       return shown.find("Pelmora Zoket - ") != std::string::npos;
     }, std::chrono::seconds(60));
     // Give a start page or splash the time to come up before reading the windows.
-    if (up) WaitFor([&] { return Output(names) == c.windows; }, std::chrono::milliseconds(2000));
-    shown = Output(names);
+    if (up) WaitFor([&] { return CommandOutput(names) == c.windows; }, std::chrono::milliseconds(2000));
+    shown = CommandOutput(names);
     wxKill(pid, wxSIGKILL);
     ASSERT_TRUE(up) << c.path;
     EXPECT_EQ(shown, c.windows) << c.path;

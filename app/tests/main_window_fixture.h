@@ -3,10 +3,25 @@
 // to drive (the program object is made by the test program's main).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "app/shell/main_frame.h"
 #include "app/shell/wren_app.h"
 #include "uikit/dialog/about_box.h"
 #include "uikit/testing/window_test.h"
+
+// The output of a shell command, without its last line break.
+inline std::string CommandOutput(const std::string& command) {
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe)) text += buffer;
+    pclose(pipe);
+  }
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}
 
 // The program object, its main window and its one document.
 inline CWrenApp& App() { return *CWrenApp::Get(); }

@@ -1,9 +1,12 @@
 #pragma once
-// The system keeps paths with "\" separators in UTF-16; the file system wants "/" in UTF-8.
+// The system keeps paths with "\" separators in UTF-16; the file system wants "/" and the
+// name's own bytes. Every name survives the way there and back: bytes that are no UTF-8
+// travel as lone surrogates (PlatBytesToUtf16), and a "\" inside a native name as the
+// lone surrogate U+DC5C, so that it is not taken for a separator.
 #include <string>
 #include <string_view>
 
-// "\" becomes "/", then UTF-8.
+// "\" becomes "/", then the name's bytes.
 std::string AaNativePath(std::u16string_view path);
-// UTF-8 to UTF-16, then "/" becomes "\".
+// The name's bytes to UTF-16, then "/" becomes "\".
 std::u16string AaSystemPath(std::string_view native);

@@ -187,7 +187,7 @@ TEST_F(DocumentBase, SavingWithoutANameAsksInTheDocumentsFolderAndKeepsTheAnswer
   FakeUiServices ui;
   TestFolder folder;
   ui.documentsFolder = folder.System();
-  const std::u16string chosen = folder.System("sub\\mine.wqs");
+  const std::u16string chosen = folder.System("sub/mine.wqs");
   ui.promptAnswer = chosen;
   Document doc;
   doc.title = u"My file.txt";

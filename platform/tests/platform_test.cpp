@@ -60,6 +60,29 @@ TEST(TextCodec, RoundTripsAndReplacesBadSequences) {
   EXPECT_EQ(PlatUtf8ToUtf16("\xFF" "b"), u"\uFFFD" u"b");
 }
 
+// File names are bytes: whatever a name holds comes back from UTF-16 exactly, and the
+// part of it that is UTF-8 reads as the text it is.
+TEST(TextCodec, BytesThatAreNoUtf8SurviveTheWayThroughUtf16) {
+  struct Case {
+    std::string bytes;
+    std::u16string utf16;
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9.wqs", u"caf\u00E9.wqs"},
+      {"caf\xE9.wqs", u"caf\xDCE9.wqs"},                       // Latin-1
+      {"a\xC3", u"a\xDCC3"},                                   // cut short
+      {"\xC0\xAF", u"\xDCC0\xDCAF"},                          // overlong
+      {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},               // an encoded surrogate
+      {"\xFF\xFE" "b\xF0\x9F\x98\x80", u"\xDCFF\xDCFE" u"b\U0001F600"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PlatBytesToUtf16(c.bytes), c.utf16) << c.bytes;
+    EXPECT_EQ(PlatUtf16ToBytes(c.utf16), c.bytes) << c.bytes;
+  }
+  // Other unpaired surrogates stand for no byte.
+  EXPECT_EQ(PlatUtf16ToBytes(u"\xDC41\xD800"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 TEST(TextCodec, Windows1252HighRangeBothWays) {
   EXPECT_EQ(PlatCp1252ToUtf16("\x80\x93\xE9\x81"), u"\u20AC\u201C\u00E9\u0081");
   EXPECT_EQ(PlatUtf16ToCp1252(u"\u20AC\u201C\u00E9\u4E00"), "\x80\x93\xE9?");
@@ -80,6 +103,7 @@ TEST(Profile, WritesReadsAndRemovesKeysInSections) {
   EXPECT_EQ(PlatProfile::GetInt(u"Paths", u"WQS", 7), 7);  // not a number
   EXPECT_FALSE(PlatProfile::WriteString(u"Paths", u"a=b", u"1"));
 
+  EXPECT_TRUE(PlatProfile::Flush());
   std::ifstream in(dir + "/Vostrand/settings.ini");
   std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(all, "[Paths]\nWQS=/home/pupil/Korvane\nOther=x y\n[Options]\nDecimalPlaces=-3\n");

@@ -20,11 +20,13 @@
 #include "shell/document/document_header.h"
 #include "shell/document/document_host.h"
 #include "shell/document/document_paths.h"
+#include "shell/document/read_failure.h"
 #include "shell/system/system.h"
 
 namespace {
-constexpr uint32_t kFilterNameId = 46103;  // "Pelmora Zoket Files (*.wqs)"
-constexpr uint32_t kAllFilesId = 61442;    // "All Files (*.*)"
+constexpr uint32_t kFilterNameId = 46103;   // "Pelmora Zoket Files (*.wqs)"
+constexpr uint32_t kAllFilesId = 61442;     // "All Files (*.*)"
+constexpr uint32_t kWriteFailedId = 27111;  // "Could not write to file '%s'"
 
 // The hints a step sends by run mode: 0-2 for the run modes, 3 in Design mode.
 int32_t StepHint(int32_t runMode) {
@@ -235,7 +237,7 @@ bool CWrenDoc::OnOpenDocument(const std::u16string& path) {
     }
     if (!result) {
       if (!CaaMediaLastFailedFile.IsEmpty()) CaaMediaLastFailedFile.ReportReadError();
-      CWrenDocGetHost().ReportFileError(path, false);
+      CcdReportReadFailure(CWrenDocGetHost(), path, CcdReadFailureOf(path));
     }
   }
   m_nothingLoaded = 0;
@@ -288,7 +290,7 @@ bool CWrenDoc::OnSaveDocument(const std::u16string& path) {
     });
   }
   if (!written) {
-    CWrenDocGetHost().ReportFileError(path, true);
+    CWrenDocGetHost().ReportFileError(kWriteFailedId, path);
     return false;
   }
   SetModified(false);

@@ -26,8 +26,9 @@ class CWrenDocHost {
   virtual HDC CreateDefaultPrinterDC() { return nullptr; }
   // A message of the string table (an undo failure) in an exclamation box.
   virtual void ShowMessage(uint32_t id) {}
-  // The platform's report of a file that could not be opened or saved.
-  virtual void ReportFileError(const std::u16string& path, bool saving) {}
+  // A file that could not be opened or saved, in the words of a message of the string
+  // table whose "%s" stands for the path.
+  virtual void ReportFileError(uint32_t messageId, const std::u16string& path) {}
 };
 
 // Installs the host (not owned; null restores the one that does nothing) and answers the

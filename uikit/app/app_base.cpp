@@ -22,6 +22,65 @@ bool IsFolder(const std::u16string& path) {
   return !path.empty() && std::filesystem::is_directory(AaNativePath(path), error);
 }
 
+// The toolkit wraps a message only between words, and a path is one long word: the box
+// would grow as wide as the path. So every long run of characters gets points where a line
+// may break, and one too long for a few lines keeps only its start and its end.
+constexpr size_t kBreakAfter = 40;      // characters of a run between two break points
+constexpr size_t kLongestRun = 320;     // characters of a run that are shown
+constexpr size_t kRunStart = 100;       // of which from its start
+constexpr char16_t kMayBreak = 0x200B;  // zero-width space
+constexpr char16_t kElided = 0x2026;    // horizontal ellipsis
+
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\n' || c == u'\t' || c == u'\r';
+}
+bool IsLeadSurrogate(char16_t c) {
+  return c >= 0xD800 && c < 0xDC00;
+}
+
+// The start or end of `run` of about `count` code units, never half a surrogate pair.
+std::u16string RunStart(const std::u16string& run, size_t count) {
+  if (count < run.size() && count > 0 && IsLeadSurrogate(run[count - 1])) --count;
+  return run.substr(0, count);
+}
+std::u16string RunEnd(const std::u16string& run, size_t count) {
+  size_t from = run.size() - count;
+  if (from > 0 && from < run.size() && IsLeadSurrogate(run[from - 1])) ++from;
+  return run.substr(from);
+}
+
+std::u16string BoxText(std::u16string_view text) {
+  std::u16string out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (IsBlank(text[i])) {
+      out += text[i++];
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && !IsBlank(text[end])) ++end;
+    std::u16string run(text.substr(i, end - i));
+    i = end;
+    if (run.size() <= kBreakAfter) {
+      out += run;
+      continue;
+    }
+    if (run.size() > kLongestRun)
+      run = RunStart(run, kRunStart) + kElided + RunEnd(run, kLongestRun - kRunStart - 1);
+    size_t since = 0;
+    for (size_t k = 0; k < run.size(); ++k) {
+      out += run[k];
+      ++since;
+      const bool separator = run[k] == u'/' || run[k] == u'\\';
+      if ((separator || since >= kBreakAfter) && !IsLeadSurrogate(run[k]) && k + 1 < run.size()) {
+        out += kMayBreak;
+        since = 0;
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 CaaApp::CaaApp() { m_previousUi = CxxSetUiServices(this); }
@@ -144,7 +203,7 @@ int32_t CaaApp::DoMessageBox(std::u16string_view text, std::u16string_view capti
   }
   wxString title = caption.empty() ? GetAppDisplayName() : CaaToWx(caption);
   if (title.empty()) title = CaaToWx(AaGetAppTitle() ? AaGetAppTitle() : u"");
-  wxMessageDialog box(GetMainWnd(), CaaToWx(text), title, wxStyle);
+  wxMessageDialog box(GetMainWnd(), CaaToWx(BoxText(text)), title, wxStyle);
   if ((style & MB_TYPEMASK) == MB_RETRYCANCEL) box.SetOKCancelLabels(_("&Retry"), _("Cancel"));
   if ((style & MB_TYPEMASK) == MB_ABORTRETRYIGNORE)
     box.SetYesNoCancelLabels(_("&Abort"), _("&Retry"), _("&Ignore"));

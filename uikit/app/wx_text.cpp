@@ -2,6 +2,8 @@
 
 #include <wx/arrstr.h>
 
+#include <algorithm>
+
 #include "base/app/global.h"
 #include "base/routines/native_path.h"
 #include "base/text/msg.h"
@@ -15,6 +17,8 @@ wxString CaaToWx(std::u16string_view text) {
         text[i + 1] < 0xE000) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
     }
     wide.push_back(c);
   }
@@ -35,12 +39,25 @@ std::u16string CaaFromWx(const wxString& text) {
   return out;
 }
 
+// The toolkit keeps a file name that is no UTF-8 in its file-name conversion's own form;
+// that conversion gives its bytes back.
 wxString CaaPathToWx(std::u16string_view systemPath) {
-  return wxString::FromUTF8(AaNativePath(systemPath));
+  const std::string native = AaNativePath(systemPath);
+  const wxString path(native.c_str(), *wxConvFileName, native.size());
+  return path.empty() && !native.empty() ? wxString::FromUTF8(native) : path;
 }
 
 std::u16string CaaPathFromWx(const wxString& nativePath) {
-  return AaSystemPath(nativePath.utf8_string());
+  const wxCharBuffer native = nativePath.fn_str();
+  if (!native.data() || (native.length() == 0 && !nativePath.empty()))
+    return AaSystemPath(nativePath.utf8_string());
+  return AaSystemPath(std::string_view(native.data(), native.length()));
+}
+
+wxString CaaPathForDisplay(std::u16string_view systemPath) {
+  std::u16string shown(systemPath);
+  std::replace(shown.begin(), shown.end(), u'\\', u'/');
+  return CaaToWx(shown);
 }
 
 wxString CaaMessageText(uint32_t id) {

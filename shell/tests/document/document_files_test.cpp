@@ -6,6 +6,10 @@
 #include <new>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "base/routines/native_path.h"
 #include "flowchart/module/workspace.h"
 #include "media/items/media.h"
@@ -457,6 +461,83 @@ TEST_F(DocumentFiles, EveryCutOfAFileFailsToOpenAndKeepsTheDocument) {
                  std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(n)));
     EXPECT_FALSE(doc.OnOpenDocument(folder.System("cut.wqs"))) << n;
     ASSERT_EQ(doc.GetSystem(), system) << n;
+  }
+}
+
+// What the user is told names the cause: no file, no permission, a folder, something that
+// is no document at all, or a document whose content is damaged.
+TEST_F(DocumentFiles, AFailedOpenSaysWhyTheFileCouldNotBeRead) {
+  CWrenDoc source;
+  BuildEveryKind(source);
+  std::vector<uint8_t> damaged = Save(source, "every.wqs");
+  damaged.resize(damaged.size() / 2);
+  folder.Write("damaged.wqs", damaged);
+  const std::string text = "[Options]\nthis is no document\n";
+  folder.Write("notes.wqs", std::vector<uint8_t>(text.begin(), text.end()));
+  folder.Write("newer.wqs", HeaderBytes(144));
+  std::filesystem::create_directories(folder.Native("folder.wqs"));
+  struct Case {
+    const char* name;
+    uint32_t message;
+  };
+  const Case cases[] = {{"missing.wqs", 63151},      {"no folder/missing.wqs", 63151},
+                        {"folder.wqs", 63153},       {"notes.wqs", 63155},
+                        {"newer.wqs", 63155},        {"damaged.wqs", 63154}};
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  for (const Case& c : cases) {
+    host.errorMessages.clear();
+    EXPECT_FALSE(doc.OpenDocumentFile(folder.System(c.name))) << c.name;
+    EXPECT_EQ(host.errorMessages, std::vector<uint32_t>{c.message}) << c.name;
+  }
+}
+
+TEST_F(DocumentFiles, AFileThisUserMayNotReadSaysSo) {
+  CWrenDoc source;
+  ASSERT_TRUE(source.OnNewDocument());
+  Save(source, "private.wqs");
+  ::chmod(folder.Native("").c_str(), 0755);
+  ::chmod(folder.Native("private.wqs").c_str(), 0600);
+  // The owner of the file is asked as someone else; the superuser reads everything.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) ::_exit(2);
+    if (::geteuid() != 0) ::chmod(folder.Native("private.wqs").c_str(), 0);
+    CWrenDoc doc;
+    const bool opened = doc.OnOpenDocument(folder.System("private.wqs"));
+    ::_exit(!opened && host.errorMessages == std::vector<uint32_t>{63152} ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A name is its bytes: one that is no UTF-8, or that holds a backslash, opens and saves
+// as that very file, never as another.
+TEST_F(DocumentFiles, ANameThatIsNoUtf8OpensAndSavesAsThatVeryFile) {
+  CWrenDoc source;
+  ASSERT_TRUE(source.OnNewDocument());
+  ASSERT_NE(source.GetSystem()->CreateObjectByCode(27), nullptr);
+  const std::vector<uint8_t> bytes = Save(source, "source.wqs");
+  for (const std::string name : {"caf\xE9.wqs", "back\\slash.wqs", "\xFF\xFE.wqs"}) {
+    folder.Write(name, bytes);
+    const std::u16string path = AaSystemPath(folder.Native(name).string());
+    CWrenDoc doc;
+    ASSERT_TRUE(doc.OpenDocumentFile(path)) << name;
+    EXPECT_EQ(doc.GetPathName(), path) << name;
+    EXPECT_EQ(doc.GetSystem()->GetEntity().GetObjects().GetSize(), 1) << name;
+    ASSERT_NE(doc.GetSystem()->CreateObjectByCode(27), nullptr);
+    ASSERT_TRUE(doc.DoSave(doc.GetPathName(), true)) << name;
+    EXPECT_NE(folder.Read(name), bytes) << name;
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Native(""))) {
+      (void)entry;
+      ++files;
+    }
+    EXPECT_EQ(files, 2u) << name;
+    std::filesystem::remove(folder.Native(name));
   }
 }
 

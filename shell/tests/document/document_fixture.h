@@ -30,9 +30,12 @@ class RecordingHost final : public CWrenDocHost {
   // An A4 page at 600 dpi.
   HDC CreateDefaultPrinterDC() override { return printer ? GdiCreatePageDC(4961, 7016, 600) : nullptr; }
   void ShowMessage(uint32_t id) override { messages.push_back(id); }
-  void ReportFileError(const std::u16string& path, bool saving) override {
-    (saving ? saveErrors : openErrors).push_back(path);
+  void ReportFileError(uint32_t messageId, const std::u16string& path) override {
+    (messageId == kWriteFailedId ? saveErrors : openErrors).push_back(path);
+    errorMessages.push_back(messageId);
   }
+
+  static constexpr uint32_t kWriteFailedId = 27111;  // "Could not write to file '%s'"
 
   bool openAsNew = false;
   bool printer = false;
@@ -40,6 +43,7 @@ class RecordingHost final : public CWrenDocHost {
   std::vector<uint32_t> messages;
   std::vector<std::u16string> openErrors;
   std::vector<std::u16string> saveErrors;
+  std::vector<uint32_t> errorMessages;  // of every file error, in turn
 };
 
 class HintRecorder final : public CWrenDocListener {
