@@ -41,6 +41,7 @@
 #include "media/sound/sound_player.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
+#include "platform/text_codec.h"
 #include "resources/strings/string_table.h"
 #include "scene/services/media_services.h"
 #include "scene/services/system_services.h"
@@ -161,9 +162,6 @@ bool CWrenApp::InitInstance() {
   m_recent.ReadProfile();
   if (!HasMemory()) return false;
 
-  SetDocumentsFolder(nullptr);
-  LoadSettings();
-
   m_installed = std::make_unique<Installed>();
   KorvaneRegisterPersistentClasses();
   m_installed->classes = true;
@@ -178,6 +176,10 @@ bool CWrenApp::InitInstance() {
   m_installed->app = AppSetApplicationServices(this);
   m_installed->mediaApp = CaaSetMediaServices(this);
   m_installed->tunes = AppInstallTuneParser();
+  // The settings go to the board object through the application's services: read them
+  // once those answer, or the connection choices read into nothing.
+  SetDocumentsFolder(nullptr);
+  LoadSettings();
 
   // Editing: the mouse tools, the lines pane above the views and the edit controller's
   // windows; the create tiles create in the document through its create rule.
@@ -295,14 +297,16 @@ void CWrenApp::LoadSettings() {
       PlatMakeDirs(AaNativePath(fallback));
     }
   }
-  const std::u16string folder = PlatProfile::GetString(u"Paths", u"WQS", fallback);
+  // Kept as the file system writes it; the "\\" form of older settings reads the same.
+  const std::u16string stored = PlatProfile::GetString(u"Paths", u"WQS", fallback);
+  const std::u16string folder = AaSystemPath(AaNativePath(stored));
   SetDocumentsFolder(&folder);
 }
 
 void CWrenApp::SaveSettings() {
   AppFaceSaveBoard();
   m_optionData.WriteProfile();
-  PlatProfile::WriteString(u"Paths", u"WQS", GetDocumentsFolder());
+  PlatProfile::WriteString(u"Paths", u"WQS", PlatUtf8ToUtf16(AaNativePath(GetDocumentsFolder())));
 }
 
 void CWrenApp::ReportSettingsFile() {

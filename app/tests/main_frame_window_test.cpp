@@ -6,6 +6,7 @@
 #include <wx/notebook.h>
 #include <wx/xrc/xmlres.h>
 #include <wx/textctrl.h>
+#include <wx/process.h>
 #include <wx/utils.h>
 #include <wx/display.h>
 
@@ -440,6 +441,62 @@ TEST_F(MainFrameTest, TheProgramStartsWithTheWindowsItsCommandLineAsks) {
     const std::string errors{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(errors.find("-CRITICAL"), std::string::npos) << c.path << "\n" << errors;
   }
+}
+
+// What the user chose for the connection (a USB board, the add-on board) and the documents
+// folder are read when the program starts and written back when it ends, the folder as the
+// file system names it.
+TEST_F(MainFrameTest, TheConnectionChoicesAndTheDocumentsFolderLastFromOneRunToTheNext) {
+  const fs::path program = fs::path(PlatProgramDir()) / "korvane";
+  const fs::path settings = g_home / "kept-config";
+  const fs::path documents = g_home / "pupil files";
+  fs::create_directories(settings / "Vostrand");
+  fs::create_directories(documents);
+  const fs::path ini = settings / "Vostrand" / "settings.ini";
+  std::ofstream(ini) << "[Options]\nStartupNew=0\n[Paths]\nWQS=" << documents.string()
+                     << "\n[qvrInterface]\nBoard=57\nCOM=1\nPath=/dev/ttyACM7\n"
+                        "Name=/dev/ttyACM7\nCount=0\n";
+  class Child final : public wxProcess {
+   public:
+    void OnTerminate(int, int) override { ended = true; }
+    bool ended = false;
+  };
+  auto* child = new Child;
+  const wxString exe = wxString::FromUTF8(program.string());
+  const wchar_t* args[] = {exe.wc_str(), nullptr};
+  wxExecuteEnv env;
+  wxGetEnvMap(&env.env);
+  env.env["XDG_CONFIG_HOME"] = wxString::FromUTF8(settings.string());
+  const long pid = wxExecute(const_cast<wchar_t**>(args), wxEXEC_ASYNC, child, &env);
+  ASSERT_GT(pid, 0);
+  const std::string main = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                           " --name 'Pelmora Zoket - Untitled'";
+  const bool up = WaitFor([&] { return !Output(main).empty(); }, std::chrono::seconds(60));
+  // Closed as the user closes it, window by window, until the program has ended.
+  const bool ended = up && WaitFor([&] {
+    const std::string window = Output("xdotool search --all --onlyvisible --pid " +
+                                      std::to_string(pid) + " --name . | tail -n 1");
+    // The keys go to the child's window only once it is the active one.
+    if (!window.empty() &&
+        Output("xdotool windowactivate --sync " + window + " 2>/dev/null; xdotool getactivewindow") ==
+            window)
+      Output("xdotool key --clearmodifiers alt+F4");
+    return WaitFor([&] { return child->ended; }, std::chrono::milliseconds(500));
+  }, std::chrono::seconds(60));
+  if (ended) {
+    delete child;
+  } else {
+    child->Detach();  // freed by its own ending
+    wxKill(pid, wxSIGKILL);
+  }
+  ASSERT_TRUE(up);
+  ASSERT_TRUE(ended);
+  std::ifstream in(ini);
+  std::set<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  for (const std::string kept : {"Board=57", "COM=1", "Path=/dev/ttyACM7", "Name=/dev/ttyACM7"})
+    EXPECT_EQ(lines.count(kept), 1u) << kept;
+  EXPECT_EQ(lines.count("WQS=" + documents.string()), 1u);
 }
 
 TEST_F(MainFrameTest, AboutShowsTheAboutBox) {

@@ -23,6 +23,18 @@ constexpr int32_t kCmdStartPage = 33086;
 // The title band of the welcome picture.
 const wxColour kTitleBlue(0x2b, 0x5f, 0xb0);
 
+// Whatever a modal hook does, the window it was given does not stay open past it.
+struct ModalEnder {
+  CaaDialog& d;
+  ~ModalEnder() {
+    if (d.IsModal()) d.EndModal(wxID_CANCEL);
+  }
+};
+
+void ClickCentre(wxWindow* window) {
+  ClickAt(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
+}
+
 TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
   ASSERT_NO_FATAL_FAILURE(BringUpMainWindow());
   CMainFrame& frame = Frame();
@@ -45,11 +57,7 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
     }
     auto* welcome = dynamic_cast<CaaHomeHelp*>(&shown);
     if (!welcome) return;
-    // Whatever happens below, the window does not stay open past the test.
-    struct Ender {
-      CaaDialog& d;
-      ~Ender() { if (d.IsModal()) d.EndModal(wxID_CANCEL); }
-    } ender{shown};
+    ModalEnder ender{shown};
     wxWindow* picture = welcome->GetItem(CaaHomeHelp::kWelcomeId);
     wxWindow* home = welcome->GetItem(CaaHomeHelp::kHomeId);
     ASSERT_TRUE(WaitFor([&] { return welcome->IsShownOnScreen() && home->IsShownOnScreen(); },
@@ -67,7 +75,7 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
     titleBlue = CountPixels(shot, area, kTitleBlue, 30);
 
     wxWindow* help = welcome->GetItem(CaaHomeHelp::kHelpId);
-    ClickAt(help, wxPoint(help->GetSize().x / 2, help->GetSize().y / 2));
+    ClickCentre(help);
     WaitFor([&] { return CaaHelpWindow::GetOpen() && CaaHelpWindow::GetOpen()->IsShownOnScreen(); },
             std::chrono::seconds(10));
     if (CaaHelpWindow* open = CaaHelpWindow::GetOpen()) {
@@ -79,7 +87,7 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
       Pump();
     }
     stayedForHelp = welcome->IsModal() && welcome->IsShown();
-    ClickAt(home, wxPoint(home->GetSize().x / 2, home->GetSize().y / 2));
+    ClickCentre(home);
     homeEnded = WaitFor([&] { return !welcome->IsModal(); });
   });
   wxCommandEvent page(wxEVT_MENU, CaaWxId(kCmdStartPage));
@@ -100,6 +108,79 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
   EXPECT_TRUE(homeEnded);
   EXPECT_TRUE(reachedChooser);
   EXPECT_EQ(chooserTitle, "Pelmora Zoket - Home");
+}
+
+// Opened from the welcome window, the help answers the user: its close box and Escape
+// close it, and Home on the welcome window still goes on while it is open.
+TEST(StartPage, TheHelpOpenedFromTheWelcomeWindowClosesAndHomeStillGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(BringUpMainWindow());
+  CMainFrame& frame = Frame();
+  enum class Act { kCloseBox, kEscape, kHome };
+  struct Case {
+    const char* name;
+    Act act;
+  };
+  const Case cases[] = {{"close box", Act::kCloseBox}, {"escape", Act::kEscape}, {"home", Act::kHome}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bool helpShown = false, helpClosed = false, homeEnded = false, reachedChooser = false;
+    CaaDialog::SetModalHook([&](CaaDialog& shown) {
+      if (dynamic_cast<CaaDirDlgNew*>(&shown)) {
+        reachedChooser = true;
+        shown.EndModal(wxID_CANCEL);
+        return;
+      }
+      auto* welcome = dynamic_cast<CaaHomeHelp*>(&shown);
+      if (!welcome) return;
+      ModalEnder ender{shown};
+      wxWindow* home = welcome->GetItem(CaaHomeHelp::kHomeId);
+      wxWindow* help = welcome->GetItem(CaaHomeHelp::kHelpId);
+      ASSERT_TRUE(WaitFor([&] { return welcome->IsShownOnScreen() && home->IsShownOnScreen(); },
+                          std::chrono::seconds(10)));
+      WaitUntilSettled(welcome);
+      ClickCentre(help);
+      helpShown = WaitFor([&] {
+        CaaHelpWindow* open = CaaHelpWindow::GetOpen();
+        return open && open->IsShownOnScreen() && open->IsActive();
+      }, std::chrono::seconds(10));
+      CaaHelpWindow* open = CaaHelpWindow::GetOpen();
+      if (!helpShown || !open) return;
+      WaitUntilSettled(open);
+      switch (c.act) {
+        case Act::kCloseBox: {
+          // The close box stands at the right of the title bar, above the client area.
+          const wxRect outer = open->GetRect();
+          const wxPoint client = open->ClientToScreen(wxPoint(0, 0));
+          const wxPoint box(outer.GetRight() - 11, (outer.y + client.y) / 2);
+          ClickAt(open, open->ScreenToClient(box));
+          break;
+        }
+        case Act::kEscape: PressKey(WXK_ESCAPE); break;
+        case Act::kHome: ClickCentre(home); break;
+      }
+      if (c.act == Act::kHome) {
+        homeEnded = WaitFor([&] { return !welcome->IsModal(); });
+      } else {
+        helpClosed = WaitFor([&] { return CaaHelpWindow::GetOpen() == nullptr; });
+        SaveScreenshot(Screenshot(welcome, true), std::string("start_page_help_closed_") +
+                                                      (c.act == Act::kEscape ? "escape" : "box"));
+        ClickCentre(home);
+        homeEnded = WaitFor([&] { return !welcome->IsModal(); });
+      }
+    });
+    wxCommandEvent page(wxEVT_MENU, CaaWxId(kCmdStartPage));
+    wxPostEvent(&frame, page);
+    WaitFor([&] { return reachedChooser; }, std::chrono::seconds(40));
+    CaaDialog::SetModalHook({});
+    if (CaaHelpWindow* open = CaaHelpWindow::GetOpen()) open->Destroy();
+    Pump();
+    EXPECT_TRUE(helpShown);
+    if (c.act != Act::kHome) {
+      EXPECT_TRUE(helpClosed) << "the help window stayed open";
+    }
+    EXPECT_TRUE(homeEnded) << "Home did not end the welcome window";
+    EXPECT_TRUE(reachedChooser);
+  }
 }
 
 // The welcome picture's panel, below its title band.
@@ -139,10 +220,7 @@ TEST(StartPage, HomeAndHelpStandBelowTheWelcomePanel) {
         shown.EndModal(wxID_CANCEL);
         return;
       }
-      struct Ender {
-        CaaDialog& d;
-        ~Ender() { if (d.IsModal()) d.EndModal(wxID_CANCEL); }
-      } ender{shown};
+      ModalEnder ender{shown};
       wxWindow* homeButton = welcome->GetItem(CaaHomeHelp::kHomeId);
       ASSERT_TRUE(WaitFor([&] { return welcome->IsShownOnScreen() && homeButton->IsShownOnScreen(); },
                           std::chrono::seconds(10)));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "drawing/draw/draw_services.h"
 #include "drawing/draw/link_geometry.h"
@@ -87,6 +88,53 @@ TEST(LinkLine, JoinsTheFacingEdgesOfTwoRectangles) {
               std::hypot(double(g.forward[1].x - g.pointB.x), double(g.forward[1].y - g.pointB.y)))
         << c.name;
   }
+}
+
+// Distance of a point from the line through a and b.
+double OffLine(POINT p, POINT a, POINT b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  return std::fabs(dy * (p.x - a.x) - dx * (p.y - a.y)) / std::hypot(dx, dy);
+}
+
+// An arrowhead at `from` that points along the line to `to`: its apex (point 1) and the
+// middle of its base lie on the line, the apex nearer `to`, the base square to the line a
+// quarter of the way along.
+void ExpectPointsAlong(const POINT (&t)[3], POINT from, POINT to, const std::string& name) {
+  const POINT apex = t[1];
+  const double mx = (t[0].x + t[2].x) / 2.0, my = (t[0].y + t[2].y) / 2.0;
+  const double length = std::hypot(double(to.x - from.x), double(to.y - from.y));
+  EXPECT_LT(OffLine(apex, from, to), 1.0) << name;
+  EXPECT_LT(OffLine(POINT{int32_t(std::lround(mx)), int32_t(std::lround(my))}, from, to), 1.5)
+      << name;
+  EXPECT_NEAR(std::hypot(mx - from.x, my - from.y), length / 4, 1.5) << name;
+  EXPECT_LT(std::hypot(double(apex.x - to.x), double(apex.y - to.y)),
+            std::hypot(mx - to.x, my - to.y))
+      << name;
+  const double bx = t[2].x - t[0].x, by = t[2].y - t[0].y;
+  EXPECT_LT(std::fabs(bx * (to.x - from.x) + by * (to.y - from.y)) / (std::hypot(bx, by) * length),
+            0.1)
+      << name;
+}
+
+TEST(LinkLine, ArrowheadsPointAlongTheLinkInEveryDirection) {
+  const RECT module{1000, 1000, 1100, 1060};
+  for (int32_t dx = -2; dx <= 2; ++dx)
+    for (int32_t dy = -2; dy <= 2; ++dy) {
+      if (dx == 0 && dy == 0) continue;
+      const RECT device{module.left + dx * 230, module.top + dy * 170, module.right + dx * 230,
+                        module.bottom + dy * 170};
+      for (int32_t sourceFirst : {0, 1}) {
+        const std::string name = "towards " + std::to_string(dx) + "," + std::to_string(dy) +
+                                 (sourceFirst ? ", module first" : ", device first");
+        CdwLinkGeometry g;
+        g.a = module;
+        g.b = device;
+        g.sourceFirst = sourceFirst;
+        CdwLinkLine(g);
+        ExpectPointsAlong(g.forward, g.pointA, g.pointB, name + ", forward");
+        ExpectPointsAlong(g.backward, g.pointB, g.pointA, name + ", backward");
+      }
+    }
 }
 
 TEST(LinkHitGeometry, SegmentAndTriangleTests) {

@@ -25,6 +25,9 @@ class CsmEditServices {
   // CsoCatalogue: the creation character of the object whose device kind is `kind`;
   // 0 when the catalogue has none.
   virtual int32_t CatalogueCodeOfDeviceKind(int32_t kind) { return 0; }
+  // CsoCatalogue: the module variant of a creation character (the sentence kind of an
+  // instruction tile); 0 when the catalogue has none.
+  virtual int32_t CatalogueVariantOf(int32_t code) { return 0; }
   // A media item's file specification and location word (2: under the program folder);
   // false for an item without a file.
   virtual bool GetMediaFile(const CaaMedia* item, CxxFileSpec& spec, int32_t& location) {

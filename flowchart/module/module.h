@@ -127,8 +127,9 @@ class CsmModule : public CsoEntity {
   // Editing: sentences.
   void AddLine();
   void DeleteLine();
-  // The kind is the module variant the catalogue gives for the creation command.
-  bool SetCurrentLineKind(int32_t kind, int32_t flag);
+  // The kind is the module variant the catalogue gives for the creation command's
+  // character; a character without one changes nothing.
+  bool SetCurrentLineKind(int32_t command, int32_t flag);
   bool MoveLinesFrom(CsmModule& other);
   void GetScriptExcerpt(CxxTString& text, int32_t n) const;
   bool GetCurrentLineText(CxxTString& text) const;

@@ -71,9 +71,10 @@ void CsmModule::DeleteLine() {
   SetChanged();
 }
 
-bool CsmModule::SetCurrentLineKind(int32_t kind, int32_t flag) {
+bool CsmModule::SetCurrentLineKind(int32_t command, int32_t flag) {
   CsmLine* line = GetCurrentLine();
-  if (!line) return false;
+  const int32_t kind = CsmEdit().CatalogueVariantOf(command);
+  if (!line || kind <= 0) return false;
   NotifyChanged(this);
   line->SetKind(kind, flag != 0);
   NotifyChanged(this);

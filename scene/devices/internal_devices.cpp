@@ -9,6 +9,7 @@
 #include "scene/objects/caption.h"
 #include "scene/objects/object_links.h"
 #include "scene/objects/picture.h"
+#include "scene/values/led_pattern.h"
 
 void CsdTakeViewerSettings(CsoObject& to, const CsoObject& from) {
   if (to.GetSceneVisual() && from.GetSceneVisual())
@@ -34,4 +35,6 @@ void CsdOfferInternalClasses(CxxClassOffers& offers) {
   offers.Offer<CsdInPort>("CsdInPort");
   offers.Offer<CsmLink>("CsmLink");
   offers.Offer<CsmLinkArray>("CsmLinkArray");
+  // An LED display's content travels in its own record inside every value that holds one.
+  offers.Offer<CsdDeviceValueLEDs>("CsdDeviceValueLEDs");
 }

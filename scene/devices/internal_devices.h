@@ -57,5 +57,6 @@ T* CsdCloneInto(const T& source, CscSystem* owner, int32_t unregistered, Assign 
     }                                                 \
   }
 
-// Offers the value devices, gates and ports, captions and pictures, and the object links.
+// Offers the value devices, gates and ports, captions and pictures, the object links and
+// the LED display content.
 void CsdOfferInternalClasses(CxxClassOffers& offers);

@@ -16,7 +16,8 @@ namespace {
 const char* const kNames[] = {"CsoCaption", "CsoImage",  "CsdValue",   "CsdTimer",
                               "CsdCounter", "CsdMemory", "CsdMessage", "CsdMusic",
                               "CsdLogger",  "CsdResult", "CsdSetter",  "CsdGate",
-                              "CsdOutPort", "CsdInPort", "CsmLink",    "CsmLinkArray"};
+                              "CsdOutPort", "CsdInPort", "CsmLink",    "CsmLinkArray",
+                              "CsdDeviceValueLEDs"};
 
 TEST(InternalClasses, AreOfferedAtTheirPlaceInTheStartUpOrder) {
   ExpectOfferedInStartUpOrder(&CsdOfferInternalClasses, kNames, false);

@@ -186,15 +186,23 @@ CsoObject* CcdObjectFactory::CreateObject(const CsoCreateInfo& info) const {
   }
 }
 
-CsoObject* CcdObjectFactory::CreateByKind(CscSystem* system, int32_t objectType, int32_t kind,
-                                          int32_t variant) const {
+namespace {
+
+CsoCreateInfo KindRecord(CscSystem* system, int32_t objectType, int32_t kind, int32_t variant) {
   CsoCreateInfo info;
   info.system = system;
   info.unregistered = 0;
   info.objectType = objectType;
   info.kind = kind;
   info.variant = variant;
-  return CreateObject(info);
+  return info;
+}
+
+}  // namespace
+
+CsoObject* CcdObjectFactory::CreateByKind(CscSystem* system, int32_t objectType, int32_t kind,
+                                          int32_t variant) const {
+  return CreateObject(KindRecord(system, objectType, kind, variant));
 }
 
 CsoObject* CcdObjectFactory::CreateFromCatalogue(CscSystem* system, int32_t code) const {
@@ -204,5 +212,8 @@ CsoObject* CcdObjectFactory::CreateFromCatalogue(CscSystem* system, int32_t code
 }
 
 CsoObject* CcdObjectFactory::CreateCaption(CscSystem* system, int32_t variant) const {
-  return CreateByKind(system, 16, 37, variant);
+  // The caption's variant says which view shows it: 1 the scene, otherwise the system diagram.
+  CsoCreateInfo info = KindRecord(system, 16, 37, variant);
+  info.sceneFlag = variant == 1 ? 1 : 0;
+  return CreateObject(info);
 }

@@ -5,6 +5,7 @@
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/edit_services.h"
 #include "flowchart/module/module.h"
+#include "shell/catalogue/catalogue.h"
 #include "shell/parts/connect.h"
 #include "shell/parts/connect_face.h"
 #include "shell/parts/content_views.h"
@@ -108,6 +109,7 @@ class CscDrawServices final : public CdwSceneServices {
 
 class CscModulePictures final : public CsmEditServices {
  public:
+  int32_t CatalogueVariantOf(int32_t code) override { return CsoCatalogue::VariantOf(code); }
   CaaMedia* StdPicture(CscSystem* system, int32_t index) override {
     CcdMedia* media = system ? system->GetDocumentPart() : nullptr;
     return media ? media->StdPicture(index) : nullptr;

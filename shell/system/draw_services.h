@@ -1,7 +1,7 @@
 #pragma once
 // The scene drawer's view of a system and its content views (the drawing layer's
-// CdwSceneServices), and the module's standard pictures, answered from the system's parts,
-// its options and the document's media list.
+// CdwSceneServices), and the module's standard pictures and sentence kinds, answered from
+// the system's parts, its options, the document's media list and the catalogue.
 class CdwSceneServices;
 class CsmEditServices;
 

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <wx/filename.h>
 #include <wx/html/htmlwin.h>
+#include <wx/dialog.h>
 #include <wx/ffile.h>
 #include <wx/utils.h>
 #include <wx/sizer.h>
@@ -56,7 +57,13 @@ bool CaaHelpWindow::ShowTopic(const std::u16string& topic) {
   g_open->m_html->SetPage(page);
   g_open->m_path = wxString::FromUTF8(file);
   // Opened from a modal window (the welcome window, the chooser) it must take the mouse
-  // and the keys, as a modal loop disabled the windows that were open when it began.
+  // and the keys, as a modal loop disabled the windows that were open when it began. The
+  // modal window's grab goes too: it would hold the pointer and keys away from the help, and
+  // a help window kept apart from that grab starves the modal window of them instead. The
+  // modal loop still keeps the windows it disabled disabled.
+  for (wxWindow* top : wxTopLevelWindows)
+    if (auto* dialog = dynamic_cast<wxDialog*>(top); dialog && dialog->IsModal())
+      if (auto* widget = GTK_WINDOW(dialog->GetHandle())) gtk_window_set_modal(widget, FALSE);
   g_open->Enable();
   g_open->Show();
   g_open->Raise();
@@ -66,13 +73,14 @@ bool CaaHelpWindow::ShowTopic(const std::u16string& topic) {
 CaaHelpWindow::CaaHelpWindow(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, CaaMessageText(kAppTitleId), wxDefaultPosition, wxSize(720, 640),
               wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT) {
-  // A window group of its own: a modal window's grab holds only its own group, so the help
-  // stays readable, scrollable and its links followable beside the welcome window.
-  if (auto* widget = GTK_WINDOW(GetHandle())) {
-    GtkWindowGroup* group = gtk_window_group_new();
-    gtk_window_group_add_window(group, widget);
-    g_object_unref(group);
-  }
+  // Its close box closes it while a modal window is open too, and so does Escape.
+  SetExtraStyle(GetExtraStyle() | wxTOPLEVEL_EX_DIALOG);
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers())
+      Close();
+    else
+      event.Skip();
+  });
   m_html = new wxHtmlWindow(this, wxID_ANY);
   // The pages link to each other by their names.
   m_html->Bind(wxEVT_HTML_LINK_CLICKED, [](wxHtmlLinkEvent& event) {

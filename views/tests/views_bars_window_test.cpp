@@ -231,6 +231,34 @@ TEST_F(ViewsBars, TheCaptionButtonPlacesACaptionOnClickAndHandsADragToThePlacing
   EXPECT_EQ(tools.commands, std::vector<int32_t>{33023});
 }
 
+TEST_F(ViewsBars, TheCaptionButtonPutsACaptionAtTheVisibleTopLeftOfTheShownView) {
+  struct Case {
+    int mode;
+    int paneId;
+  };
+  for (const Case c : {Case{0, 0xE900}, Case{1, 0xE901}}) {
+    SCOPED_TRACE(c.mode);
+    frame->split->SetViewMode(c.mode);
+    frame->BuildBar(0);
+    ASSERT_TRUE(WaitFor([&] { return Pane()->GetPaneId() == c.paneId && Pane()->IsShownOnScreen(); }));
+    CcvRoot* view = Pane();
+    const CsoObjectArray& objects = doc.GetSystem()->GetEntity().GetObjects();
+    const int32_t before = objects.GetSize();
+    ClickAt(frame->bar, Centre(33022));
+    ASSERT_TRUE(WaitFor([&] { return objects.GetSize() == before + 1; }));
+    CsoObject* caption = objects.GetAt(before);
+    ASSERT_EQ(caption->GetObjectType(), CsoTypeCaption);
+    CsvRootVisual* visual = view->GetVisualList()->FindItem(caption);
+    ASSERT_NE(visual, nullptr) << "the caption is not in the view it was made from";
+    POINT corner{0, 0};
+    view->DPtoLPPoint(corner);
+    EXPECT_EQ(visual->GetRect().left, corner.x);
+    EXPECT_EQ(visual->GetRect().top, corner.y);
+    EXPECT_GT(visual->GetRect().right, visual->GetRect().left);
+    EXPECT_GT(visual->GetRect().bottom, visual->GetRect().top);
+  }
+}
+
 TEST_F(ViewsBars, AModuleShowsItsScriptAsATipAndNothingWhenTipsAreOff) {
   CcvRoot* view = Pane();
   CsvRootVisual* v = CsvVisualOf(module->GetSystemVisual());

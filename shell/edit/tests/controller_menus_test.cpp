@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+
+#include "flowchart/module/edit_services.h"
 #include "flowchart/sentences/line.h"
 #include "shell/edit/edit_controller.h"
 #include "shell/edit/selection_edit.h"
 #include "shell/edit/tests/edit_fakes.h"
 #include "shell/parts/content_views.h"
+#include "shell/system/draw_services.h"
 #include "shell/tests/parts/parts_fixture.h"
 #include "views/choice/creation_tables.h"
 #include "views/choice/tests/editing_strings.h"
@@ -15,6 +20,8 @@ class ControllerMenus : public PartsTest {
  protected:
   void SetUp() override {
     PartsTest::SetUp();
+    // The module's services as the application installs them.
+    previousModule_ = CscInstallModulePictures();
     system_->SetViewMode(1);
     dialogs_ = std::make_unique<FakeDialogs>(system_.get());
     CcdEditController::Instance().ResetTarget();
@@ -29,6 +36,7 @@ class ControllerMenus : public PartsTest {
     CcdEditController::Instance().ResetTarget();
     FlowMenuSetChoice(false, kCreateInputs);
     dialogs_.reset();
+    CsmSetEditServices(previousModule_);
     PartsTest::TearDown();
   }
   CcdEditController& Edit() { return CcdEditController::Instance(); }
@@ -40,6 +48,7 @@ class ControllerMenus : public PartsTest {
   FakeViews views_;
   std::unique_ptr<FakeDialogs> dialogs_;
   std::vector<int32_t> created_;
+  CsmEditServices* previousModule_ = nullptr;
 };
 
 }  // namespace
@@ -81,6 +90,35 @@ TEST_F(ControllerMenus, TheCreateMenuInsideAModuleSetsTheSentenceKind) {
   document_.causes.clear();
   views_.Choose(11);
   EXPECT_TRUE(document_.causes.empty());
+}
+
+// "Add instruction" (a new sentence) and "Choose instruction type" (the current one) offer
+// the same tiles; each tile makes its own kind of sentence.
+TEST_F(ControllerMenus, EveryInstructionTileOfBothModuleMenusMakesItsKindOfSentence) {
+  struct Tile {
+    const char* name;
+    int32_t kind;
+  };
+  const Tile tiles[] = {{"Simple Control", 1}, {"Signal Control", 2}, {"Pulse Control", 3},
+                        {"Timer", 4},          {"Counter", 5},        {"Assign", 15},
+                        {"Calculation", 14},   {"Message", 9},        {"Sound", 10},
+                        {"Pause", 12},         {"Repeat", 13}};
+  for (bool newSentence : {true, false}) {
+    for (int32_t position = 0; position < static_cast<int32_t>(std::size(tiles)); ++position) {
+      const Tile& tile = tiles[position];
+      SCOPED_TRACE(std::string(newSentence ? "Add instruction: " : "Choose instruction type: ") +
+                   tile.name);
+      CsmModule* module = Module();
+      if (newSentence) module->AddLine();
+      const int32_t lines = module->GetLineCount();
+      Edit().OpenCreateMenu(Item(module), newSentence);
+      ASSERT_EQ(views_.createTables.back(), kCreateInstructions);
+      ASSERT_EQ(views_.createCounts.back(), static_cast<int32_t>(std::size(tiles)));
+      views_.Choose(position);
+      EXPECT_EQ(module->GetLineCount(), lines);
+      EXPECT_EQ(module->GetCurrentLine()->GetKind(), tile.kind);
+    }
+  }
 }
 
 TEST_F(ControllerMenus, InputTilesTurnToPageBAndBackAtTheSamePlace) {

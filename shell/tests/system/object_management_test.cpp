@@ -463,6 +463,24 @@ TEST(SystemObjects, AViewsPairPutsTheSecondObjectRightOfTheFirst) {
   EXPECT_EQ(visual->GetRect().top, anchorVisual->GetRect().top);
 }
 
+TEST(SystemObjects, EachNewCaptionHasItsVisualInTheViewItWasMadeFor) {
+  for (const bool scene : {false, true}) {
+    SCOPED_TRACE(scene);
+    SystemRig rig;
+    CsoObject* caption = scene ? rig.system->NewSceneCaption() : rig.system->NewSystemCaption();
+    ASSERT_TRUE(caption);
+    CcdView& shown = scene ? static_cast<CcdView&>(rig.system->GetScene())
+                             : static_cast<CcdView&>(rig.system->GetSymbol());
+    CcdView& other = scene ? static_cast<CcdView&>(rig.system->GetSymbol())
+                             : static_cast<CcdView&>(rig.system->GetScene());
+    CsvRootVisual* visual = shown.FindItem(caption);
+    ASSERT_NE(visual, nullptr);
+    EXPECT_EQ(other.FindItem(caption), nullptr);
+    EXPECT_GT(visual->GetRect().right - visual->GetRect().left, 0);
+    EXPECT_GT(visual->GetRect().bottom - visual->GetRect().top, 0);
+  }
+}
+
 TEST(SystemObjects, ARestoredSnapshotStartsWithNoObjectMarkedChanged) {
   SystemRig rig;
   CsoObject* lamp = rig.system->CreateObjectByCode(27);
