@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -16,6 +18,7 @@
 #include "base/routines/native_path.h"
 #include "flowchart/module/module.h"
 #include "platform/mmtime.h"
+#include "scene/objects/scene_object.h"
 #include "scene/devices/device.h"
 #include "shell/document/document.h"
 #include "shell/system/system.h"
@@ -103,19 +106,33 @@ void Counters(benchmark::State& state, const fs::path& file) {
   state.counters["goal_ms"] = state.range(0) == 1365 ? 50 : 0;
 }
 
-void BM_DocumentLoad(benchmark::State& state) {
+// Opens the file of `state.range(0)` objects into a new document object, timed, and
+// closes it again untimed. With `over`, the document object first opens the same file
+// untimed, so that the timed open is a File > Open over an open document of the same size.
+void Open(benchmark::State& state, bool over) {
   const fs::path file = LoadFile(static_cast<int32_t>(state.range(0)));
   if (file.empty()) {
     state.SkipWithError("the document could not be built and saved");
     return;
   }
+  const std::u16string path = AaSystemPath(file.string());
+  using Clock = std::chrono::steady_clock;
+  Clock::duration empty{}, timed{};
+  uint64_t forgetAsks = 0;
   for (auto _ : state) {
     // Making the document object and closing it afterwards are not loading.
     state.PauseTiming();
     auto doc = std::make_unique<CWrenDoc>();
+    const auto start = Clock::now();
+    bool loaded = !over || doc->OpenDocumentFile(path);
+    const auto between = Clock::now();
+    empty += between - start;
+    const uint64_t asked = CsoObject::ForgetRequests();
     state.ResumeTiming();
-    const bool loaded = doc->OpenDocumentFile(AaSystemPath(file.string()));
+    loaded = loaded && doc->OpenDocumentFile(path);
     state.PauseTiming();
+    timed += Clock::now() - between;
+    forgetAsks += CsoObject::ForgetRequests() - asked;
     doc->OnCloseDocument();
     doc.reset();
     state.ResumeTiming();
@@ -125,6 +142,26 @@ void BM_DocumentLoad(benchmark::State& state) {
     }
   }
   Counters(state, file);
+  if (!over) return;
+  state.counters["goal_ms"] = 0;
+  const double runs = double(std::max<int64_t>(state.iterations(), 1));
+  state.counters["empty_ms"] = std::chrono::duration<double, std::milli>(empty).count() / runs;
+  // How often a live object was asked to forget one of the old document's, per open: a
+  // figure that grows as the square of the size when every new object is asked.
+  state.counters["forget_asks"] = double(forgetAsks) / runs;
+  state.counters["vs_empty"] = std::chrono::duration<double>(timed).count() /
+                               std::max(1e-9, std::chrono::duration<double>(empty).count());
+}
+
+void BM_DocumentLoad(benchmark::State& state) {
+  Open(state, false);
+}
+
+// File > Open over an open document of the same size, against opening into an empty
+// program in the same run: "vs_empty" is the one's time over the other's (goal: at most 1.2
+// at every size, so that the open over a document grows as the load does, linearly).
+void BM_DocumentOpenOver(benchmark::State& state) {
+  Open(state, true);
 }
 
 // Each save follows an edit, so the run order is sorted again as after any change.
@@ -179,6 +216,7 @@ void BM_SimulationStep(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DocumentLoad)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentOpenOver)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentSave)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimulationStep)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 

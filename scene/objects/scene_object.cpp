@@ -32,6 +32,8 @@ struct CloneTarget {
 };
 CloneTarget gCloneTarget;
 
+uint64_t gForgetRequests = 0;
+
 }  // namespace
 
 CsoObject* CsoObject::CloneFor(CscSystem* owner, int32_t unregistered) const {
@@ -63,12 +65,15 @@ CsoObject::CsoObject() {
 
 CsoObject::~CsoObject() {
   WithdrawFromLiveObjects();
-  if (!m_forgotten)
+  if (!m_forgotten) {
+    gForgetRequests += LiveObjects().size();
     for (CsoObject* other : LiveObjects()) other->ForgetObject(this);
+  }
   DeleteVisuals();
 }
 
-void CsoObject::ForgetTogether(const std::vector<CsoObject*>& objects) {
+void CsoObject::ForgetTogether(const std::vector<CsoObject*>& objects,
+                               const CscSystem* unaffected) {
   std::vector<CsoObject*> going;
   going.reserve(objects.size());
   for (CsoObject* object : objects) {
@@ -78,8 +83,15 @@ void CsoObject::ForgetTogether(const std::vector<CsoObject*>& objects) {
     going.push_back(object);
   }
   if (going.empty()) return;
-  for (CsoObject* other : LiveObjects())
+  for (CsoObject* other : LiveObjects()) {
+    if (unaffected && other->m_owner == unaffected) continue;
+    gForgetRequests += going.size();
     for (const CsoObject* object : going) other->ForgetObject(object);
+  }
+}
+
+uint64_t CsoObject::ForgetRequests() {
+  return gForgetRequests;
 }
 
 void CsoObject::WithdrawFromLiveObjects() {

@@ -186,7 +186,15 @@ class CsoObject : public CxObject {
   // in one walk, and they leave the live objects, so that none of them is asked to forget
   // anything any more and their destruction asks nobody else. A whole system going costs
   // one walk of the others instead of a walk of every live object for each object.
-  static void ForgetTogether(const std::vector<CsoObject*>& objects);
+  // The live objects of `unaffected` (a system just read from a file, replacing theirs) are
+  // known to hold none of them and are not asked, so that an open over an open document
+  // walks only the few other objects rather than the new document's size times the old
+  // one's.
+  static void ForgetTogether(const std::vector<CsoObject*>& objects,
+                             const CscSystem* unaffected = nullptr);
+  // How many times, so far, a live object was asked to forget one going (by a deletion or
+  // a ForgetTogether): what removals have cost.
+  static uint64_t ForgetRequests();
 
  protected:
   void SetCodes(int32_t objectType, int32_t kind) {

@@ -224,7 +224,9 @@ bool CWrenDoc::OnOpenDocument(const std::u16string& path) {
         auto staged = std::make_unique<CWrenDoc>();
         staged->ReadFile(path);
         m_thumb.ClearForOpen();
+        m_incoming = staged.get();
         DeleteContents();
+        m_incoming = nullptr;
         TakeContentsFrom(*staged);
         staged.reset();
         m_nothingLoaded = 0;
@@ -233,6 +235,7 @@ bool CWrenDoc::OnOpenDocument(const std::u16string& path) {
         result = true;
       }
     } catch (...) {
+      m_incoming = nullptr;
       result = false;
     }
     if (!result) {
@@ -308,14 +311,20 @@ void CWrenDoc::DeleteContents() {
   UpdateViews(nullptr, kHintBeforeDelete, nullptr);
   CloseAllDialogs();
   // The system and its undo copies go together: everything else forgets all their objects
-  // in one walk, rather than each system's objects while the others are still there.
+  // in one walk, rather than each system's objects while the others are still there. Their
+  // lists are enough: a part missing from them is forgotten when its system removes it.
   std::vector<CsoObject*> going;
-  if (m_system) m_system->CollectAllObjects(going);
+  auto collect = [&going](const CscSystem* system) {
+    const CsoObjectArray& objects = system->GetEntity().GetObjects();
+    for (int32_t i = 0; i < objects.GetSize(); ++i) going.push_back(objects.GetAt(i));
+  };
+  if (m_system) collect(m_system);
   if (!m_undo.IsBusy())
     for (const CcdUndoList* list : {&m_undo.GetUndoList(), &m_undo.GetRedoList()})
       for (CscSystem* snapshot : list->Items())
-        if (snapshot) snapshot->CollectAllObjects(going);
-  CsoObject::ForgetTogether(going);
+        if (snapshot) collect(snapshot);
+  // The document an open just read holds nothing of this one's: its objects need not be asked.
+  CsoObject::ForgetTogether(going, m_incoming ? m_incoming->m_system : nullptr);
   if (m_system) m_system->Reset();
   m_thumb.ClearForReset();
   m_media.Clear();

@@ -192,6 +192,8 @@ class CWrenDoc : public CxDocument,
   CcdThumb m_thumb;
   uint8_t m_nothingLoaded = 0;
   uint8_t m_idleBusy = 0;
+  // While an open replaces the contents: the document read from the file.
+  const CWrenDoc* m_incoming = nullptr;
 
   bool m_modified = false;
   std::u16string m_pathName;

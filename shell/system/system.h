@@ -4,6 +4,7 @@
 // state. The document owns the active system; undo snapshots are further, detached
 // copies that send no update hints.
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "scene/objects/object_array.h"
@@ -124,8 +125,10 @@ class CscSystem final : public CcdRoot {
   // Every object of the store and every part its modules hold, as RemoveObject would
   // remove each of them, with the pins given out once at the end.
   void RemoveAllObjects();
-  // What RemoveAllObjects removes, each once, added to `objects`.
-  void CollectAllObjects(std::vector<CsoObject*>& objects) const;
+  // What RemoveAllObjects removes, each once, added to `objects` and to `seen` (which
+  // holds what `objects` held before).
+  void CollectAllObjects(std::vector<CsoObject*>& objects,
+                         std::unordered_set<const CsoObject*>& seen) const;
   void RefreshModuleContent(CsoObject* module);
   int32_t RefreshAllModules();
   void PurgeDeadObjects();

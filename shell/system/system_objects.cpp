@@ -306,9 +306,10 @@ int32_t CscSystem::RemoveObject(CsoObject* object) {
   return m_entity.ReenableGateLinks() ? 1 : 0;
 }
 
-void CscSystem::CollectAllObjects(std::vector<CsoObject*>& objects) const {
+void CscSystem::CollectAllObjects(std::vector<CsoObject*>& objects,
+                                  std::unordered_set<const CsoObject*>& seen) const {
   const CsoObjectArray& stored = m_entity.GetObjects();
-  std::unordered_set<const CsoObject*> seen(objects.begin(), objects.end());
+  seen.reserve(seen.size() + static_cast<size_t>(stored.GetSize()) * 2);
   const size_t first = objects.size();
   for (int32_t i = 0; i < stored.GetSize(); ++i)
     if (CsoObject* object = stored.GetAt(i); object && seen.insert(object).second)
@@ -322,14 +323,14 @@ void CscSystem::CollectAllObjects(std::vector<CsoObject*>& objects) const {
 
 void CscSystem::RemoveAllObjects() {
   std::vector<CsoObject*> doomed;
-  CollectAllObjects(doomed);
+  std::unordered_set<const CsoObject*> going;
+  CollectAllObjects(doomed, going);
   m_entity.ClearLists();
   if (IsActive())
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
       UpdateAllViews(nullptr, kHintObjectRemoved, *it);
       MarkModified();
     }
-  const std::unordered_set<const CsoObject*> going(doomed.begin(), doomed.end());
   m_symbol.RemoveObjects(going);
   m_scene.RemoveObjects(going);
   m_connect.RemoveObjects(going);

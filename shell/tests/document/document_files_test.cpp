@@ -16,6 +16,7 @@
 #include "platform/folders.h"
 #include "scene/devices/device.h"
 #include "scene/devices/state_sounds.h"
+#include "scene/objects/scene_object.h"
 #include "scene/services/media_services.h"
 #include "shell/catalogue/catalogue.h"
 #include "shell/document/document.h"
@@ -178,6 +179,47 @@ TEST_F(DocumentFiles, AFailedOpenKeepsTheCurrentDocumentAsItWas) {
   // A folder is not an empty document.
   EXPECT_FALSE(doc.OnOpenDocument(folder.System("")));
   EXPECT_EQ(doc.GetSystem(), system);
+}
+
+// Opening over an open document: every live object outside the new document forgets the
+// old document's objects, while the new one's, read from the file, are not asked about
+// each of them (the open would grow as the square of the size).
+TEST_F(DocumentFiles, OpeningOverAnOpenDocumentAsksOnlyTheObjectsOutsideTheNewOne) {
+  {
+    CWrenDoc source;
+    ASSERT_TRUE(source.OnNewDocument());
+    for (int copies = 0; copies < 3; ++copies)
+      for (const CsoCatalogueRow& row : CsoCatalogue::Rows())
+        EXPECT_NE(source.GetSystem()->CreateObjectByCode(row.code), nullptr) << row.code;
+    Save(source, "three.wqs");
+    source.OnCloseDocument();
+  }
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OpenDocumentFile(folder.System("three.wqs")));
+  const CsoObjectArray& old = doc.GetSystem()->GetEntity().GetObjects();
+  const int32_t objects = old.GetSize();
+  ASSERT_GT(objects, 200);
+  // An object of no document that uses one of the old document's.
+  CsoObject survivor;
+  survivor.References().Add(old.GetAt(objects / 2));
+  const uint64_t before = CsoObject::ForgetRequests();
+  ASSERT_TRUE(doc.OpenDocumentFile(folder.System("three.wqs")));
+  const uint64_t asked = CsoObject::ForgetRequests() - before;
+  EXPECT_EQ(survivor.References().GetAt(0), nullptr);
+  // The survivor is asked about the old system's objects and its undo copy's; asking the
+  // new document's too would be `objects` times as many.
+  EXPECT_GE(asked, uint64_t(objects));
+  EXPECT_LE(asked, uint64_t(objects) * 4);
+  EXPECT_EQ(doc.GetSystem()->GetEntity().GetObjects().GetSize(), objects);
+  // What the new document's modules use is its own.
+  const CsoObjectArray& now = doc.GetSystem()->GetEntity().GetObjects();
+  for (int32_t i = 0; i < now.GetSize(); ++i) {
+    const CsoObject* object = now.GetAt(i);
+    for (int32_t j = 0; object && j < object->References().GetSize(); ++j) {
+      const CsoObject* used = object->References().GetAt(j);
+      EXPECT_TRUE(!used || used->GetOwner() == doc.GetSystem());
+    }
+  }
 }
 
 // Renders the scene as a white JPEG registered in the document's media list, as the
