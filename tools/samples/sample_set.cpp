@@ -149,7 +149,8 @@ bool KorvaneBuildSample(const KorvaneSample& sample, CWrenDoc& doc) {
   return !builder.Failed();
 }
 
-std::string KorvaneRunSample(const KorvaneSample& sample, CWrenDoc& doc, uint32_t seconds) {
+std::string KorvaneRunSample(const KorvaneSample& sample, CWrenDoc& doc, uint32_t seconds,
+                             const std::function<void(uint32_t ms)>& afterStep) {
   std::string failures;
   if (!doc.GetSystem()) return "no system";
   for (const SampleInput& input : sample.inputs)
@@ -187,6 +188,7 @@ std::string KorvaneRunSample(const KorvaneSample& sample, CWrenDoc& doc, uint32_
                     ValueText(*device) + "\n";
       }
     }
+    if (afterStep) afterStep(ms);
   }
   doc.OnStop();
   doc.SetModeDesign();

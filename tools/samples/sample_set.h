@@ -45,8 +45,10 @@ std::span<const KorvaneSample> KorvaneSamples();
 bool KorvaneBuildSample(const KorvaneSample& sample, CWrenDoc& doc);
 
 // Runs the document for `seconds` of simulated time in 100 ms steps, setting the inputs
-// and checking the probes; empty when every probe held, else what went wrong.
-std::string KorvaneRunSample(const KorvaneSample& sample, CWrenDoc& doc, uint32_t seconds = 10);
+// and checking the probes; empty when every probe held, else what went wrong. `afterStep`,
+// when given, looks at the document after each step.
+std::string KorvaneRunSample(const KorvaneSample& sample, CWrenDoc& doc, uint32_t seconds = 10,
+                             const std::function<void(uint32_t ms)>& afterStep = {});
 
 // Registers the persistent classes and installs the shell's services for as long as it
 // lives, as the application does at start-up.

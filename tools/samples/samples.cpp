@@ -30,12 +30,12 @@ constexpr int32_t kRadioReceiver = 'U';
 
 using B = SampleBuilder;
 
-// "When the <input> is on switch on the <output> for <ms>", with the action set as given.
-void PressAndHold(B& b, int32_t inputCode, const char16_t* input, int32_t outputCode,
-                  const char16_t* output, uint32_t ms, const char16_t* module,
-                  const std::function<void(CsmLineOutput&)>& setAction = {}) {
-  CsdDevice* in = b.Device(inputCode, input);
-  CsdDevice* out = b.Device(outputCode, output);
+using SetAction = std::function<void(CsmLineOutput&)>;
+
+// "When the <input> is on switch on the <output> for <ms>", with the action set as given;
+// the module is left open for more sentences.
+CsmModule* PressAndHoldModule(B& b, CsdDevice* in, CsdDevice* out, uint32_t ms,
+                              const char16_t* module, const SetAction& setAction) {
   CsmModule* m = b.Module(kSimpleControl, module);
   if (CsmLine* line = b.Sentence(m, 0, CsmLineKindSwitchWhen)) {
     B::When(line->StartCondition(), in, CsdTestIsOn);
@@ -43,7 +43,15 @@ void PressAndHold(B& b, int32_t inputCode, const char16_t* input, int32_t output
     if (action && setAction) setAction(*action);
     B::For(line->EndCondition(), ms);
   }
-  b.Finish(m);
+  return m;
+}
+
+void PressAndHold(B& b, int32_t inputCode, const char16_t* input, int32_t outputCode,
+                  const char16_t* output, uint32_t ms, const char16_t* module,
+                  const SetAction& setAction = {}) {
+  CsdDevice* in = b.Device(inputCode, input);
+  CsdDevice* out = b.Device(outputCode, output);
+  b.Finish(PressAndHoldModule(b, in, out, ms, module, setAction));
 }
 
 // "When the <level> is less than <low> switch on the <output> until it is more than <high>."
@@ -113,8 +121,17 @@ void LineFollower(B& b) {
 
 // A micro:bit button shows its letter after its title, so the title leaves the letter out.
 void ServoGate(B& b) {
-  PressAndHold(b, kMicrobitButton, u"button", kServo, u"gate", 3000, u"open the gate",
-               [](CsmLineOutput& action) { action.SetPercent(900); });
+  CsdDevice* button = b.Device(kMicrobitButton, u"button");
+  CsdDevice* gate = b.Device(kServo, u"gate");
+  CsmModule* m = PressAndHoldModule(b, button, gate, 3000, u"open the gate",
+                                    [](CsmLineOutput& action) { action.SetPercent(900); });
+  // A servo holds its angle once switched off: the gate is lowered again, or it would stay up
+  // from the first press on.
+  if (CsmLine* line = b.Sentence(m, 1, CsmLineKindSwitch)) {
+    if (CsmLineOutput* action = line->Outputs().AddTarget(gate)) action->SetPercent(0);
+    B::For(line->EndCondition(), 1000);
+  }
+  b.Finish(m);
 }
 
 void RadioBellPush(B& b) {
@@ -253,7 +270,7 @@ const std::vector<KorvaneSample>& Table() {
       {u"Examples",
        u"Servo gate.wqs",
        u"A servo gate: press button A on the micro:bit and the servo lifts the gate to 90 degrees "
-       u"for 3 seconds.",
+       u"for 3 seconds, then lowers it again.",
        ServoGate,
        {{1000, u"button", 1}, {1300, u"button", 0}},
        {{500, u"gate", false}, {2000, u"gate", true}, {6000, u"gate", false}}},

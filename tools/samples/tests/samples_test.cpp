@@ -181,12 +181,27 @@ double Share(cairo_surface_t* s, const Hue& hue) {
   return double(in) / double(w * h);
 }
 
+const KorvaneSample* SampleNamed(const char16_t* file) {
+  for (const KorvaneSample& s : KorvaneSamples())
+    if (std::u16string(s.file) == file) return &s;
+  return nullptr;
+}
+
+// The Scene-view visual of the device with the title, or null.
+CsvDeviceVisual* SceneVisualOf(CWrenDoc& doc, const char16_t* title) {
+  const CsoObjectArray& objects = doc.GetSystem()->GetEntity().GetObjects();
+  for (int32_t i = 0; i < objects.GetSize(); ++i) {
+    auto* device = dynamic_cast<CsdDevice*>(objects.GetAt(i));
+    if (device && device->GetTitle() == CxxTString(title))
+      return dynamic_cast<CsvDeviceVisual*>(doc.GetSystem()->GetScene().FindItem(device));
+  }
+  return nullptr;
+}
+
 // The traffic lights' lamps are dark when off and shine in their own colours when on, from
 // pictures the document carries inside itself.
 TEST_F(Samples, EachTrafficLightShinesInItsOwnColour) {
-  const KorvaneSample* lights = nullptr;
-  for (const KorvaneSample& s : KorvaneSamples())
-    if (std::u16string(s.file) == u"Traffic lights.wqs") lights = &s;
+  const KorvaneSample* lights = SampleNamed(u"Traffic lights.wqs");
   ASSERT_NE(lights, nullptr);
   CWrenDoc doc;
   ASSERT_TRUE(doc.OpenDocumentFile(AaSystemPath(ShippedPath(*lights).string())));
@@ -197,16 +212,10 @@ TEST_F(Samples, EachTrafficLightShinesInItsOwnColour) {
   const Lamp lamps[] = {{u"red", {180, 255, 0, 90, 0, 80}},
                         {u"amber", {200, 255, 120, 200, 0, 80}},
                         {u"green", {0, 100, 130, 200, 0, 110}}};
-  const CsoObjectArray& objects = doc.GetSystem()->GetEntity().GetObjects();
   int found = 0;
   for (const Lamp& lamp : lamps) {
     SCOPED_TRACE(fs::path(std::u16string(lamp.title)).string());
-    CsvDeviceVisual* visual = nullptr;
-    for (int32_t i = 0; i < objects.GetSize(); ++i) {
-      auto* device = dynamic_cast<CsdDevice*>(objects.GetAt(i));
-      if (device && device->GetTitle() == CxxTString(lamp.title))
-        visual = dynamic_cast<CsvDeviceVisual*>(doc.GetSystem()->GetScene().FindItem(device));
-    }
+    CsvDeviceVisual* visual = SceneVisualOf(doc, lamp.title);
     ASSERT_NE(visual, nullptr);
     ++found;
     ASSERT_EQ(visual->Media().GetFrameCount(), 2);
@@ -223,6 +232,28 @@ TEST_F(Samples, EachTrafficLightShinesInItsOwnColour) {
     }
   }
   EXPECT_EQ(found, 3);
+}
+
+// The servo's picture shows its angle: the arm goes up to 90 degrees on a press and down
+// to 0 degrees again, so every press moves it.
+TEST_F(Samples, TheServoGatesArmGoesUpOnAPressAndDownAgain) {
+  const KorvaneSample* gate = SampleNamed(u"Servo gate.wqs");
+  ASSERT_NE(gate, nullptr);
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OpenDocumentFile(AaSystemPath(ShippedPath(*gate).string())));
+  CsvDeviceVisual* visual = SceneVisualOf(doc, u"gate");
+  ASSERT_NE(visual, nullptr);
+  // Frame 1 shows 0 degrees, frame 10 90 degrees.
+  std::vector<int32_t> frames;
+  EXPECT_EQ(KorvaneRunSample(*gate, doc, 10, [&](uint32_t) {
+              const int32_t frame = visual->Media().currentFrame;
+              if (frames.empty() || frames.back() != frame) frames.push_back(frame);
+            }),
+            "");
+  const auto up = std::find(frames.begin(), frames.end(), 10);
+  ASSERT_NE(up, frames.end()) << "the arm never stood at 90 degrees";
+  EXPECT_NE(std::find(up, frames.end(), 1), frames.end()) << "the arm never came down again";
+  EXPECT_EQ(frames.back(), 1) << "the arm rests down";
 }
 
 TEST_F(Samples, ShippedThumbnailsAreReadable) {
