@@ -41,9 +41,9 @@ struct Section {
 // another program wrote meanwhile.
 struct Change {
   std::string section;  // as given (trimmed) for a new head; compared folded
-  std::string key;      // folded; empty removes the whole section
-  std::string entry;    // the new line; empty removes the key
-  bool remove = false;
+  std::string key;      // folded; empty, with `remove`, for the whole section
+  std::string entry;    // the line that sets the value
+  bool remove = false;  // the key, or the whole section, goes
 };
 
 // The file as read, with the changes since.
