@@ -1,6 +1,5 @@
 #include "dialogs/instruction/condition_dialog.h"
 
-#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
@@ -235,7 +234,7 @@ CdgICondition::CdgICondition()
     Bind(wxEVT_BUTTON, [this, n](wxCommandEvent&) { RemovePart(n); }, kIdDelete[n]);
     Bind(wxEVT_BUTTON, [this, n](wxCommandEvent&) { RemovePart(n); }, m_pulses[n].buttonId);
   }
-  Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnOperator(); }, kIdOperator);
+  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnOperator(); }, kIdOperator);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); }, kIdAdd);
 }
 
@@ -309,13 +308,7 @@ void CdgICondition::LayOutPair() {
   ComboSetCurSel(this, kIdOperator, m_operator == kOpOr ? 1 : 0);
 }
 
-void CdgICondition::FitWindow() {
-  if (wxSizer* sizer = GetSizer()) {
-    sizer->Layout();
-    sizer->Fit(this);
-  }
-  KeepOnScreen(GetParent());
-}
+void CdgICondition::FitWindow() { FitToShownControls(); }
 
 void CdgICondition::AfterLoad() {
   const bool was = std::exchange(m_loading, true);

@@ -47,9 +47,9 @@ double CdgStepCountInterval(double interval, bool up) {
 }
 
 CdgICounter::CdgICounter() {
-  Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnDirection(); }, kIdDirection);
+  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnDirection(); }, kIdDirection);
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnStartText(); }, kIdStart);
-  Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnMode(); }, kIdMode);
+  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnMode(); }, kIdMode);
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnEvent(); }, kIdEvent);
   Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) { OnOperandDropDown(); e.Skip(); },
        kIdOperand);

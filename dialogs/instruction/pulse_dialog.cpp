@@ -120,9 +120,7 @@ void CdgIPulse::Load() {
   ShowTexts();
 }
 
-void CdgIPulse::AfterLoad() {
-  if (wxSizer* sizer = GetSizer()) sizer->Fit(this);
-}
+void CdgIPulse::AfterLoad() { FitToShownControls(); }
 
 void CdgIPulse::ShowTexts() {
   if (auto* slider = wxDynamicCast(FindWindow(kIdOnSlider), wxSlider))

@@ -1,6 +1,6 @@
 #include "dialogs/instruction/timer_dialog.h"
 
-#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 #include "dialogs/instruction/instruction_templates.h"
@@ -14,7 +14,7 @@ constexpr CdgStringItem kDisplayModes[] = {{0, 93}, {1, 94}, {2, 95}, {0, -1}};
 }  // namespace
 
 CdgITimer::CdgITimer() {
-  Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnControlChange(); }, kIdDisplay);
+  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnControlChange(); }, kIdDisplay);
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnControlChange(); }, kIdStartTime);
 }
 
