@@ -146,6 +146,13 @@ class SentenceDialogs : public DocumentTest {
     ASSERT_TRUE(WaitFor([] { return OpenDialog<CdgIBase>() == nullptr; }));
   }
 
+  // Once the dialog has painted where it settled.
+  static void Shot(wxWindow* dialog, const std::string& name) {
+    WaitUntilSettled(dialog);
+    Pump(std::chrono::milliseconds(100));
+    SaveScreenshot(Screenshot(dialog, true), name);
+  }
+
   CWrenDoc doc;
   CsmModule* module = nullptr;
   CsoEntity* button = nullptr;
@@ -176,7 +183,7 @@ TEST_F(SentenceDialogs, ChoosingATestWritesTheStartConditionAndOneUndoTakesItBac
   for (unsigned i = 0; i < tests->GetCount(); ++i)
     if (tests->GetString(i) == "is pressed") pressed = static_cast<int>(i);
   ASSERT_GT(pressed, 0) << "the button's tests follow the placeholder";
-  SaveScreenshot(Screenshot(dialog, true), "condition_dialog_634");
+  Shot(dialog, "condition_dialog_634");
 
   CxxTString label;
   CaaDialog::GetItemText(dialog, 1755, label);
@@ -210,7 +217,7 @@ TEST_F(SentenceDialogs, TypingATimeSetsTheTimePartAndItsSlider) {
   EXPECT_TRUE(edit->IsShownOnScreen());
   EXPECT_FALSE(dialog->FindWindow(1756)->IsShown()) << "no device page for a time";
   EXPECT_EQ(slider->GetValue(), 2);
-  SaveScreenshot(Screenshot(dialog, true), "condition_dialog_634_time");
+  Shot(dialog, "condition_dialog_634_time");
 
   ClickAt(edit, Middle(edit));
   edit->SelectAll();
@@ -243,7 +250,7 @@ TEST_F(SentenceDialogs, TheTimerDisplayListStoresTheClockModeAndTheStartTime) {
   EXPECT_EQ(display->GetString(2), "Show clock time");
   EXPECT_TRUE(dialog->FindWindow(kIdViewerArrow)->IsShown());
   EXPECT_FALSE(dialog->FindWindow(kIdViewerVisible)->IsShown()) << "collapsed at first";
-  SaveScreenshot(Screenshot(dialog, true), "timer_dialog_628");
+  Shot(dialog, "timer_dialog_628");
 
   // The list dropped down by its arrow keeps the dialog; the rows are chosen in it.
   const int from = display->GetSelection();
@@ -273,7 +280,7 @@ TEST_F(SentenceDialogs, ThePulseOnSliderSetsTheOnTimeAndShowsTheOffTime) {
   ASSERT_NE(dialog, nullptr);
   auto* on = wxDynamicCast(dialog->FindWindow(CdgIPulse::kIdOnSlider), wxSlider);
   ASSERT_NE(on, nullptr);
-  SaveScreenshot(Screenshot(dialog, true), "pulse_dialog_631");
+  Shot(dialog, "pulse_dialog_631");
 
   ClickAt(on, Middle(on));
   PressKey(WXK_END);
@@ -304,7 +311,7 @@ TEST_F(SentenceDialogs, CountingAutomaticallyShowsTheIntervalRowAndCountsDownFro
   EXPECT_EQ(mode->GetString(0), "Count events when the sensor?");
   EXPECT_TRUE(dialog->FindWindow(CdgICounter::kIdHelp)->IsShown());
   EXPECT_FALSE(dialog->FindWindow(CdgICounter::kIdInterval)->IsShown());
-  SaveScreenshot(Screenshot(dialog, true), "counter_dialog_635");
+  Shot(dialog, "counter_dialog_635");
 
   StepRows(mode, 1);
   ASSERT_TRUE(WaitFor([&] { return dialog->FindWindow(CdgICounter::kIdInterval)->IsShown(); }));
@@ -338,7 +345,56 @@ TEST_F(SentenceDialogs, CountingAutomaticallyShowsTheIntervalRowAndCountsDownFro
     settings(m, down, from);
     return down != 0;
   }));
-  SaveScreenshot(Screenshot(dialog, true), "counter_dialog_635_automatic");
+  Shot(dialog, "counter_dialog_635_automatic");
+  CloseWithEscape();
+  ExpectOneUndoBringsBack(before);
+}
+
+// Counting five presses of the button: the event chosen from the counted sensor's tests,
+// counting down from a typed 5.
+TEST_F(SentenceDialogs, CountingPressesOfTheButtonDownFromFive) {
+  Line().SetKind(5, true);
+  CsmLink link(button, 1, 0, 0);
+  ASSERT_NE(module->GetCounterCondition(), nullptr);
+  ASSERT_TRUE(module->GetCounterCondition()->PlaceObject(&link, CsmKindInput));
+  doc.ApplyChange(nullptr, 1);
+  const std::string before = Text();
+  CcdEditController::Instance().EditCounter(Visual(module), Visual(module));
+  auto* dialog = WaitForDialog<CdgICounter>();
+  ASSERT_NE(dialog, nullptr);
+  auto* mode = wxDynamicCast(dialog->FindWindow(CdgICounter::kIdMode), wxComboBox);
+  auto* events = wxDynamicCast(dialog->FindWindow(CdgICounter::kIdEvent), wxComboBox);
+  ASSERT_NE(mode, nullptr);
+  ASSERT_NE(events, nullptr);
+  EXPECT_EQ(mode->GetString(0).utf8_string().rfind("Count events when the ", 0), 0u);
+  EXPECT_FALSE(dialog->FindWindow(CdgICounter::kIdHelp)->IsShown()) << "a sensor is counted";
+  EXPECT_TRUE(events->IsShown());
+  int pressed = -1;
+  for (unsigned i = 0; i < events->GetCount(); ++i)
+    if (events->GetString(i) == "gets pressed") pressed = static_cast<int>(i);
+  ASSERT_GT(pressed, 0) << "the sensor's events follow the placeholder: " << events->GetCount() << " " << (events->GetCount() > 1 ? events->GetString(1).utf8_string() : std::string());
+
+  StepRows(events, pressed);
+  ASSERT_TRUE(WaitFor([&] { return Text().find("gets pressed") != std::string::npos; })) << Text();
+  auto* direction = wxDynamicCast(dialog->FindWindow(CdgICounter::kIdDirection), wxComboBox);
+  StepRows(direction, 1);
+  auto* start = wxDynamicCast(dialog->FindWindow(CdgICounter::kIdStart), wxTextCtrl);
+  ClickAt(start, Middle(start));
+  start->SelectAll();
+  TypeText("5");
+  auto startText = [&] {
+    CxxTString interval, from, operand;
+    int32_t m = 0, test = 0, down = 0, shown = 0, unused = 0;
+    CsoObject* object = nullptr;
+    bool compares = false;
+    module->GetCounterSettings(m, interval, test, down, from, object, operand, compares, shown,
+                               unused);
+    return from.ToStdStringUtf8();
+  };
+  ASSERT_TRUE(WaitFor([&] { return startText() == "5"; })) << startText();
+  EXPECT_EQ(Text().rfind("Count (down) how many times", 0), 0u) << Text();
+  EXPECT_NE(Text().find("the button gets pressed"), std::string::npos) << Text();
+  Shot(dialog, "counter_dialog_635_presses");
   CloseWithEscape();
   ExpectOneUndoBringsBack(before);
 }
