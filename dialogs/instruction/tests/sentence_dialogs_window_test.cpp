@@ -399,6 +399,100 @@ TEST_F(SentenceDialogs, CountingPressesOfTheButtonDownFromFive) {
   ExpectOneUndoBringsBack(before);
 }
 
+// A test that compares: the operand row, "(number)" with its edit, "Add AND/OR", and the
+// pair it makes, whose second place "Delete..." takes away again.
+TEST_F(SentenceDialogs, AComparingTestOffersTheOperandAndAnAndPairThatDeleteUndoes) {
+  CsmCondition* part = module->AddDeviceToLine(Visual(button), 0, kStartPair);
+  ASSERT_NE(part, nullptr);
+  CcdEditController::Instance().OpenLinkProperties(Visual(module), part, Visual(button));
+  ASSERT_TRUE(CcdEditController::Instance().SetLinePart(0, 2, 7, nullptr, CxxTString(u"3")));
+  Pump();
+  for (wxWindow* top : wxTopLevelWindows)
+    if (auto* open = dynamic_cast<CdgIBase*>(top)) open->Destroy();
+  ASSERT_TRUE(WaitFor([] { return OpenDialog<CdgIBase>() == nullptr; }));
+  CcdEditController::Instance().OpenLinkProperties(Visual(module), part, Visual(button));
+  auto* dialog = WaitForDialog<CdgICondition>();
+  ASSERT_NE(dialog, nullptr);
+  auto shown = [&](int id) { return dialog->FindWindow(id)->IsShown(); };
+  EXPECT_TRUE(shown(1734)) << "the operand list";
+  EXPECT_TRUE(shown(1759)) << "no object chosen: the number's edit";
+  EXPECT_TRUE(shown(1760));
+  EXPECT_TRUE(shown(CdgICondition::kIdAdd)) << "a single comparing test can be paired";
+  EXPECT_FALSE(shown(CdgICondition::kIdOperator));
+  auto* edit = wxDynamicCast(dialog->FindWindow(1759), wxTextCtrl);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->GetValue(), "3");
+  Shot(dialog, "condition_dialog_634_operand");
+
+  ClickAt(edit, Middle(edit));
+  edit->SelectAll();
+  TypeText("42");
+  ASSERT_TRUE(WaitFor([&] {
+    CsoObject* object = nullptr;
+    CxxTString operand;
+    part->GetOperand(object, operand);
+    return operand.ToStdStringUtf8() == "42";
+  }));
+
+  wxWindow* add = dialog->FindWindow(CdgICondition::kIdAdd);
+  ClickAt(add, Middle(add));
+  ASSERT_TRUE(WaitFor([&] { return shown(CdgICondition::kIdOperator); }));
+  EXPECT_TRUE(shown(CdgICondition::kIdDelete[1]));
+  EXPECT_FALSE(shown(CdgICondition::kIdAdd)) << "a pair takes no third";
+  ASSERT_NE(CcdEditController::Instance().GetLinePart(1), nullptr);
+  EXPECT_FALSE(CcdEditController::Instance().GetLinePart(1)->IsEmpty());
+  Shot(dialog, "condition_dialog_634_pair");
+
+  wxWindow* remove = dialog->FindWindow(CdgICondition::kIdDelete[1]);
+  ClickAt(remove, Middle(remove));
+  ASSERT_TRUE(WaitFor([&] { return !shown(CdgICondition::kIdOperator); }));
+  EXPECT_TRUE(dialog->IsShown()) << "the first place stays, reloaded";
+  EXPECT_TRUE(shown(CdgICondition::kIdAdd));
+  EXPECT_TRUE(CcdEditController::Instance().GetLinePart(1) == nullptr ||
+              CcdEditController::Instance().GetLinePart(1)->IsEmpty());
+}
+
+// A pulse count above the slider's ten shows as ten; typed, it is kept as typed.
+TEST_F(SentenceDialogs, APulseCountBeyondTheSliderIsShownAsTenAndKeptAsTyped) {
+  Line().SetKind(3, true);
+  CsmCondition* part = module->AddDeviceToLine(Visual(module), 15, kEndPair);
+  ASSERT_NE(part, nullptr);
+  part->SetPulseCount(25);
+  CcdEditController::Instance().OpenLinkProperties(Visual(module), part, Visual(module));
+  auto* dialog = WaitForDialog<CdgICondition>();
+  ASSERT_NE(dialog, nullptr);
+  auto* edit = wxDynamicCast(dialog->FindWindow(1778), wxTextCtrl);
+  auto* slider = wxDynamicCast(dialog->FindWindow(1780), wxSlider);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(slider, nullptr);
+  EXPECT_TRUE(edit->IsShown());
+  EXPECT_EQ(edit->GetValue(), "10");
+  EXPECT_EQ(slider->GetValue(), 10);
+  Shot(dialog, "condition_dialog_634_pulses");
+  ClickAt(edit, Middle(edit));
+  edit->SelectAll();
+  TypeText("25");
+  ASSERT_TRUE(WaitFor([&] { return part->GetPulseCount() == 25; })) << part->GetPulseCount();
+  EXPECT_EQ(slider->GetValue(), 10);
+  edit->SelectAll();
+  TypeText("1");
+  ASSERT_TRUE(WaitFor([&] { return part->GetPulseCount() == 1; }));
+  CxxTString label;
+  CaaDialog::GetItemText(dialog, 1779, label);
+  EXPECT_EQ(label.ToStdStringUtf8(), "pulses are complete") << "typing leaves the label";
+  // The slider's own keys: to its end and back to one pulse.
+  slider->SetFocus();
+  PressKey(WXK_END);
+  ASSERT_TRUE(WaitFor([&] { return part->GetPulseCount() == 10; })) << part->GetPulseCount();
+  EXPECT_EQ(edit->GetValue(), "10");
+  PressKey(WXK_HOME);
+  ASSERT_TRUE(WaitFor([&] { return part->GetPulseCount() == 1; })) << part->GetPulseCount();
+  ASSERT_TRUE(WaitFor([&] {
+    CaaDialog::GetItemText(dialog, 1779, label);
+    return label.ToStdStringUtf8() == "pulse is complete";
+  })) << label.ToStdStringUtf8();
+}
+
 }  // namespace
 
 TEST(CounterInterval, TheSpinStepsToWholeSecondsWithinOneToAThousand) {
