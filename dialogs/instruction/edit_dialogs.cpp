@@ -1,19 +1,27 @@
 #include "dialogs/instruction/edit_dialogs.h"
 
+#include "dialogs/instruction/condition_dialog.h"
+#include "dialogs/instruction/counter_dialog.h"
 #include "dialogs/instruction/name_dialog.h"
+#include "dialogs/instruction/pulse_dialog.h"
+#include "dialogs/instruction/timer_dialog.h"
 
 namespace {
 
 void EditName(CsvRoot* visual) {
   CdgIName::Edit(visual);
 }
+void EditCondition(CsvRoot* visual) { CdgICondition::Edit(visual); }
+void EditCounter(CsvRoot* visual) { CdgICounter::Edit(visual); }
+void EditTimer(CsvRoot* visual) { CdgITimer::Edit(visual); }
+void EditPulse(CsvRoot* visual) { CdgIPulse::Edit(visual); }
 
 // Every sentence and condition dialog with the controller's target codes that open it.
 constexpr CdgInstructionRow kInstructionRows[] = {
-    {"CdgICondition", 634, {kTargetDevicePart, kTargetTimePart, kTargetPulsePart}, nullptr},
-    {"CdgICounter", 635, {kTargetCounter}, nullptr},
-    {"CdgITimer", 628, {kTargetTimer}, nullptr},
-    {"CdgIPulse", 631, {kTargetPulse}, nullptr},
+    {"CdgICondition", 634, {kTargetDevicePart, kTargetTimePart, kTargetPulsePart}, EditCondition},
+    {"CdgICounter", 635, {kTargetCounter}, EditCounter},
+    {"CdgITimer", 628, {kTargetTimer}, EditTimer},
+    {"CdgIPulse", 631, {kTargetPulse}, EditPulse},
     {"CdgIMemory", 636, {kTargetMemory}, nullptr},
     {"CdgILogger", 637, {kTargetLogger}, nullptr},
     {"CdgIMessage", 627, {kTargetMessage}, nullptr},

@@ -43,6 +43,14 @@ POINT CdgPlaceNearAnchor(const RECT& a, const RECT& p, int32_t w, int32_t h) {
 
 CdgIBase::CdgIBase() {
   Bind(wxEVT_ACTIVATE, &CdgIBase::OnActivate, this);
+  Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) {
+    m_listDropped = true;
+    e.Skip();
+  });
+  Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& e) {
+    m_listDropped = false;
+    e.Skip();
+  });
   Bind(wxEVT_CHAR_HOOK, &CdgIBase::OnCharHook, this);
   Bind(wxEVT_CLOSE_WINDOW, &CdgIBase::OnClose, this);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
@@ -110,8 +118,14 @@ void CdgIBase::PlaceNearAnchor() {
 void CdgIBase::OnActivate(wxActivateEvent& event) {
   event.Skip();
   if (event.GetActive() || !m_hideOnDeactivate || !IsShown() || IsBeingDeleted()) return;
-  Hide();
-  CcdEditController::Instance().SetDialogHidden();
+  // A list of the dialog's own that drops down takes the activation with it; that is no
+  // click elsewhere. Its drop-down report may come just after, so look once it is in.
+  CallAfter([this] {
+    if (m_listDropped || IsActive() || !m_hideOnDeactivate || !IsShown() || IsBeingDeleted())
+      return;
+    Hide();
+    CcdEditController::Instance().SetDialogHidden();
+  });
 }
 
 void CdgIBase::OnCharHook(wxKeyEvent& event) {
@@ -158,12 +172,17 @@ void CdgIBase::LayoutViewerSection() {
   Refresh();
   m_expandedRow.Show(m_viewerExpanded);
   m_collapsedRow.Show(!m_viewerExpanded);
+  FitToShownControls();
+  Update();
+}
+
+void CdgIBase::FitToShownControls() {
   if (wxSizer* sizer = GetSizer()) {
+    SetMinSize(wxDefaultSize);
     sizer->Layout();
-    sizer->Fit(this);
+    sizer->SetSizeHints(this);
   }
   KeepOnScreen(GetParent());
-  Update();
 }
 
 void CdgIBase::OnViewerExpand() {

@@ -96,6 +96,9 @@ class CdgIBase : public CxDialog {
   // The viewer section. The dialog names the last control of its main part; the rows go
   // below it. The two booleans are the sentence's viewer flags.
   void BindViewerSection(int lastMainId);
+  // The window takes the size of its shown controls (the template's size was that of all),
+  // kept on the screen.
+  void FitToShownControls();
   void LayoutViewerSection();
   // The dialog's write of all its values, and of them around a viewer reset.
   virtual void WriteValues() {}
@@ -117,6 +120,8 @@ class CdgIBase : public CxDialog {
 
   CdgIBaseObj m_link;
   bool m_started = false;
+  // One of the dialog's lists is dropped down.
+  bool m_listDropped = false;
   // The viewer section.
   bool m_hasViewer = false;
   bool m_viewerExpanded = false;

@@ -222,6 +222,9 @@ class CcdEditController {
   CxxTString StepPartEntryText(int32_t n, const CxxTString& text, int32_t step) const;
   bool GetConditionText(int32_t n, int32_t& op, int32_t& testKind, CxxTString& operand,
                         CxxTString& text) const;
+  // The same with the compared object (null for a number) and whether the test compares.
+  bool GetConditionText(int32_t n, int32_t& op, int32_t& testKind, CsoObject*& operandObject,
+                        CxxTString& operand, bool& hasOperand, CxxTString& text) const;
   bool GetPartText(int32_t n, CxxTString& text) const;
   CxxTString GetCountText() const;
   CxxTString GetRecordEventText() const;

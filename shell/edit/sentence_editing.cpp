@@ -277,12 +277,18 @@ CxxTString CcdEditController::StepPartEntryText(int32_t n, const CxxTString& tex
 
 bool CcdEditController::GetConditionText(int32_t n, int32_t& op, int32_t& testKind,
                                          CxxTString& operand, CxxTString& text) const {
+  CsoObject* reference = nullptr;
+  bool compares = false;
+  return GetConditionText(n, op, testKind, reference, operand, compares, text);
+}
+
+bool CcdEditController::GetConditionText(int32_t n, int32_t& op, int32_t& testKind,
+                                         CsoObject*& operandObject, CxxTString& operand,
+                                         bool& hasOperand, CxxTString& text) const {
   CsmModule* module = GetTargetModule();
   CsmCondition* part = PartOfPair(n);
   if (!module || !part) return false;
-  CsoObject* reference = nullptr;
-  bool compares = false;
-  if (!module->GetConditionSettings(part, op, testKind, reference, operand, compares, text))
+  if (!module->GetConditionSettings(part, op, testKind, operandObject, operand, hasOperand, text))
     return false;
   text += u".";
   return true;

@@ -198,3 +198,28 @@ TEST_F(SentenceEditing, ObjectListsSkipTheEditedDeviceAndOfferNoneFirst) {
   ASSERT_TRUE(Edit().FillObjectChoice(nullptr, object, index, false));
   EXPECT_EQ(object, nullptr);
 }
+
+TEST_F(SentenceEditing, AConditionTextNamesTheComparedObjectAndWhetherTheTestCompares) {
+  CsoObject* button = Create(14);
+  CsoObject* other = Create(14);
+  CsmCondition* part = Attach(button, kStartPair);
+  part->SetTestKind(3);
+  int32_t op = 0, test = 0;
+  CsoObject* object = other;
+  CxxTString operand, text;
+  bool compares = true;
+  ASSERT_TRUE(Edit().GetConditionText(0, op, test, object, operand, compares, text));
+  EXPECT_EQ(test, 3);
+  EXPECT_EQ(object, nullptr);
+  EXPECT_FALSE(compares) << "test 3 compares with nothing";
+  ASSERT_FALSE(text.Std().empty());
+  EXPECT_EQ(text.Std().back(), u'.');
+  // Test 7 compares with an operand; the operand set through the pair part comes back.
+  ASSERT_TRUE(Edit().SetLinePart(0, 4, 7, other, CxxTString(u"3")));
+  ASSERT_TRUE(Edit().GetConditionText(0, op, test, object, operand, compares, text));
+  EXPECT_EQ(test, 7);
+  EXPECT_TRUE(compares);
+  EXPECT_EQ(object, other);
+  Edit().ResetTarget();
+  EXPECT_FALSE(Edit().GetConditionText(0, op, test, object, operand, compares, text));
+}
