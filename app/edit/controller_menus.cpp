@@ -127,7 +127,12 @@ void CcdEditController::ChoosePortN(int32_t n) {
     request.choice = n;
     if (!face->ChoosePort(request) || !face->CommitPort(request)) return;
     entity.Restore(*m_portBlock);
-    system->GetConnect().UpdateAllDevices();
+    CcdConnect& connect = system->GetConnect();
+    connect.UpdateAllDevices();
+    // The Connections view turns to the page that shows the new port.
+    int32_t slot = 0;
+    const int32_t page = face->FindDevicePage(&connect, request.item.port, slot);
+    if (page >= 0) connect.SetPage(page);
   }
   if (CscSystemDocument* document = system->GetDocument())
     document->ApplyChange(nullptr, kCauseProperties);
