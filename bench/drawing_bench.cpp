@@ -18,6 +18,7 @@
 #include "shell/document/document.h"
 #include "shell/document/scene_media_services.h"
 #include "shell/system/draw_services.h"
+#include "shell/system/edit_services.h"
 #include "shell/system/scene_services.h"
 #include "shell/system/system.h"
 
@@ -32,7 +33,7 @@ struct Program {
     CWrenDocInstallSchemaService();
     CsvInstallVisualFactory();
     CscInstallDrawServices();
-    CscInstallModulePictures();
+    CscInstallEditServices();
   }
 };
 

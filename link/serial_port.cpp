@@ -15,6 +15,7 @@
 #include <shared_mutex>
 #include <thread>
 
+#include "base/routines/lib_startup.h"
 #include "base/routines/message_box.h"
 #include "link/hid_layer.h"
 #include "link/usb_channel.h"
@@ -597,10 +598,21 @@ bool AaSerialSendBreak(uint32_t ms) {
 }
 
 bool AaCommsInit() {
-  return AaHidLoad();
+  // Without the HID library the serial port still works: the load's result is kept in the
+  // HID layer's loaded flag, and the start goes on.
+  AaHidLoad();
+  return true;
 }
 
 void AaCommsTerm() {
   AaSerialClose();
   AaHidUnload();
+}
+
+void AaInstallCommsServices() {
+  AaCommsServices services;
+  services.init = &AaCommsInit;
+  services.term = &AaCommsTerm;
+  services.isUsb = &AaSerialIsUsb;
+  AaSetCommsServices(&services);
 }

@@ -93,6 +93,10 @@ bool AaSerialWaitOutputEmpty(uint32_t ms);
 void AaSerialPurge(uint32_t flags, uint32_t perByteMs, uint32_t totalMs);
 bool AaSerialSendBreak(uint32_t ms);
 
-// Load and unload the HID layer; termination closes the port first.
+// Load and unload the HID layer; termination closes the port first. The start always
+// succeeds (AaHidIsLoaded tells whether the HID library came).
 bool AaCommsInit();
 void AaCommsTerm();
+// Makes the routines' start-up and shut-down (AaLibStartup, AaLibShutdown) start and end
+// this module; the application calls it before AaLibStartup.
+void AaInstallCommsServices();

@@ -10,6 +10,8 @@ CmbTuneParser CmbSetTuneParser(CmbTuneParser parser) {
   return gParser.exchange(parser);
 }
 
+bool CmbTuneParserInstalled() { return gParser.load() != nullptr; }
+
 std::vector<uint8_t> CmbTextToNoteBytes(std::u16string_view tuneText) {
   CmbTuneParser parser = gParser.load();
   return parser ? parser(tuneText) : std::vector<uint8_t>{};

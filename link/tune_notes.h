@@ -9,5 +9,7 @@ using CmbTuneParser = std::vector<uint8_t> (*)(std::u16string_view tuneText);
 
 // Installs the parser (null restores the default); answers the previous one.
 CmbTuneParser CmbSetTuneParser(CmbTuneParser parser);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CmbTuneParserInstalled();
 // One byte per note of the text (`CdwTuneNotation::TextToNoteBytes`).
 std::vector<uint8_t> CmbTextToNoteBytes(std::u16string_view tuneText);

@@ -2,12 +2,17 @@
 
 #include "base/app/global.h"
 #include "base/text/msg.h"
+#include "boards/drivers/board_table.h"
 #include "link/connect/connect_dialog.h"
 #include "link/link.h"
 #include "shell/create/create_commands.h"
 #include "shell/document/document.h"
 #include "shell/document/document_host.h"
 #include "shell/forwarders/app_forwarders.h"
+#include "shell/forwarders/board_face.h"
+#include "shell/options/option_data.h"
+#include "shell/parts/gallery.h"
+#include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 
 namespace {
@@ -96,9 +101,8 @@ void DoChooseMicrobit(CWrenDoc& doc) {
       case CscSystem::kControl: doc.SetModeControl(); doc.OnStart(); break;
       default: break;
     }
-  } else if (mode == CscSystem::kRun) {
-    doc.SetModeRun();
-    doc.OnStart();
+  } else {
+    CWrenDocRestoreRunOrDesign(doc, mode);
   }
 }
 void DoScene(CWrenDoc& doc) { CWrenDocSetViewMode(doc, 1); }
@@ -106,6 +110,12 @@ void DoSystem(CWrenDoc& doc) { CWrenDocSetViewMode(doc, 0); }
 void DoConnections(CWrenDoc& doc) { CWrenDocSetViewMode(doc, 2); }
 void DoUndo(CWrenDoc& doc) { doc.OnUndo(); }
 void DoRedo(CWrenDoc& doc) { doc.OnRedo(); }
+void DoReveal(CWrenDoc& doc) { doc.OnReveal(); }
+void DoPreset1(CWrenDoc& doc) { doc.OnPreset1(); }
+void DoPreset2(CWrenDoc& doc) { doc.OnPreset2(); }
+void DoPreset3(CWrenDoc& doc) { doc.OnPreset3(); }
+void DoConstructionOff(CWrenDoc& doc) { doc.OnConstructionOff(); }
+void DoDeleteFromGallery(CWrenDoc& doc) { doc.OnDeleteFromGallery(); }
 
 // Update rules (called with a system) ----------------------------------------------
 
@@ -132,6 +142,25 @@ void UpdateControl(const CWrenDoc& doc, CWrenCommandState& s) {
   s.check = RunMode(doc) == CscSystem::kControl;
 }
 void UpdateAlways(const CWrenDoc&, CWrenCommandState& s) { s.enabled = true; }
+void UpdateReveal(const CWrenDoc& doc, CWrenCommandState& s) {
+  s.check = SystemOf(doc)->GetRevealInputs() != 0;
+}
+void UpdatePreset(const CWrenDoc& doc, CWrenCommandState& s, bool (CcdOptionData::*is)() const) {
+  s.enabled = SystemOf(doc)->IsDesignMode();
+  s.check = (SystemOf(doc)->GetOption().GetData().*is)();
+}
+void UpdatePreset1(const CWrenDoc& doc, CWrenCommandState& s) {
+  UpdatePreset(doc, s, &CcdOptionData::IsPreset1);
+}
+void UpdatePreset2(const CWrenDoc& doc, CWrenCommandState& s) {
+  UpdatePreset(doc, s, &CcdOptionData::IsPreset2);
+}
+void UpdatePreset3(const CWrenDoc& doc, CWrenCommandState& s) {
+  UpdatePreset(doc, s, &CcdOptionData::IsPreset3);
+}
+void UpdateDeleteFromGallery(const CWrenDoc& doc, CWrenCommandState& s) {
+  s.enabled = SystemOf(doc)->IsDesignMode() && SystemOf(doc)->GetGallery().GetMarkedCount() > 0;
+}
 void UpdateScene(const CWrenDoc& doc, CWrenCommandState& s) {
   s.check = SystemOf(doc)->GetViewMode() == 1;
 }
@@ -179,7 +208,19 @@ constexpr CommandRow kCommands[] = {
     {kCmdDisplayConnections, DoConnections, UpdateConnections},
     {kCmdUndo, DoUndo, UpdateUndo},
     {kCmdRedo, DoRedo, UpdateRedo},
+    {kCmdReveal, DoReveal, UpdateReveal},
+    // The presets' commands, in their table's order: presets 1, 2 and 3.
+    {kPresetCommands[0].id, DoPreset1, UpdatePreset1},
+    {kPresetCommands[1].id, DoPreset2, UpdatePreset2},
+    {kPresetCommands[2].id, DoPreset3, UpdatePreset3},
+    {kCmdConstructionOff, DoConstructionOff, UpdateAlways},
+    {kCmdDeleteFromGallery, DoDeleteFromGallery, UpdateDeleteFromGallery},
 };
+
+// The board menu's entries: the board at (command - first) in the board table.
+int32_t BoardMenuIndex(int32_t id) {
+  return id >= kCmdFirstBoardMenu && id <= kCmdLastBoardMenu ? id - kCmdFirstBoardMenu : -1;
+}
 
 const CommandRow* Find(int32_t id) {
   for (const CommandRow& row : kCommands)
@@ -192,6 +233,10 @@ std::u16string CauseText(int32_t cause) { return cause ? Message(static_cast<uin
 }  // namespace
 
 bool CWrenDocExecute(CWrenDoc& doc, int32_t id) {
+  if (const int32_t index = BoardMenuIndex(id); index >= 0) {
+    if (doc.GetSystem()) CWrenDocSelectBoard(doc, CqtaBoards::IdAt(index));
+    return true;
+  }
   if (const int32_t code = CcdDocumentCreateCode(id)) {
     CWrenCommandState state;
     CWrenDocUpdate(doc, id, state);
@@ -205,6 +250,12 @@ bool CWrenDocExecute(CWrenDoc& doc, int32_t id) {
 }
 
 bool CWrenDocUpdate(const CWrenDoc& doc, int32_t id, CWrenCommandState& state) {
+  if (BoardMenuIndex(id) >= 0) {
+    // The menu marks the current board itself.
+    state = CWrenCommandState{};
+    state.enabled = doc.GetSystem() != nullptr;
+    return true;
+  }
   if (CcdDocumentCreateCode(id)) {
     // Creating needs design mode and a view that shows the new object.
     state = CWrenCommandState{};
@@ -259,6 +310,41 @@ CsoObject* CWrenDocCreateByCode(CWrenDoc& doc, int32_t code) {
   doc.UpdateViews(nullptr, kHintCreated, object);
   doc.ApplyChange(object, kCauseCreate);
   return object;
+}
+
+void CWrenDocSelectBoard(CWrenDoc& doc, int32_t boardId) {
+  if (!doc.GetSystem()) return;
+  const int32_t mode = RunMode(doc);
+  CloseLink();
+  doc.SetModeDesign();
+  if (CcdFace* face = AppGetFace(); face && face->GetBoard() != boardId) {
+    face->SetBoard(boardId);
+    AppRefreshBoardAllDocs();
+  }
+  switch (mode) {
+    case CscSystem::kDesign: CloseLink(); break;
+    case CscSystem::kRun: DoRun(doc); break;
+    case CscSystem::kCheck: DoCheck(doc); break;
+    case CscSystem::kControl: DoControl(doc); break;
+    default: break;
+  }
+}
+
+void CWrenDocRestoreRunOrDesign(CWrenDoc& doc, int32_t mode) {
+  if (!doc.GetSystem()) return;
+  switch (mode) {
+    case CscSystem::kRun:
+      doc.SetModeRun();
+      doc.OnStart();
+      break;
+    case CscSystem::kDesign:
+    case CscSystem::kCheck:
+    case CscSystem::kControl:
+      doc.SetModeDesign();
+      break;
+    default:
+      break;
+  }
 }
 
 void CWrenDocSetViewMode(CWrenDoc& doc, int32_t mode) {

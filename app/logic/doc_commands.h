@@ -32,6 +32,11 @@ std::u16string CWrenDocGetRedoCauseText(const CWrenDoc& doc);
 CsoObject* CWrenDocCreateByCode(CWrenDoc& doc, int32_t code);
 // Sets the view mode (0 System, 1 Scene, 2 Connections) with its hint.
 void CWrenDocSetViewMode(CWrenDoc& doc, int32_t mode);
+// The board menu's choice: design mode with the link closed, the board object takes the
+// board (every document follows), then the run mode the user was in starts again.
+void CWrenDocSelectBoard(CWrenDoc& doc, int32_t boardId);
+// Run mode 1 runs again; 0, 2 and 3 go to design; other values do nothing.
+void CWrenDocRestoreRunOrDesign(CWrenDoc& doc, int32_t mode);
 
 // Command ids of this table.
 inline constexpr int32_t kCmdStart = 32938;
@@ -48,3 +53,8 @@ inline constexpr int32_t kCmdDisplaySystem = 32777;
 inline constexpr int32_t kCmdDisplayConnections = 32925;
 inline constexpr int32_t kCmdUndo = 57643;
 inline constexpr int32_t kCmdRedo = 57644;
+inline constexpr int32_t kCmdReveal = 33092;
+inline constexpr int32_t kCmdDeleteFromGallery = 33039;
+// The board menu: one entry per row of the board table.
+inline constexpr int32_t kCmdFirstBoardMenu = 51189;
+inline constexpr int32_t kCmdLastBoardMenu = 51198;

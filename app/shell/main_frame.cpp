@@ -11,6 +11,7 @@
 #include "app/logic/doc_commands.h"
 #include "app/logic/print_choice.h"
 #include "app/logic/recent_files.h"
+#include "app/shell/enter_idle.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/wren_app.h"
 #include "shell/options/option_data.h"
@@ -62,6 +63,11 @@ bool TakesText(wxWindow* focus) {
 
 }  // namespace
 
+bool CMainFrame::IsCommandSource(wxObject* source) const {
+  if (auto* menu = dynamic_cast<wxMenu*>(source)) return menu->GetMenuBar() == GetMenuBar();
+  return dynamic_cast<CWrenBar*>(source) != nullptr;
+}
+
 CMainFrame::CMainFrame(CWrenApp& app, CWrenDoc& doc)
     : wxFrame(nullptr, wxID_ANY, CaaMessageText(kAppTitleId)), m_app(app), m_doc(doc),
       m_timer(this, kFrameTimerId) {
@@ -99,6 +105,11 @@ CMainFrame::CMainFrame(CWrenApp& app, CWrenDoc& doc)
   Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, kCaaFirstCommandId, kCaaLastCommandId);
   Bind(wxEVT_MENU_HIGHLIGHT, &CMainFrame::OnMenuHighlight, this);
   Bind(wxEVT_MENU_CLOSE, &CMainFrame::OnMenuClose, this);
+  m_enterIdle = std::make_unique<CWrenEnterIdle>(*this, [this] { m_app.OnEnterIdle(); });
+  Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+    if (m_enterIdle) m_enterIdle->MenuOpened();
+    event.Skip();
+  });
   CWrenBar::SetPrintPreviewTest([this] { return m_preview; });
   CaaSetPreviewModeHook([this](bool preview) { OnSetPreviewMode(preview); });
   DragAcceptFiles(true);
@@ -107,6 +118,7 @@ CMainFrame::CMainFrame(CWrenApp& app, CWrenDoc& doc)
 }
 
 CMainFrame::~CMainFrame() {
+  m_enterIdle.reset();
   CvwSetCommandTextSource({});
   StopTimer();
   CaaSetPreviewModeHook({});
@@ -451,7 +463,8 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
     return;
   }
   bool enabled = false;
-  if (command == kCmdFilePrint || command == kCmdFilePrintPreview) {
+  if (command == kCmdFilePrint || command == kCmdFilePrintPreview || command == kCmdFullScreen ||
+      command == kCmdPictureSize || command == kCmdFirmwareHint) {
     event.Enable(true);
     return;
   }
@@ -460,7 +473,10 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
     return;
   }
   if (!command || !m_app.OnUpdateCommand(command, state)) {
-    event.Skip();
+    // A menu item or button that nothing handles is greyed, never enabled and silent. Other
+    // windows' own ids pass through.
+    if (command && IsCommandSource(event.GetEventObject())) event.Enable(false);
+    else event.Skip();
     return;
   }
   event.Enable(state.enabled);
@@ -485,6 +501,7 @@ void CMainFrame::OnMenuHighlight(wxMenuEvent& event) {
 }
 
 void CMainFrame::OnMenuClose(wxMenuEvent&) {
+  if (m_enterIdle) m_enterIdle->MenuClosed();
   if (m_textBeforePrompts)
     if (wxStatusBar* bar = GetStatusBar()) bar->SetStatusText(*m_textBeforePrompts, 0);
   m_textBeforePrompts.reset();

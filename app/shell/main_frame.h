@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@
 class CBarGate;
 class CBarTool;
 class CWrenApp;
+class CWrenEnterIdle;
 class CWrenRecentFiles;
 class CWrenSplit;
 class CWrenStatus;
@@ -97,6 +99,8 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   void OnCharHook(wxKeyEvent& event);
   void OnCommand(wxCommandEvent& event);
   void OnUpdateCommand(wxUpdateUIEvent& event);
+  // The menu bar and the tool bars: what they show without a handler is greyed.
+  bool IsCommandSource(wxObject* source) const;
   void OnMenuHighlight(wxMenuEvent& event);
   void OnMenuClose(wxMenuEvent& event);
   void OnDropFiles(wxDropFilesEvent& event);
@@ -119,4 +123,6 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   CcfFrame* m_script = nullptr;
   // The status line's text from before an open menu's prompts, put back when it closes.
   std::optional<wxString> m_textBeforePrompts;
+  // Steps the documents while a menu or a modal dialog waits.
+  std::unique_ptr<CWrenEnterIdle> m_enterIdle;
 };

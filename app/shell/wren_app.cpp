@@ -31,23 +31,29 @@
 #include "base/routines/program_paths.h"
 #include "boards/ui/board_view_services.h"
 #include "boards/ui/interface_window.h"
-#include "drawing/draw/draw_services.h"
 #include "dialogs/instruction/edit_dialogs.h"
+#include "drawing/draw/draw_services.h"
 #include "drawing/text/text_layout.h"
 #include "drawing/visuals/visual_classes.h"
 #include "flowchart/module/edit_services.h"
+#include "flowchart/module/setter_services.h"
 #include "link/link_timers.h"
+#include "link/serial_port.h"
 #include "link/ui/connect_window.h"
+#include "media/picture/draw_diagram.h"
 #include "media/sound/sound_player.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
 #include "platform/text_codec.h"
 #include "resources/strings/string_table.h"
+#include "scene/devices/onoff_outputs.h"
 #include "scene/services/media_services.h"
 #include "scene/services/system_services.h"
 #include "scene/services/visual_root.h"
 #include "shell/class_registration.h"
 #include "shell/document/scene_media_services.h"
+#include "shell/document/scene_tune_services.h"
+#include "shell/edit/controller_services.h"
 #include "shell/edit/edit_controller.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/parts/media_names.h"
@@ -98,7 +104,9 @@ struct CWrenApp::Installed {
   CsoVisualFactory* factory = nullptr;
   AppArchiveSchemaService* schema = nullptr;
   CdwSceneServices* draw = nullptr;
-  CsmEditServices* pictures = nullptr;
+  CsmEditServices* edit = nullptr;
+  CsoTuneServices* tunePlayers = nullptr;
+  CsmSetterServices setters;
   CdwTextProgram* text = nullptr;
   CWrenDocHost* host = nullptr;
   AppApplicationServices* app = nullptr;
@@ -149,6 +157,8 @@ int CWrenApp::OnExit() {
 bool CWrenApp::InitInstance() {
   if (!GetAaGlobal().Start()) return false;
   KorvaneInstallStringTable();
+  if (!DrawLibrariesBound()) return false;
+  AaInstallCommsServices();
   if (!AaLibStartup() || !AaNumberSymbolsInit()) return false;
   CxxFontSpec::InitDefault();
   const std::u16string appName = Message(kAppTitleId);
@@ -165,12 +175,14 @@ bool CWrenApp::InitInstance() {
   m_installed = std::make_unique<Installed>();
   KorvaneRegisterPersistentClasses();
   m_installed->classes = true;
-  m_installed->scene = CscInstallSceneServices();
+  m_installed->scene = CcdInstallSceneServices();
   m_installed->media = CcdInstallSceneMediaServices();
   m_installed->factory = CsvInstallVisualFactory();
   m_installed->schema = CWrenDocInstallSchemaService();
   m_installed->draw = CscInstallDrawServices();
-  m_installed->pictures = CscInstallModulePictures();
+  m_installed->edit = CcdInstallEditServices();
+  m_installed->tunePlayers = CcdInstallSceneTuneServices();
+  m_installed->setters = CsmInstallSetterServices();
   m_installed->text = CscInstallTextServices();
   m_installed->host = CWrenDocSetHost(this);
   m_installed->app = AppSetApplicationServices(this);
@@ -235,6 +247,18 @@ bool CWrenApp::InitInstance() {
   return true;
 }
 
+bool CWrenApp::DrawLibrariesBound() {
+  std::string caption, text;
+  if (CaaDrawLibrariesBound(caption, text)) return true;
+  // Without its libraries nothing can be drawn: the program says why and ends.
+  if (text.empty()) text = "Quillon could not bind the libraries it needs.";
+  std::fprintf(stderr, "korvane: %s\n", text.c_str());
+  const std::u16string boxCaption =
+      caption.empty() ? Message(kAppTitleId) : CaaFromWx(wxString::FromUTF8(caption));
+  DoMessageBox(CaaFromWx(wxString::FromUTF8(text)), boxCaption, MB_OK | MB_ICONERROR, 0);
+  return false;
+}
+
 void CWrenApp::ShowStartWindows(bool evenUnpainted) {
   if (!m_startWindowsPending || !m_frame) return;
   // The main window paints before anything is built to cover it; the wait gives up in time.
@@ -262,6 +286,7 @@ void CWrenApp::ExitInstance() {
   m_qtaGlobal.ClearMessages();
   if (m_soundInUse) CaaSoundDevice::Get().Release();
   m_soundInUse = false;
+  CcdEditController::Instance().ReleaseLists();
   OnAppExit();
   AppFaceOnExit();
   AaSetMainWindow(nullptr);
@@ -275,7 +300,9 @@ void CWrenApp::ExitInstance() {
   AppSetApplicationServices(m_installed->app);
   CWrenDocSetHost(m_installed->host);
   CdwSetTextProgram(m_installed->text);
-  CsmSetEditServices(m_installed->pictures);
+  CsmRestoreSetterServices(m_installed->setters);
+  CsoSetTuneServices(m_installed->tunePlayers);
+  CsmSetEditServices(m_installed->edit);
   CdwSetSceneServices(m_installed->draw);
   AppSetArchiveSchemaService(m_installed->schema);
   CsoSetVisualFactory(m_installed->factory);
@@ -284,6 +311,7 @@ void CWrenApp::ExitInstance() {
   if (m_installed->classes) CxxUnregisterPersistentClasses();
   m_installed.reset();
   AaLibShutdown();
+  AaSetCommsServices(nullptr);
 }
 
 void CWrenApp::LoadSettings() {

@@ -148,6 +148,8 @@ class CWrenApp : public CaaApp,
   void NoteMainWindowPaint(wxEvent& event);
   struct Installed;
   void OnIdleEvent(wxIdleEvent& event);
+  // Whether Quillon bound its libraries; when not, its message is shown and the start ends.
+  bool DrawLibrariesBound();
   // After a plain start: the start page, or the splash when it is switched off.
   void ShowStartWindows(bool evenUnpainted);
   void ShowFileError(uint32_t id, const std::u16string& path);

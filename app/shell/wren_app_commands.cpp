@@ -19,9 +19,11 @@
 #include "platform/folders.h"
 #include "platform/text_codec.h"
 #include "shell/document/thumb.h"
+#include "shell/forwarders/app_forwarders.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "uikit/app/clipboard.h"
+#include "uikit/app/command_ids.h"
 #include "uikit/app/help_window.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/dialog/about_box.h"
@@ -49,6 +51,8 @@ constexpr int32_t kCmdContextHelp = 57669;
 constexpr int32_t kCmdHelp = 57670;
 constexpr int32_t kCmdDefaultHelp = 57671;
 constexpr int32_t kCmdStartPage = 33086;
+constexpr int32_t kCmdChooseInterface = 32771;
+constexpr int32_t kCmdDocumentHelp = 51167;
 constexpr uint32_t kDocumentsSubFolderId = 200;  // "Pelmora Zoket files"
 constexpr int32_t kProgramIconId = 2;
 
@@ -74,38 +78,75 @@ std::u16string CWrenApp::GetDocTitle() const {
   return m_doc->GetTitle();
 }
 
+namespace {
+
+// The application's own commands, each always there to choose unless it has a rule.
+struct AppCommandRow {
+  int32_t id;
+  void (*run)(CWrenApp& app);
+  bool (*enabled)(CWrenApp& app);
+};
+
+constexpr AppCommandRow kAppCommands[] = {
+    {kCmdFileNew, [](CWrenApp& a) { if (a.SaveModified()) a.OnFileNew(); }, nullptr},
+    {kCmdFileOpen, [](CWrenApp& a) { a.OnFileOpen(); }, nullptr},
+    {kCmdFileSave, [](CWrenApp& a) { a.OnFileSave(); }, nullptr},
+    {kCmdFileSaveAs, [](CWrenApp& a) { a.OnFileSaveAs(); }, nullptr},
+    {kCmdAppExit, [](CWrenApp& a) { if (a.GetMainFrame()) a.GetMainFrame()->Close(); }, nullptr},
+    {kCmdOnlineSupport, [](CWrenApp& a) { a.OnOnlineSupport(); }, nullptr},
+    {kCmdAppAbout, [](CWrenApp& a) { a.OnAppAbout(); }, nullptr},
+    {kCmdHome, [](CWrenApp& a) { a.OnHome(); }, nullptr},
+    {kCmdHelpFinder, [](CWrenApp&) { CaaHelpWindow::ShowTopic(u"contents.htm"); }, nullptr},
+    {kCmdDefaultHelp, [](CWrenApp&) { CaaHelpWindow::ShowTopic(u"contents.htm"); }, nullptr},
+    {kCmdHelp, [](CWrenApp& a) { CaaHelpWindow::ShowTopic(a.GetHelpTopic()); }, nullptr},
+    {kCmdContextHelp, [](CWrenApp& a) { CaaHelpWindow::ShowTopic(a.GetHelpTopic()); }, nullptr},
+    {kCmdStartPage, [](CWrenApp& a) { a.OnStartPage(); }, nullptr},
+    {kCmdCopyScript, [](CWrenApp& a) { a.CopyTextToClipboard(a.GetScriptText()); }, nullptr},
+    {kCmdFilePrintSetup, [](CWrenApp& a) { CaaPrintSetup(a.GetMainFrame()); }, nullptr},
+    // The bar's Help: the help topics, posted so that the press ends before the window opens.
+    {kCmdDocumentHelp,
+     [](CWrenApp& a) {
+       if (a.GetMainFrame())
+         wxQueueEvent(a.GetMainFrame(), new wxCommandEvent(wxEVT_MENU, CaaWxId(kCmdHelpFinder)));
+     },
+     nullptr},
+    // The board object's interface choice, which has nothing to choose while its link is open.
+    {kCmdChooseInterface, [](CWrenApp&) { AppFaceChooseInterface(); },
+     [](CWrenApp&) { return AppFaceCanChooseInterface(); }},
+};
+
+const AppCommandRow* FindAppCommand(int32_t id) {
+  for (const AppCommandRow& row : kAppCommands)
+    if (row.id == id) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
 bool CWrenApp::OnCommand(int32_t id) {
   if (id >= kCmdRecentFirst && id <= kCmdRecentLast) {
     OnFileRecent(id - kCmdRecentFirst);
     return true;
   }
-  switch (id) {
-    case kCmdFileNew:
-      if (SaveModified()) OnFileNew();
-      return true;
-    case kCmdFileOpen: OnFileOpen(); return true;
-    case kCmdFileSave: OnFileSave(); return true;
-    case kCmdFileSaveAs: OnFileSaveAs(); return true;
-    case kCmdAppExit:
-      if (m_frame) m_frame->Close();
-      return true;
-    case kCmdOnlineSupport: OnOnlineSupport(); return true;
-    case kCmdAppAbout: OnAppAbout(); return true;
-    case kCmdHome: OnHome(); return true;
-    case kCmdHelpFinder:
-    case kCmdDefaultHelp: CaaHelpWindow::ShowTopic(u"contents.htm"); return true;
-    case kCmdHelp:
-    case kCmdContextHelp: CaaHelpWindow::ShowTopic(GetHelpTopic()); return true;
-    case kCmdStartPage: OnStartPage(); return true;
-    case kCmdCopyScript: CopyTextToClipboard(GetScriptText()); return true;
-    case kCmdFilePrintSetup: CaaPrintSetup(m_frame); return true;
-    default: break;
+  if (const AppCommandRow* row = FindAppCommand(id)) {
+    row->run(*this);
+    return true;
   }
   return m_doc && CWrenDocExecute(*m_doc, id);
 }
 
 bool CWrenApp::OnUpdateCommand(int32_t id, CWrenCommandState& state) {
-  return m_doc && CWrenDocUpdate(*m_doc, id, state);
+  if (m_doc && CWrenDocUpdate(*m_doc, id, state)) return true;
+  state = CWrenCommandState{};
+  if (id >= kCmdRecentFirst && id <= kCmdRecentLast) {
+    // The empty list's placeholder is there to be seen, not chosen.
+    state.enabled = id - kCmdRecentFirst < static_cast<int32_t>(m_recent.Items().size());
+    return true;
+  }
+  const AppCommandRow* row = FindAppCommand(id);
+  if (!row) return false;
+  state.enabled = !row->enabled || row->enabled(*this);
+  return true;
 }
 
 void CWrenApp::OnFileNew() {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/create/create_commands.h"
 #include "base/persist/archive_schema.h"
 #include "base/persist/class_startup.h"
 #include "drawing/visuals/visual_classes.h"
@@ -13,10 +14,22 @@
 #include "shell/class_registration.h"
 #include "shell/document/document.h"
 #include "shell/document/scene_media_services.h"
+#include "shell/options/option_data.h"
+#include "shell/parts/gallery.h"
+#include "shell/parts/option_part.h"
 #include "shell/system/scene_services.h"
 #include "shell/system/system.h"
 
 namespace {
+
+// Counts the option hints the document sends its views.
+class OptionHints final : public CWrenDocListener {
+ public:
+  void OnDocumentUpdate(const void*, int32_t hint, CsoObject*) override {
+    if (hint == CWrenDoc::kHintOptions) ++count;
+  }
+  int count = 0;
+};
 
 class DocCommandsTest : public ::testing::Test {
  protected:
@@ -135,6 +148,98 @@ TEST_F(DocCommandsTest, WithoutASystemEveryCommandIsDisabled) {
   }
   CWrenCommandState state;
   EXPECT_FALSE(CWrenDocUpdate(doc, 57601, state)) << "not one of the document's commands";
+}
+
+TEST_F(DocCommandsTest, EachPresetSetsItsLevelAsOneOptionsStep) {
+  using Is = bool (CcdOptionData::*)() const;
+  const Is is[] = {&CcdOptionData::IsPreset1, &CcdOptionData::IsPreset2, &CcdOptionData::IsPreset3};
+  OptionHints hints;
+  doc.AddListener(&hints);
+  for (const CcdPresetCommand& preset : kPresetCommands) {
+    SCOPED_TRACE(preset.id);
+    doc.SetModified(false);
+    const int before = hints.count;
+    EXPECT_TRUE(Update(preset.id).enabled);
+    ASSERT_TRUE(CWrenDocExecute(doc, preset.id));
+    const CcdOptionData& options = doc.GetSystem()->GetOption().GetData();
+    EXPECT_TRUE((options.*is[preset.preset - 1])());
+    EXPECT_EQ(Update(preset.id).check, 1);
+    EXPECT_EQ(doc.GetSystem()->GetChangeCause(), 144);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.CanUndo());
+    EXPECT_EQ(hints.count, before + 1);
+  }
+  doc.RemoveListener(&hints);
+  // Only in Design mode.
+  CWrenDocExecute(doc, kCmdRun);
+  for (const CcdPresetCommand& preset : kPresetCommands)
+    EXPECT_FALSE(Update(preset.id).enabled) << preset.id;
+}
+
+TEST_F(DocCommandsTest, ConstructionOffTurnsBothOptionRecordsOffAndNothingWhenOff) {
+  CcdOption& options = doc.GetSystem()->GetOption();
+  options.GetData().m_construction = 1;
+  options.GetDefaults().m_construction = 1;
+  OptionHints hints;
+  doc.AddListener(&hints);
+  EXPECT_TRUE(Update(kCmdConstructionOff).enabled);
+  ASSERT_TRUE(CWrenDocExecute(doc, kCmdConstructionOff));
+  EXPECT_EQ(options.GetData().m_construction, 0);
+  EXPECT_EQ(options.GetDefaults().m_construction, 0);
+  EXPECT_EQ(doc.GetSystem()->GetChangeCause(), 144);
+  EXPECT_EQ(hints.count, 1);
+  // Off already: nothing happens.
+  doc.SetModified(false);
+  ASSERT_TRUE(CWrenDocExecute(doc, kCmdConstructionOff));
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(hints.count, 1);
+  doc.RemoveListener(&hints);
+}
+
+TEST_F(DocCommandsTest, RevealTogglesTheRevealFlagAndShowsIt) {
+  ASSERT_EQ(doc.GetSystem()->GetRevealInputs(), 0);
+  EXPECT_EQ(Update(kCmdReveal).check, 0);
+  ASSERT_TRUE(CWrenDocExecute(doc, kCmdReveal));
+  EXPECT_NE(doc.GetSystem()->GetRevealInputs(), 0);
+  EXPECT_EQ(Update(kCmdReveal).check, 1);
+  ASSERT_TRUE(CWrenDocExecute(doc, kCmdReveal));
+  EXPECT_EQ(doc.GetSystem()->GetRevealInputs(), 0);
+}
+
+TEST_F(DocCommandsTest, DeleteFromGalleryWantsASelectedGalleryItemAndDeletesIt) {
+  CcdGallery& gallery = doc.GetSystem()->GetGallery();
+  EXPECT_FALSE(Update(kCmdDeleteFromGallery).enabled) << "nothing selected in the gallery";
+  CsoObject* lamp = doc.GetSystem()->CreateObjectByCode(27);
+  ASSERT_NE(lamp, nullptr);
+  CsoObject* copy = gallery.CopyToGallery(lamp);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_GT(gallery.GetItemCount(), 0);
+  gallery.MarkItem(gallery.FindItem(copy));
+  ASSERT_EQ(gallery.GetMarkedCount(), 1);
+  EXPECT_TRUE(Update(kCmdDeleteFromGallery).enabled);
+  ASSERT_TRUE(CWrenDocExecute(doc, kCmdDeleteFromGallery));
+  EXPECT_EQ(gallery.GetItemCount(), 0);
+  EXPECT_EQ(doc.GetSystem()->GetChangeCause(), 142);
+}
+
+TEST_F(DocCommandsTest, RestoreRunOrDesignRunsAgainOnlyFromRunMode) {
+  struct Case {
+    int32_t mode;
+    int32_t after;
+  };
+  const Case cases[] = {{CscSystem::kRun, CscSystem::kRun},
+                        {CscSystem::kDesign, CscSystem::kDesign},
+                        {CscSystem::kCheck, CscSystem::kDesign},
+                        {CscSystem::kControl, CscSystem::kDesign},
+                        {7, CscSystem::kRun}};  // unknown: left as it is
+  for (const Case& c : cases) {
+    doc.SetModeRun();
+    CWrenDocRestoreRunOrDesign(doc, c.mode);
+    EXPECT_EQ(doc.GetSystem()->GetRunMode(), c.after) << c.mode;
+  }
+  doc.SetModeDesign();
+  CWrenDocRestoreRunOrDesign(doc, CscSystem::kRun);
+  EXPECT_EQ(doc.GetSystem()->GetRunMode(), CscSystem::kRun) << "from design, run mode 1 runs";
 }
 
 }  // namespace

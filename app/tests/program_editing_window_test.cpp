@@ -17,11 +17,14 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/wren_app.h"
 #include "app/tests/main_window_fixture.h"
+#include "boards/board/board_face.h"
 #include "drawing/visuals/device_visuals.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
 #include "scene/devices/device.h"
 #include "shell/edit/edit_controller.h"
+#include "shell/forwarders/app_forwarders.h"
+#include "shell/parts/connect.h"
 #include "shell/system/device_table.h"
 #include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
@@ -515,12 +518,21 @@ TEST_F(ProgramBuilding, TheConnectionsViewsPortMenuListsThePortsAndResetAllAndMo
   // A click on the lamp's face opens its port menu: a port other than its own moves it.
   const int32_t other = pin == 0 ? 1 : 0;
   chosen = other;
+  // A page that shows nothing: the choice turns the view to the new port's page.
+  constexpr int32_t kNoPage = 99;
+  System().GetConnect().SetPage(kNoPage);
   ClickAt(View(), CentreOf(lamp));
   ASSERT_TRUE(WaitFor([&] { return !texts.empty(); }));
   ASSERT_GE(texts.size(), 3u) << "candidate ports and Reset all";
   EXPECT_EQ(texts.back(), "Reset all");
   ASSERT_TRUE(WaitFor([&] { return PinOf(lamp) != pin; })) << pin;
   EXPECT_EQ(System().GetChangeCause(), 154);
+  auto* face = dynamic_cast<CcdBoardFace*>(AppGetFace());
+  ASSERT_NE(face, nullptr);
+  int32_t slot = 0;
+  const int32_t page = face->FindDevicePage(&System().GetConnect(), PinOf(lamp), slot);
+  ASSERT_GE(page, 0) << PinOf(lamp);
+  EXPECT_EQ(System().GetConnect().GetPage(), page);
   const wxImage moved = WaitForScreen(View(), [&](const wxImage& shot) {
     int changed = 0;
     for (int i = 0; i < shot.GetWidth() * shot.GetHeight() * 3 && shot.GetSize() == wired.GetSize(); ++i)

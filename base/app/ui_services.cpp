@@ -49,3 +49,5 @@ CxxUiServices* CxxSetUiServices(CxxUiServices* services) {
   gServices = services;
   return previous;
 }
+
+bool CxxUiInstalled() { return gServices != nullptr; }

@@ -76,6 +76,8 @@ CxxUiServices& CxxUi();
 // Installs `services` (null restores the defaults); answers the one installed before.
 // The caller keeps ownership.
 CxxUiServices* CxxSetUiServices(CxxUiServices* services);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CxxUiInstalled();
 
 // The answer of a box that could not be shown, by its style (see DoMessageBox).
 int32_t CxxUiDefaultAnswer(uint32_t style);

@@ -15,6 +15,8 @@ void AaSetCommsServices(const AaCommsServices* services) {
   g_comms = services ? *services : AaCommsServices{};
 }
 
+bool AaCommsInstalled() { return g_comms.init != nullptr; }
+
 bool AaLibStartup() {
   if (g_started) return true;
   if (!AaBeginTimerPeriod()) return false;

@@ -12,6 +12,8 @@ struct AaCommsServices {
 };
 // Null removes them. The structure is copied.
 void AaSetCommsServices(const AaCommsServices* services);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool AaCommsInstalled();
 
 bool AaLibStartup();
 void AaLibShutdown();

@@ -124,8 +124,8 @@ class CcdBoardFace final : public CcdFace {
   }
 
   // Board choice.
-  int32_t GetBoard() const { return m_board; }
-  void SetBoard(int32_t board) { m_board = board; }
+  int32_t GetBoard() const override { return m_board; }
+  void SetBoard(int32_t board) override { m_board = board; }
   // The display name of a board id; an id outside the table is "micro:bit alone".
   static CxxTString& BoardNameOf(CxxTString& text, int32_t board);
   static bool BoardHasNoFace(int32_t board) { return false; }

@@ -14,6 +14,8 @@ CqtaDgFaceRunner* CqtaDgFace::SetRunner(CqtaDgFaceRunner* runner) {
   return before;
 }
 
+bool CqtaDgFace::HasRunner() { return gRunner != nullptr; }
+
 void CqtaDgFace::Prepare(const CqtaInterfaceRequest& request) {
   if (request.spec) spec = *request.spec;
   showPrompt = request.showPrompt;

@@ -49,6 +49,7 @@ class CqtaDgFace {
 
   // Installs the window's runner (null: none); answers the one before.
   static CqtaDgFaceRunner* SetRunner(CqtaDgFaceRunner* runner);
+  static bool HasRunner();
 
   // Modal; true after OK, when the request takes the edited spec.
   bool Run(CqtaInterfaceRequest& request);

@@ -158,3 +158,5 @@ void CmbPaintDiagramGdi(HDC dc, CcdConnect* connect, const CmbDiagram& diagram,
     }
   }
 }
+
+bool CmbPainterInstalled() { return gPainter != nullptr; }

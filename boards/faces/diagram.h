@@ -69,6 +69,8 @@ class CmbDiagramPainter {
 CmbDiagramPainter& CmbPainter();
 // Not owned; null restores the default. Answers the one installed before.
 CmbDiagramPainter* CmbSetPainter(CmbDiagramPainter* painter);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CmbPainterInstalled();
 
 // Paints the diagram with GDI, one layout unit a logical unit: pictures from the connect
 // part, lines, markers, arrows and text; visuals are the caller's (`drawVisual`, may be null).

@@ -23,3 +23,5 @@ void CdwSceneServices::DrawConnectPage(CscSystem* system, CdwRoot& drawer, const
                                        bool marks) {
   drawer.DrawConnections(marks);
 }
+
+bool CdwSceneInstalled() { return gServices != nullptr; }

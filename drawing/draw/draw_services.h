@@ -99,3 +99,5 @@ class CdwSceneServices {
 CdwSceneServices& CdwScene();
 // Not owned; null restores the defaults. Answers the one installed before.
 CdwSceneServices* CdwSetSceneServices(CdwSceneServices* services);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CdwSceneInstalled();

@@ -341,3 +341,5 @@ void CdwTextDC::HitTest(POINT point) {
   EndLayout();
   hitTesting = 0;
 }
+
+bool CdwTextModelInstalled() { return g_program != nullptr; }

@@ -73,6 +73,8 @@ class CdwTextProgram {
 CdwTextProgram& CdwTextModel();
 // Not owned; null restores the defaults. Answers the one installed before.
 CdwTextProgram* CdwSetTextProgram(CdwTextProgram* program);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CdwTextModelInstalled();
 
 // Colour states of an entry.
 enum : int32_t { kCdwTextNormal = 0, kCdwTextHighlighted = 1, kCdwTextMarked = 2 };

@@ -28,3 +28,5 @@ CsvShellServices* CsvSetShellServices(CsvShellServices* services) {
   g_installed = services;
   return previous;
 }
+
+bool CsvShellInstalled() { return g_installed != nullptr; }

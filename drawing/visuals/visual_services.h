@@ -58,3 +58,5 @@ class CsvShellServices {
 CsvShellServices& CsvShell();
 // Not owned; null restores the defaults. Answers the one installed before.
 CsvShellServices* CsvSetShellServices(CsvShellServices* services);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CsvShellInstalled();

@@ -20,3 +20,5 @@ CsmEditServices* CsmSetEditServices(CsmEditServices* services) {
   g_installed = services;
   return previous;
 }
+
+bool CsmEditInstalled() { return g_installed != nullptr; }

@@ -47,3 +47,5 @@ class CsmEditServices {
 CsmEditServices& CsmEdit();
 // Installs `services` (null restores the defaults); answers the previous one.
 CsmEditServices* CsmSetEditServices(CsmEditServices* services);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CsmEditInstalled();

@@ -50,6 +50,8 @@ CsmObjectFilter CsmSetSetterSourceFilter(CsmObjectFilter filter) {
   return previous;
 }
 
+bool CsmSetterSourceFilterInstalled() { return g_setterSourceFilter != nullptr; }
+
 // CsmLineBase: the phase machine.
 
 void CsmLineBase::RunStart(CsmWorkspace& w) {

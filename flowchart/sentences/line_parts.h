@@ -542,6 +542,8 @@ class CsmLineSetter final : public CsmLineOperandPart {
 // module's role 3). With none installed the object is taken.
 using CsmObjectFilter = bool (*)(const CsoObject* object);
 CsmObjectFilter CsmSetSetterSourceFilter(CsmObjectFilter filter);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CsmSetterSourceFilterInstalled();
 
 // The title of a WAV sound item when it has one (the media library installs it).
 using CsmSoundTitleSource = bool (*)(const CaaMedia* item, CxxTString& title);

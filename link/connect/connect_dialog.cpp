@@ -117,6 +117,8 @@ CdgMBConnectRunner* CdgMBConnect::SetRunner(CdgMBConnectRunner* runner) {
   return std::exchange(gRunner, runner);
 }
 
+bool CdgMBConnect::HasRunner() { return gRunner != nullptr; }
+
 int32_t CdgMBConnect::RunCheck(CscSystem* system) {
   return RunDialog(system, kTxtCheck, false, false, false);
 }

@@ -134,6 +134,7 @@ class CdgMBConnect {
   static int32_t RunTransfer(CscSystem* system);
   static bool RunForRunMode(CscSystem* system, int32_t runMode);
   static CdgMBConnectRunner* SetRunner(CdgMBConnectRunner* runner);
+  static bool HasRunner();
 
   // Set up before the window opens.
   void Setup(CscSystem* system, const std::u16string& modeName, bool transfer, bool choosePage,

@@ -14,3 +14,5 @@ CaaMediaServices* CaaSetMediaServices(CaaMediaServices* services) {
   g_installed = services;
   return old;
 }
+
+bool CaaMediaAppInstalled() { return g_installed != nullptr; }

@@ -35,3 +35,5 @@ class CaaMediaServices {
 CaaMediaServices& CaaMediaApp();
 // Not owned; null restores the defaults. Answers the one installed before.
 CaaMediaServices* CaaSetMediaServices(CaaMediaServices* services);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CaaMediaAppInstalled();

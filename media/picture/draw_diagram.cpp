@@ -424,3 +424,15 @@ void CaaDrawFileRecomputeHeaderBox(DrawDiag& d) {
   }
   GlobalUnlock(d.handle);
 }
+
+bool CaaDrawLibrariesBound(std::string& caption, std::string& text) {
+  caption.clear();
+  text.clear();
+  if (Quillon_IsBound()) return true;
+  char boxCaption[256] = {}, boxText[2048] = {};
+  if (Quillon_LoadMessage(boxCaption, sizeof boxCaption, boxText, sizeof boxText)) {
+    caption = boxCaption;
+    text = boxText;
+  }
+  return false;
+}

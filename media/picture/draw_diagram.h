@@ -3,6 +3,7 @@
 // over its objects, its boxes, and the transforms that place a box of Draw units (46080 per
 // inch) in a device rectangle, plain or turned.
 #include <cstdint>
+#include <string>
 
 #include "media/picture/fit_transform.h"
 #include "riscos/format/draw_format.h"
@@ -34,6 +35,10 @@ int32_t CaaDrawFileObjectType(DrawDiag& d, int32_t offset);
 
 bool CaaDrawKnownType(int32_t type);
 bool CaaDrawBoxedType(int32_t type);
+
+// Whether Quillon bound the libraries it needs when it was loaded; when not, the message
+// its binding failure has for the user (caption and text, in UTF-8; a caption may be empty).
+bool CaaDrawLibrariesBound(std::string& caption, std::string& text);
 
 // 0 for a block that is not a Draw file; otherwise what the library's check answers.
 int32_t CaaDrawFileVerify(HWND owner, DrawDiag& d, int32_t recomputeBox, int32_t buildFontTable,

@@ -253,3 +253,5 @@ void CsdPiezoTune::CopyFrom(const CsdOutput& other) {
     CsdCopyVisualSettings(*this, other);
   }
 }
+
+bool CsoTunesInstalled() { return g_installedTunes != nullptr; }

@@ -26,6 +26,8 @@ class CsoTuneServices {
 
 CsoTuneServices& CsoTunes();
 CsoTuneServices* CsoSetTuneServices(CsoTuneServices* services);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CsoTunesInstalled();
 
 class CsdOutput : public CsdDevice {
  public:

@@ -280,3 +280,5 @@ CxxTString CsdSetter::GetPhrase(int32_t n) const {
     phrase = DefaultPhrase(n, GetKind());
   return phrase.IsEmpty() ? DefaultPhraseOrBase(n, GetKind()) : phrase;
 }
+
+bool CsdSetterClassesInstalled() { return g_classifier != nullptr; }

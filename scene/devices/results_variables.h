@@ -103,3 +103,5 @@ class CsdSetterClassifier {
 CsdSetterClassifier& CsdSetterClasses();
 // Installs the classifier (null restores the default); answers the one installed before.
 CsdSetterClassifier* CsdSetSetterClassifier(CsdSetterClassifier* classifier);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CsdSetterClassesInstalled();

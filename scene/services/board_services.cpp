@@ -14,3 +14,5 @@ CsoBoardServices* CsoSetBoardServices(CsoBoardServices* services) {
   g_installed = services;
   return previous;
 }
+
+bool CsoBoardInstalled() { return g_installed != nullptr; }

@@ -24,4 +24,6 @@ class CsoBoardServices {
 
 CsoBoardServices& CsoBoard();
 CsoBoardServices* CsoSetBoardServices(CsoBoardServices* services);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CsoBoardInstalled();
 

@@ -20,3 +20,5 @@ CsoMediaServices* CsoSetMediaServices(CsoMediaServices* services) {
 void CsoMediaServices::GetDisplayName(const CaaMedia* item, CxxTString& name) {
   name.Clear();
 }
+
+bool CsoMediaInstalled() { return g_installed != nullptr; }

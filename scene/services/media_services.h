@@ -41,3 +41,5 @@ class CsoMediaServices {
 
 CsoMediaServices& CsoMedia();
 CsoMediaServices* CsoSetMediaServices(CsoMediaServices* services);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CsoMediaInstalled();

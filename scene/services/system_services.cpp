@@ -14,3 +14,5 @@ CsoSystemServices* CsoSetSystemServices(CsoSystemServices* services) {
   g_installed = services;
   return previous;
 }
+
+bool CsoSystemInstalled() { return g_installed != nullptr; }

@@ -90,3 +90,5 @@ CsoSystemServices& CsoSystem();
 // Installs `services` (null restores the defaults); answers the one installed before.
 // The caller keeps ownership.
 CsoSystemServices* CsoSetSystemServices(CsoSystemServices* services);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CsoSystemInstalled();

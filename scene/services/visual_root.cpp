@@ -20,3 +20,5 @@ CsvRoot* CsoCreateVisual(const char* visualClass, CsoObject* owner) {
   if (visual) visual->SetOwner(owner);
   return visual;
 }
+
+bool CsoVisualsInstalled() { return g_installed != nullptr; }

@@ -58,5 +58,7 @@ class CsoVisualFactory {
 
 CsoVisualFactory& CsoVisuals();
 CsoVisualFactory* CsoSetVisualFactory(CsoVisualFactory* factory);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CsoVisualsInstalled();
 // A new visual of the class attached to the owner, or null.
 CsvRoot* CsoCreateVisual(const char* visualClass, CsoObject* owner);

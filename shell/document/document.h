@@ -17,6 +17,7 @@
 #include "shell/undo/undo_history.h"
 
 class AppArchiveSchemaService;
+class CcdOptionData;
 class CsoObject;
 class CxxArchive;
 
@@ -57,6 +58,7 @@ class CWrenDoc : public CxDocument,
     kHintLoaded = 10,
     kHintOpened = 11,
     kHintNew = 12,
+    kHintOptions = 13,
     kHintPrinter = 14,
     kHintBeforeModeChange = 30,
     kHintAfterModeChange = 31,
@@ -105,6 +107,20 @@ class CWrenDoc : public CxDocument,
   void SetModeCheck();
   void SetModeControl();
   void EnsureUndoBase();
+
+  // Option, reveal and gallery commands (each needs a system). The presets give the
+  // system's options one of the three component levels; every option change ends as
+  // ApplyOptionChange does: undo history marked, document modified, the frame laid out
+  // again (the Construction menu follows), hint 13 and an "options" undo step.
+  void ApplyOptionChange();
+  void OnPreset1();
+  void OnPreset2();
+  void OnPreset3();
+  // Turns "Construction" off in the system's document and default option sets and in the
+  // application's; nothing when it is off already.
+  void OnConstructionOff();
+  void OnReveal();
+  void OnDeleteFromGallery();
 
   // Undo.
   void RecordUndo(CscSystem* system, int32_t cause);
@@ -167,6 +183,7 @@ class CWrenDoc : public CxDocument,
   void RemoveListener(CWrenDocListener* listener) { RemoveView(listener); }
 
  private:
+  void ApplyPreset(void (CcdOptionData::*preset)());
   // Reads a whole file into this (empty) document; raises on any failure.
   void ReadFile(const std::u16string& path);
   // The contents of a document read elsewhere become this document's.

@@ -14,3 +14,5 @@ CWrenDocHost* CWrenDocSetHost(CWrenDocHost* host) {
 CWrenDocHost& CWrenDocGetHost() {
   return g_host ? *g_host : g_none;
 }
+
+bool CWrenDocHostInstalled() { return g_host != nullptr; }

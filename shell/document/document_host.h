@@ -35,3 +35,5 @@ class CWrenDocHost {
 // one installed before.
 CWrenDocHost* CWrenDocSetHost(CWrenDocHost* host);
 CWrenDocHost& CWrenDocGetHost();
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CWrenDocHostInstalled();

@@ -91,7 +91,8 @@ void CcdEditController::ChoosePortN(int32_t n) {
   ResetTarget();
   if (!system || m_portChoice.GetSystem() != system) return;
   const int32_t count = static_cast<int32_t>(m_portChoice.Candidates().size());
-  const bool done = n == count ? m_portChoice.ResetAll() : m_portChoice.Commit(n);
+  // A chosen socket turns the Connections view to the page that shows it.
+  const bool done = n == count ? m_portChoice.ResetAll() : m_portChoice.CommitAndShowPage(n);
   if (!done) return;
   if (CscSystemDocument* document = system->GetDocument())
     document->ApplyChange(nullptr, kCauseProperties);

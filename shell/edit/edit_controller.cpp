@@ -74,6 +74,8 @@ CcdPropertiesChoice CcdChooseProperties(int32_t type, int32_t kind, int32_t runM
 
 CcdEditDialogs& CcdEditController::Dialogs() { return *gDialogs; }
 CcdEditViews& CcdEditController::Views() { return *gViews; }
+bool CcdEditController::HasViews() { return gViews != &gNoViews; }
+bool CcdEditController::HasDialogs() { return gDialogs != &gNoDialogs; }
 
 CcdEditController& CcdEditController::Instance() {
   // Lives until the program ends; never deleted.

@@ -159,6 +159,10 @@ class CcdEditController {
   static CcdEditViews* SetViews(CcdEditViews* views);
   static CcdEditDialogs& Dialogs();
   static CcdEditViews& Views();
+  // Whether the views and the dialogs are installed: without the dialogs, the commands
+  // that would open them are greyed.
+  static bool HasViews();
+  static bool HasDialogs();
 
   void ResetTarget();
   void* TargetWindow(CsvRoot* visual);

@@ -181,3 +181,5 @@ void AppSetRunActive() {
 void AppClearRunActive() {
   AppServices().ClearRunActive();
 }
+
+bool AppServicesInstalled() { return gServices != nullptr; }

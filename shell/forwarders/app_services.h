@@ -34,3 +34,5 @@ class AppApplicationServices {
 // The caller keeps ownership.
 AppApplicationServices* AppSetApplicationServices(AppApplicationServices* services);
 AppApplicationServices& AppServices();
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool AppServicesInstalled();

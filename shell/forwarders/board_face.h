@@ -26,6 +26,9 @@ class CcdFace {
  public:
   virtual ~CcdFace() = default;
 
+  // The selected board (ids 53-61; 53 the micro:bit alone).
+  virtual int32_t GetBoard() const { return 53; }
+  virtual void SetBoard(int32_t board) {}
   virtual void ResetFaceSpec() {}
   virtual void SaveBoard() {}
   virtual void LoadBoard() {}

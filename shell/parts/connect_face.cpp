@@ -43,3 +43,5 @@ CcdConnectFace* CcdSetConnectFace(CcdConnectFace* face) {
   g_installedFace = face;
   return old;
 }
+
+bool CcdConnectFaceInstalled() { return g_installedFace != nullptr; }

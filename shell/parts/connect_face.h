@@ -34,3 +34,5 @@ class CcdConnectFace {
 CcdConnectFace& CcdConnectFaces();
 // Not owned; null restores the default. Answers the one installed before.
 CcdConnectFace* CcdSetConnectFace(CcdConnectFace* face);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CcdConnectFaceInstalled();

@@ -3,13 +3,10 @@
 #include "drawing/draw/draw_services.h"
 #include "drawing/draw/scene_drawer.h"
 #include "drawing/visuals/visual_base.h"
-#include "flowchart/module/edit_services.h"
 #include "flowchart/module/module.h"
-#include "shell/catalogue/catalogue.h"
 #include "shell/parts/connect.h"
 #include "shell/parts/connect_face.h"
 #include "shell/parts/content_views.h"
-#include "shell/parts/media_list.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 
@@ -107,23 +104,9 @@ class CscDrawServices final : public CdwSceneServices {
   }
 };
 
-class CscModulePictures final : public CsmEditServices {
- public:
-  int32_t CatalogueVariantOf(int32_t code) override { return CsoCatalogue::VariantOf(code); }
-  CaaMedia* StdPicture(CscSystem* system, int32_t index) override {
-    CcdMedia* media = system ? system->GetDocumentPart() : nullptr;
-    return media ? media->StdPicture(index) : nullptr;
-  }
-};
-
 }  // namespace
 
 CdwSceneServices* CscInstallDrawServices() {
   static CscDrawServices services;
   return CdwSetSceneServices(&services);
-}
-
-CsmEditServices* CscInstallModulePictures() {
-  static CscModulePictures services;
-  return CsmSetEditServices(&services);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The shell's side of what the scene asks of its owning system: each call goes to the
-// CscSystem (or its object store) the scene names.
+// CscSystem (or its object store) the scene names. The edit controller adds the closing
+// of its property windows on top (shell/edit).
 #include "scene/services/system_services.h"
 
-class CscSceneServices final : public CsoSystemServices {
+class CscSceneServices : public CsoSystemServices {
  public:
   CxObject* SystemAsObject(CscSystem* system) override;
   CscSystem* SystemFromObject(CxObject* object) override;

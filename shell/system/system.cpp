@@ -32,6 +32,8 @@ CscImageCompiler CscSetImageCompiler(CscImageCompiler compiler) {
   return old;
 }
 
+bool CscImageCompilerInstalled() { return gImageCompiler != nullptr; }
+
 CscSystemDocument* CscSystemDocumentOf(const CscSystem* system) {
   return system ? system->GetDocument() : nullptr;
 }

@@ -222,3 +222,5 @@ class CscSystem final : public CcdRoot {
 // installed before. Without one CompileImage fails.
 using CscImageCompiler = bool (*)(CscSystem& system, void* output);
 CscImageCompiler CscSetImageCompiler(CscImageCompiler compiler);
+// Whether one is installed (the start-up test asks).
+bool CscImageCompilerInstalled();

@@ -73,6 +73,13 @@ std::vector<Slot> SlotsOf(CsmModule& module) {
   return slots;
 }
 
+// Whether the slot still holds what it held when the slots were taken: a release empties
+// every slot of the object it removes, and an object may sit in more than one.
+bool StillHolds(const Slot& slot) {
+  return slot.object && slot.slot &&
+         static_cast<CsoObject*>(*static_cast<CsdValue**>(slot.slot)) == slot.object;
+}
+
 CsmModule* AsModule(CsoObject* object) {
   return object && object->GetObjectType() == CsoTypeModule ? dynamic_cast<CsmModule*>(object)
                                                             : nullptr;
@@ -183,7 +190,7 @@ void CscSystem::ReleaseContent(CsoObject* object) {
   CsmModule* module = AsModule(object);
   if (!module) return;
   for (const Slot& slot : SlotsOf(*module))
-    if (slot.object) ReleaseSlot(*module, slot.slot, slot.object);
+    if (StillHolds(slot)) ReleaseSlot(*module, slot.slot, slot.object);
 }
 
 void CscSystem::CreateMissingContent(CsoObject* object) {
@@ -249,7 +256,7 @@ void CscSystem::RefreshModuleContent(CsoObject* object) {
   CsmModule* module = AsModule(object);
   if (!module) return;
   for (const Slot& slot : SlotsOf(*module))
-    if (slot.object && !slot.required) ReleaseSlot(*module, slot.slot, slot.object);
+    if (!slot.required && StillHolds(slot)) ReleaseSlot(*module, slot.slot, slot.object);
   CreateMissingContent(module);
   LinkRequiredContent(module);
   DropStaleLinks(module);

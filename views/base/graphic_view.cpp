@@ -385,10 +385,6 @@ void CcvRoot::CommitMove() {
   if (GetSystem()) m_document.ApplyChange(nullptr, 153);
 }
 
-void CcvRoot::OnUpdateBackground(wxUpdateUIEvent& event) {
-  event.Enable(false);
-}
-
 void CcvRoot::ResetTool() {
   CcvTools().ResetTool(*this, false);
 }

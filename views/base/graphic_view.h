@@ -55,8 +55,6 @@ class CcvRoot : public CcvView, public CWrenDocListener, public CaaPrintSource {
   virtual void EditVisual(CsvRoot* visual, int32_t part) {}
   virtual void CommitMove();
   virtual void DeleteSelection() {}
-  virtual void OnUpdateBackground(wxUpdateUIEvent& event);
-  virtual void OnBackground() {}
   virtual void ResetTool();
   virtual void GetFitArea(RECT& area);
   // A derived view takes an event before the tool (true: the tool ends its handling). The

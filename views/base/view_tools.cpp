@@ -14,3 +14,5 @@ CcvToolHooks* CcvSetToolHooks(CcvToolHooks* hooks) {
   g_hooks = hooks;
   return before;
 }
+
+bool CcvToolsInstalled() { return g_hooks != nullptr; }

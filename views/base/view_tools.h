@@ -71,3 +71,5 @@ class CcvToolHooks {
 CcvToolHooks& CcvTools();
 // Not owned; null restores the defaults. Answers the hooks installed before.
 CcvToolHooks* CcvSetToolHooks(CcvToolHooks* hooks);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CcvToolsInstalled();

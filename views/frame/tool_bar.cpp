@@ -217,9 +217,10 @@ void CWrenBar::UpdateButtonStates() {
   for (Button& b : m_buttons) {
     wxUpdateUIEvent event(b.command);
     event.SetEventObject(const_cast<CWrenBar*>(this));
-    bool enabled = true, checked = false;
+    // A button that nothing answers for has no handler, and is greyed.
+    bool enabled = false, checked = false;
     if (target->GetEventHandler()->ProcessEvent(event)) {
-      if (event.GetSetEnabled()) enabled = event.GetEnabled();
+      enabled = !event.GetSetEnabled() || event.GetEnabled();
       if (event.GetSetChecked()) checked = event.GetChecked();
     }
     if (enabled != b.enabled || checked != b.checked) {

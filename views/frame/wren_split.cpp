@@ -20,6 +20,8 @@ void CWrenSplit::SetLinesPaneFactory(LinesPaneFactory factory) {
   LinesFactory() = std::move(factory);
 }
 
+bool CWrenSplit::HasLinesPaneFactory() { return static_cast<bool>(LinesFactory()); }
+
 CWrenSplit::CWrenSplit(wxWindow* frame, CWrenDoc& document)
     : wxSplitterWindow(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                        wxSP_LIVE_UPDATE | wxSP_3DSASH),

@@ -16,6 +16,7 @@ class CWrenSplit final : public wxSplitterWindow {
   // The lines pane of row 0 (a plain pane until one is installed).
   using LinesPaneFactory = std::function<wxWindow*(wxWindow* parent, CWrenDoc& document)>;
   static void SetLinesPaneFactory(LinesPaneFactory factory);
+  static bool HasLinesPaneFactory();
 
   // Creates the splitter in the frame with both rows; null when a pane could not be made.
   static CWrenSplit* CreatePanes(wxWindow* frame, CWrenDoc& document);

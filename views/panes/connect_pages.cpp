@@ -14,3 +14,5 @@ CcvConnectPages* CcvSetConnectPages(CcvConnectPages* pages) {
   g_pages = pages;
   return before;
 }
+
+bool CcvPagesInstalled() { return g_pages != nullptr; }

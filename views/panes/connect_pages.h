@@ -29,3 +29,5 @@ class CcvConnectPages {
 CcvConnectPages& CcvPages();
 // Not owned; null restores the default. Answers the one installed before.
 CcvConnectPages* CcvSetConnectPages(CcvConnectPages* pages);
+// Whether one is installed (the start-up test asks; the defaults stay as they are).
+bool CcvPagesInstalled();

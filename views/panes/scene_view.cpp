@@ -15,7 +15,6 @@
 #include "views/panes/pane_drawing.h"
 
 namespace {
-constexpr int kBackgroundCommand = 33025;
 constexpr int kCaptionTopLeft = 33022;
 constexpr int kCaptionDrag = 33023;
 constexpr int kPrintScene = 33051;
@@ -25,7 +24,6 @@ constexpr int kPreviewScene = 33057;
 CcvScene::CcvScene(wxWindow* parent, CWrenDoc& document) : CcvBase(parent, kPaneId, document) {
   SetName("CcvScene");
   BindPrintCommands(kPrintScene, kPreviewScene);
-  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { OnUpdateBackground(e); }, kBackgroundCommand);
   auto design = [this](wxUpdateUIEvent& e) { e.Enable(GetSystem() && GetSystem()->IsDesignMode()); };
   Bind(wxEVT_MENU,
        [this](wxCommandEvent&) {
@@ -33,12 +31,11 @@ CcvScene::CcvScene(wxWindow* parent, CWrenDoc& document) : CcvBase(parent, kPane
        },
        kCaptionTopLeft);
   Bind(wxEVT_UPDATE_UI, design, kCaptionTopLeft);
-  for (int id : {kCaptionDrag, kBackgroundCommand})
-    Bind(wxEVT_MENU,
-         [this](wxCommandEvent& e) {
-           if (!CcvTools().OnCommand(*this, e.GetId())) e.Skip();
-         },
-         id);
+  Bind(wxEVT_MENU,
+       [this](wxCommandEvent& e) {
+         if (!CcvTools().OnCommand(*this, e.GetId())) e.Skip();
+       },
+       kCaptionDrag);
   Bind(wxEVT_UPDATE_UI, design, kCaptionDrag);
 }
 
@@ -166,10 +163,6 @@ void CcvScene::OnVisualInvalidated(CsvRoot* visual) {
 void CcvScene::Refresh() {
   CcvBase::Refresh();
   MarkBackgroundStale();
-}
-
-void CcvScene::OnUpdateBackground(wxUpdateUIEvent& event) {
-  event.Enable(GetSystem() && GetSystem()->IsDesignMode());
 }
 
 void CcvScene::GetFitArea(RECT& area) {

@@ -16,7 +16,6 @@ class CcvScene final : public CcvBase {
   bool GetContentBounds(RECT& bounds) override;
   void OnVisualInvalidated(CsvRoot* visual) override;
   void Refresh() override;
-  void OnUpdateBackground(wxUpdateUIEvent& event) override;
   void GetFitArea(RECT& area) override;
   void DrawScreenLayer(CdwRoot& drawer, const RECT& clip) override;
   void DrawPictureLayer(CdwRoot& drawer, const RECT& rect) override;

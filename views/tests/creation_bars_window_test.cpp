@@ -16,6 +16,7 @@
 #include "resources/strings/string_table.h"
 #include "shell/parts/media_names.h"
 #include "shell/tests/document/document_fixture.h"
+#include "uikit/app/command_ids.h"
 #include "uikit/testing/window_test.h"
 #include "views/frame/creation_bar.h"
 
@@ -33,6 +34,9 @@ class CreationBars : public DocumentTest {
     ASSERT_TRUE(doc_.OnNewDocument());
     frame_ = new wxFrame(nullptr, wxID_ANY, "bars", wxPoint(10, 10), wxSize(1000, 700));
     frame_->Bind(wxEVT_MENU, [this](wxCommandEvent& e) { commands_.push_back(e.GetId()); });
+    // It takes every command, so every button has its handler.
+    frame_->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCaaFirstCommandId,
+                 kCaaLastCommandId);
     auto modes = [this] { return CBarCreate::Modes{system_, runMode_, viewMode_}; };
     bars_.push_back(new CBarInput(0, modes));
     bars_.push_back(new CBarOutput(0, modes));

@@ -25,7 +25,9 @@
 #include "resources/strings/string_table.h"
 #include "scene/objects/scene_object.h"
 #include "shell/system/draw_services.h"
+#include "shell/system/edit_services.h"
 #include "shell/tests/document/document_fixture.h"
+#include "uikit/app/command_ids.h"
 #include "uikit/testing/window_test.h"
 #include "views/base/editing_view.h"
 #include "views/base/view_tools.h"
@@ -61,6 +63,9 @@ class BarsFrame final : public wxFrame {
     GetSizer()->Add(split, 1, wxEXPAND);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { split->SetViewMode(2); }, 32925);
     Bind(wxEVT_MENU, [this](wxCommandEvent& e) { direct.push_back(e.GetId()); }, 33022);
+    // In the program's place: what the views leave, the program's frame answers for.
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCaaFirstCommandId,
+         kCaaLastCommandId);
   }
 
   void BuildBar(int32_t size) {
@@ -106,7 +111,7 @@ class ViewsBars : public DocumentTest {
     KorvaneInstallStringTable();
     previousFactory_ = CsvInstallVisualFactory();
     previousDraw_ = CscInstallDrawServices();
-    previousModule_ = CscInstallModulePictures();
+    previousModule_ = CscInstallEditServices();
     previousTools_ = CcvSetToolHooks(&tools);
     ASSERT_TRUE(doc.OnNewDocument());
     CscSystem* system = doc.GetSystem();

@@ -22,7 +22,9 @@
 #include "scene/objects/scene_object.h"
 #include "shell/parts/content_views.h"
 #include "shell/system/draw_services.h"
+#include "shell/system/edit_services.h"
 #include "shell/tests/document/document_fixture.h"
+#include "uikit/app/command_ids.h"
 #include "uikit/testing/printed_page.h"
 #include "uikit/testing/window_test.h"
 #include "views/base/graphic_view.h"
@@ -74,6 +76,9 @@ class ViewsFrame final : public wxFrame {
              bar->UpdateShow();
            },
            m[0]);
+    // In the program's place: what the views leave, the program's frame answers for.
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, kCaaFirstCommandId,
+         kCaaLastCommandId);
     bar->ShowBar(true);
   }
 
@@ -97,7 +102,7 @@ class ViewsWindow : public DocumentTest {
     KorvaneInstallStringTable();
     previousFactory_ = CsvInstallVisualFactory();
     previousDraw_ = CscInstallDrawServices();
-    previousModule_ = CscInstallModulePictures();
+    previousModule_ = CscInstallEditServices();
   }
   void TearDown() override {
     if (frame) frame->Destroy();

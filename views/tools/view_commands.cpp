@@ -96,21 +96,25 @@ bool CcvToolView::UpdateCommand(int32_t id, CommandState& state) {
     case kCmdCreateFromGallery:
       state.enabled = design && system->GetGallery().GetMarkedCount() > 0;
       return true;
-    case kCmdMerge: case kCmdSeparate: case kCmdChooseKind: case kCmdEditName:
+    case kCmdMerge: case kCmdSeparate: case kCmdChooseKind:
     case kCmdRecordTarget: case kCmdAddLine: case kCmdDeleteLine:
       state.enabled = true;
+      return true;
+    // These open the edit controller's dialogs; without them there is nothing to open.
+    case kCmdEditName:
+      state.enabled = CcdEditController::HasDialogs();
       return true;
     case kCmdProperties:
     case kCmdDeviceProperties: {
       CsoObject* object = IsActiveView() ? SingleObject(list) : nullptr;
-      state.enabled = object && object->HasProperties() &&
+      state.enabled = CcdEditController::HasDialogs() && object && object->HasProperties() &&
                       (id == kCmdProperties || object->GetObjectType() != CsoTypeModule);
       return true;
     }
     case kCmdSounds:
     case kCmdPhrases: {
       CsoObject* object = IsActiveView() && design ? SingleObject(list) : nullptr;
-      state.enabled = object && object->IsDevice();
+      state.enabled = CcdEditController::HasDialogs() && object && object->IsDevice();
       return true;
     }
     case kCmdErase: case kCmdFront: case kCmdBack: case kCmdDuplicate:

@@ -17,6 +17,7 @@
 #include "shell/parts/connect.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/draw_services.h"
+#include "shell/system/edit_services.h"
 #include "shell/tests/document/document_fixture.h"
 
 namespace {
@@ -30,7 +31,7 @@ class ConnectView : public document_test::DocumentTest {
     DocumentTest::SetUp();
     previousFactory_ = CsvInstallVisualFactory();
     previousDraw_ = CscInstallDrawServices();
-    previousModule_ = CscInstallModulePictures();
+    previousModule_ = CscInstallEditServices();
     app_ = std::make_unique<BoardApplication>();
   }
   void TearDown() override {

@@ -37,6 +37,7 @@
 #include "media/items/media_services.h"
 #include "shell/parts/media_names.h"
 #include "shell/system/draw_services.h"
+#include "shell/system/edit_services.h"
 #include "shell/system/visual_services.h"
 #include "shell/system/text_services.h"
 #include "shell/tests/document/document_fixture.h"
@@ -68,7 +69,7 @@ class DocumentViews : public DocumentTest {
     DocumentTest::SetUp();
     previousFactory_ = CsvInstallVisualFactory();
     previousDraw_ = CscInstallDrawServices();
-    previousModule_ = CscInstallModulePictures();
+    previousModule_ = CscInstallEditServices();
     previousShell_ = CscInstallVisualServices();
     previousNames_ = CaaSetMediaServices(&names_);
     g_now = 1000;

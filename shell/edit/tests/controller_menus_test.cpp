@@ -9,7 +9,7 @@
 #include "shell/edit/selection_edit.h"
 #include "shell/edit/tests/edit_fakes.h"
 #include "shell/parts/content_views.h"
-#include "shell/system/draw_services.h"
+#include "shell/system/edit_services.h"
 #include "shell/tests/parts/parts_fixture.h"
 #include "views/choice/creation_tables.h"
 #include "views/choice/tests/editing_strings.h"
@@ -21,7 +21,7 @@ class ControllerMenus : public PartsTest {
   void SetUp() override {
     PartsTest::SetUp();
     // The module's services as the application installs them.
-    previousModule_ = CscInstallModulePictures();
+    previousModule_ = CscInstallEditServices();
     system_->SetViewMode(1);
     dialogs_ = std::make_unique<FakeDialogs>(system_.get());
     CcdEditController::Instance().ResetTarget();

@@ -5,13 +5,18 @@
 #include "base/files/mem_file.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
+#include "flowchart/sentences/line.h"
 #include "flowchart/sentences/line_array.h"
+#include "flowchart/sentences/line_output.h"
+#include "flowchart/sentences/line_parts.h"
 #include "media/items/media.h"
 #include "media/picture/logical_palette.h"
 #include "scene/devices/led_display.h"
 #include "scene/devices/ports.h"
+#include "scene/devices/value_device.h"
 #include "scene/values/device_value.h"
 #include "shell/parts/gallery.h"
+#include "shell/system/edit_services.h"
 #include "shell/tests/system/system_fakes.h"
 
 namespace {
@@ -221,6 +226,27 @@ TEST(SystemObjects, ATimerModuleGetsItsTimerAndRemovingTheModuleRemovesIt) {
   EXPECT_TRUE(entity.FindLink(module, part));
   rig.system->RemoveObject(module);
   EXPECT_EQ(entity.GetObjects().GetSize(), 0);
+}
+
+// The first sentence's parts take up a value device made for another sentence, so that a
+// deleted sentence's device can sit in two places; it goes once.
+TEST(SystemObjects, ADeletedSentencesValueDeviceGoesWithItEvenWhenHeldTwice) {
+  SystemRig rig;
+  CsmEditServices* previous = CscInstallEditServices();
+  auto* module = dynamic_cast<CsmModule*>(rig.system->CreateObjectByCode(13));
+  ASSERT_NE(module, nullptr);
+  const CsoObjectArray& objects = rig.system->GetEntity().GetObjects();
+  for (int32_t kind : {CsmLineKindTimer, CsmLineKindCounter, CsmLineKindMemory}) {
+    SCOPED_TRACE(kind);
+    module->AddLine();
+    ASSERT_TRUE(module->SetCurrentLineKind(kind, 1));
+    CsoObject* device = module->GetCurrentLine()->GetOperand()->GetDevice();
+    ASSERT_NE(device, nullptr);
+    ASSERT_GE(objects.IndexOf(device), 0);
+    module->DeleteLine();
+    EXPECT_EQ(objects.IndexOf(device), -1);
+  }
+  CsmSetEditServices(previous);
 }
 
 TEST(SystemObjects, PurgingKeepsUsedValueObjectsAndRemovesTheRest) {

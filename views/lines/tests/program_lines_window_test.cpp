@@ -14,6 +14,7 @@
 #include "resources/strings/string_table.h"
 #include "shell/parts/content_views.h"
 #include "shell/system/draw_services.h"
+#include "shell/system/edit_services.h"
 #include "shell/system/text_services.h"
 #include "shell/tests/document/document_fixture.h"
 #include "uikit/testing/printed_page.h"
@@ -36,7 +37,7 @@ class ProgramLines : public DocumentTest {
     KorvaneInstallStringTable();
     previousFactory_ = CsvInstallVisualFactory();
     previousDraw_ = CscInstallDrawServices();
-    previousModule_ = CscInstallModulePictures();
+    previousModule_ = CscInstallEditServices();
     previousText_ = CscInstallTextServices();
     ASSERT_TRUE(doc.OnNewDocument());
     module = dynamic_cast<CsmModule*>(doc.GetSystem()->CreateObjectByCode(1));

@@ -21,6 +21,7 @@
 #include "shell/options/option_data.h"
 #include "shell/parts/content_views.h"
 #include "shell/system/draw_services.h"
+#include "shell/system/edit_services.h"
 #include "shell/system/system.h"
 #include "shell/tests/document/document_fixture.h"
 #include "views/tools/tests/undo_causes.h"
@@ -149,7 +150,7 @@ class ToolTest : public document_test::DocumentTest {
     DocumentTest::SetUp();
     previousFactory_ = CsvInstallVisualFactory();
     previousDraw_ = CscInstallDrawServices();
-    previousModule_ = CscInstallModulePictures();
+    previousModule_ = CscInstallEditServices();
     previousShell_ = CcdInstallVisualShell();
     ASSERT_TRUE(doc_.OnNewDocument());
     UseTestFace(doc_.GetSystem()->GetOption().GetData().m_captionFont, 80);

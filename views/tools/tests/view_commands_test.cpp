@@ -39,12 +39,20 @@ TEST_F(ViewCommands, EditCommandsNeedDesignModeAndASelection) {
       {33050, true, true, true},   {32926, true, true, true},  {32926, false, true, false},
       {51113, false, true, true},  {51113, false, false, false}, {32940, false, false, false},
   };
+  // Properties opens the edit controller's windows, which these tests have.
+  CcdEditDialogs windows;
+  CcdEditDialogs* previous = CcdEditController::SetDialogs(&windows);
   for (const auto& c : cases) {
     view_->SelectVisual(nullptr, false);
     if (c.selected) view_->SelectObject(button_, false);
     System().SetRunModeRaw(c.design ? 0 : 1);
     EXPECT_EQ(State(c.id).enabled, c.enabled) << c.id << " " << c.selected << c.design;
   }
+  CcdEditController::SetDialogs(previous);
+  // Without them there is nothing to open: Properties, Sound and Edit Name are greyed.
+  view_->SelectObject(button_, false);
+  for (int32_t id : {32926, 33028, 33045, 32997, 51163})
+    EXPECT_FALSE(State(id).enabled) << id;
   System().SetRunModeRaw(0);
   CcvToolView::CommandState state;
   EXPECT_FALSE(view_->UpdateCommand(12345, state));

@@ -24,6 +24,7 @@
 #include "scene/objects/scene_object.h"
 #include "shell/edit/edit_controller.h"
 #include "shell/system/draw_services.h"
+#include "shell/system/edit_services.h"
 #include "shell/tests/document/document_fixture.h"
 #include "uikit/menu/popup_menu.h"
 #include "uikit/testing/window_test.h"
@@ -89,7 +90,7 @@ class EditingWindow : public DocumentTest {
     KorvaneInstallStringTable();
     previousFactory_ = CsvInstallVisualFactory();
     previousDraw_ = CscInstallDrawServices();
-    previousModule_ = CscInstallModulePictures();
+    previousModule_ = CscInstallEditServices();
     CcvInstallEditing();
     previousViews_ = CcdInstallWindowViews();
     // A menu the mouse opens by the way (a quick second click is a double click) closes

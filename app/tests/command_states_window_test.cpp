@@ -1,0 +1,509 @@
+// Every command of the main window's menus and bars either does what it is there for or
+// is greyed: none is enabled and silent. The table holds each command once, with what it
+// does when chosen; a command without an action is one the program cannot carry out yet.
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/create/ui/create_popup.h"
+#include "app/logic/doc_commands.h"
+#include "app/shell/main_menu.h"
+#include "app/tests/main_window_fixture.h"
+#include "boards/drivers/board_table.h"
+#include "shell/forwarders/app_forwarders.h"
+#include "shell/forwarders/board_face.h"
+#include "shell/parts/content_views.h"
+#include "shell/parts/gallery.h"
+#include "shell/system/entity.h"
+#include "shell/system/system.h"
+#include "uikit/app/clipboard.h"
+#include "uikit/app/command_ids.h"
+#include "uikit/app/file_prompts.h"
+#include "uikit/app/help_window.h"
+#include "uikit/testing/window_test.h"
+#include "views/base/graphic_view.h"
+#include "views/creation/creation_bars.h"
+#include "views/frame/creation_bar.h"
+#include "views/frame/tool_bar.h"
+#include "views/frame/tool_layout.h"
+#include "views/frame/wren_split.h"
+#include "views/lines/program_lines.h"
+
+namespace {
+
+using namespace korvane::testing;
+
+CscSystem& System() { return *Doc().GetSystem(); }
+int32_t ObjectCount() { return System().GetEntity().GetObjects().GetSize(); }
+CcvRoot* View() { return Frame().GetSplit()->GetModeView(); }
+
+// Modal dialogs are answered with Cancel before they show; their titles are kept.
+class ModalCatcher final : public wxModalDialogHook {
+ public:
+  ModalCatcher() { Register(); }
+  ~ModalCatcher() override { Unregister(); }
+  int Enter(wxDialog* dialog) override {
+    titles.push_back(dialog ? dialog->GetTitle().utf8_string() : std::string());
+    return wxID_CANCEL;
+  }
+  std::vector<std::string> titles;
+};
+
+// Message boxes and file prompts of the commands, answered and counted.
+class Prompts {
+ public:
+  Prompts() {
+    App().SetMessageBoxHook([this](const std::u16string&, uint32_t) {
+      ++boxes;
+      return answer;
+    });
+    CaaSetFilePromptHook([this](CaaFilePrompt&) {
+      ++files;
+      return false;
+    });
+  }
+  ~Prompts() {
+    App().SetMessageBoxHook({});
+    CaaSetFilePromptHook({});
+  }
+  int32_t answer = IDCANCEL;
+  int boxes = 0;
+  int files = 0;
+};
+
+// Chooses the command as its menu item or button would.
+void Choose(int32_t id) {
+  wxCommandEvent event(wxEVT_MENU, CaaWxId(id));
+  event.SetEventObject(&Frame());
+  Frame().ProcessWindowEvent(event);
+}
+
+// The state the menu bar shows for the command: its menu asks the frame, as on opening.
+bool MenuEnabled(int32_t id) {
+  wxMenu* menu = nullptr;
+  wxMenuItem* item = Frame().GetMenuBar()->FindItem(CaaWxId(id), &menu);
+  if (!item || !menu) {
+    ADD_FAILURE() << id << " is not in the menu bar";
+    return false;
+  }
+  menu->UpdateUI(&Frame());
+  return item->IsEnabled();
+}
+
+bool BarEnabled(CWrenBar* bar, int32_t id) {
+  bar->UpdateButtonStates();
+  return bar->IsButtonEnabled(id);
+}
+
+bool ClipboardHas(const wxDataFormat& format) {
+  if (!wxTheClipboard->Open()) return false;
+  const bool has = wxTheClipboard->IsSupported(format);
+  wxTheClipboard->Close();
+  return has;
+}
+
+std::string ClipboardText() {
+  wxTextDataObject text;
+  if (!wxTheClipboard->Open()) return {};
+  const bool read = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(text);
+  wxTheClipboard->Close();
+  return read ? text.GetText().utf8_string() : std::string();
+}
+
+bool HelpOpened() {
+  const bool open = WaitFor([] { return CaaHelpWindow::GetOpen() != nullptr; });
+  if (CaaHelpWindow* help = CaaHelpWindow::GetOpen()) help->Destroy();
+  Pump();
+  return open;
+}
+
+bool TilesOpened() {
+  const bool open = WaitFor([] { return CcmCreatePopup::Shown() != nullptr; });
+  if (CcmCreatePopup* popup = CcmCreatePopup::Shown()) popup->Close();
+  Pump(std::chrono::milliseconds(30));
+  return open;
+}
+
+// A command that opens a modal dialog: the dialog was asked for.
+bool OpensModal(int32_t id) {
+  ModalCatcher catcher;
+  Choose(id);
+  Pump();
+  return !catcher.titles.empty();
+}
+
+bool ObjectMade(int32_t id) {
+  const int32_t before = ObjectCount();
+  Choose(id);
+  return WaitFor([&] { return ObjectCount() > before; });
+}
+
+bool ChangeCauseIs(int32_t id, int32_t cause) {
+  Choose(id);
+  return WaitFor([&] { return System().GetChangeCause() == cause; });
+}
+
+bool ViewModeBecomes(int32_t id, int32_t mode) {
+  Choose(id);
+  return WaitFor([&] { return System().GetViewMode() == mode; });
+}
+
+struct Row {
+  int32_t id;
+  const char* name;
+  // What choosing it does, checked; none for a command that is greyed.
+  std::function<bool()> acts;
+  // The state it needs first, beyond a design-mode scene with one selected lamp.
+  std::function<void()> prepare = {};
+  // Enabled, and not chosen here: what it does is another test's.
+  bool elsewhere = false;
+};
+
+class CommandStates : public MainWindowTest {
+ protected:
+  void TearDown() override {
+    if (CcfFrame* script = Frame().GetScriptWindow()) script->Destroy();
+    if (System().GetRunMode() != CscSystem::kDesign) Doc().SetModeDesign();
+    Doc().SetModified(false);
+    App().OnFileNew();
+    Frame().RecalcLayout();
+    // The menus show the new document's states (Undo and Redo without a cause), as after
+    // any opening of them.
+    wxMenuBar* bar = Frame().GetMenuBar();
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m) bar->GetMenu(m)->UpdateUI(&Frame());
+    Pump();
+  }
+  // A design-mode document with the Construction menu, showing the scene, with one lamp
+  // selected in it.
+  CsoObject* Fresh(int32_t viewMode = 1) {
+    Doc().SetModified(false);
+    App().OnFileNew();
+    Pump();
+    Doc().GetOptionPart()->GetData().m_construction = 1;
+    CWrenDocSetViewMode(Doc(), viewMode);
+    Frame().RecalcLayout();
+    CsoObject* lamp = System().CreateObjectByCode(27);
+    if (!lamp) return nullptr;
+    Doc().ApplyChange(lamp, 141);
+    WaitFor([&] { return View() && View()->FindVisual(lamp) != nullptr; });
+    if (viewMode != 2) View()->SelectObject(lamp, false);
+    Pump();
+    return lamp;
+  }
+};
+
+std::vector<Row> Rows() {
+  return {
+      // File
+      {57600, "New", [] {
+         Prompts prompts;
+         prompts.answer = IDNO;
+         Choose(57600);
+         return prompts.boxes == 1 && ObjectCount() == 0;
+       }},
+      {57601, "Open", [] {
+         Prompts prompts;
+         Choose(57601);
+         return prompts.files == 1;
+       }},
+      {57603, "Save", [] {
+         Prompts prompts;
+         Choose(57603);
+         return prompts.files == 1;  // an untitled document asks for its name
+       }},
+      {57604, "Save As", [] {
+         Prompts prompts;
+         Choose(57604);
+         return prompts.files == 1;
+       }},
+      {57607, "Print", [] { return OpensModal(57607); }},
+      {57609, "Print Preview", [] { return OpensModal(57609); }},
+      {57606, "Print Setup", [] { return OpensModal(57606); }},
+      {57616, "Recent File (none yet)", nullptr},
+      {57665, "Exit", [] {
+         // The unsaved lamp is asked about, and Cancel keeps the window.
+         Prompts prompts;
+         Choose(57665);
+         Pump();
+         return prompts.boxes == 1 && App().GetMainFrame() != nullptr;
+       }},
+      // Edit
+      {57643, "Undo", [] {
+         Choose(57643);
+         return WaitFor([] { return ObjectCount() == 0; });
+       }},
+      {57644, "Redo", [] {
+         Choose(57644);
+         return WaitFor([] { return ObjectCount() == 1; });
+       }, [] { Choose(57643); }},
+      {33050, "Duplicate", [] { return ObjectMade(33050); }},
+      {57632, "Delete", [] {
+         Choose(57632);
+         return WaitFor([] { return ObjectCount() == 0; });
+       }},
+      {33040, "Bring To Front", [] { return ChangeCauseIs(33040, 150); }},
+      {33041, "Send To Back", [] { return ChangeCauseIs(33041, 151); }},
+      {33028, "Properties (its windows are not built yet)", nullptr},
+      {33045, "Sound (its window is not built yet)", nullptr},
+      {33027, "Movement (its window is not built yet)", nullptr},
+      {33025, "Background (its chooser is not built yet)", nullptr},
+      {32939, "Preferences (its window is not built yet)", nullptr},
+      {33061, "Copy Picture", [] {
+         if (!CaaCopyTextToClipboard(u"before")) return false;
+         Choose(33061);
+         return WaitFor([] { return ClipboardHas(wxDataFormat(kCaaSvgFormat)); });
+       }},
+      {33062, "Copy Script", [] {
+         if (!CaaCopyTextToClipboard(u"before")) return false;
+         Choose(33062);
+         return WaitFor([] { return ClipboardText() != "before"; });
+       }},
+      // View
+      {32779, "Program Script", [] {
+         Choose(32779);
+         return WaitFor([] { return Frame().GetScriptWindow() != nullptr; });
+       }},
+      {32780, "Inputs (its window is not built yet)", nullptr},
+      {32781, "Outputs (its window is not built yet)", nullptr},
+      {32782, "Values && Viewers (its window is not built yet)", nullptr},
+      // Construction
+      {32996, "Edit Pictures (its window is not built yet)", nullptr},
+      {32997, "Edit Text (its window is not built yet)", nullptr},
+      {33030, "Copy To Gallery", [] {
+         const int32_t before = System().GetGallery().GetItemCount();
+         Choose(33030);
+         return WaitFor([&] { return System().GetGallery().GetItemCount() > before; });
+       }},
+      {33039, "Delete From Gallery (nothing in the gallery is selected)", nullptr},
+      {33046, "Create Object (its window is not built yet)", nullptr},
+      {33084, "Set Thumbnail (its window is not built yet)", nullptr},
+      // Help
+      {57667, "Help Topics", [] {
+         Choose(57667);
+         return HelpOpened();
+       }},
+      // It hands the support page to the desktop's browser, which a test does not start;
+      // the page and the hand-over are OnlineSupport's tests in app_tests.
+      {32963, "Online Support", nullptr, {}, true},
+      {57664, "About", [] { return OpensModal(57664); }},
+      // The main tool bar
+      {33029, "Home", [] { return OpensModal(33029); }},
+      {32953, "Zoom To Fit", [] {
+         View()->SetZoom(3.0);
+         Choose(32953);
+         return WaitFor([] { return View()->GetZoom() != 3.0; });
+       }},
+      {32776, "Display Scene", [] { return ViewModeBecomes(32776, 1); },
+       [] { CWrenDocSetViewMode(Doc(), 0); }},
+      {32777, "Display System", [] { return ViewModeBecomes(32777, 0); }},
+      {32925, "Display Connections", [] { return ViewModeBecomes(32925, 2); }},
+      {32808, "Design", [] {
+         Choose(32808);
+         return WaitFor([] { return System().GetRunMode() == CscSystem::kDesign; });
+       }, [] { Doc().SetModeRun(); }},
+      {32809, "Run", [] {
+         Choose(32809);
+         return WaitFor([] { return System().GetRunMode() == CscSystem::kRun; });
+       }},
+      {33106, "Communicate", [] {
+         // Its menu shows under the button; Escape closes it.
+         bool opened = false;
+         auto note = [&](wxMenuEvent& event) {
+           opened = true;
+           event.Skip();
+         };
+         Frame().Bind(wxEVT_MENU_OPEN, note);
+         wxTimer escape;
+         escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+           if (!opened) return;
+           wxUIActionSimulator().Char(WXK_ESCAPE);
+         });
+         escape.Start(100);
+         Choose(33106);
+         escape.Stop();
+         Frame().Unbind(wxEVT_MENU_OPEN, note);
+         return opened;
+       }},
+      {33087, "Input Sensor", [] {
+         Choose(33087);
+         return TilesOpened();
+       }},
+      {33088, "Control Module", [] {
+         Choose(33088);
+         return TilesOpened();
+       }},
+      {33089, "Output Device", [] {
+         Choose(33089);
+         return TilesOpened();
+       }},
+      {33090, "Object (the gallery window is not built yet)", nullptr},
+      {33022, "Caption", [] { return ObjectMade(33022); }},
+      {33092, "Reveal", [] {
+         const uint8_t before = System().GetRevealInputs();
+         Choose(33092);
+         return System().GetRevealInputs() != before;
+       }},
+      {51167, "Help", [] {
+         Choose(51167);
+         return HelpOpened();
+       }},
+  };
+}
+
+// The menu bar's commands and the bars' buttons in each view of the document.
+std::set<int32_t> MenuCommands() {
+  std::set<int32_t> ids;
+  wxMenuBar* bar = Frame().GetMenuBar();
+  for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+    for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
+      if (!item->IsSeparator()) ids.insert(CaaCommandId(item->GetId()));
+  return ids;
+}
+
+std::set<int32_t> ShownButtons(CWrenBar* bar, std::span<const int32_t> candidates) {
+  std::set<int32_t> ids;
+  for (int32_t id : candidates)
+    if (!bar->GetButtonRect(id).IsEmpty()) ids.insert(id);
+  return ids;
+}
+
+std::vector<int32_t> MainBarCandidates() {
+  std::vector<int32_t> ids;
+  for (const CvwToolCommand& c : CvwMainToolCommands()) ids.push_back(c.command);
+  return ids;
+}
+
+TEST_F(CommandStates, EveryMenuItemAndButtonActsOrIsGreyed) {
+  const std::vector<Row> rows = Rows();
+  std::map<int32_t, const Row*> byId;
+  for (const Row& row : rows) byId[row.id] = &row;
+
+  // Which surfaces show each command, over the three views.
+  std::map<int32_t, int> sources;  // 1 menu, 2 main bar, both 3
+  ASSERT_NE(Fresh(1), nullptr);
+  for (int32_t id : MenuCommands()) sources[id] |= 1;
+  for (int32_t viewMode : {0, 1, 2}) {
+    CWrenDocSetViewMode(Doc(), viewMode);
+    Frame().RecalcLayout();
+    Pump();
+    for (int32_t id : ShownButtons(Frame().GetToolBarWindow(), MainBarCandidates()))
+      sources[id] |= 2;
+  }
+  for (const auto& [id, where] : sources)
+    EXPECT_TRUE(byId.count(id)) << "command " << id << " has no row";
+  for (const Row& row : rows)
+    EXPECT_TRUE(sources.count(row.id)) << row.id << " " << row.name << " is on no menu or bar";
+
+  for (const auto& [id, where] : sources) {
+    if (!byId.count(id)) continue;
+    const Row& row = *byId[id];
+    SCOPED_TRACE(std::to_string(id) + " " + row.name);
+    ASSERT_NE(Fresh(), nullptr);
+    if (row.prepare) row.prepare();
+    Pump();
+    const bool enabled = row.acts != nullptr || row.elsewhere;
+    if (where & 1) {
+      EXPECT_EQ(MenuEnabled(id), enabled) << "in the menu";
+    }
+    CBarTool* bar = Frame().GetToolBarWindow();
+    if ((where & 2) && !bar->GetButtonRect(id).IsEmpty()) {
+      EXPECT_EQ(BarEnabled(bar, id), enabled) << "on the tool bar";
+    }
+    if (row.acts) {
+      EXPECT_TRUE(row.acts()) << "chosen, it did nothing";
+    }
+  }
+}
+
+// The gate bar's buttons each create their gate.
+TEST_F(CommandStates, EveryGateBarButtonCreatesItsGate) {
+  ASSERT_NE(Fresh(0), nullptr);
+  CBarGate* gates = Frame().GetGateBar();
+  ASSERT_NE(gates, nullptr);
+  gates->SetWanted(true);
+  Frame().RecalcLayout();
+  ASSERT_TRUE(WaitFor([&] { return gates->IsShownOnScreen(); }));
+  const auto buttons = CcvCreationBarOf(CcvCreationBar::kGate).buttons;
+  int checked = 0;
+  for (int32_t index : buttons) {
+    if (index < 0) continue;
+    const int32_t id = kCreationCommands[static_cast<size_t>(index)].command;
+    SCOPED_TRACE(id);
+    if (gates->GetButtonRect(id).IsEmpty()) continue;
+    ++checked;
+    EXPECT_TRUE(BarEnabled(gates, id));
+    const int32_t before = ObjectCount();
+    const wxRect r = gates->GetButtonRect(id);
+    ClickAt(gates, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    EXPECT_TRUE(WaitFor([&] { return ObjectCount() > before; }));
+  }
+  EXPECT_GT(checked, 0);
+  gates->ShowBar(false);
+}
+
+// The board menu's entries choose the board; a run started before goes on with it.
+TEST_F(CommandStates, ABoardMenuEntrySelectsItsBoardAndTheRunStartsAgain) {
+  CcdFace* face = AppGetFace();
+  ASSERT_NE(face, nullptr);
+  const int32_t original = CqtaBoards::IndexOf(face->GetBoard());
+  ASSERT_GE(original, 0);
+  ASSERT_GT(CqtaBoards::Count(), 1);
+  const int32_t other = original == 0 ? 1 : 0;
+  ASSERT_TRUE(App().OnCommand(kCmdRun));
+  ASSERT_EQ(System().GetRunMode(), CscSystem::kRun);
+  CWrenCommandState state;
+  ASSERT_TRUE(App().OnUpdateCommand(kCmdFirstBoardMenu + other, state));
+  EXPECT_TRUE(state.enabled);
+  ASSERT_TRUE(App().OnCommand(kCmdFirstBoardMenu + other));
+  EXPECT_EQ(face->GetBoard(), CqtaBoards::IdAt(other));
+  EXPECT_EQ(System().GetRunMode(), CscSystem::kRun);
+  Doc().SetModeDesign();
+  ASSERT_TRUE(App().OnCommand(kCmdFirstBoardMenu + original));
+  EXPECT_EQ(face->GetBoard(), CqtaBoards::IdAt(original));
+  EXPECT_EQ(System().GetRunMode(), CscSystem::kDesign);
+}
+
+// A run goes on while a menu or a modal dialog waits for the user: the documents are
+// stepped at each idle moment of its loop, not only by the frame's 100 ms timer.
+TEST_F(CommandStates, AModalDialogKeepsTheDocumentsStepping) {
+  struct StepCounter final : CWrenDocListener {
+    void OnDocumentUpdate(const void*, int32_t hint, CsoObject*) override {
+      if (hint >= CWrenDoc::kHintStepRun && hint <= CWrenDoc::kHintStepDesign) ++steps;
+    }
+    int steps = 0;
+  } counter;
+  // Without the timer only the idle moments step them.
+  Frame().StopTimer();
+  Doc().AddListener(&counter);
+  wxDialog dialog(&Frame(), wxID_ANY, "Waiting");
+  const auto start = std::chrono::steady_clock::now();
+  wxTimer end;
+  end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (counter.steps >= 50 || std::chrono::steady_clock::now() - start > std::chrono::seconds(5))
+      dialog.EndModal(wxID_OK);
+  });
+  end.Start(20);
+  dialog.ShowModal();
+  end.Stop();
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - start).count();
+  Doc().RemoveListener(&counter);
+  Frame().StartTimer(CMainFrame::kFrameTimerMs);
+  // The message rule alone steps at most once per 100 ms.
+  EXPECT_GE(counter.steps, 50);
+  EXPECT_LT(ms, 2500);
+}
+
+}  // namespace
