@@ -88,6 +88,7 @@ void CdwRoot::DrawFacePicture(CsvRootVisual& v, CsvMedia* pictures, int32_t inse
     DrawMedia(picture, inner);
   m_dc.DrawNameBand(label, band, inset, v.GetActiveColour(), v.GetTextColour());
   m_dc.FrameRect(v.GetRect(), inset, v.GetFrameColour());
+  NoteFilled(v);
 }
 
 // variant: 0 right-aligned, 1 top-right, 2 centred and wrapped.
@@ -105,6 +106,7 @@ void CdwRoot::DrawFaceValue(CsvRootVisual& v, const CxxTString& value, int32_t m
     m_dc.DrawTextWrapped(value, inner, minChars, v.GetTextColour());
   m_dc.DrawNameBand(label, band, 1, v.GetActiveColour(), v.GetTextColour());
   m_dc.FrameRect(v.GetRect(), 1, v.GetFrameColour());
+  NoteFilled(v);
 }
 
 void CdwRoot::DrawFacePictureValue(CsvRootVisual& v, CsvMedia* pictures, int32_t inset,
@@ -118,6 +120,7 @@ void CdwRoot::DrawFacePictureValue(CsvRootVisual& v, CsvMedia* pictures, int32_t
   m_dc.DrawTextTopRight(value, left, minChars, v.GetTextColour());
   m_dc.DrawNameBand(label, band, inset, v.GetActiveColour(), v.GetTextColour());
   m_dc.FrameRect(v.GetRect(), inset, v.GetFrameColour());
+  NoteFilled(v);
 }
 
 void CdwRoot::DrawValueBox(CsvRootVisual& v, const RECT& r, const CxxTString& value,
@@ -474,6 +477,7 @@ void CdwRoot::DrawLedsFace(CsvRootVisual& v) {
   DrawLeds(v, inner);
   m_dc.DrawNameBand(label, band, 1, v.GetActiveColour(), v.GetTextColour());
   m_dc.FrameRect(v.GetRect(), 1, v.GetFrameColour());
+  NoteFilled(v);
 }
 
 void CdwRoot::DrawLedsForPicture(CsvRootVisual& v) {

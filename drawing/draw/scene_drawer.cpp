@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "drawing/draw/cover_grid.h"
 #include "drawing/visuals/animation.h"
 #include "drawing/visuals/visual_base.h"
 #include "media/items/media.h"
@@ -18,6 +19,8 @@
 #include "scene/services/system_services.h"
 
 namespace {
+
+uint64_t g_visualsDrawn = 0;
 
 bool Meets(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -83,15 +86,56 @@ void CdwRoot::DrawInRect(const RECT& update, bool marks) {
   CdwSceneServices& scene = CdwScene();
   scene.SyncSelectionMarks(m_list);
   const int32_t n = scene.GetItemCount(m_list);
+  const int32_t mode = GetRunMode();
+  const std::vector<bool> hidden = HiddenVisuals(update, mode);
   for (int32_t i = 0; i < n; ++i) {
     CsvRootVisual* v = scene.GetItem(m_list, i);
     if (!v || !scene.IsItemShown(m_list, v)) continue;
-    if (Meets(v->GetRect(), update)) v->Draw(*this);
+    if (!hidden[size_t(i)] && Meets(v->GetRect(), update)) DrawNotingFill(*v, mode);
+    // A hidden visual's marks may reach past what hides it.
     if (marks) {
       const int32_t state = scene.GetItemState(m_list, v);
       if (state != 0) v->DrawMarks(*this, state);
     }
   }
+}
+
+std::vector<bool> CdwRoot::HiddenVisuals(const RECT& update, int32_t mode) {
+  CdwSceneServices& scene = CdwScene();
+  const int32_t n = scene.GetItemCount(m_list);
+  std::vector<bool> hidden(size_t(std::max(n, 0)), false);
+  CdwCoverGrid covered(update);
+  for (int32_t i = n - 1; i >= 0; --i) {
+    CsvRootVisual* v = scene.GetItem(m_list, i);
+    if (!v || v->GetFilledMode() != mode || !Meets(v->GetRect(), update) ||
+        !scene.IsItemShown(m_list, v))
+      continue;
+    if (covered.Covers(v->GetRect()))
+      hidden[size_t(i)] = true;
+    else
+      covered.Add(v->GetRect());
+  }
+  return hidden;
+}
+
+void CdwRoot::DrawNotingFill(CsvRootVisual& v, int32_t mode) {
+  const CsvRootVisual* outer = m_filling;
+  const bool outerFilled = m_filled;
+  m_filling = &v;
+  m_filled = false;
+  ++g_visualsDrawn;
+  v.Draw(*this);
+  v.SetFilledMode(m_filled ? mode : -1);
+  m_filling = outer;
+  m_filled = outerFilled;
+}
+
+uint64_t CdwRoot::VisualsDrawn() {
+  return g_visualsDrawn;
+}
+
+void CdwRoot::NoteFilled(const CsvRootVisual& v) {
+  if (&v == m_filling) m_filled = true;
 }
 
 void CdwRoot::DrawAll() {

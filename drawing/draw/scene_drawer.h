@@ -27,6 +27,7 @@
 // a view builds a CdwRoot itself: set the DC (GetDC().SetHDC), SetSystem, SetList and
 // SetZoom, call GetDC().BeginDraw(system), one entry point, GetDC().EndDraw().
 #include <cstdint>
+#include <vector>
 
 #include "base/text/tstring.h"
 #include "drawing/draw/draw_services.h"
@@ -81,6 +82,10 @@ class CdwRoot : public CsvHitContext {
   // 0 Design, 1 Run, 2 Check, 3 Control.
   int32_t GetRunMode() const;
   bool IsDesign() const { return GetRunMode() == 0; }
+
+  // How many visuals DrawInRect has drawn so far, in every drawer: what leaving out the
+  // hidden ones saves.
+  static uint64_t VisualsDrawn();
 
   // Entry points.
   void DrawSceneFramed(const RECT& update, bool marks, CsvMovementShape* movement);
@@ -183,10 +188,20 @@ class CdwRoot : public CsvHitContext {
   void ClipToBackgroundInRun();
   void DrawLabels(CsvRootVisual& v, int32_t state, bool module);
   bool IsShownInList(const CsvRoot* v);
+  // Which of the list's visuals that meet the update rectangle lie wholly under a later one
+  // that fills its rectangle, both as they were last drawn in this run mode.
+  std::vector<bool> HiddenVisuals(const RECT& update, int32_t mode);
+  // Draws a visual of the list, noting whether it filled its whole rectangle.
+  void DrawNotingFill(CsvRootVisual& v, int32_t mode);
+  // A face painter filled the whole rectangle of `v` opaquely and drew only inside it.
+  void NoteFilled(const CsvRootVisual& v);
 
   CdwRootDC m_dc;
   CscSystem* m_system = nullptr;
   CcdView* m_list = nullptr;
+  // The visual DrawInRect draws, and whether it filled its rectangle.
+  const CsvRootVisual* m_filling = nullptr;
+  bool m_filled = false;
   // The probe and the context it replaced.
   HDC m_probeDC = nullptr;
   HBITMAP m_probeBitmap = nullptr;

@@ -137,6 +137,12 @@ class CsvRootVisual : public CsvDevice {
   virtual void DrawPicture(CdwRoot& drawer, const RECT& rect) {}
   virtual bool DrawThumbnail(CdwRoot& drawer, const RECT& rect) { return true; }
 
+  // The run mode of the visual's last draw in a view when that draw filled its whole
+  // rectangle opaquely and painted nothing outside it; -1 when it did not. While it draws
+  // so, a visual under it that draws so too cannot show.
+  int32_t GetFilledMode() const { return m_filledMode; }
+  void SetFilledMode(int32_t mode) { m_filledMode = mode; }
+
   // The scene's settings copy goes through CopyFrom for visuals of this layer.
   void CopySettings(const CsvRoot& other) override;
 
@@ -188,6 +194,7 @@ class CsvRootVisual : public CsvDevice {
   COLORREF m_activeColour;
   int32_t m_moved = 0;
   int32_t m_changed = 0;
+  int32_t m_filledMode = -1;
 };
 
 // The visual of a scene object, or null when it is not one of this layer's.

@@ -48,6 +48,7 @@ bool CaaSvgDocument::LooksLikeSvg(const uint8_t* bytes, uint32_t length) {
 void CaaSvgDocument::Empty() {
   m_bytes.Free();
   m_image.Clear();
+  m_copies.Clear();
 }
 
 bool CaaSvgDocument::LoadBytes(const uint8_t* bytes, uint32_t length) {
@@ -115,7 +116,7 @@ void CaaSvgDocument::DrawPlaced(HDC dc, const RECT& target, bool useSecondBox, b
   SetViewportOrgEx(dc, q.left, q.top, nullptr);
   IntersectClipRect(dc, source.left, source.top, source.right, source.bottom);
   if (cairo_t* cr = GdiBeginCairo(dc)) {
-    m_image.Draw(cr);
+    if (!m_copies.Draw(cr, m_image, source)) m_image.Draw(cr);
     GdiEndCairo(dc);
   }
 }
@@ -136,6 +137,8 @@ bool CaaSvgDocument::Draw(HDC dc, const RECT& target, bool useSecondBox, bool ke
   m_image.Transform(std::abs(p.right - p.left), std::abs(p.bottom - p.top), nullptr);
   DrawPlaced(dc, target, useSecondBox, keepAspect);
   m_image.SetSize(w0, h0);
+  // The items were rebuilt: copies of the old ones are no proof of the new.
+  m_copies.Clear();
   RestoreDC(dc, saved);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "base/files/mem_file.h"
 #include "media/picture/picture.h"
 #include "media/svg/svg_items.h"
+#include "media/svg/svg_raster_cache.h"
 
 class CaaSvgDocument {
  public:
@@ -26,7 +27,8 @@ class CaaSvgDocument {
   bool Draw(HDC dc, const RECT& target, bool useSecondBox, bool keepAspect);
 
   const CxxMemFile& Bytes() const { return m_bytes; }
-  CvellumImage& Image() { return m_image; }
+  const CvellumImage& Image() const { return m_image; }
+  const CaaSvgRasterCache& Copies() const { return m_copies; }
 
  private:
   void Empty();
@@ -35,6 +37,7 @@ class CaaSvgDocument {
 
   CxxMemFile m_bytes;
   CvellumImage m_image;
+  CaaSvgRasterCache m_copies;
 };
 
 class CaaMFPicSVG final : public CaaMFPic {

@@ -223,4 +223,64 @@ TEST(SvgPicture, TransparentDrawingIsRasterisedAtTheDeviceSize) {
   }
 }
 
+// A picture is rasterised once for each size it is shown at and copied after that; new
+// bytes bring a new picture and no old copy.
+TEST(SvgPicture, CopiesAreMadeOncePerSizeAndGoWithThePicture) {
+  CaaMFPicSVG picture;
+  ASSERT_TRUE(Load(picture, kWide));
+  ImageDC image(120, 120);
+  CaaDC dc(image.dc());
+  const auto renders = [&picture] { return picture.GetDocument()->Copies().GetRenderCount(); };
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(picture.Draw(dc, RECT{0, 0, 100, 100}, false, true));
+  EXPECT_EQ(renders(), 1);
+  // Moved by whole pixels, the copy serves; another size makes its own.
+  ASSERT_TRUE(picture.Draw(dc, RECT{7, 3, 107, 103}, false, true));
+  EXPECT_EQ(renders(), 1);
+  ASSERT_TRUE(picture.Draw(dc, RECT{0, 0, 60, 60}, false, true));
+  ASSERT_TRUE(picture.Draw(dc, RECT{0, 0, 100, 100}, false, true));
+  EXPECT_EQ(renders(), 2);
+  ASSERT_TRUE(Load(picture, "<svg width='200' height='100'><rect width='200' height='100' "
+                            "fill='blue'/></svg>"));
+  ASSERT_TRUE(picture.Draw(dc, RECT{0, 0, 100, 100}, false, true));
+  GdiFlush();
+  EXPECT_EQ(image.Pixel(50, 50), 0xFF0000u) << "the new picture's blue";
+  EXPECT_EQ(renders(), 1);
+}
+
+// Where a copy would not give the pixels of the picture drawn there, none is made: on a
+// printer's page, turned by a world transform, or on a surface moved by half a pixel.
+TEST(SvgPicture, NoCopyWhereItWouldNotMatch) {
+  CaaMFPicSVG picture;
+  ASSERT_TRUE(Load(picture, kWide));
+  const RECT target{0, 0, 100, 100};
+  {
+    HDC page = GdiCreatePageDC(400, 400, 300);
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(GetDeviceCaps(page, TECHNOLOGY), DT_RASPRINTER);
+    CaaDC dc(page);
+    ASSERT_TRUE(picture.Draw(dc, target, false, true));
+    DeleteDC(page);
+  }
+  EXPECT_EQ(picture.GetDocument()->Copies().GetRenderCount(), 0) << "printer";
+  {
+    ImageDC image(200, 200);
+    SetGraphicsMode(image.dc(), GM_ADVANCED);
+    const XFORM turn{0.8f, 0.6f, -0.6f, 0.8f, 100, 0};
+    ASSERT_TRUE(SetWorldTransform(image.dc(), &turn));
+    CaaDC dc(image.dc());
+    ASSERT_TRUE(picture.Draw(dc, target, false, true));
+  }
+  EXPECT_EQ(picture.GetDocument()->Copies().GetRenderCount(), 0) << "turned";
+  {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 200);
+    cairo_surface_set_device_offset(surface, 0.5, 0);
+    HDC shifted = GdiCreateSurfaceDC(surface, 96, 0);
+    CaaDC dc(shifted);
+    ASSERT_TRUE(picture.Draw(dc, target, false, true));
+    DeleteDC(shifted);
+    cairo_surface_destroy(surface);
+  }
+  EXPECT_EQ(picture.GetDocument()->Copies().GetRenderCount(), 0);
+}
+
 }  // namespace

@@ -108,6 +108,14 @@ Tolerance Score(cairo_surface_t* ours, cairo_surface_t* reference) {
   return {double(wrong_colour) / double(ink), double(wrong_shape) / double(ink)};
 }
 
+bool Load(CaaMFPicSVG& picture, const fs::path& path) {
+  std::vector<uint8_t> bytes = ReadAll(path);
+  CxxMemFile file;
+  file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+  file.Seek(0);
+  return picture.LoadFromMemFile(file, static_cast<uint32_t>(bytes.size()));
+}
+
 TEST(SvgRealFiles, EveryDecodeFileLoadsAndLooksLikeItsReference) {
   const fs::path folder = Folder();
   ASSERT_TRUE(fs::is_directory(folder)) << folder;
@@ -116,12 +124,8 @@ TEST(SvgRealFiles, EveryDecodeFileLoadsAndLooksLikeItsReference) {
     if (!entry.is_regular_file() || entry.path().extension() != ".svg") continue;
     const std::string name = entry.path().filename().string();
     SCOPED_TRACE(entry.path().string());
-    std::vector<uint8_t> bytes = ReadAll(entry.path());
     CaaMFPicSVG picture;
-    CxxMemFile file;
-    file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    file.Seek(0);
-    ASSERT_TRUE(picture.LoadFromMemFile(file, static_cast<uint32_t>(bytes.size())));
+    ASSERT_TRUE(Load(picture, entry.path()));
     ++checked;
 
     fs::path png = entry.path();
@@ -152,6 +156,76 @@ TEST(SvgRealFiles, EveryDecodeFileLoadsAndLooksLikeItsReference) {
     cairo_surface_destroy(reference);
   }
   EXPECT_GE(checked, 15);
+}
+
+// A surface of two colours in 3-pixel squares, so that whatever a picture leaves
+// translucent shows what it was drawn over.
+cairo_surface_t* Checkered(int w, int h) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  cairo_t* cr = cairo_create(surface);
+  for (int y = 0; y < h; y += 3)
+    for (int x = 0; x < w; x += 3) {
+      if ((x + y) / 3 % 2)
+        cairo_set_source_rgb(cr, 0.8, 0.7, 0.15);
+      else
+        cairo_set_source_rgb(cr, 0.1, 0.35, 0.8);
+      cairo_rectangle(cr, x, y, 3, 3);
+      cairo_fill(cr);
+    }
+  cairo_destroy(cr);
+  return surface;
+}
+
+// The picture drawn into `target` of a checkered surface; the surface, owned by the caller.
+cairo_surface_t* DrawnOnCheckers(CaaMFPicSVG& picture, const RECT& target, int w, int h) {
+  cairo_surface_t* surface = Checkered(w, h);
+  HDC dc = GdiCreateSurfaceDC(surface, 96, 0);
+  CaaDC caa(dc);
+  EXPECT_TRUE(picture.Draw(caa, target, false, true));
+  GdiFlush();
+  DeleteDC(dc);
+  cairo_surface_flush(surface);
+  return surface;
+}
+
+// Every file, at sizes and places of its own, drawn from its rasterised copy (the one drawing
+// that makes it and the next that only copies it) and straight onto the target: the pixels
+// agree to the rounding of the premultiplied alpha, 2 of 255 at the most.
+TEST(SvgRealFiles, ACopiedPictureLooksAsThePictureDrawnStraight) {
+  constexpr int kW = 160, kH = 120;
+  const RECT targets[] = {{3, 5, 40, 34}, {10, 7, 148, 115}, {0, 0, 17, 60}};
+  int files = 0, worst = 0, differing = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(Folder())) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".svg") continue;
+    SCOPED_TRACE(entry.path().string());
+    CaaMFPicSVG picture;
+    ASSERT_TRUE(Load(picture, entry.path()));
+    ++files;
+    for (const RECT& target : targets) {
+      const bool was = CaaSvgRasterCache::SetEnabled(false);
+      cairo_surface_t* straight = DrawnOnCheckers(picture, target, kW, kH);
+      CaaSvgRasterCache::SetEnabled(true);
+      cairo_surface_t* making = DrawnOnCheckers(picture, target, kW, kH);
+      cairo_surface_t* copied = DrawnOnCheckers(picture, target, kW, kH);
+      CaaSvgRasterCache::SetEnabled(was);
+      for (cairo_surface_t* drawn : {making, copied})
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) {
+            const int d = MaxChannelDifference(At(drawn, x, y), At(straight, x, y));
+            worst = std::max(worst, d);
+            differing += d != 0;
+          }
+      for (cairo_surface_t* s : {straight, making, copied}) cairo_surface_destroy(s);
+    }
+    // One copy for each size, made by the first drawing at it.
+    const CaaSvgDocument* document = picture.GetDocument();
+    if (document && document->Image().GetItems()) {
+      EXPECT_EQ(document->Copies().GetRenderCount(), 3);
+    }
+  }
+  EXPECT_GE(files, 15);
+  EXPECT_LE(worst, 2);
+  std::printf("%d files: %d pixels differ, by %d of 255 at the most\n", files, differing, worst);
 }
 
 }  // namespace

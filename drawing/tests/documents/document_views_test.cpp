@@ -326,6 +326,113 @@ TEST_F(DocumentViews, ViewsLookAsReviewed) {
   }
 }
 
+// Visuals lying wholly under a later face that filled its rectangle when last drawn are
+// left out of a repaint, and the view looks the same as with them: stacks of every kind,
+// some exactly on top of one another, some half way, of different sizes.
+TEST_F(DocumentViews, VisualsUnderAFilledFaceAreLeftOutAndTheViewLooksTheSame) {
+  CWrenDoc doc;
+  BuildEveryKind(doc);
+  CscSystem* system = doc.GetSystem();
+  for (const CsoCatalogueRow& row : CsoCatalogue::Rows()) system->CreateObjectByCode(row.code);
+  CcdSymbol& list = system->GetSymbol();
+  for (int32_t i = 0; i < list.GetItemCount(); ++i) {
+    CsvRootVisual* v = list.GetItem(i);
+    if (!v) continue;
+    const RECT r = v->GetRect();
+    const int32_t w = r.right - r.left, h = r.bottom - r.top;
+    const POINT places[] = {{20, 20}, {200 + (i % 5) * w / 2, 20}, {20, 200 + (i % 3) * h / 3}};
+    if (i % 4 == 3) continue;  // left where it was
+    const POINT at = places[i % 4];
+    v->SetRect(RECT{at.x, at.y, at.x + w, at.y + h});
+  }
+  for (const bool run : {false, true}) {
+    if (run) {
+      doc.SetModeRun();
+      doc.OnStart();
+    }
+    // The first paint in a mode draws everything and learns which faces fill.
+    Canvas all(640, 400), left(640, 400);
+    const uint64_t before = CdwRoot::VisualsDrawn();
+    Paint(all, doc, kCdwSystemView, 1.25);
+    const uint64_t first = CdwRoot::VisualsDrawn() - before;
+    Paint(left, doc, kCdwSystemView, 1.25);
+    const uint64_t second = CdwRoot::VisualsDrawn() - before - first;
+    EXPECT_LT(second * 2, first) << (run ? "run" : "design");
+    int differ = 0;
+    for (int y = 0; y < all.height(); ++y)
+      for (int x = 0; x < all.width(); ++x) differ += !(all.At(x, y) == left.At(x, y));
+    EXPECT_EQ(differ, 0) << (run ? "run" : "design");
+  }
+  doc.OnStop();
+  doc.SetModeDesign();
+}
+
+// What leaving out hidden visuals rests on: a visual whose draw noted that it filled its
+// rectangle painted every pixel of it and none outside, for every kind, in Design and Run.
+TEST_F(DocumentViews, AFaceThatFilledItsRectanglePaintedAllOfItAndNothingOutside) {
+  CWrenDoc doc;
+  BuildEveryKind(doc);
+  CscSystem* system = doc.GetSystem();
+  CcdSymbol& list = system->GetSymbol();
+  const Rgb sentinel{201, 13, 187};
+  const double zoom = 1.25;
+  int32_t below = 0;
+  for (int32_t i = 0; i < list.GetItemCount(); ++i)
+    if (CsvRootVisual* v = list.GetItem(i)) below = std::max(below, int32_t(v->GetRect().bottom) + 100);
+  int32_t filled = 0;
+  for (const bool run : {false, true}) {
+    if (run) {
+      doc.SetModeRun();
+      doc.OnStart();
+    }
+    for (int32_t i = 0; i < list.GetItemCount(); ++i) {
+      CsvRootVisual* v = list.GetItem(i);
+      if (!v || !list.IsItemShown(v)) continue;
+      // Alone, below the others.
+      const RECT was = v->GetRect();
+      v->SetRect(RECT{0, below, was.right - was.left, below + was.bottom - was.top});
+      const RECT r = v->GetRect();
+      ASSERT_EQ(r.top, below);
+      const POINT topLeft = Device(POINT{r.left, r.top}, zoom);
+      const POINT bottomRight = Device(POINT{r.right, r.bottom}, zoom);
+      constexpr int kMargin = 12;
+      Canvas canvas(bottomRight.x - topLeft.x + 2 * kMargin, bottomRight.y - topLeft.y + 2 * kMargin,
+                    sentinel);
+      CdwPrepareZoom(canvas.dc(), zoom);
+      SetViewportOrgEx(canvas.dc(), kMargin - topLeft.x, kMargin - topLeft.y, nullptr);
+      {
+        CdwRoot drawer;
+        drawer.GetDC().SetHDC(canvas.dc());
+        drawer.SetZoom(zoom);
+        drawer.SetSystem(system);
+        drawer.SetList(&list);
+        v->SetFilledMode(-1);
+        ASSERT_TRUE(drawer.GetDC().BeginDraw(system));
+        drawer.DrawInRect(r, false);
+        drawer.GetDC().EndDraw();
+      }
+      v->SetRect(was);
+      if (v->GetFilledMode() != (run ? 1 : 0)) continue;
+      ++filled;
+      // A pixel of tolerance at the edges, where the rounding of the corners falls.
+      const int x0 = kMargin, y0 = kMargin;
+      const int x1 = canvas.width() - kMargin, y1 = canvas.height() - kMargin;
+      int unpainted = 0, outside = 0;
+      for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+          const bool blank = canvas.At(x, y) == sentinel;
+          if (x > x0 && x < x1 - 1 && y > y0 && y < y1 - 1) unpainted += blank;
+          if (x < x0 - 1 || x > x1 || y < y0 - 1 || y > y1) outside += !blank;
+        }
+      EXPECT_EQ(unpainted, 0) << "type " << v->OwnerType() << (run ? " run" : " design");
+      EXPECT_EQ(outside, 0) << "type " << v->OwnerType() << (run ? " run" : " design");
+    }
+  }
+  doc.OnStop();
+  doc.SetModeDesign();
+  EXPECT_GT(filled, 100) << "most faces fill their rectangles in both modes";
+}
+
 // The pixels of a JPEG picture item; empty when it does not decode.
 CaaImagePixels Decode(CaaMedia* picture) {
   CaaImagePixels image;
