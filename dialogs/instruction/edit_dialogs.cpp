@@ -76,6 +76,11 @@ CcdPropertyWindow* CdgEditDialogs::CreatePropertyWindow(CcdPropertyWindowClass w
   return row && row->make ? row->make(object, document) : nullptr;
 }
 
+bool CdgEditDialogs::HasPropertyWindow(CcdPropertyWindowClass windowClass) {
+  const CdgPropertyRow* row = CdgFindPropertyRow(windowClass);
+  return row && row->make;
+}
+
 void CdgEditDialogs::OpenNameDialog(CsvRoot* visual) {
   CdgIName::Edit(visual);
 }

@@ -38,6 +38,7 @@ class CdgEditDialogs final : public CcdEditDialogs {
   void OpenNameDialog(CsvRoot* visual) override;
   void OpenInstructionDialog(int32_t targetKind, CsvRoot* visual) override;
   void OpenPictureChooser(CsoObject* object) override {}
+  bool HasPropertyWindow(CcdPropertyWindowClass windowClass) override;
 };
 
 // Installs the dialogs for the program's life; answers what was installed before.

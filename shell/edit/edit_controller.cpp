@@ -77,6 +77,28 @@ CcdEditViews& CcdEditController::Views() { return *gViews; }
 bool CcdEditController::HasViews() { return gViews != &gNoViews; }
 bool CcdEditController::HasDialogs() { return gDialogs != &gNoDialogs; }
 
+bool CcdEditController::CanOpenProperties(const CsoObject* object, int32_t hitPart) {
+  if (!object || !HasDialogs()) return false;
+  CscSystem* system = object->GetOwner();
+  const int32_t runMode = system ? system->GetRunMode() : 0;
+  const bool construction = system && system->GetOption().GetData().m_construction != 0;
+  const CcdPropertiesChoice choice = CcdChooseProperties(
+      object->GetObjectType(), object->GetKind(), runMode, hitPart, object->IsDevice(),
+      construction);
+  switch (choice.action) {
+    case CcdPropertiesAction::kName: return true;
+    case CcdPropertiesAction::kWindow: return gDialogs->HasPropertyWindow(choice.window);
+    case CcdPropertiesAction::kCaption:
+      return gDialogs->HasPropertyWindow(CcdPropertyWindowClass::kCaption);
+    case CcdPropertiesAction::kPictureChooser: return gDialogs->HasPictureChooser();
+    case CcdPropertiesAction::kNothing: return false;
+  }
+  return false;
+}
+
+bool CcdEditController::CanEditDeviceTexts() { return gDialogs->HasDeviceTexts(); }
+bool CcdEditController::CanEditObjectSound() { return gDialogs->HasObjectSound(); }
+
 CcdEditController& CcdEditController::Instance() {
   // Lives until the program ends; never deleted.
   static CcdEditController* instance = new CcdEditController();

@@ -123,6 +123,12 @@ class CcdEditDialogs {
   virtual bool RunDeviceTexts(CsdDevice* device, CxxTString (&phrases)[17]) { return false; }
   // The state sounds of a device, modal; true on OK with the sounds edited in place.
   virtual bool RunObjectSound(CsdDevice* device, CsdStateSounds& sounds) { return false; }
+  // Which of the windows above are built: a command that would open one that is not is
+  // greyed rather than left doing nothing.
+  virtual bool HasPropertyWindow(CcdPropertyWindowClass windowClass) { return false; }
+  virtual bool HasPictureChooser() { return false; }
+  virtual bool HasDeviceTexts() { return false; }
+  virtual bool HasObjectSound() { return false; }
 };
 
 // A menu's handler: called with the position of the chosen entry.
@@ -163,6 +169,11 @@ class CcdEditController {
   // that would open them are greyed.
   static bool HasViews();
   static bool HasDialogs();
+  // Whether Properties on the object (the hit part as OpenProperties takes it) opens a
+  // window that is built; and whether a device's texts and sounds have their dialogs.
+  static bool CanOpenProperties(const CsoObject* object, int32_t hitPart);
+  static bool CanEditDeviceTexts();
+  static bool CanEditObjectSound();
 
   void ResetTarget();
   void* TargetWindow(CsvRoot* visual);

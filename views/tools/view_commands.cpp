@@ -100,21 +100,24 @@ bool CcvToolView::UpdateCommand(int32_t id, CommandState& state) {
     case kCmdRecordTarget: case kCmdAddLine: case kCmdDeleteLine:
       state.enabled = true;
       return true;
-    // These open the edit controller's dialogs; without them there is nothing to open.
+    // These open the edit controller's dialogs: greyed while the one they open is not there.
     case kCmdEditName:
       state.enabled = CcdEditController::HasDialogs();
       return true;
     case kCmdProperties:
     case kCmdDeviceProperties: {
       CsoObject* object = IsActiveView() ? SingleObject(list) : nullptr;
-      state.enabled = CcdEditController::HasDialogs() && object && object->HasProperties() &&
-                      (id == kCmdProperties || object->GetObjectType() != CsoTypeModule);
+      state.enabled = object && object->HasProperties() &&
+                      (id == kCmdProperties || object->GetObjectType() != CsoTypeModule) &&
+                      CcdEditController::CanOpenProperties(object, kCsvFace);
       return true;
     }
     case kCmdSounds:
     case kCmdPhrases: {
       CsoObject* object = IsActiveView() && design ? SingleObject(list) : nullptr;
-      state.enabled = CcdEditController::HasDialogs() && object && object->IsDevice();
+      state.enabled = object && object->IsDevice() &&
+                      (id == kCmdSounds ? CcdEditController::CanEditObjectSound()
+                                        : CcdEditController::CanEditDeviceTexts());
       return true;
     }
     case kCmdErase: case kCmdFront: case kCmdBack: case kCmdDuplicate:

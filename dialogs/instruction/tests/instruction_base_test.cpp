@@ -98,6 +98,9 @@ TEST(PropertyWindowTable, TenWindowsWithTheirTemplates) {
     const CdgPropertyRow* row = CdgFindPropertyRow(c.windowClass);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->templateId, c.templateId);
+    // The Properties command is enabled exactly where a window is there to open.
+    CdgEditDialogs dialogs;
+    EXPECT_EQ(dialogs.HasPropertyWindow(c.windowClass), row->make != nullptr) << c.templateId;
   }
 }
 

@@ -40,7 +40,12 @@ TEST_F(ViewCommands, EditCommandsNeedDesignModeAndASelection) {
       {51113, false, true, true},  {51113, false, false, false}, {32940, false, false, false},
   };
   // Properties opens the edit controller's windows, which these tests have.
-  CcdEditDialogs windows;
+  struct Windows final : CcdEditDialogs {
+    bool built = true;
+    bool HasPropertyWindow(CcdPropertyWindowClass) override { return built; }
+    bool HasDeviceTexts() override { return built; }
+    bool HasObjectSound() override { return built; }
+  } windows;
   CcdEditDialogs* previous = CcdEditController::SetDialogs(&windows);
   for (const auto& c : cases) {
     view_->SelectVisual(nullptr, false);
@@ -48,6 +53,13 @@ TEST_F(ViewCommands, EditCommandsNeedDesignModeAndASelection) {
     System().SetRunModeRaw(c.design ? 0 : 1);
     EXPECT_EQ(State(c.id).enabled, c.enabled) << c.id << " " << c.selected << c.design;
   }
+  // A window that is not built yet greys what would open it, not the name dialog.
+  view_->SelectObject(button_, false);
+  System().SetRunModeRaw(0);
+  for (int32_t id : {32926, 33028, 33045, 32997}) EXPECT_TRUE(State(id).enabled) << id;
+  windows.built = false;
+  for (int32_t id : {32926, 33028, 33045, 32997}) EXPECT_FALSE(State(id).enabled) << id;
+  EXPECT_TRUE(State(51163).enabled);
   CcdEditController::SetDialogs(previous);
   // Without them there is nothing to open: Properties, Sound and Edit Name are greyed.
   view_->SelectObject(button_, false);
