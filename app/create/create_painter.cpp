@@ -4,6 +4,7 @@
 #include "media/picture/drawing_context.h"
 #include "platform/gdi/gdi.h"
 #include "shell/parts/media_list.h"
+#include "uikit/menu/popup_menu.h"
 
 namespace {
 
@@ -26,20 +27,6 @@ RECT TextRect(const RECT& item, const CcmScreenMetrics& metrics, int32_t textHei
   text = Inset(text, 2, 2);
   text.top = text.bottom - textHeight;
   return text;
-}
-
-// The menu check mark at the left edge, centred vertically, in the text colour.
-void DrawCheckMark(HDC dc, const RECT& item, const CcmScreenMetrics& metrics) {
-  const int32_t height = item.bottom - item.top;
-  const int32_t top = item.top + (height > metrics.checkHeight ? (height - metrics.checkHeight) / 2 : 0);
-  const int32_t w = metrics.checkWidth;
-  HPEN pen = CreatePen(0, 2, GetTextColor(dc));
-  HGDIOBJ old = SelectObject(dc, pen);
-  MoveToEx(dc, item.left + w / 4, top + w / 2, nullptr);
-  LineTo(dc, item.left + w / 2 - 1, top + 3 * w / 4);
-  LineTo(dc, item.left + 3 * w / 4 + 1, top + w / 4);
-  SelectObject(dc, old);
-  DeleteObject(pen);
 }
 
 }  // namespace
@@ -82,7 +69,7 @@ void CcmDrawItem(HDC dc, const CcmCreateLayout& layout, int32_t n, const RECT& i
     }
     DrawTextW(dc, text.c_str(), -1, &framed, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
-  if (checked) DrawCheckMark(dc, item, metrics);
+  if (checked) CaaPopupMenu::DrawCheckMark(dc, item);
   SetBkMode(dc, oldMode);
   SetTextColor(dc, oldText);
   SetBkColor(dc, oldBack);

@@ -277,8 +277,22 @@ def quick_help_page(icon_draw, text):
     return draw
 
 
+def i_folder(p):
+    """Browse: an open folder (drawn on 32 x 32 like the tool bar pictures)."""
+    p.polygon([(2, 7), (12, 7), (15, 10), (26, 10), (26, 27), (2, 27)], "#e0a82e", INK, 2)
+    p.polygon([(7, 14), (31, 14), (26, 27), (2, 27)], "#f6cf5a", INK, 2)
+
+
+# The chooser's Browse, New and Help buttons: one 16 x 16 image each on the key colour.
+CHOOSER_BUTTONS = {25142: "i_folder", 25143: "i_new", 25144: "i_help"}
+CHOOSER_KEY = (236, 233, 216)
+
+
 def write(w):
     import toolbars
+    for bid, name in CHOOSER_BUTTONS.items():
+        draw = i_folder if name == "i_folder" else getattr(toolbars, name)
+        w.png_strip(f"RES/Bitmaps/{bid}.png", [render(draw, 32, 32)], 16, 16, CHOOSER_KEY)
     for bid, kind in SENSE_BITMAPS.items():
         w.picture(f"RES/Bitmaps/{bid}.png", render(arrow_bitmap(kind), 24, 24), (24, 24))
     for bid, name, sign in OPERATORS:

@@ -8,14 +8,9 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/folders.h"
+#include "uikit/button/bitmap_resource.h"
 
 namespace {
-
-std::string BitmapFolder() {
-  const std::string res = PlatFindNoCase(PlatProgramDir(), "RES");
-  return res.empty() ? std::string() : PlatFindNoCase(res, "Bitmaps");
-}
 
 wxImage LoadPng(const std::string& path) {
   wxImage image;
@@ -47,8 +42,7 @@ wxImage CaaLoadBitmapResource(uint32_t id) {
 }
 
 wxImage CaaLoadBitmapResource(const std::string& name) {
-  const std::string folder = BitmapFolder();
-  return folder.empty() ? wxImage() : LoadPng(PlatFindNoCase(folder, name + ".png"));
+  return LoadPng(CaaBitmapResourceFile(name));
 }
 
 void CaaKeyToAlpha(wxImage& image, uint32_t key) {
@@ -135,7 +129,7 @@ wxImage CaaToolImages::BuildStripBitmap(unsigned char** bits, int imageCount,
   if (imageCount < 1) return wxImage();
   // The folder is read once: the search may try hundreds of numbers.
   std::map<std::string, std::string> files;
-  const std::string folder = BitmapFolder();
+  const std::string folder = CaaBitmapResourceFolder();
   std::error_code error;
   if (!folder.empty())
     for (const auto& file : std::filesystem::directory_iterator(folder, error))

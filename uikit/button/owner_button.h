@@ -1,85 +1,132 @@
 #pragma once
-// The push button of the program's dialogs that draws itself: the platform's push-button
-// frame in its state (normal, hot under the mouse, pressed, disabled, default) and over it a
-// face that the variants replace. The frame comes from the toolkit's renderer, so it follows
-// the desktop theme; the face is painted through the GDI layer on the paint's cairo context.
-// A button takes the place of a control of a dialog template (its id, place, size, label,
-// visibility and state), so templates keep their control ids and geometry.
-#include <wx/control.h>
-
+// The push button of the program's dialogs that draws itself: the themed push-button frame
+// of the desktop (the visual style of the theme table) or the classic 3D frame in its state
+// (normal, hot, pressed, disabled, default), and over it a face that the variants replace.
+// The window holds the owner's settings and the variant's face (button_faces.h) and hands
+// them its state and paint context; everything it shows is drawn through the drawing layer.
 #include <cstdint>
 
-#include "platform/gdi/gdi.h"
-#include "uikit/app/visual_style.h"
-#include "uikit/app/wx_fonts.h"
+#include "base/routines/bitmap.h"
+#include "uikit/button/button_draw.h"
+#include "uikit/button/button_faces.h"
+#include "uikit/button/button_window.h"
 
 class CaaMedia;
-class wxFont;
 
-class CwactButton : public wxControl {
+class CwactButton : public CaaButtonWindow {
  public:
   CwactButton() = default;
   // Closes the button's theme.
   ~CwactButton() override;
 
-  // Takes the place of the control `id` of `parent`, which is destroyed; false (nothing
-  // changed) when the parent has no such control or the button cannot be made.
+  // Takes the place of the control `id` of `parent` and opens the button's theme; false
+  // (nothing changed, no theme) when the parent has no such control.
   virtual bool SubclassItem(int id, wxWindow* parent);
 
-  // The owner's settings: a focus rectangle at all; the frame always; with the frame flag
-  // cleared, the frame only while the mouse is over the button.
+  // The owner's settings (see CwactLook).
   bool m_showFocus = false;
   bool m_frame = true;
   bool m_frameWhenHot = false;
 
-  bool IsHot() const { return m_hot; }
-  bool IsPressed() const { return m_pressed && m_hot; }
-
-  bool AcceptsFocus() const override { return IsEnabled() && IsShown(); }
-
   // The button's theme, opened when it takes its control's place and again when the
   // desktop's colours or theme change; null: the classic frame.
-  HTHEME OpenTheme();
-  void CloseTheme();
-  HTHEME GetTheme() const { return m_theme; }
+  HTHEME OpenTheme() { return m_draw.OpenTheme(this); }
+  void CloseTheme() { m_draw.CloseTheme(); }
+  HTHEME GetTheme() const { return m_draw.theme; }
   // The themed part state and the classic frame state the button paints with now.
   int GetPartState() const;
   unsigned GetFrameState() const;
 
  protected:
-  wxSize DoGetBestSize() const override;
-  // The face inside the frame; the plain button draws its label centred.
-  virtual void DrawFace(HDC dc, const RECT& content);
+  void DrawItem(const DRAWITEMSTRUCT& item) override;
+  // The face inside the frame; the plain button's is its label.
+  virtual const CwactButtonFace& GetFace() const { return m_plain; }
 
  private:
-  void OnPaint(wxPaintEvent& event);
-  void OnLeftDown(wxMouseEvent& event);
-  void OnLeftUp(wxMouseEvent& event);
-  void OnMotion(wxMouseEvent& event);
-  void OnCaptureLost(wxMouseCaptureLostEvent& event);
-  void OnKey(wxKeyEvent& event);
-  void SetHot(bool hot);
-  void Click();
-
-  bool m_hot = false;
-  bool m_pressed = false;
-  HTHEME m_theme = nullptr;
+  CwactDraw m_draw;
+  CwactButtonFace m_plain;
 };
 
-// A button that shows a picture of the media library: the content filled with the
-// background colour (unless none), then the picture fitted into it with its shape kept. The
-// button does not own the item.
-class CwactButtonMedia : public CwactButton {
+// A variant: the button with a face of its own, whose settings the owner reaches as `face`.
+template <class Face>
+class CwactButtonWithFace : public CwactButton {
  public:
-  void SetMedia(CaaMedia* media);
-  CaaMedia* GetMedia() const { return m_media; }
-
-  static constexpr COLORREF kNoBackground = 0xFFFFFFFF;
-
-  CaaMedia* m_media = nullptr;
-  COLORREF m_background = kNoBackground;
-  bool m_drawOption = true;
+  Face face;
 
  protected:
-  void DrawFace(HDC dc, const RECT& content) override;
+  const CwactButtonFace& GetFace() const override { return face; }
 };
+
+// A variant showing one bitmap: the caller's, or one it loads and owns (mapped: in the
+// button colours).
+template <class Face>
+class CwactButtonWithBitmap : public CwactButtonWithFace<Face> {
+ public:
+  void SetBitmap(const CxxBitmap* bitmap) {
+    this->face.picture.Set(bitmap);
+    this->Invalidate();
+  }
+  bool LoadBitmap(uint32_t id, bool mapped) {
+    if (!this->face.picture.Load(id, mapped)) return false;
+    this->Invalidate();
+    return true;
+  }
+};
+
+class CwactButtonBMP : public CwactButtonWithBitmap<CwactButtonBMPFace> {};
+
+class CwactButtonBMPText : public CwactButtonWithFace<CwactButtonBMPTextFace> {
+ public:
+  void SetBitmap(const CxxBitmap* bitmap);
+};
+
+class CwactButtonICOText : public CwactButtonWithFace<CwactButtonICOTextFace> {
+ public:
+  void SetIcon(HICON icon);
+};
+
+class CwactButtonIMG : public CwactButtonWithFace<CwactButtonIMGFace> {
+ public:
+  void SetImage(const CaaImageList* list, int index);
+};
+
+// Shows a picture of the media library; the button takes no use of the item.
+class CwactButtonMedia : public CwactButtonWithFace<CwactButtonMediaFace> {
+ public:
+  static constexpr COLORREF kNoBackground = CwactButtonMediaFace::kNoBackground;
+  void SetMedia(CaaMedia* media);
+  CaaMedia* GetMedia() const { return face.media; }
+};
+
+class CwactButtonIMGText : public CwactButtonWithFace<CwactButtonIMGTextFace> {
+ public:
+  void SetImage(const CaaImageList* list, int index);
+};
+
+class CwactButtonIMGIMG : public CwactButtonWithFace<CwactButtonIMGIMGFace> {
+ public:
+  void SetImages(const CaaImageList* main, const CaaImageList* second, int mainIndex,
+                 int secondIndex);
+};
+
+// The drop-down choice button: its owner opens a popup menu below it when it is clicked.
+class CwactButtonPopup : public CwactButtonWithFace<CwactButtonPopupFace> {};
+
+class CwactButtonPopupBMP : public CwactButtonWithBitmap<CwactButtonPopupBMPFace> {};
+
+// A colour swatch that opens the colour dialog when clicked; the click then goes on to the
+// parent as well.
+class CwactButtonColor : public CwactButtonWithFace<CwactButtonColorFace> {
+ public:
+  bool SubclassItem(int id, wxWindow* parent) override;
+  void SetColor(COLORREF colour);
+  COLORREF GetColor() const { return face.colour; }
+  bool IsChosen() const { return face.chosen; }
+  // Runs the colour dialog: the chosen flag says whether it ended with OK, which takes its
+  // colour. False: the parent receives the click as well.
+  bool OnClicked();
+};
+
+// Data exchange of a colour button of the dialog: saving reads the button's colour, loading
+// sets it. Nothing when the dialog has no such button.
+void DDX_CwactColor(bool save, wxWindow* dialog, int id, COLORREF& colour);

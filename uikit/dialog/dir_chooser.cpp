@@ -23,6 +23,7 @@
 #include "uikit/app/app_base.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/app/wx_text.h"
+#include "uikit/button/owner_button.h"
 #include "uikit/dialog/dir_grid.h"
 
 namespace {
@@ -149,7 +150,24 @@ CaaDirDlgNew::~CaaDirDlgNew() {
   CaaDestroyIcon(m_defaultIcon);
 }
 
+void CaaDirDlgNew::MakeImageButtons() {
+  const int ids[3] = {kBrowse, kNew, kHelp};
+  for (int i = 0; i < 3; ++i) {
+    if (m_imageButtons[i]) continue;
+    auto* button = new CwactButtonIMGText;
+    if (!button->SubclassItem(Id(std::to_string(ids[i]).c_str()), this)) {
+      delete button;
+      continue;
+    }
+    m_imageButtons[i] = button;
+    if (CaaCreateImageListFromResource(m_buttonImages[i], m_buttonBitmaps[i], kButtonBitmaps[i], 1,
+                                       kButtonImageKey, true))
+      button->SetImage(&m_buttonImages[i], 0);
+  }
+}
+
 bool CaaDirDlgNew::OnInitDialog() {
+  MakeImageButtons();
   m_refreshNeeded = 1;
   CaaDialog::OnInitDialog();
   SetTitle(CaaDialogTitle("New Open Home", m_captionWord, CaaToWx(m_captionOverride.Std())));

@@ -13,13 +13,16 @@
 #include <vector>
 
 #include "base/files/file_spec.h"
+#include "base/routines/bitmap.h"
 #include "base/text/tstring.h"
 #include "media/items/media_format.h"
+#include "uikit/button/image_list.h"
 #include "uikit/dialog/dialog_base.h"
 #include "uikit/dialog/dir_items.h"
 
 class CaaDirCtrl;
 class CaaMedia;
+class CwactButtonIMGText;
 class wxNotebook;
 
 struct CaaDirFolder {
@@ -48,6 +51,11 @@ class CaaDirDlgNew : public CaaDialog {
   static constexpr int kTimerMs = 200;
   // Browse ends the dialog with this answer.
   static constexpr int kBrowse = 25137;
+  static constexpr int kNew = 25146;
+  static constexpr int kHelp = 25145;
+  // The bitmaps of Browse, New and Help: one image each on this key colour.
+  static constexpr uint32_t kButtonBitmaps[3] = {25142, 25143, 25144};
+  static constexpr COLORREF kButtonImageKey = 0x00D8E9EC;  // RGB(236, 233, 216)
 
   explicit CaaDirDlgNew(wxWindow* parent);
   ~CaaDirDlgNew() override;
@@ -89,6 +97,8 @@ class CaaDirDlgNew : public CaaDialog {
   // For tests and the caller.
   CaaDirObjV& GetItems() { return m_items; }
   CaaDirCtrl* GetGrid() const { return m_grid; }
+  // Browse, New and Help, once the dialog has opened; null when one could not be made.
+  CwactButtonIMGText* GetImageButton(int index) const { return m_imageButtons[index]; }
   int32_t GetCurrentTab() const { return m_currentTab; }
   bool IsLoading() const { return m_loading != 0; }
   // The available folder at a tab position, or null.
@@ -111,6 +121,7 @@ class CaaDirDlgNew : public CaaDialog {
   void OnGrid(wxCommandEvent& event);
   void EndBlank(int answer);
   void OnCreateFolder();
+  void MakeImageButtons();
 
   wxNotebook* m_tabs = nullptr;
   CaaDirCtrl* m_grid = nullptr;
@@ -124,4 +135,8 @@ class CaaDirDlgNew : public CaaDialog {
   uint8_t m_loading = 0;
   bool m_changingTabs = false;
   wxTimer m_timer{this, kTimerId};
+  // Browse, New and Help with the bitmap and image list each shows.
+  CwactButtonIMGText* m_imageButtons[3] = {};
+  CxxBitmap m_buttonBitmaps[3];
+  CaaImageList m_buttonImages[3];
 };

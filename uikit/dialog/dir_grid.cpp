@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
-#include "uikit/button/owner_button.h"
+#include "uikit/app/wx_fonts.h"
 #include "uikit/app/wx_text.h"
 
 namespace {

@@ -86,7 +86,7 @@ bool CaaHomeHelp::OnInitDialog() {
       continue;
     }
     button->SetMedia(picture.media);
-    button->m_background = picture.background ? m_background : CwactButtonMedia::kNoBackground;
+    button->face.background = picture.background ? m_background : CwactButtonMedia::kNoBackground;
     if (picture.id == kWelcomeId) {
       // The picture is no button to press, and Home and Help stand over its lower edge:
       // a button frame round it would run through them.

@@ -106,6 +106,10 @@ wxImage Screenshot(wxWindow* window, bool whole_window) {
   const wxRect rect = whole_window
                           ? window->GetScreenRect()
                           : wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+  return ScreenshotOf(rect);
+}
+
+wxImage ScreenshotOf(const wxRect& rect) {
   // A window not laid out yet has no pixels to read; the caller's wait goes on.
   if (rect.width <= 0 || rect.height <= 0) return wxImage();
   wxImage image(rect.width, rect.height);

@@ -37,6 +37,8 @@ bool BringToFront(wxTopLevelWindow* top,
 // What the screen shows inside the window's client area (or the whole window with
 // `whole_window`), read back from the X server.
 wxImage Screenshot(wxWindow* window, bool whole_window = false);
+// What the screen shows inside a rectangle of screen coordinates (a menu, a popup).
+wxImage ScreenshotOf(const wxRect& screen);
 
 // Takes screenshots until `shows` holds for one (or `timeout` passes); returns the last one.
 // The screen lags the model by a frame or more, so tests await it rather than sleep.
