@@ -1,5 +1,6 @@
 #include "dialogs/instruction/edit_dialogs.h"
 
+#include "dialogs/instruction/call_dialog.h"
 #include "dialogs/instruction/condition_dialog.h"
 #include "dialogs/instruction/counter_dialog.h"
 #include "dialogs/instruction/name_dialog.h"
@@ -15,6 +16,7 @@ void EditCondition(CsvRoot* visual) { CdgICondition::Edit(visual); }
 void EditCounter(CsvRoot* visual) { CdgICounter::Edit(visual); }
 void EditTimer(CsvRoot* visual) { CdgITimer::Edit(visual); }
 void EditPulse(CsvRoot* visual) { CdgIPulse::Edit(visual); }
+void EditCall(CsvRoot* visual) { CdgICall::Edit(visual); }
 
 // Every sentence and condition dialog with the controller's target codes that open it.
 constexpr CdgInstructionRow kInstructionRows[] = {
@@ -25,7 +27,7 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgIMemory", 636, {kTargetMemory}, nullptr},
     {"CdgILogger", 637, {kTargetLogger}, nullptr},
     {"CdgIMessage", 627, {kTargetMessage}, nullptr},
-    {"CdgICall", 639, {kTargetCall}, nullptr},
+    {"CdgICall", 639, {kTargetCall}, EditCall},
     {"CdgIRepeat", 630, {kTargetRepeat}, nullptr},
     {"CdgIReset", 640, {kTargetReset}, nullptr},
     {"CdgIName", 623, {kTargetName}, EditName},

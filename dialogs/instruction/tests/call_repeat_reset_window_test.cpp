@@ -1,0 +1,106 @@
+// The call, reset and repeat dialogs opened by the edit controller for a module's sentence in
+// real views: what their lists offer, real input changing the sentence at once, and the one
+// change each reports when it goes being one undo step.
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/instruction/call_dialog.h"
+#include "dialogs/instruction/tests/sentence_dialog_fixture.h"
+#include "flowchart/module/module.h"
+#include "scene/objects/entity.h"
+
+namespace {
+
+using namespace sentence_dialog_test;
+
+constexpr int32_t kCallModule = 10;
+
+class CallRepeatReset : public SentenceDialogs {
+ protected:
+  template <typename T = CsoObject>
+  T* Make(int32_t code) {
+    auto* made = dynamic_cast<T*>(doc.GetSystem()->CreateObjectByCode(code));
+    EXPECT_NE(made, nullptr) << code;
+    return made;
+  }
+  // The edited module becomes the fixture's, once its picture is in the view.
+  void Edit(CsmModule* edited) {
+    doc.ApplyChange(nullptr, 1);
+    module = edited;
+    ASSERT_TRUE(WaitFor([&] { return Visual(edited) != nullptr; }));
+    editedIndex_ = Objects().IndexOf(edited);
+  }
+  const CsoObjectArray& Objects() const { return doc.GetSystem()->GetEntity().GetObjects(); }
+  static std::vector<std::string> Entries(wxComboBox* list) {
+    std::vector<std::string> entries;
+    for (unsigned i = 0; i < list->GetCount(); ++i)
+      entries.push_back(list->GetString(i).ToStdString(wxConvUTF8));
+    return entries;
+  }
+  static std::string NameOf(const CsoObject* object) {
+    std::string name = object->GetName().ToStdStringUtf8();
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = char(name[0] - 'a' + 'A');
+    return name;
+  }
+  // One undo gives the edited module its sentence as it was.
+  void ExpectOneUndoOfTheEditedModule(const std::string& before) {
+    ASSERT_TRUE(doc.OnUndo());
+    module = dynamic_cast<CsmModule*>(Objects().GetAt(editedIndex_));
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(Text(), before) << "one undo takes the dialog's change back";
+  }
+  // The list has the focus; up or down a row with the keyboard while it stays closed.
+  static void Step(wxComboBox* list, int rows) {
+    ClickAt(list, Middle(list));
+    Pump(std::chrono::milliseconds(100));
+    for (int i = 0; i < std::abs(rows); ++i) PressKey(rows > 0 ? WXK_DOWN : WXK_UP);
+    Pump(std::chrono::milliseconds(100));
+  }
+
+ private:
+  int32_t editedIndex_ = -1;
+};
+
+TEST_F(CallRepeatReset, TheCallListLeavesOutItsModuleAndItsCallersAndAChoiceIsUndoneOnce) {
+  auto* edited = Make<CsmModule>(kCallModule);
+  auto* caller = Make<CsmModule>(kCallModule);
+  ASSERT_TRUE(edited && caller);
+  ASSERT_TRUE(caller->SetCallSettings(edited, 1));
+  Edit(edited);
+  const std::string before = Text();
+  CcdEditController::Instance().EditCall(Visual(edited), Visual(edited));
+  auto* dialog = WaitForDialog<CdgICall>();
+  ASSERT_NE(dialog, nullptr);
+  auto* list = wxDynamicCast(dialog->FindWindow(CdgICall::kIdList), wxComboBox);
+  auto* link = wxDynamicCast(dialog->FindWindow(CdgICall::kIdShowLink), wxCheckBox);
+  ASSERT_TRUE(list && link);
+  Shot(dialog, "call_dialog_639");
+  ASSERT_EQ(Entries(list).size(), 2u) << "the placeholder and the one module that may be called";
+  EXPECT_EQ(Entries(list)[0], "(Module?)");
+  EXPECT_NE(Entries(list)[1], NameOf(edited));
+  EXPECT_NE(Entries(list)[1], NameOf(caller));
+  EXPECT_TRUE(link->GetValue()) << "a new Call shows its link";
+
+  Step(list, 1);
+  auto called = [] {
+    CsmModule* target = nullptr;
+    int32_t shown = -1;
+    CcdEditController::Instance().GetCallData(target, shown);
+    return std::make_pair(target, shown);
+  };
+  ASSERT_TRUE(WaitFor([&] { return called().first != nullptr; }));
+  EXPECT_EQ(NameOf(called().first), Entries(list)[1]);
+  EXPECT_NE(Text(), before);
+
+  ClickAt(link, wxPoint(8, link->GetSize().y / 2));
+  ASSERT_TRUE(WaitFor([&] { return called().second == 0; }));
+  EXPECT_NE(called().first, nullptr) << "the link flag leaves the module";
+  CloseWithEscape();
+  ExpectOneUndoOfTheEditedModule(before);
+}
+
+}  // namespace
