@@ -5,6 +5,7 @@
 #include "dialogs/instruction/counter_dialog.h"
 #include "dialogs/instruction/name_dialog.h"
 #include "dialogs/instruction/pulse_dialog.h"
+#include "dialogs/instruction/reset_dialog.h"
 #include "dialogs/instruction/timer_dialog.h"
 
 namespace {
@@ -17,6 +18,7 @@ void EditCounter(CsvRoot* visual) { CdgICounter::Edit(visual); }
 void EditTimer(CsvRoot* visual) { CdgITimer::Edit(visual); }
 void EditPulse(CsvRoot* visual) { CdgIPulse::Edit(visual); }
 void EditCall(CsvRoot* visual) { CdgICall::Edit(visual); }
+void EditReset(CsvRoot* visual) { CdgIReset::Edit(visual); }
 
 // Every sentence and condition dialog with the controller's target codes that open it.
 constexpr CdgInstructionRow kInstructionRows[] = {
@@ -29,7 +31,7 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgIMessage", 627, {kTargetMessage}, nullptr},
     {"CdgICall", 639, {kTargetCall}, EditCall},
     {"CdgIRepeat", 630, {kTargetRepeat}, nullptr},
-    {"CdgIReset", 640, {kTargetReset}, nullptr},
+    {"CdgIReset", 640, {kTargetReset}, EditReset},
     {"CdgIName", 623, {kTargetName}, EditName},
     {"CdgIResult", 638, {kTargetResult}, nullptr},
     {"CdgISound", 629, {kTargetSound}, nullptr},

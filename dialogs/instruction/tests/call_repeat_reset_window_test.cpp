@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/instruction/call_dialog.h"
+#include "dialogs/instruction/reset_dialog.h"
 #include "dialogs/instruction/tests/sentence_dialog_fixture.h"
 #include "flowchart/module/module.h"
 #include "scene/objects/entity.h"
@@ -18,6 +19,8 @@ namespace {
 using namespace sentence_dialog_test;
 
 constexpr int32_t kCallModule = 10;
+constexpr int32_t kResetModule = 11;
+constexpr int32_t kValueObject = '*';
 
 class CallRepeatReset : public SentenceDialogs {
  protected:
@@ -101,6 +104,35 @@ TEST_F(CallRepeatReset, TheCallListLeavesOutItsModuleAndItsCallersAndAChoiceIsUn
   EXPECT_NE(called().first, nullptr) << "the link flag leaves the module";
   CloseWithEscape();
   ExpectOneUndoOfTheEditedModule(before);
+}
+
+TEST_F(CallRepeatReset, ChoosingThePlaceholderAgainStoresNoObject) {
+  auto* edited = Make<CsmModule>(kResetModule);
+  auto* value = Make(kValueObject);
+  ASSERT_TRUE(edited && value);
+  Make(14);
+  Edit(edited);
+  CcdEditController::Instance().EditReset(Visual(edited), Visual(edited));
+  auto* dialog = WaitForDialog<CdgIReset>();
+  ASSERT_NE(dialog, nullptr);
+  auto* list = wxDynamicCast(dialog->FindWindow(CdgIReset::kIdList), wxComboBox);
+  ASSERT_NE(list, nullptr);
+  Shot(dialog, "reset_dialog_640");
+  EXPECT_EQ(Entries(list), (std::vector<std::string>{"(Value?)", NameOf(value)}))
+      << "a value object is offered, a push button not";
+  auto target = [] {
+    CsoObject* object = nullptr;
+    int32_t shown = 0;
+    CcdEditController::Instance().GetResetData(object, shown);
+    return object;
+  };
+  Step(list, 1);
+  ASSERT_TRUE(WaitFor([&] { return target() == value; }));
+  EXPECT_NE(Text().find(value->GetName().ToStdStringUtf8()), std::string::npos) << Text();
+  Step(list, -1);
+  ASSERT_TRUE(WaitFor([&] { return target() == nullptr; }));
+  EXPECT_EQ(list->GetStringSelection(), "(Value?)");
+  CloseWithEscape();
 }
 
 }  // namespace
