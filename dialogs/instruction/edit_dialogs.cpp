@@ -5,6 +5,7 @@
 #include "dialogs/instruction/counter_dialog.h"
 #include "dialogs/instruction/name_dialog.h"
 #include "dialogs/instruction/pulse_dialog.h"
+#include "dialogs/instruction/repeat_dialog.h"
 #include "dialogs/instruction/reset_dialog.h"
 #include "dialogs/instruction/timer_dialog.h"
 
@@ -18,6 +19,7 @@ void EditCounter(CsvRoot* visual) { CdgICounter::Edit(visual); }
 void EditTimer(CsvRoot* visual) { CdgITimer::Edit(visual); }
 void EditPulse(CsvRoot* visual) { CdgIPulse::Edit(visual); }
 void EditCall(CsvRoot* visual) { CdgICall::Edit(visual); }
+void EditRepeat(CsvRoot* visual) { CdgIRepeat::Edit(visual); }
 void EditReset(CsvRoot* visual) { CdgIReset::Edit(visual); }
 
 // Every sentence and condition dialog with the controller's target codes that open it.
@@ -30,7 +32,7 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgILogger", 637, {kTargetLogger}, nullptr},
     {"CdgIMessage", 627, {kTargetMessage}, nullptr},
     {"CdgICall", 639, {kTargetCall}, EditCall},
-    {"CdgIRepeat", 630, {kTargetRepeat}, nullptr},
+    {"CdgIRepeat", 630, {kTargetRepeat}, EditRepeat},
     {"CdgIReset", 640, {kTargetReset}, EditReset},
     {"CdgIName", 623, {kTargetName}, EditName},
     {"CdgIResult", 638, {kTargetResult}, nullptr},

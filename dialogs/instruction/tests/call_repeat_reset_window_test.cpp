@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogs/instruction/call_dialog.h"
+#include "dialogs/instruction/repeat_dialog.h"
 #include "dialogs/instruction/reset_dialog.h"
 #include "dialogs/instruction/tests/sentence_dialog_fixture.h"
 #include "flowchart/module/module.h"
@@ -20,6 +21,7 @@ using namespace sentence_dialog_test;
 
 constexpr int32_t kCallModule = 10;
 constexpr int32_t kResetModule = 11;
+constexpr int32_t kRepeatModule = 13;
 constexpr int32_t kValueObject = '*';
 
 class CallRepeatReset : public SentenceDialogs {
@@ -133,6 +135,42 @@ TEST_F(CallRepeatReset, ChoosingThePlaceholderAgainStoresNoObject) {
   ASSERT_TRUE(WaitFor([&] { return target() == nullptr; }));
   EXPECT_EQ(list->GetStringSelection(), "(Value?)");
   CloseWithEscape();
+}
+
+TEST_F(CallRepeatReset, ARepeatOfFiveTimesOpensOnItsEntryAndTwiceStoresTwo) {
+  auto* edited = Make<CsmModule>(kRepeatModule);
+  ASSERT_NE(edited, nullptr);
+  Edit(edited);
+  ASSERT_TRUE(edited->SetRepeatSettings(6, 0));
+  doc.ApplyChange(nullptr, 1);
+  const std::string before = Text();
+  CcdEditController::Instance().EditRepeat(Visual(edited), Visual(edited));
+  auto* dialog = WaitForDialog<CdgIRepeat>();
+  ASSERT_NE(dialog, nullptr);
+  auto* list = wxDynamicCast(dialog->FindWindow(CdgIRepeat::kIdRepeat), wxComboBox);
+  ASSERT_NE(list, nullptr);
+  Shot(dialog, "repeat_dialog_630");
+  const std::vector<std::string> entries = Entries(list);
+  ASSERT_EQ(entries.size(), 22u);
+  EXPECT_EQ(entries[0], "until exit.");
+  EXPECT_EQ(entries[1], "until the 'Until' condition is met.");
+  EXPECT_EQ(entries[2], "once.");
+  EXPECT_EQ(entries[3], "twice.");
+  EXPECT_EQ(entries[4], "3 times.");
+  EXPECT_EQ(entries[21], "20 times.");
+  EXPECT_EQ(list->GetSelection(), 6) << "five times";
+  EXPECT_EQ(list->GetStringSelection(), "5 times.");
+
+  Step(list, -3);
+  auto entry = [] {
+    int32_t n = -1, op = 0;
+    CcdEditController::Instance().GetRepeatData(n, op);
+    return n;
+  };
+  ASSERT_TRUE(WaitFor([&] { return entry() == 3; })) << entry();
+  EXPECT_NE(Text().find("twice"), std::string::npos) << Text();
+  CloseWithEscape();
+  ExpectOneUndoOfTheEditedModule(before);
 }
 
 }  // namespace
