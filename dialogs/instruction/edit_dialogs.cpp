@@ -3,6 +3,7 @@
 #include "dialogs/instruction/call_dialog.h"
 #include "dialogs/instruction/condition_dialog.h"
 #include "dialogs/instruction/counter_dialog.h"
+#include "dialogs/instruction/message_dialog.h"
 #include "dialogs/instruction/name_dialog.h"
 #include "dialogs/instruction/pulse_dialog.h"
 #include "dialogs/instruction/repeat_dialog.h"
@@ -18,6 +19,7 @@ void EditCondition(CsvRoot* visual) { CdgICondition::Edit(visual); }
 void EditCounter(CsvRoot* visual) { CdgICounter::Edit(visual); }
 void EditTimer(CsvRoot* visual) { CdgITimer::Edit(visual); }
 void EditPulse(CsvRoot* visual) { CdgIPulse::Edit(visual); }
+void EditMessage(CsvRoot* visual) { CdgIMessage::Edit(visual); }
 void EditCall(CsvRoot* visual) { CdgICall::Edit(visual); }
 void EditRepeat(CsvRoot* visual) { CdgIRepeat::Edit(visual); }
 void EditReset(CsvRoot* visual) { CdgIReset::Edit(visual); }
@@ -30,7 +32,7 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgIPulse", 631, {kTargetPulse}, EditPulse},
     {"CdgIMemory", 636, {kTargetMemory}, nullptr},
     {"CdgILogger", 637, {kTargetLogger}, nullptr},
-    {"CdgIMessage", 627, {kTargetMessage}, nullptr},
+    {"CdgIMessage", 627, {kTargetMessage}, EditMessage},
     {"CdgICall", 639, {kTargetCall}, EditCall},
     {"CdgIRepeat", 630, {kTargetRepeat}, EditRepeat},
     {"CdgIReset", 640, {kTargetReset}, EditReset},
