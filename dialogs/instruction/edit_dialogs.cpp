@@ -3,6 +3,7 @@
 #include "dialogs/instruction/call_dialog.h"
 #include "dialogs/instruction/condition_dialog.h"
 #include "dialogs/instruction/counter_dialog.h"
+#include "dialogs/instruction/memory_dialog.h"
 #include "dialogs/instruction/message_dialog.h"
 #include "dialogs/instruction/name_dialog.h"
 #include "dialogs/instruction/pulse_dialog.h"
@@ -19,6 +20,7 @@ void EditCondition(CsvRoot* visual) { CdgICondition::Edit(visual); }
 void EditCounter(CsvRoot* visual) { CdgICounter::Edit(visual); }
 void EditTimer(CsvRoot* visual) { CdgITimer::Edit(visual); }
 void EditPulse(CsvRoot* visual) { CdgIPulse::Edit(visual); }
+void EditMemory(CsvRoot* visual) { CdgIMemory::Edit(visual); }
 void EditMessage(CsvRoot* visual) { CdgIMessage::Edit(visual); }
 void EditCall(CsvRoot* visual) { CdgICall::Edit(visual); }
 void EditRepeat(CsvRoot* visual) { CdgIRepeat::Edit(visual); }
@@ -30,7 +32,7 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgICounter", 635, {kTargetCounter}, EditCounter},
     {"CdgITimer", 628, {kTargetTimer}, EditTimer},
     {"CdgIPulse", 631, {kTargetPulse}, EditPulse},
-    {"CdgIMemory", 636, {kTargetMemory}, nullptr},
+    {"CdgIMemory", 636, {kTargetMemory}, EditMemory},
     {"CdgILogger", 637, {kTargetLogger}, nullptr},
     {"CdgIMessage", 627, {kTargetMessage}, EditMessage},
     {"CdgICall", 639, {kTargetCall}, EditCall},

@@ -32,14 +32,6 @@ class CallRepeatReset : public SentenceDialogs {
     EXPECT_NE(made, nullptr) << code;
     return made;
   }
-  // The edited module becomes the fixture's, once its picture is in the view.
-  void Edit(CsmModule* edited) {
-    doc.ApplyChange(nullptr, 1);
-    module = edited;
-    ASSERT_TRUE(WaitFor([&] { return Visual(edited) != nullptr; }));
-    editedIndex_ = Objects().IndexOf(edited);
-  }
-  const CsoObjectArray& Objects() const { return doc.GetSystem()->GetEntity().GetObjects(); }
   static std::vector<std::string> Entries(wxComboBox* list) {
     std::vector<std::string> entries;
     for (unsigned i = 0; i < list->GetCount(); ++i)
@@ -51,31 +43,14 @@ class CallRepeatReset : public SentenceDialogs {
     if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = char(name[0] - 'a' + 'A');
     return name;
   }
-  // One undo gives the edited module its sentence as it was.
-  void ExpectOneUndoOfTheEditedModule(const std::string& before) {
-    ASSERT_TRUE(doc.OnUndo());
-    module = dynamic_cast<CsmModule*>(Objects().GetAt(editedIndex_));
-    ASSERT_NE(module, nullptr);
-    EXPECT_EQ(Text(), before) << "one undo takes the dialog's change back";
-  }
-  // The list has the focus; up or down a row with the keyboard while it stays closed.
-  static void Step(wxComboBox* list, int rows) {
-    ClickAt(list, Middle(list));
-    Pump(std::chrono::milliseconds(100));
-    for (int i = 0; i < std::abs(rows); ++i) PressKey(rows > 0 ? WXK_DOWN : WXK_UP);
-    Pump(std::chrono::milliseconds(100));
-  }
-
- private:
-  int32_t editedIndex_ = -1;
 };
 
 TEST_F(CallRepeatReset, TheCallListLeavesOutItsModuleAndItsCallersAndAChoiceIsUndoneOnce) {
-  auto* edited = Make<CsmModule>(kCallModule);
   auto* caller = Make<CsmModule>(kCallModule);
+  auto* edited = EditNewModule(kCallModule);
   ASSERT_TRUE(edited && caller);
   ASSERT_TRUE(caller->SetCallSettings(edited, 1));
-  Edit(edited);
+  doc.ApplyChange(nullptr, 1);
   const std::string before = Text();
   CcdEditController::Instance().EditCall(Visual(edited), Visual(edited));
   auto* dialog = WaitForDialog<CdgICall>();
@@ -90,7 +65,7 @@ TEST_F(CallRepeatReset, TheCallListLeavesOutItsModuleAndItsCallersAndAChoiceIsUn
   EXPECT_NE(Entries(list)[1], NameOf(caller));
   EXPECT_TRUE(link->GetValue()) << "a new Call shows its link";
 
-  Step(list, 1);
+  StepRows(list, 1);
   auto called = [] {
     CsmModule* target = nullptr;
     int32_t shown = -1;
@@ -105,15 +80,14 @@ TEST_F(CallRepeatReset, TheCallListLeavesOutItsModuleAndItsCallersAndAChoiceIsUn
   ASSERT_TRUE(WaitFor([&] { return called().second == 0; }));
   EXPECT_NE(called().first, nullptr) << "the link flag leaves the module";
   CloseWithEscape();
-  ExpectOneUndoOfTheEditedModule(before);
+  ExpectOneUndoBringsBack(before);
 }
 
 TEST_F(CallRepeatReset, ChoosingThePlaceholderAgainStoresNoObject) {
-  auto* edited = Make<CsmModule>(kResetModule);
   auto* value = Make(kValueObject);
-  ASSERT_TRUE(edited && value);
   Make(14);
-  Edit(edited);
+  auto* edited = EditNewModule(kResetModule);
+  ASSERT_TRUE(edited && value);
   CcdEditController::Instance().EditReset(Visual(edited), Visual(edited));
   auto* dialog = WaitForDialog<CdgIReset>();
   ASSERT_NE(dialog, nullptr);
@@ -128,19 +102,18 @@ TEST_F(CallRepeatReset, ChoosingThePlaceholderAgainStoresNoObject) {
     CcdEditController::Instance().GetResetData(object, shown);
     return object;
   };
-  Step(list, 1);
+  StepRows(list, 1);
   ASSERT_TRUE(WaitFor([&] { return target() == value; }));
   EXPECT_NE(Text().find(value->GetName().ToStdStringUtf8()), std::string::npos) << Text();
-  Step(list, -1);
+  StepRows(list, -1);
   ASSERT_TRUE(WaitFor([&] { return target() == nullptr; }));
   EXPECT_EQ(list->GetStringSelection(), "(Value?)");
   CloseWithEscape();
 }
 
 TEST_F(CallRepeatReset, ARepeatOfFiveTimesOpensOnItsEntryAndTwiceStoresTwo) {
-  auto* edited = Make<CsmModule>(kRepeatModule);
+  auto* edited = EditNewModule(kRepeatModule);
   ASSERT_NE(edited, nullptr);
-  Edit(edited);
   ASSERT_TRUE(edited->SetRepeatSettings(6, 0));
   doc.ApplyChange(nullptr, 1);
   const std::string before = Text();
@@ -161,7 +134,7 @@ TEST_F(CallRepeatReset, ARepeatOfFiveTimesOpensOnItsEntryAndTwiceStoresTwo) {
   EXPECT_EQ(list->GetSelection(), 6) << "five times";
   EXPECT_EQ(list->GetStringSelection(), "5 times.");
 
-  Step(list, -3);
+  StepRows(list, -3);
   auto entry = [] {
     int32_t n = -1, op = 0;
     CcdEditController::Instance().GetRepeatData(n, op);
@@ -170,7 +143,7 @@ TEST_F(CallRepeatReset, ARepeatOfFiveTimesOpensOnItsEntryAndTwiceStoresTwo) {
   ASSERT_TRUE(WaitFor([&] { return entry() == 3; })) << entry();
   EXPECT_NE(Text().find("twice"), std::string::npos) << Text();
   CloseWithEscape();
-  ExpectOneUndoOfTheEditedModule(before);
+  ExpectOneUndoBringsBack(before);
 }
 
 }  // namespace

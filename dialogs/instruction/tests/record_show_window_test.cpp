@@ -1,34 +1,27 @@
-// The message dialog opened by the edit controller for a module's Message sentence in real
-// views: every keystroke rewrites the sentence's text, and its viewer section stores the
-// sentence's viewer flags.
+// The memory and message dialogs opened by the edit controller in real views: what a memory
+// without a sensor shows, every keystroke of a message rewriting the sentence's text, and the
+// viewer section storing the sentence's viewer flags.
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/textctrl.h>
 
 #include <string>
 
+#include "dialogs/instruction/memory_dialog.h"
 #include "dialogs/instruction/message_dialog.h"
 #include "dialogs/instruction/tests/sentence_dialog_fixture.h"
+#include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
 
 namespace {
 
 using namespace sentence_dialog_test;
 
+constexpr int32_t kMemoryModule = 6;
 constexpr int32_t kMessageModule = 7;
 
-class RecordShowDialogs : public SentenceDialogs {
- protected:
-  CsmModule* MakeModule(int32_t code) {
-    auto* made = dynamic_cast<CsmModule*>(doc.GetSystem()->CreateObjectByCode(code));
-    EXPECT_NE(made, nullptr) << code;
-    if (!made) return nullptr;
-    doc.ApplyChange(nullptr, 1);
-    module = made;
-    EXPECT_TRUE(WaitFor([&] { return Visual(made) != nullptr; }));
-    return made;
-  }
-};
+using RecordShowDialogs = SentenceDialogs;
 
 struct MessageData {
   std::string text;
@@ -45,7 +38,7 @@ MessageData ReadMessage() {
 }
 
 TEST_F(RecordShowDialogs, EveryKeystrokeRewritesTheMessageAndAnEmptyOneIsStoredEmpty) {
-  CsmModule* edited = MakeModule(kMessageModule);
+  CsmModule* edited = EditNewModule(kMessageModule);
   ASSERT_NE(edited, nullptr);
   CcdEditController::Instance().EditMessage(Visual(edited), Visual(edited));
   auto* dialog = WaitForDialog<CdgIMessage>();
@@ -75,13 +68,14 @@ TEST_F(RecordShowDialogs, EveryKeystrokeRewritesTheMessageAndAnEmptyOneIsStoredE
 }
 
 TEST_F(RecordShowDialogs, TheViewerSectionStoresTheMessagesViewerFlagsAsOneUndoStep) {
-  CsmModule* edited = MakeModule(kMessageModule);
+  CsmModule* edited = EditNewModule(kMessageModule);
   ASSERT_NE(edited, nullptr);
   CcdEditController::Instance().EditMessage(Visual(edited), Visual(edited));
   auto* dialog = WaitForDialog<CdgIMessage>();
   ASSERT_NE(dialog, nullptr);
   const MessageData was = ReadMessage();
   ASSERT_GE(was.shown, 0);
+  const std::string before = Text();
   wxWindow* arrow = dialog->FindWindow(kIdViewerArrow);
   ClickAt(arrow, Middle(arrow));
   auto* visible = wxDynamicCast(dialog->FindWindow(kIdViewerVisible), wxCheckBox);
@@ -92,18 +86,55 @@ TEST_F(RecordShowDialogs, TheViewerSectionStoresTheMessagesViewerFlagsAsOneUndoS
   ASSERT_TRUE(WaitFor([&] { return ReadMessage().shown == (was.shown ? 0 : 1); }));
   EXPECT_EQ(ReadMessage().text, was.text) << "the flags leave the text";
   CloseWithEscape();
-  ASSERT_TRUE(doc.OnUndo());
-  module = nullptr;
-  const CsoObjectArray& objects = doc.GetSystem()->GetEntity().GetObjects();
-  for (int32_t i = 0; i < objects.GetSize(); ++i)
-    if (auto* m = dynamic_cast<CsmModule*>(objects.GetAt(i)); m && m->GetCurrentLine() &&
-                                                               m->GetCurrentLine()->GetKind() == 9)
-      module = m;
-  ASSERT_NE(module, nullptr);
+  ExpectOneUndoBringsBack(before);
   CxxTString text;
   int32_t shown = -1, hidden = -1;
   ASSERT_TRUE(module->GetMessageSettings(text, shown, hidden));
   EXPECT_EQ(shown, was.shown) << "one undo takes the flag back";
+}
+
+TEST_F(RecordShowDialogs, AMemoryWithoutASensorNamesTheMissingSensorAndShowsThePlaceholder) {
+  CsmModule* edited = EditNewModule(kMemoryModule);
+  ASSERT_NE(edited, nullptr);
+  CcdEditController::Instance().EditMemory(Visual(edited), Visual(edited));
+  auto* dialog = WaitForDialog<CdgIMemory>();
+  ASSERT_NE(dialog, nullptr);
+  Shot(dialog, "memory_dialog_636");
+  CxxTString label;
+  CaaDialog::GetItemText(dialog, CdgIMemory::kIdLabel, label);
+  EXPECT_EQ(label.ToStdStringUtf8(), "Record event when the sensor?");
+  auto* list = wxDynamicCast(dialog->FindWindow(CdgIMemory::kIdEvent), wxComboBox);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->GetStringSelection(), "condition?");
+  EXPECT_TRUE(dialog->FindWindow(kIdViewerArrow)->IsShown());
+  CloseWithEscape();
+}
+
+TEST_F(RecordShowDialogs, AMemoryOfTheButtonRecordsTheChosenEventAsOneUndoStep) {
+  CsmModule* edited = EditNewModule(kMemoryModule);
+  ASSERT_NE(edited, nullptr);
+  CsmLink link(button, 1, 0, 0);
+  ASSERT_NE(edited->GetMemoryPart(), nullptr);
+  ASSERT_TRUE(edited->GetMemoryPart()->PlaceObject(&link, CsmKindInput));
+  doc.ApplyChange(nullptr, 1);
+  const std::string before = Text();
+  CcdEditController::Instance().EditMemory(Visual(edited), Visual(edited));
+  auto* dialog = WaitForDialog<CdgIMemory>();
+  ASSERT_NE(dialog, nullptr);
+  CxxTString label;
+  CaaDialog::GetItemText(dialog, CdgIMemory::kIdLabel, label);
+  EXPECT_EQ(label.ToStdStringUtf8(), "Record event when the " + button->GetName().ToStdStringUtf8());
+  auto* list = wxDynamicCast(dialog->FindWindow(CdgIMemory::kIdEvent), wxComboBox);
+  ASSERT_NE(list, nullptr);
+  int pressed = -1;
+  for (unsigned i = 0; i < list->GetCount(); ++i)
+    if (list->GetString(i) == "gets pressed") pressed = static_cast<int>(i);
+  ASSERT_GT(pressed, 0) << "the button's events follow the placeholder";
+  StepRows(list, pressed);
+  ASSERT_TRUE(WaitFor([&] { return Text().find("gets pressed") != std::string::npos; })) << Text();
+  EXPECT_EQ(list->GetStringSelection(), "gets pressed");
+  CloseWithEscape();
+  ExpectOneUndoBringsBack(before);
 }
 
 }  // namespace

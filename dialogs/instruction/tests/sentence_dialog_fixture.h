@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/edit/ui/edit_views.h"
@@ -111,21 +112,32 @@ class SentenceDialogs : public DocumentTest {
     return text.ToStdStringUtf8();
   }
   // The pupil's change is on record: the sentence as it was comes back with one undo.
+  // The undone document has new objects in the old places; `module` becomes the edited one's.
   void ExpectOneUndoBringsBack(const std::string& before) {
     ASSERT_TRUE(doc.CanUndo());
+    const int32_t at = Objects().IndexOf(module);
     ASSERT_TRUE(doc.OnUndo());
-    module = nullptr;
-    const CsoObjectArray& objects = doc.GetSystem()->GetEntity().GetObjects();
-    for (int32_t i = 0; i < objects.GetSize() && !module; ++i)
-      module = dynamic_cast<CsmModule*>(objects.GetAt(i));
+    module = dynamic_cast<CsmModule*>(Objects().GetAt(at));
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(Text(), before) << "one undo takes the dialog's change back";
   }
-  // A drop-down list with an entry: the focus by a click, then `rows` down with the keyboard.
+  const CsoObjectArray& Objects() const { return doc.GetSystem()->GetEntity().GetObjects(); }
+  // A new module of creation code `code`, the edited one once its picture is in the view.
+  CsmModule* EditNewModule(int32_t code) {
+    auto* made = dynamic_cast<CsmModule*>(doc.GetSystem()->CreateObjectByCode(code));
+    EXPECT_NE(made, nullptr) << code;
+    if (!made) return nullptr;
+    doc.ApplyChange(nullptr, 1);
+    module = made;
+    EXPECT_TRUE(WaitFor([&] { return Visual(made) != nullptr; }));
+    return made;
+  }
+  // A drop-down list with an entry: the focus by a click, then `rows` down (up when
+  // negative) with the keyboard.
   static void StepRows(wxWindow* list, int rows) {
     ClickAt(list, Middle(list));
     Pump(std::chrono::milliseconds(100));
-    for (int i = 0; i < rows; ++i) PressKey(WXK_DOWN);
+    for (int i = 0; i < std::abs(rows); ++i) PressKey(rows > 0 ? WXK_DOWN : WXK_UP);
     Pump(std::chrono::milliseconds(100));
   }
   template <typename T>
