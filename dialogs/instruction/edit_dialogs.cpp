@@ -3,6 +3,7 @@
 #include "dialogs/instruction/call_dialog.h"
 #include "dialogs/instruction/condition_dialog.h"
 #include "dialogs/instruction/counter_dialog.h"
+#include "dialogs/instruction/logger_dialog.h"
 #include "dialogs/instruction/memory_dialog.h"
 #include "dialogs/instruction/message_dialog.h"
 #include "dialogs/instruction/name_dialog.h"
@@ -20,6 +21,7 @@ void EditCondition(CsvRoot* visual) { CdgICondition::Edit(visual); }
 void EditCounter(CsvRoot* visual) { CdgICounter::Edit(visual); }
 void EditTimer(CsvRoot* visual) { CdgITimer::Edit(visual); }
 void EditPulse(CsvRoot* visual) { CdgIPulse::Edit(visual); }
+void EditLogger(CsvRoot* visual) { CdgILogger::Edit(visual); }
 void EditMemory(CsvRoot* visual) { CdgIMemory::Edit(visual); }
 void EditMessage(CsvRoot* visual) { CdgIMessage::Edit(visual); }
 void EditCall(CsvRoot* visual) { CdgICall::Edit(visual); }
@@ -33,7 +35,7 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgITimer", 628, {kTargetTimer}, EditTimer},
     {"CdgIPulse", 631, {kTargetPulse}, EditPulse},
     {"CdgIMemory", 636, {kTargetMemory}, EditMemory},
-    {"CdgILogger", 637, {kTargetLogger}, nullptr},
+    {"CdgILogger", 637, {kTargetLogger}, EditLogger},
     {"CdgIMessage", 627, {kTargetMessage}, EditMessage},
     {"CdgICall", 639, {kTargetCall}, EditCall},
     {"CdgIRepeat", 630, {kTargetRepeat}, EditRepeat},

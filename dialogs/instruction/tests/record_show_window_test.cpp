@@ -1,4 +1,4 @@
-// The memory and message dialogs opened by the edit controller in real views: what a memory
+// The memory, logger and message dialogs opened by the edit controller in real views: what a memory
 // without a sensor shows, every keystroke of a message rewriting the sentence's text, and the
 // viewer section storing the sentence's viewer flags.
 #include <gtest/gtest.h>
@@ -7,7 +7,9 @@
 #include <wx/textctrl.h>
 
 #include <string>
+#include <utility>
 
+#include "dialogs/instruction/logger_dialog.h"
 #include "dialogs/instruction/memory_dialog.h"
 #include "dialogs/instruction/message_dialog.h"
 #include "dialogs/instruction/tests/sentence_dialog_fixture.h"
@@ -20,6 +22,7 @@ using namespace sentence_dialog_test;
 
 constexpr int32_t kMemoryModule = 6;
 constexpr int32_t kMessageModule = 7;
+constexpr int32_t kLoggerModule = 9;
 
 using RecordShowDialogs = SentenceDialogs;
 
@@ -135,6 +138,46 @@ TEST_F(RecordShowDialogs, AMemoryOfTheButtonRecordsTheChosenEventAsOneUndoStep) 
   EXPECT_EQ(list->GetStringSelection(), "gets pressed");
   CloseWithEscape();
   ExpectOneUndoBringsBack(before);
+}
+
+// The stored scale as numbers: minimum, maximum.
+std::pair<double, double> ReadScale() {
+  CxxTString minimum, maximum;
+  int32_t shown = 0, hidden = 0;
+  if (!CcdEditController::Instance().GetLoggerData(minimum, maximum, shown, hidden)) return {};
+  return {std::stod(minimum.ToStdStringUtf8()), std::stod(maximum.ToStdStringUtf8())};
+}
+
+void TypeInto(wxWindow* edit, const char* text) {
+  ClickAt(edit, Middle(edit));
+  PressKey('a', wxMOD_CONTROL);
+  TypeText(text);
+  Pump(std::chrono::milliseconds(100));
+}
+
+TEST_F(RecordShowDialogs, TheLoggerScaleIsStoredInOrderAndNeverEmpty) {
+  CsmModule* edited = EditNewModule(kLoggerModule);
+  ASSERT_NE(edited, nullptr);
+  ASSERT_TRUE(edited->SetLoggerSettings(CxxTString(u"2"), CxxTString(u"8"), 1, 0));
+  doc.ApplyChange(nullptr, 1);
+  CcdEditController::Instance().EditLogger(Visual(edited), Visual(edited));
+  auto* dialog = WaitForDialog<CdgILogger>();
+  ASSERT_NE(dialog, nullptr);
+  Shot(dialog, "logger_dialog_637");
+  EXPECT_EQ(ReadScale(), std::make_pair(2.0, 8.0)) << "opening keeps the stored scale";
+  CxxTString label;
+  CaaDialog::GetItemText(dialog, CdgILogger::kIdLabel, label);
+  EXPECT_EQ(label.ToStdStringUtf8(), "Record data from sensor?");
+
+  TypeInto(dialog->FindWindow(CdgILogger::kIdMaximum), "5");
+  TypeInto(dialog->FindWindow(CdgILogger::kIdMinimum), "10");
+  ASSERT_TRUE(WaitFor([] { return ReadScale() == std::make_pair(5.0, 10.0); }))
+      << ReadScale().first << " " << ReadScale().second;
+  TypeInto(dialog->FindWindow(CdgILogger::kIdMaximum), "3");
+  TypeInto(dialog->FindWindow(CdgILogger::kIdMinimum), "3");
+  ASSERT_TRUE(WaitFor([] { return ReadScale() == std::make_pair(3.0, 4.0); }))
+      << ReadScale().first << " " << ReadScale().second;
+  CloseWithEscape();
 }
 
 }  // namespace
