@@ -13,7 +13,7 @@ class CsoObject;
 class CaaEdit;
 
 // The event list of a Counter: placeholder "condition?", then the controller's events.
-class CdgIConditionEventComboBox final : public CdgPlaceholderCombo {
+class CdgIConditionEventComboBox : public CdgPlaceholderCombo {
  public:
   CdgIConditionEventComboBox(wxWindow* dialog, int id);
   void FillEvents();

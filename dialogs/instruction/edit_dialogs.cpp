@@ -1,9 +1,15 @@
 #include "dialogs/instruction/edit_dialogs.h"
 
+#include "dialogs/instruction/call_dialog.h"
 #include "dialogs/instruction/condition_dialog.h"
 #include "dialogs/instruction/counter_dialog.h"
+#include "dialogs/instruction/logger_dialog.h"
+#include "dialogs/instruction/memory_dialog.h"
+#include "dialogs/instruction/message_dialog.h"
 #include "dialogs/instruction/name_dialog.h"
 #include "dialogs/instruction/pulse_dialog.h"
+#include "dialogs/instruction/repeat_dialog.h"
+#include "dialogs/instruction/reset_dialog.h"
 #include "dialogs/instruction/timer_dialog.h"
 
 namespace {
@@ -15,6 +21,12 @@ void EditCondition(CsvRoot* visual) { CdgICondition::Edit(visual); }
 void EditCounter(CsvRoot* visual) { CdgICounter::Edit(visual); }
 void EditTimer(CsvRoot* visual) { CdgITimer::Edit(visual); }
 void EditPulse(CsvRoot* visual) { CdgIPulse::Edit(visual); }
+void EditLogger(CsvRoot* visual) { CdgILogger::Edit(visual); }
+void EditMemory(CsvRoot* visual) { CdgIMemory::Edit(visual); }
+void EditMessage(CsvRoot* visual) { CdgIMessage::Edit(visual); }
+void EditCall(CsvRoot* visual) { CdgICall::Edit(visual); }
+void EditRepeat(CsvRoot* visual) { CdgIRepeat::Edit(visual); }
+void EditReset(CsvRoot* visual) { CdgIReset::Edit(visual); }
 
 // Every sentence and condition dialog with the controller's target codes that open it.
 constexpr CdgInstructionRow kInstructionRows[] = {
@@ -22,12 +34,12 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgICounter", 635, {kTargetCounter}, EditCounter},
     {"CdgITimer", 628, {kTargetTimer}, EditTimer},
     {"CdgIPulse", 631, {kTargetPulse}, EditPulse},
-    {"CdgIMemory", 636, {kTargetMemory}, nullptr},
-    {"CdgILogger", 637, {kTargetLogger}, nullptr},
-    {"CdgIMessage", 627, {kTargetMessage}, nullptr},
-    {"CdgICall", 639, {kTargetCall}, nullptr},
-    {"CdgIRepeat", 630, {kTargetRepeat}, nullptr},
-    {"CdgIReset", 640, {kTargetReset}, nullptr},
+    {"CdgIMemory", 636, {kTargetMemory}, EditMemory},
+    {"CdgILogger", 637, {kTargetLogger}, EditLogger},
+    {"CdgIMessage", 627, {kTargetMessage}, EditMessage},
+    {"CdgICall", 639, {kTargetCall}, EditCall},
+    {"CdgIRepeat", 630, {kTargetRepeat}, EditRepeat},
+    {"CdgIReset", 640, {kTargetReset}, EditReset},
     {"CdgIName", 623, {kTargetName}, EditName},
     {"CdgIResult", 638, {kTargetResult}, nullptr},
     {"CdgISound", 629, {kTargetSound}, nullptr},

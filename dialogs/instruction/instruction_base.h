@@ -5,6 +5,7 @@
 // and the viewer section of the sentences that drive a viewer.
 #include <cstdint>
 
+#include "dialogs/instruction/instruction_templates.h"
 #include "platform/gdi/gdi_types.h"
 #include "uikit/dialog/control_group.h"
 #include "uikit/dialog/document_dialog.h"
@@ -129,3 +130,15 @@ class CdgIBase : public CxDialog {
   CaaGroup m_collapsedRow;
   CaaGroup m_expandedRow;
 };
+
+// Makes the window of a new dialog from its template; frees it and answers null when that
+// fails.
+template <typename T>
+T* CdgOpenDialog(T* dialog, unsigned templateId, CsvRoot* visual) {
+  CdgLoadInstructionTemplates();
+  if (!dialog->Create(templateId, visual)) {
+    dialog->Destroy();
+    return nullptr;
+  }
+  return dialog;
+}
