@@ -471,16 +471,16 @@ TEST_F(MainFrameTest, TheConnectionChoicesAndTheDocumentsFolderLastFromOneRunToT
   ASSERT_GT(pid, 0);
   const std::string main = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
                            " --name 'Pelmora Zoket - Untitled'";
-  const bool up = WaitFor([&] { return !Output(main).empty(); }, std::chrono::seconds(60));
+  const bool up = WaitFor([&] { return !CommandOutput(main).empty(); }, std::chrono::seconds(60));
   // Closed as the user closes it, window by window, until the program has ended.
   const bool ended = up && WaitFor([&] {
-    const std::string window = Output("xdotool search --all --onlyvisible --pid " +
+    const std::string window = CommandOutput("xdotool search --all --onlyvisible --pid " +
                                       std::to_string(pid) + " --name . | tail -n 1");
     // The keys go to the child's window only once it is the active one.
     if (!window.empty() &&
-        Output("xdotool windowactivate --sync " + window + " 2>/dev/null; xdotool getactivewindow") ==
+        CommandOutput("xdotool windowactivate --sync " + window + " 2>/dev/null; xdotool getactivewindow") ==
             window)
-      Output("xdotool key --clearmodifiers alt+F4");
+      CommandOutput("xdotool key --clearmodifiers alt+F4");
     return WaitFor([&] { return child->ended; }, std::chrono::milliseconds(500));
   }, std::chrono::seconds(60));
   if (ended) {
