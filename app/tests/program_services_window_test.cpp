@@ -15,6 +15,7 @@
 #include "scene/devices/onoff_outputs.h"
 #include "scene/devices/value_device.h"
 #include "scene/values/device_value.h"
+#include "shell/catalogue/catalogue.h"
 #include "shell/system/entity.h"
 #include "shell/system/system.h"
 #include "uikit/testing/window_test.h"
@@ -56,13 +57,14 @@ TEST_F(ProgramServices, ASentenceKindWithAValueDeviceMakesAndLinksItAndDeletingT
   Doc().ApplyChange(module, 141);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    // Add sentence, then its kind, as the module's menu does.
+    // Add sentence, then its kind, as the module's menu does: by the tile's creation code.
     module->AddLine();
     const int32_t lines = module->GetLineCount();
     ASSERT_GE(lines, 2);
-    ASSERT_TRUE(module->SetCurrentLineKind(c.kind, 1));
+    ASSERT_TRUE(module->SetCurrentLineKind(CsoCatalogue::CodeOfVariant(c.kind), 1));
     CsmLine* line = module->GetCurrentLine();
     ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->GetKind(), c.kind);
     CsmLineValue* operand = line->GetOperand();
     ASSERT_NE(operand, nullptr);
     CsdValue* device = operand->GetDevice();
