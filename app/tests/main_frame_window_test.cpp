@@ -435,8 +435,8 @@ TEST_F(MainFrameTest, TheProgramStartsWithTheWindowsItsCommandLineAsks) {
       shown = Output(names);
       return shown.find("Pelmora Zoket - ") != std::string::npos;
     }, std::chrono::seconds(60));
-    // Give a start page or splash the time to come up before reading the windows.
-    if (up) WaitFor([&] { return Output(names) == c.windows; }, std::chrono::milliseconds(2000));
+    // A start page or a splash comes up after the main window: wait for the windows asked.
+    if (up) WaitFor([&] { return Output(names) == c.windows; }, std::chrono::seconds(30));
     shown = Output(names);
     wxKill(pid, wxSIGKILL);
     ASSERT_TRUE(up) << c.path;
@@ -714,11 +714,13 @@ bool ReadClipboard(Data& data) {
   return read;
 }
 
-// Edit menu by its mnemonic, then the items counted up from its end.
-void ChooseFromEditMenuEnd(int upPresses) {
-  PressKey('E', wxMOD_ALT);
+// Edit menu by its mnemonic, then the items counted up from its end; false when the menu
+// did not open.
+bool ChooseFromEditMenuEnd(int upPresses) {
+  if (!OpenMenuByKey('E')) return false;
   for (int i = 0; i < upPresses; ++i) PressKey(WXK_UP);
   PressKey(WXK_RETURN);
+  return true;
 }
 
 TEST_F(MainFrameTest, CopyPicturePutsTheViewAtZoomOneOnTheClipboardAsPngAndSvg) {
@@ -730,13 +732,12 @@ TEST_F(MainFrameTest, CopyPicturePutsTheViewAtZoomOneOnTheClipboardAsPngAndSvg) 
   view->ScrollToPosition(POINT{0, 0});
   RECT bounds{};
   ASSERT_TRUE(view->GetContentBounds(bounds));
-  const wxImage screen = WaitForScreen(view, [](const wxImage&) { return true; });
   ASSERT_TRUE(CaaCopyTextToClipboard(u"before"));
 
   // At another zoom, so that the copy shows it draws at zoom 1 whatever the view shows.
   view->SetZoom(2.0);
   Pump();
-  ChooseFromEditMenuEnd(2);
+  ASSERT_TRUE(ChooseFromEditMenuEnd(2));
   wxCustomDataObject svg{wxDataFormat(kCaaSvgFormat)};
   ASSERT_TRUE(WaitFor([&] { return ReadClipboard(svg); })) << "no SVG on the clipboard";
   EXPECT_DOUBLE_EQ(view->GetZoom(), 2.0) << "the view keeps its zoom";
@@ -746,26 +747,34 @@ TEST_F(MainFrameTest, CopyPicturePutsTheViewAtZoomOneOnTheClipboardAsPngAndSvg) 
   ASSERT_TRUE(ReadClipboard(bitmap));
   const wxImage picture = bitmap.GetBitmap().ConvertToImage();
   SaveScreenshot(picture, "copy_picture");
-  SaveScreenshot(screen, "copy_picture_screen");
   // The content's bounds with a small margin, in pixels at zoom 1.
   EXPECT_NEAR(picture.GetWidth(), bounds.right - bounds.left, 6);
   EXPECT_NEAR(picture.GetHeight(), bounds.bottom - bounds.top, 6);
   EXPECT_NE(vector.find("width=\"" + std::to_string(picture.GetWidth())), std::string::npos);
-  // Where the picture is drawn it shows what the view showed at zoom 1.
+  // Where the picture is drawn it shows what the view shows at zoom 1.
   ASSERT_TRUE(picture.HasAlpha());
   const int left = std::max<int>(0, bounds.left - 2), top = std::max<int>(0, bounds.top - 2);
   int drawn = 0, same = 0;
-  for (int y = 0; y < picture.GetHeight(); ++y) {
-    for (int x = 0; x < picture.GetWidth(); ++x) {
-      if (picture.GetAlpha(x, y) < 255) continue;
-      ++drawn;
-      const int sx = x + left, sy = y + top;
-      if (sx >= screen.GetWidth() || sy >= screen.GetHeight()) continue;
-      same += std::abs(picture.GetRed(x, y) - screen.GetRed(sx, sy)) < 24 &&
-              std::abs(picture.GetGreen(x, y) - screen.GetGreen(sx, sy)) < 24 &&
-              std::abs(picture.GetBlue(x, y) - screen.GetBlue(sx, sy)) < 24;
+  auto compare = [&](const wxImage& screen) {
+    drawn = same = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+      for (int x = 0; x < picture.GetWidth(); ++x) {
+        if (picture.GetAlpha(x, y) < 255) continue;
+        ++drawn;
+        const int sx = x + left, sy = y + top;
+        if (sx >= screen.GetWidth() || sy >= screen.GetHeight()) continue;
+        same += std::abs(picture.GetRed(x, y) - screen.GetRed(sx, sy)) < 24 &&
+                std::abs(picture.GetGreen(x, y) - screen.GetGreen(sx, sy)) < 24 &&
+                std::abs(picture.GetBlue(x, y) - screen.GetBlue(sx, sy)) < 24;
+      }
     }
-  }
+    return same > drawn * 9 / 10;
+  };
+  view->SetZoom(1.0);
+  view->ScrollToPosition(POINT{0, 0});
+  const wxImage screen = WaitForScreen(view, compare);
+  SaveScreenshot(screen, "copy_picture_screen");
+  compare(screen);
   EXPECT_GT(drawn, picture.GetWidth() * picture.GetHeight() / 20) << "the picture is drawn";
   EXPECT_GT(same, drawn * 9 / 10) << same << " of " << drawn;
 }
@@ -774,7 +783,7 @@ TEST_F(MainFrameTest, CopyScriptPutsTheProgramOnTheClipboardAsText) {
   const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
   ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
   ASSERT_TRUE(CaaCopyTextToClipboard(u"before"));
-  ChooseFromEditMenuEnd(1);
+  ASSERT_TRUE(ChooseFromEditMenuEnd(1));
   wxTextDataObject text;
   ASSERT_TRUE(WaitFor([&] { return ReadClipboard(text) && text.GetText() != "before"; }));
   const std::string script = text.GetText().utf8_string();

@@ -322,17 +322,7 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   SaveScreenshot(linesShot, "program_lines_pane");
   EXPECT_GT(Ink(lines, linesShot), 50);
   // The Program Script window from the View menu, by its keys.
-  bool viewMenuOpen = false;
-  auto opened = [&](wxMenuEvent& event) {
-    viewMenuOpen = true;
-    event.Skip();
-  };
-  Frame().Bind(wxEVT_MENU_OPEN, opened);
-  PressKey('V', wxMOD_ALT);
-  const bool menuShown = WaitFor([&] { return viewMenuOpen; });
-  Frame().Unbind(wxEVT_MENU_OPEN, opened);
-  ASSERT_TRUE(menuShown);
-  Pump(std::chrono::milliseconds(50));
+  ASSERT_TRUE(OpenMenuByKey('V'));
   PressKey(WXK_RETURN);
   ASSERT_TRUE(WaitFor([] { return Frame().GetScriptWindow() && Frame().GetScriptWindow()->IsShownOnScreen(); }));
   CcvScript* script = Frame().GetScriptWindow()->GetView();
@@ -498,7 +488,6 @@ TEST_F(ProgramBuilding, TheConnectionsViewsPortMenuListsThePortsAndResetAllAndMo
   ASSERT_TRUE(WaitFor([&] {
     return System().GetViewMode() == 2 && View() && View()->IsShownOnScreen() && View()->FindVisual(lamp);
   }));
-  const int32_t pin = PinOf(lamp);
   std::vector<std::string> texts;
   std::vector<int32_t> ids;
   int32_t chosen = 0;
@@ -511,7 +500,10 @@ TEST_F(ProgramBuilding, TheConnectionsViewsPortMenuListsThePortsAndResetAllAndMo
     }
     return chosen < 0 ? ids.back() : ids.size() > 1 ? ids[static_cast<size_t>(chosen)] : 0;
   });
-  const wxImage wired = WaitForScreen(View(), [](const wxImage&) { return true; });
+  // The picture to compare with, and the lamp's port, once the view has done drawing the
+  // lamp on it.
+  const wxImage wired = WaitForSteadyScreen(View());
+  const int32_t pin = PinOf(lamp);
   // A click on the lamp's face opens its port menu: a port other than its own moves it.
   const int32_t other = pin == 0 ? 1 : 0;
   chosen = other;

@@ -18,10 +18,25 @@ namespace korvane::testing {
 bool WaitFor(const std::function<bool()>& done,
              std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
 
-// Waits until the window's place and size have stayed as they are for `still` (a window
-// manager may move a window again after it took a new size); true when they did in time.
-bool WaitUntilSettled(wxWindow* window, std::chrono::milliseconds still = std::chrono::milliseconds(400),
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+// The window's place and size as the X server has them now, the window manager's frame
+// round it included; empty while the window is not mapped.
+wxRect ServerRect(wxTopLevelWindow* top);
+
+// Whether the X server has the window where wx has it, asked without handling any event
+// (a timer's handler inside a modal loop may ask).
+bool ServerAgrees(wxTopLevelWindow* top);
+
+// Waits until the window manager has done with the window: the X server has it where wx
+// has it, and still does once every event the server has sent so far has been handled, so
+// that no configure event is still to come from an earlier request. True when it did in
+// time; the window's rectangle (and its children's) may be read then.
+bool WaitUntilSettled(wxTopLevelWindow* top,
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
+// Waits until `top` stands exactly over `under`, the window manager done with both; true
+// when it did in time.
+bool WaitUntilCovering(wxTopLevelWindow* top, wxTopLevelWindow* under,
+                       std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
 // Handles every pending event, then idles for `settle` so that posted work runs.
 void Pump(std::chrono::milliseconds settle = std::chrono::milliseconds(0));
@@ -43,7 +58,13 @@ wxImage Screenshot(wxWindow* window, bool whole_window = false);
 wxImage WaitForScreen(wxWindow* window, const std::function<bool(const wxImage&)>& shows,
                       std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 
-// Saves an image under $KORVANE_SCREENSHOTS (or the build folder's screenshots) as <name>.png; returns the path.
+// Takes screenshots until two in a row are the same (or `timeout` passes), so that a picture
+// taken to compare later ones with shows the window done drawing; returns the last one.
+wxImage WaitForSteadyScreen(wxWindow* window, bool whole_window = false,
+                            std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
+// Saves an image under $KORVANE_SCREENSHOTS (or the build folder's screenshots) as <name>.png,
+// making the folders a name like "dialogs/645" holds; returns the path.
 std::string SaveScreenshot(const wxImage& image, const std::string& name);
 
 // Real pointer and key input through the X server.

@@ -11,6 +11,7 @@
 #include "link/link_timers.h"
 #include "link/ui/connect_window.h"
 #include "scene/devices/switch_inputs.h"
+#include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
 
 namespace {
@@ -69,6 +70,7 @@ TEST_F(ConnectWindow, UsbChoiceListsTheSimulatedBoardAndChooseConnectsAndCloses)
   SaveScreenshot(Screenshot(window), "connect_window_usb_found");
   EXPECT_GT(DarkPixels(shot), noneFound * 3 / 2);
   EXPECT_FALSE(window->FindWindow(kMbcPair)->IsShown()) << "pairing is for Bluetooth";
+  EXPECT_TRUE(DialogLayoutHolds(window)) << "the choose page with a board found";
 
   wxWindow* choose = window->FindWindow(kMbcChoose);
   ClickAt(choose, Middle(choose));
@@ -110,6 +112,7 @@ TEST_F(ConnectWindow, ASilentBoardKeepsTheConnectPageUntilEscapeCancels) {
   const wxImage text = WaitForScreen(status, [&](const wxImage& s) { return DarkPixels(s) > 20; });
   EXPECT_GT(DarkPixels(text), 20) << "\"Please wait. Connecting...\" is on the screen";
   SaveScreenshot(Screenshot(window), "connect_window_connecting");
+  EXPECT_TRUE(DialogLayoutHolds(window)) << "the connect page";
 
   ASSERT_TRUE(WaitFor([&] { return window->IsActive(); }));
   PressKey(WXK_ESCAPE);
