@@ -350,7 +350,8 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   const RECT lr = RectOf(lamp);
   const wxPoint a = Client(POINT{lr.left, lr.top}), b = Client(POINT{lr.right, lr.bottom});
   const wxRect lampArea(a, b);
-  const wxImage dark = Screenshot(View()).GetSubImage(lampArea.Intersect(wxRect(View()->GetClientSize())));
+  const wxImage dark =
+      WaitForSteadyScreen(View()).GetSubImage(lampArea.Intersect(wxRect(View()->GetClientSize())));
   wxUIActionSimulator sim;
   sim.MouseMove(View()->ClientToScreen(CentreOf(button)));
   Pump(std::chrono::milliseconds(30));

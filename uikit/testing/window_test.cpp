@@ -225,6 +225,16 @@ std::string SaveScreenshot(const wxImage& image, const std::string& name) {
   return path;
 }
 
+bool WaitForListOpen(wxWindow* choice, std::chrono::milliseconds timeout) {
+  GtkWidget* widget = choice ? choice->GetHandle() : nullptr;
+  if (widget == nullptr || !GTK_IS_COMBO_BOX(widget)) return false;
+  return WaitFor([widget] {
+    gboolean shown = FALSE;
+    g_object_get(widget, "popup-shown", &shown, nullptr);
+    return shown != FALSE;
+  }, timeout);
+}
+
 void MoveTo(wxWindow* window, wxPoint client) {
   wxUIActionSimulator sim;
   const wxPoint at = window->ClientToScreen(client);

@@ -67,6 +67,10 @@ wxImage WaitForSteadyScreen(wxWindow* window, bool whole_window = false,
 // making the folders a name like "dialogs/645" holds; returns the path.
 std::string SaveScreenshot(const wxImage& image, const std::string& name);
 
+// Waits until the list of a choice or a combo box is open on the screen, so that the keys
+// that follow move in it; true when it opened in time.
+bool WaitForListOpen(wxWindow* choice, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
 // Real pointer and key input through the X server.
 void MoveTo(wxWindow* window, wxPoint client);
 void ClickAt(wxWindow* window, wxPoint client, int button = wxMOUSE_BTN_LEFT);

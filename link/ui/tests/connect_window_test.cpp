@@ -132,8 +132,9 @@ TEST_F(ConnectWindow, EachBoardIsChosenFromTheListAndAppliedByChoose) {
   const int32_t ids[] = {53, 54, 55, 60, 57, 58, 61, 59};
   for (int row = 1; row < 8; ++row) {
     SCOPED_TRACE(row);
+    // The click gives the list's field the keyboard; the arrow key moves the choice.
     ClickAt(boards, Middle(boards));
-    Pump(std::chrono::milliseconds(150));
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == boards; }));
     PressKey(WXK_DOWN);
     PressKey(WXK_RETURN);
     ASSERT_TRUE(WaitFor([&] { return boards->GetSelection() == row; }));
