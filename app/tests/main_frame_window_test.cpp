@@ -814,7 +814,7 @@ void RunChooser(const std::function<bool(CaaDirDlgNew&, int)>& step, int lastSte
   wxTimer timer;
   CaaDirDlgNew* shown = nullptr;
   int at = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(45);
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     // A step that never comes true must not keep the modal loop, and the test, for ever.
     if (shown && std::chrono::steady_clock::now() > deadline && shown->IsModal()) {
@@ -834,7 +834,7 @@ void RunChooser(const std::function<bool(CaaDirDlgNew&, int)>& step, int lastSte
     timer.Start(50);
   });
   PressKey('N', wxMOD_CONTROL);
-  const bool ended = WaitFor([&] { return at > lastStep && !shown; }, std::chrono::seconds(25));
+  const bool ended = WaitFor([&] { return at > lastStep && !shown; }, std::chrono::seconds(55));
   timer.Stop();
   CaaDialog::SetModalHook({});
   EXPECT_TRUE(ended) << "stopped at step " << at;
@@ -876,18 +876,22 @@ TEST_F(MainFrameTest, CtrlNOpensTheChooserAndAChosenSampleOpensAsUntitled) {
     if (!notebook) return false;
     switch (step) {
       case 0: {
-        if (!PicturesRead(chooser)) return false;
-        title = chooser.GetTitle();
-        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
-          tabs.push_back(notebook->GetPageText(i).utf8_string());
-        for (CaaDirObj* item : chooser.GetItems())
-          tutorials.push_back(CaaToWx(item->m_name.Std()).utf8_string());
-        // The selected first item is framed: dark lines on the white grid round its cell.
+        if (!PicturesRead(chooser) || chooser.GetItems().empty()) return false;
+        // The selected first item is framed: dark lines on the white grid round its cell. The
+        // step comes again on the next tick until the frame is on the screen.
         const wxImage shot = Screenshot(chooser.GetGrid());
-        SaveScreenshot(shot, "chooser_tutorials");
         const RECT c = chooser.GetItems()[0]->m_cell;
         frameDark = CountPixels(shot, wxRect(c.left - 2, c.top - 2, c.right - c.left + 4, 3),
                                 wxColour(0, 0, 0), 40);
+        if (frameDark <= 20) return false;
+        SaveScreenshot(shot, "chooser_tutorials");
+        title = chooser.GetTitle();
+        tabs.clear();
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+          tabs.push_back(notebook->GetPageText(i).utf8_string());
+        tutorials.clear();
+        for (CaaDirObj* item : chooser.GetItems())
+          tutorials.push_back(CaaToWx(item->m_name.Std()).utf8_string());
         // The tab of the examples, found by hit-testing along the tab strip.
         for (int x = 0; x < notebook->GetSize().x; x += 4) {
           if (notebook->HitTest(wxPoint(x, 12)) == 4) {
@@ -933,13 +937,16 @@ TEST_F(MainFrameTest, TheChoosersNewItemShowsTheProgramsIcon) {
   };
   Look looks[] = {{0, "tutorials"}, {3, "projects"}};
   const wxColour iconBlue(0x2b, 0x5f, 0xb0);
+  // True once the icon is on the screen; the step comes again on the next tick until then.
   auto look = [&](CaaDirDlgNew& chooser, Look& l) {
     CaaDirObj* item = chooser.GetItems()[0];
     l.cell = item->m_cell;
     const wxImage shot = Screenshot(chooser.GetGrid());
-    SaveScreenshot(shot, std::string("chooser_new_item_") + l.name);
     const RECT& c = l.cell;
     l.iconInk = CountPixels(shot, wxRect(c.left, c.top, c.right - c.left, c.bottom - c.top), iconBlue, 30);
+    if (l.iconInk <= 48 * 48 / 3) return false;
+    SaveScreenshot(shot, std::string("chooser_new_item_") + l.name);
+    return true;
   };
   RunChooser([&](CaaDirDlgNew& chooser, int step) {
     auto* notebook = wxDynamicCast(chooser.FindWindow(XRCID("25121")), wxNotebook);
@@ -957,7 +964,7 @@ TEST_F(MainFrameTest, TheChoosersNewItemShowsTheProgramsIcon) {
     }
     if (!PicturesRead(chooser) || chooser.GetItems().empty()) return false;
     if (CaaToWx(chooser.GetItems()[0]->m_name.Std()) != "(New)") return false;
-    look(chooser, l);
+    if (!look(chooser, l)) return false;
     if (step == 1) ClickButton(chooser.FindWindow(wxID_CANCEL));
     return true;
   }, 1);
@@ -1026,11 +1033,18 @@ TEST_F(MainFrameTest, F1OpensTheHelpPageOfTheViewOrTheRunMode) {
   CWrenDocExecute(Doc(), kCmdDesign);
   // The pages' links open the pages they name: "Contents" is the last link at the top.
   CaaHelpWindow* help = CaaHelpWindow::GetOpen();
-  const wxImage top = Screenshot(help->GetHtml());
-  wxPoint link(-1, -1);
-  for (int x = top.GetWidth() - 1; x >= 0 && link.x < 0; --x)
-    for (int y = 8; y < 28 && link.x < 0; ++y)
-      if (top.GetBlue(x, y) > 150 && top.GetRed(x, y) < 90) link = wxPoint(x - 3, y);
+  ASSERT_TRUE(WaitUntilSettled(help));
+  auto findLink = [](const wxImage& top) {
+    wxPoint link(-1, -1);
+    for (int x = top.GetWidth() - 1; x >= 0 && link.x < 0; --x)
+      for (int y = 8; y < 28 && link.x < 0; ++y)
+        if (top.GetBlue(x, y) > 150 && top.GetRed(x, y) < 90) link = wxPoint(x - 3, y);
+    return link;
+  };
+  const wxImage top = WaitForScreen(help->GetHtml(), [&](const wxImage& s) {
+    return findLink(s).x >= 0;
+  });
+  const wxPoint link = findLink(top);
   ASSERT_GE(link.x, 0) << "no link drawn";
   ClickAt(help->GetHtml(), link);
   EXPECT_TRUE(WaitFor([&] { return help->GetPagePath().EndsWith("contents.htm"); }))

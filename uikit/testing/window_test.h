@@ -16,7 +16,7 @@ namespace korvane::testing {
 
 // Runs the event loop until `done` holds or `timeout` passes; true when it held.
 bool WaitFor(const std::function<bool()>& done,
-             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+             std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
 // The window's place and size as the X server has them now, the window manager's frame
 // round it included; empty while the window is not mapped.
@@ -42,12 +42,12 @@ bool WaitUntilCovering(wxTopLevelWindow* top, wxTopLevelWindow* under,
 void Pump(std::chrono::milliseconds settle = std::chrono::milliseconds(0));
 
 // Shows a top-level window and waits until it is on screen and has painted once.
-bool ShowAndWait(wxWindow* top, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+bool ShowAndWait(wxWindow* top, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
 // Shows the window when it is not on the screen yet, raises it and waits until it is the
 // active window, so that the keys and clicks that follow reach it.
 bool BringToFront(wxTopLevelWindow* top,
-                  std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+                  std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
 // What the screen shows inside the window's client area (or the whole window with
 // `whole_window`), read back from the X server.
@@ -56,7 +56,7 @@ wxImage Screenshot(wxWindow* window, bool whole_window = false);
 // Takes screenshots until `shows` holds for one (or `timeout` passes); returns the last one.
 // The screen lags the model by a frame or more, so tests await it rather than sleep.
 wxImage WaitForScreen(wxWindow* window, const std::function<bool(const wxImage&)>& shows,
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
 // Takes screenshots until two in a row are the same (or `timeout` passes), so that a picture
 // taken to compare later ones with shows the window done drawing; returns the last one.

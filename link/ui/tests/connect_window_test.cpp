@@ -55,7 +55,9 @@ TEST_F(ConnectWindow, UsbChoiceListsTheSimulatedBoardAndChooseConnectsAndCloses)
   wxWindow* field = window->FindWindow(kMbcFound);
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(static_cast<wxTextCtrl*>(field)->GetValue(), "None found");
-  const int noneFound = DarkPixels(Screenshot(field));
+  // The measure to compare the found board's text with: "None found" drawn in full.
+  WaitForScreen(field, [](const wxImage& s) { return DarkPixels(s) > 0; });
+  const int noneFound = DarkPixels(WaitForSteadyScreen(field));
   SaveScreenshot(Screenshot(window), "connect_window_bluetooth");
 
   wxWindow* usb = window->FindWindow(kMbcUsb);
