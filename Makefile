@@ -24,11 +24,11 @@ run: deps $(RUN_DIR)/build.ninja
 	@if [ -x $(RUN_DIR)/bin/korvane ]; then $(RUN_DIR)/bin/korvane; \
 	else echo "Korvane has no window yet: the libraries are built in $(RUN_DIR)/bin."; fi
 
-# A test that fails runs once more, so that a real X server's or a loaded machine's timing
-# does not fail the whole run; a fault fails both runs, and the first failure stays in the log.
+# Every test runs once: the window tests wait on the very state they check, so a loaded
+# machine makes them slower, never wrong, and a failure is a fault to mend.
 test: deps $(TEST_DIR)/build.ninja
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_TESTS=OFF \

@@ -5,9 +5,10 @@ set -eu
 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" sh -c '
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
-  # wait (bounded) for the window manager to take the screen
+  # wait (bounded) for the window manager to take the screen; a loaded machine may take a
+  # while to start it
   i=0
-  while [ $i -lt 50 ] && ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do
+  while [ $i -lt 600 ] && ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; do
     sleep 0.1; i=$((i + 1))
   done
   "$@"

@@ -431,8 +431,8 @@ TEST_F(MainFrameTest, TheProgramStartsWithTheWindowsItsCommandLineAsks) {
       shown = CommandOutput(names);
       return shown.find("Pelmora Zoket - ") != std::string::npos;
     }, std::chrono::seconds(60));
-    // Give a start page or splash the time to come up before reading the windows.
-    if (up) WaitFor([&] { return CommandOutput(names) == c.windows; }, std::chrono::milliseconds(2000));
+    // A start page or a splash comes up after the main window: wait for the windows asked.
+    if (up) WaitFor([&] { return CommandOutput(names) == c.windows; }, std::chrono::seconds(30));
     shown = CommandOutput(names);
     wxKill(pid, wxSIGKILL);
     ASSERT_TRUE(up) << c.path;
@@ -769,11 +769,13 @@ bool ReadClipboard(Data& data) {
   return read;
 }
 
-// Edit menu by its mnemonic, then the items counted up from its end.
-void ChooseFromEditMenuEnd(int upPresses) {
-  PressKey('E', wxMOD_ALT);
+// Edit menu by its mnemonic, then the items counted up from its end; false when the menu
+// did not open.
+bool ChooseFromEditMenuEnd(int upPresses) {
+  if (!OpenMenuByKey('E')) return false;
   for (int i = 0; i < upPresses; ++i) PressKey(WXK_UP);
   PressKey(WXK_RETURN);
+  return true;
 }
 
 TEST_F(MainFrameTest, CopyPicturePutsTheViewAtZoomOneOnTheClipboardAsPngAndSvg) {
@@ -785,13 +787,12 @@ TEST_F(MainFrameTest, CopyPicturePutsTheViewAtZoomOneOnTheClipboardAsPngAndSvg) 
   view->ScrollToPosition(POINT{0, 0});
   RECT bounds{};
   ASSERT_TRUE(view->GetContentBounds(bounds));
-  const wxImage screen = WaitForScreen(view, [](const wxImage&) { return true; });
   ASSERT_TRUE(CaaCopyTextToClipboard(u"before"));
 
   // At another zoom, so that the copy shows it draws at zoom 1 whatever the view shows.
   view->SetZoom(2.0);
   Pump();
-  ChooseFromEditMenuEnd(2);
+  ASSERT_TRUE(ChooseFromEditMenuEnd(2));
   wxCustomDataObject svg{wxDataFormat(kCaaSvgFormat)};
   ASSERT_TRUE(WaitFor([&] { return ReadClipboard(svg); })) << "no SVG on the clipboard";
   EXPECT_DOUBLE_EQ(view->GetZoom(), 2.0) << "the view keeps its zoom";
@@ -801,26 +802,34 @@ TEST_F(MainFrameTest, CopyPicturePutsTheViewAtZoomOneOnTheClipboardAsPngAndSvg) 
   ASSERT_TRUE(ReadClipboard(bitmap));
   const wxImage picture = bitmap.GetBitmap().ConvertToImage();
   SaveScreenshot(picture, "copy_picture");
-  SaveScreenshot(screen, "copy_picture_screen");
   // The content's bounds with a small margin, in pixels at zoom 1.
   EXPECT_NEAR(picture.GetWidth(), bounds.right - bounds.left, 6);
   EXPECT_NEAR(picture.GetHeight(), bounds.bottom - bounds.top, 6);
   EXPECT_NE(vector.find("width=\"" + std::to_string(picture.GetWidth())), std::string::npos);
-  // Where the picture is drawn it shows what the view showed at zoom 1.
+  // Where the picture is drawn it shows what the view shows at zoom 1.
   ASSERT_TRUE(picture.HasAlpha());
   const int left = std::max<int>(0, bounds.left - 2), top = std::max<int>(0, bounds.top - 2);
   int drawn = 0, same = 0;
-  for (int y = 0; y < picture.GetHeight(); ++y) {
-    for (int x = 0; x < picture.GetWidth(); ++x) {
-      if (picture.GetAlpha(x, y) < 255) continue;
-      ++drawn;
-      const int sx = x + left, sy = y + top;
-      if (sx >= screen.GetWidth() || sy >= screen.GetHeight()) continue;
-      same += std::abs(picture.GetRed(x, y) - screen.GetRed(sx, sy)) < 24 &&
-              std::abs(picture.GetGreen(x, y) - screen.GetGreen(sx, sy)) < 24 &&
-              std::abs(picture.GetBlue(x, y) - screen.GetBlue(sx, sy)) < 24;
+  auto compare = [&](const wxImage& screen) {
+    drawn = same = 0;
+    for (int y = 0; y < picture.GetHeight(); ++y) {
+      for (int x = 0; x < picture.GetWidth(); ++x) {
+        if (picture.GetAlpha(x, y) < 255) continue;
+        ++drawn;
+        const int sx = x + left, sy = y + top;
+        if (sx >= screen.GetWidth() || sy >= screen.GetHeight()) continue;
+        same += std::abs(picture.GetRed(x, y) - screen.GetRed(sx, sy)) < 24 &&
+                std::abs(picture.GetGreen(x, y) - screen.GetGreen(sx, sy)) < 24 &&
+                std::abs(picture.GetBlue(x, y) - screen.GetBlue(sx, sy)) < 24;
+      }
     }
-  }
+    return same > drawn * 9 / 10;
+  };
+  view->SetZoom(1.0);
+  view->ScrollToPosition(POINT{0, 0});
+  const wxImage screen = WaitForScreen(view, compare);
+  SaveScreenshot(screen, "copy_picture_screen");
+  compare(screen);
   EXPECT_GT(drawn, picture.GetWidth() * picture.GetHeight() / 20) << "the picture is drawn";
   EXPECT_GT(same, drawn * 9 / 10) << same << " of " << drawn;
 }
@@ -829,7 +838,7 @@ TEST_F(MainFrameTest, CopyScriptPutsTheProgramOnTheClipboardAsText) {
   const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
   ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
   ASSERT_TRUE(CaaCopyTextToClipboard(u"before"));
-  ChooseFromEditMenuEnd(1);
+  ASSERT_TRUE(ChooseFromEditMenuEnd(1));
   wxTextDataObject text;
   ASSERT_TRUE(WaitFor([&] { return ReadClipboard(text) && text.GetText() != "before"; }));
   const std::string script = text.GetText().utf8_string();
@@ -860,7 +869,7 @@ void RunChooser(const std::function<bool(CaaDirDlgNew&, int)>& step, int lastSte
   wxTimer timer;
   CaaDirDlgNew* shown = nullptr;
   int at = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(45);
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     // A step that never comes true must not keep the modal loop, and the test, for ever.
     if (shown && std::chrono::steady_clock::now() > deadline && shown->IsModal()) {
@@ -880,7 +889,7 @@ void RunChooser(const std::function<bool(CaaDirDlgNew&, int)>& step, int lastSte
     timer.Start(50);
   });
   PressKey('N', wxMOD_CONTROL);
-  const bool ended = WaitFor([&] { return at > lastStep && !shown; }, std::chrono::seconds(25));
+  const bool ended = WaitFor([&] { return at > lastStep && !shown; }, std::chrono::seconds(55));
   timer.Stop();
   CaaDialog::SetModalHook({});
   EXPECT_TRUE(ended) << "stopped at step " << at;
@@ -922,18 +931,22 @@ TEST_F(MainFrameTest, CtrlNOpensTheChooserAndAChosenSampleOpensAsUntitled) {
     if (!notebook) return false;
     switch (step) {
       case 0: {
-        if (!PicturesRead(chooser)) return false;
-        title = chooser.GetTitle();
-        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
-          tabs.push_back(notebook->GetPageText(i).utf8_string());
-        for (CaaDirObj* item : chooser.GetItems())
-          tutorials.push_back(CaaToWx(item->m_name.Std()).utf8_string());
-        // The selected first item is framed: dark lines on the white grid round its cell.
+        if (!PicturesRead(chooser) || chooser.GetItems().empty()) return false;
+        // The selected first item is framed: dark lines on the white grid round its cell. The
+        // step comes again on the next tick until the frame is on the screen.
         const wxImage shot = Screenshot(chooser.GetGrid());
-        SaveScreenshot(shot, "chooser_tutorials");
         const RECT c = chooser.GetItems()[0]->m_cell;
         frameDark = CountPixels(shot, wxRect(c.left - 2, c.top - 2, c.right - c.left + 4, 3),
                                 wxColour(0, 0, 0), 40);
+        if (frameDark <= 20) return false;
+        SaveScreenshot(shot, "chooser_tutorials");
+        title = chooser.GetTitle();
+        tabs.clear();
+        for (size_t i = 0; i < notebook->GetPageCount(); ++i)
+          tabs.push_back(notebook->GetPageText(i).utf8_string());
+        tutorials.clear();
+        for (CaaDirObj* item : chooser.GetItems())
+          tutorials.push_back(CaaToWx(item->m_name.Std()).utf8_string());
         // The tab of the examples, found by hit-testing along the tab strip.
         for (int x = 0; x < notebook->GetSize().x; x += 4) {
           if (notebook->HitTest(wxPoint(x, 12)) == 4) {
@@ -979,13 +992,16 @@ TEST_F(MainFrameTest, TheChoosersNewItemShowsTheProgramsIcon) {
   };
   Look looks[] = {{0, "tutorials"}, {3, "projects"}};
   const wxColour iconBlue(0x2b, 0x5f, 0xb0);
+  // True once the icon is on the screen; the step comes again on the next tick until then.
   auto look = [&](CaaDirDlgNew& chooser, Look& l) {
     CaaDirObj* item = chooser.GetItems()[0];
     l.cell = item->m_cell;
     const wxImage shot = Screenshot(chooser.GetGrid());
-    SaveScreenshot(shot, std::string("chooser_new_item_") + l.name);
     const RECT& c = l.cell;
     l.iconInk = CountPixels(shot, wxRect(c.left, c.top, c.right - c.left, c.bottom - c.top), iconBlue, 30);
+    if (l.iconInk <= 48 * 48 / 3) return false;
+    SaveScreenshot(shot, std::string("chooser_new_item_") + l.name);
+    return true;
   };
   RunChooser([&](CaaDirDlgNew& chooser, int step) {
     auto* notebook = wxDynamicCast(chooser.FindWindow(XRCID("25121")), wxNotebook);
@@ -1003,7 +1019,7 @@ TEST_F(MainFrameTest, TheChoosersNewItemShowsTheProgramsIcon) {
     }
     if (!PicturesRead(chooser) || chooser.GetItems().empty()) return false;
     if (CaaToWx(chooser.GetItems()[0]->m_name.Std()) != "(New)") return false;
-    look(chooser, l);
+    if (!look(chooser, l)) return false;
     if (step == 1) ClickButton(chooser.FindWindow(wxID_CANCEL));
     return true;
   }, 1);
@@ -1072,11 +1088,18 @@ TEST_F(MainFrameTest, F1OpensTheHelpPageOfTheViewOrTheRunMode) {
   CWrenDocExecute(Doc(), kCmdDesign);
   // The pages' links open the pages they name: "Contents" is the last link at the top.
   CaaHelpWindow* help = CaaHelpWindow::GetOpen();
-  const wxImage top = Screenshot(help->GetHtml());
-  wxPoint link(-1, -1);
-  for (int x = top.GetWidth() - 1; x >= 0 && link.x < 0; --x)
-    for (int y = 8; y < 28 && link.x < 0; ++y)
-      if (top.GetBlue(x, y) > 150 && top.GetRed(x, y) < 90) link = wxPoint(x - 3, y);
+  ASSERT_TRUE(WaitUntilSettled(help));
+  auto findLink = [](const wxImage& top) {
+    wxPoint link(-1, -1);
+    for (int x = top.GetWidth() - 1; x >= 0 && link.x < 0; --x)
+      for (int y = 8; y < 28 && link.x < 0; ++y)
+        if (top.GetBlue(x, y) > 150 && top.GetRed(x, y) < 90) link = wxPoint(x - 3, y);
+    return link;
+  };
+  const wxImage top = WaitForScreen(help->GetHtml(), [&](const wxImage& s) {
+    return findLink(s).x >= 0;
+  });
+  const wxPoint link = findLink(top);
   ASSERT_GE(link.x, 0) << "no link drawn";
   ClickAt(help->GetHtml(), link);
   EXPECT_TRUE(WaitFor([&] { return help->GetPagePath().EndsWith("contents.htm"); }))

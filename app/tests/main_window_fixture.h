@@ -2,6 +2,7 @@
 // The program's main window, shown and active on the test's X server, for a window test
 // to drive (the program object is made by the test program's main).
 #include <gtest/gtest.h>
+#include <wx/menu.h>
 
 #include <cstdio>
 #include <string>
@@ -40,6 +41,22 @@ inline void BringUpMainWindow() {
   }
   if (CxdSplash* splash = CxdSplash::GetOpen()) splash->CloseSplash();
   ASSERT_TRUE(BringToFront(&Frame()));
+}
+
+// Opens a menu of the main window's bar by Alt and its mnemonic; true once it is open, so
+// that the keys that follow reach the menu.
+inline bool OpenMenuByKey(int letter) {
+  using namespace korvane::testing;
+  bool opened = false;
+  auto onOpen = [&opened](wxMenuEvent& event) {
+    event.Skip();
+    opened = true;
+  };
+  Frame().Bind(wxEVT_MENU_OPEN, onOpen);
+  PressKey(letter, wxMOD_ALT);
+  const bool shown = WaitFor([&] { return opened; });
+  Frame().Unbind(wxEVT_MENU_OPEN, onOpen);
+  return shown;
 }
 
 // A test on the main window that starts from a fresh untitled document in Design mode.

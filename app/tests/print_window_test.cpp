@@ -70,7 +70,7 @@ class PrintDialogDriver {
         e.Skip();
         if (e.GetEventObject() == m_shown) m_shown = nullptr;
       });
-      m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
       m_timer.Start(50);
     });
   }
@@ -122,10 +122,10 @@ wxPreviewCanvas* CanvasOf(wxWindow* preview) {
 
 // File > Print Preview by the menus' mnemonics; true once the preview shows.
 bool PreviewByTheMenu() {
-  PressKey('F', wxMOD_ALT);
+  if (!OpenMenuByKey('F')) return false;
   PressKey('v');
   return WaitFor([] { return CaaGetPreviewWindow() && CaaGetPreviewWindow()->IsShownOnScreen(); },
-                 std::chrono::seconds(20));
+                 std::chrono::seconds(60));
 }
 
 class PrintTest : public ::testing::Test {
@@ -294,7 +294,7 @@ class NativeDialogAnswer {
   const char* m_key;
   std::function<bool()> m_ready;
   std::chrono::steady_clock::time_point m_deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(25);
+      std::chrono::steady_clock::now() + std::chrono::seconds(60);
   wxTimer m_timer;
 };
 
@@ -303,9 +303,9 @@ TEST_F(PrintTest, PrintSetupOpensTheDesktopsPageSetupAndCancelKeepsTheSettings) 
   const wxPrintOrientation orientation = CaaPrintData().GetOrientation();
   NativeDialogAnswer answer("^Page Setup$", "Escape");
   // File > Print Setup... by its mnemonic.
-  PressKey('F', wxMOD_ALT);
+  ASSERT_TRUE(OpenMenuByKey('F'));
   PressKey('r');
-  EXPECT_TRUE(WaitFor([&] { return answer.seen; }, std::chrono::seconds(20)))
+  EXPECT_TRUE(WaitFor([&] { return answer.seen; }, std::chrono::seconds(60)))
       << "the page setup dialog shows";
   EXPECT_TRUE(WaitFor([] { return VisibleWindowNamed("^Page Setup$") == 0; }))
       << "Escape cancels it";
@@ -333,10 +333,10 @@ TEST_F(PrintTest, PrintWritesTheChosenViewToTheDesktopsPrintToFilePrinter) {
   // The desktop's print dialog comes up after ours has gone; Return prints.
   NativeDialogAnswer answer("^Print$", "Return", [&] { return driver.dialogs > 0 && !driver.Showing(); });
   PressKey('P', wxMOD_CONTROL);
-  EXPECT_TRUE(WaitFor([&] { return answer.seen; }, std::chrono::seconds(20)))
+  EXPECT_TRUE(WaitFor([&] { return answer.seen; }, std::chrono::seconds(60)))
       << "the desktop's print dialog shows";
   EXPECT_TRUE(WaitFor([&] { return fs::exists(out) && fs::file_size(out) > 1000; },
-                      std::chrono::seconds(20)))
+                      std::chrono::seconds(60)))
       << out;
   EXPECT_EQ(driver.title, "Print");
   if (fs::exists(out)) {

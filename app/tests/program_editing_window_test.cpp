@@ -325,17 +325,7 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   SaveScreenshot(linesShot, "program_lines_pane");
   EXPECT_GT(Ink(lines, linesShot), 50);
   // The Program Script window from the View menu, by its keys.
-  bool viewMenuOpen = false;
-  auto opened = [&](wxMenuEvent& event) {
-    viewMenuOpen = true;
-    event.Skip();
-  };
-  Frame().Bind(wxEVT_MENU_OPEN, opened);
-  PressKey('V', wxMOD_ALT);
-  const bool menuShown = WaitFor([&] { return viewMenuOpen; });
-  Frame().Unbind(wxEVT_MENU_OPEN, opened);
-  ASSERT_TRUE(menuShown);
-  Pump(std::chrono::milliseconds(50));
+  ASSERT_TRUE(OpenMenuByKey('V'));
   PressKey(WXK_RETURN);
   ASSERT_TRUE(WaitFor([] { return Frame().GetScriptWindow() && Frame().GetScriptWindow()->IsShownOnScreen(); }));
   CcvScript* script = Frame().GetScriptWindow()->GetView();
@@ -363,7 +353,8 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   const RECT lr = RectOf(lamp);
   const wxPoint a = Client(POINT{lr.left, lr.top}), b = Client(POINT{lr.right, lr.bottom});
   const wxRect lampArea(a, b);
-  const wxImage dark = Screenshot(View()).GetSubImage(lampArea.Intersect(wxRect(View()->GetClientSize())));
+  const wxImage dark =
+      WaitForSteadyScreen(View()).GetSubImage(lampArea.Intersect(wxRect(View()->GetClientSize())));
   wxUIActionSimulator sim;
   sim.MouseMove(View()->ClientToScreen(CentreOf(button)));
   Pump(std::chrono::milliseconds(30));
@@ -501,7 +492,6 @@ TEST_F(ProgramBuilding, TheConnectionsViewsPortMenuListsThePortsAndResetAllAndMo
   ASSERT_TRUE(WaitFor([&] {
     return System().GetViewMode() == 2 && View() && View()->IsShownOnScreen() && View()->FindVisual(lamp);
   }));
-  const int32_t pin = PinOf(lamp);
   std::vector<std::string> texts;
   std::vector<int32_t> ids;
   int32_t chosen = 0;
@@ -514,7 +504,10 @@ TEST_F(ProgramBuilding, TheConnectionsViewsPortMenuListsThePortsAndResetAllAndMo
     }
     return chosen < 0 ? ids.back() : ids.size() > 1 ? ids[static_cast<size_t>(chosen)] : 0;
   });
-  const wxImage wired = WaitForScreen(View(), [](const wxImage&) { return true; });
+  // The picture to compare with, and the lamp's port, once the view has done drawing the
+  // lamp on it.
+  const wxImage wired = WaitForSteadyScreen(View());
+  const int32_t pin = PinOf(lamp);
   // A click on the lamp's face opens its port menu: a port other than its own moves it.
   const int32_t other = pin == 0 ? 1 : 0;
   chosen = other;

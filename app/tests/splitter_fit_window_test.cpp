@@ -102,13 +102,24 @@ TEST(SplitterFit, AShortSceneGivesTheLinesRowItsHeightOnlyInTheSceneView) {
     EXPECT_TRUE(WaitFor([&] { return UpperRow() == ideal; })) << UpperRow() << " for " << ideal;
     EXPECT_EQ(UpperRow() + LowerRow(), upper + lower);
     // On the screen the sash lies under the lines row's new height.
-    const wxImage shot = Screenshot(&Split());
+    auto sashBand = [&](const wxImage& shot) {
+      return wxRect(0, UpperRow(), shot.GetWidth(), Split().GetSashSize());
+    };
+    auto sashWhite = [&](const wxImage& shot) {
+      return CountPixels(shot, sashBand(shot), *wxWHITE, 8);
+    };
+    auto belowWhite = [&](const wxImage& shot) {
+      return CountPixels(shot, wxRect(0, UpperRow() + sashBand(shot).height + 2, shot.GetWidth(), 4),
+                         *wxWHITE, 8);
+    };
+    const wxImage shot = WaitForScreen(&Split(), [&](const wxImage& s) {
+      const wxRect band = sashBand(s);
+      return sashWhite(s) < band.width * band.height / 10 && belowWhite(s) > s.GetWidth() * 4 / 2;
+    });
     SaveScreenshot(shot, "splitter_fit_scene");
-    const wxRect band(0, UpperRow(), shot.GetWidth(), Split().GetSashSize());
-    EXPECT_LT(CountPixels(shot, band, *wxWHITE, 8), band.width * band.height / 10);
-    EXPECT_GT(CountPixels(shot, wxRect(0, UpperRow() + band.height + 2, shot.GetWidth(), 4),
-                          *wxWHITE, 8),
-              shot.GetWidth() * 4 / 2);
+    const wxRect band = sashBand(shot);
+    EXPECT_LT(sashWhite(shot), band.width * band.height / 10);
+    EXPECT_GT(belowWhite(shot), shot.GetWidth() * 4 / 2);
   }
   std::error_code error;
   fs::remove_all(folder, error);

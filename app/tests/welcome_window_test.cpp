@@ -63,7 +63,7 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
     ASSERT_TRUE(WaitFor([&] { return welcome->IsShownOnScreen() && home->IsShownOnScreen(); },
                         std::chrono::seconds(10)));
     welcomeTitle = welcome->GetTitle();
-    WaitFor([&] { return welcome->GetRect() == frame.GetRect(); }, std::chrono::seconds(10));
+    WaitUntilCovering(welcome, &frame);
     welcomeRect = welcome->GetRect();
     mainRect = frame.GetRect();
     const wxRect area = picture->GetRect();
@@ -80,8 +80,8 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
             std::chrono::seconds(10));
     if (CaaHelpWindow* open = CaaHelpWindow::GetOpen()) {
       helpPage = open->GetPagePath();
-      SaveScreenshot(WaitForScreen(open->GetHtml(), [](const wxImage&) { return true; }),
-                     "start_page_help");
+      WaitUntilSettled(open);
+      SaveScreenshot(Screenshot(open->GetHtml()), "start_page_help");
       // Out of the way of Home.
       open->Destroy();
       Pump();
@@ -224,7 +224,8 @@ TEST(StartPage, HomeAndHelpStandBelowTheWelcomePanel) {
       wxWindow* homeButton = welcome->GetItem(CaaHomeHelp::kHomeId);
       ASSERT_TRUE(WaitFor([&] { return welcome->IsShownOnScreen() && homeButton->IsShownOnScreen(); },
                           std::chrono::seconds(10)));
-      WaitFor([&] { return welcome->GetSize() == frame.GetSize(); }, std::chrono::seconds(10));
+      // Laid out for the main window's size, where the window manager let it stand.
+      WaitUntilCovering(welcome, &frame);
       picture = welcome->GetItem(CaaHomeHelp::kWelcomeId)->GetRect();
       home = homeButton->GetRect();
       help = welcome->GetItem(CaaHomeHelp::kHelpId)->GetRect();

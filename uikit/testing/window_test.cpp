@@ -8,9 +8,12 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -57,18 +60,78 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeou
   }
 }
 
-bool WaitUntilSettled(wxWindow* window, std::chrono::milliseconds still,
-                      std::chrono::milliseconds timeout) {
-  wxRect last = window->GetScreenRect();
-  auto since = Clock::now();
-  return WaitFor([&] {
-    const wxRect now = window->GetScreenRect();
-    if (now != last) {
-      last = now;
-      since = Clock::now();
+namespace {
+
+// The window's frame (the window manager's, round it) and its own area inside, as the X
+// server has them; empty while it is not mapped.
+struct ServerPlace {
+  wxRect frame;
+  wxPoint client;
+};
+
+ServerPlace ServerPlaceOf(wxTopLevelWindow* top) {
+  GtkWidget* widget = top ? top->GetHandle() : nullptr;
+  GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
+  if (gdk == nullptr || !GDK_IS_X11_WINDOW(gdk) || !top->IsShownOnScreen()) return {};
+  Display* display = GDK_WINDOW_XDISPLAY(gdk);
+  const Window own = GDK_WINDOW_XID(gdk);
+  ServerPlace place;
+  Window child = 0;
+  int x = 0, y = 0;
+  if (!XTranslateCoordinates(display, own, DefaultRootWindow(display), 0, 0, &x, &y, &child)) return {};
+  place.client = wxPoint(x, y);
+  // The frame is the ancestor that is a child of the root.
+  for (Window window = own;;) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return {};
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == 0) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(display, window, &a) || a.map_state != IsViewable) return {};
+      place.frame = wxRect(a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width);
+      return place;
     }
-    return Clock::now() - since >= still;
+    window = parent;
+  }
+}
+
+}  // namespace
+
+wxRect ServerRect(wxTopLevelWindow* top) { return ServerPlaceOf(top).frame; }
+
+bool ServerAgrees(wxTopLevelWindow* top) {
+  const ServerPlace place = ServerPlaceOf(top);
+  const wxRect wx = top->GetRect();
+  // wx places a window by its frame's corner, or by its own area's while it does not know
+  // the frame yet.
+  return !place.frame.IsEmpty() && wx.GetSize() == place.frame.GetSize() &&
+         (wx.GetPosition() == place.frame.GetPosition() || wx.GetPosition() == place.client);
+}
+
+bool WaitUntilSettled(wxTopLevelWindow* top, std::chrono::milliseconds timeout) {
+  return WaitFor([&] {
+    if (!ServerAgrees(top)) return false;
+    // Whatever the server sent before now reaches wx before the answer is taken.
+    XSync(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), False);
+    DispatchPending();
+    return ServerAgrees(top);
   }, timeout);
+}
+
+bool WaitUntilCovering(wxTopLevelWindow* top, wxTopLevelWindow* under, std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  auto left = [&end] {
+    return std::max(std::chrono::milliseconds(0),
+                    std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()));
+  };
+  // Each may move again once the other has settled: the answer holds when both are done.
+  while (WaitFor([&] { return top->IsShownOnScreen() && top->GetRect() == under->GetRect(); }, left()) &&
+         WaitUntilSettled(under, left()) && WaitUntilSettled(top, left())) {
+    if (top->GetRect() == under->GetRect()) return true;
+  }
+  return false;
 }
 
 void Pump(std::chrono::milliseconds settle) {
@@ -143,13 +206,37 @@ wxImage WaitForScreen(wxWindow* window, const std::function<bool(const wxImage&)
   return image;
 }
 
+wxImage WaitForSteadyScreen(wxWindow* window, bool whole_window, std::chrono::milliseconds timeout) {
+  wxImage last;
+  WaitFor([&] {
+    const wxImage now = Screenshot(window, whole_window);
+    const bool same = now.IsOk() && last.IsOk() && now.GetSize() == last.GetSize() &&
+                      std::equal(now.GetData(), now.GetData() + now.GetWidth() * now.GetHeight() * 3,
+                                 last.GetData());
+    last = now;
+    return same;
+  }, timeout);
+  return last;
+}
+
 std::string SaveScreenshot(const wxImage& image, const std::string& name) {
   const char* dir = std::getenv("KORVANE_SCREENSHOTS");
   std::string folder = dir != nullptr && *dir != '\0' ? dir : KORVANE_DEFAULT_SCREENSHOTS;
-  wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
   std::string path = folder + "/" + name + ".png";
+  // A name may hold folders of its own ("dialogs/645").
+  wxFileName::Mkdir(wxFileName(wxString::FromUTF8(path)).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
   image.SaveFile(path, wxBITMAP_TYPE_PNG);
   return path;
+}
+
+bool WaitForListOpen(wxWindow* choice, std::chrono::milliseconds timeout) {
+  GtkWidget* widget = choice ? choice->GetHandle() : nullptr;
+  if (widget == nullptr || !GTK_IS_COMBO_BOX(widget)) return false;
+  return WaitFor([widget] {
+    gboolean shown = FALSE;
+    g_object_get(widget, "popup-shown", &shown, nullptr);
+    return shown != FALSE;
+  }, timeout);
 }
 
 void MoveTo(wxWindow* window, wxPoint client) {

@@ -16,23 +16,38 @@ namespace korvane::testing {
 
 // Runs the event loop until `done` holds or `timeout` passes; true when it held.
 bool WaitFor(const std::function<bool()>& done,
-             std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+             std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
-// Waits until the window's place and size have stayed as they are for `still` (a window
-// manager may move a window again after it took a new size); true when they did in time.
-bool WaitUntilSettled(wxWindow* window, std::chrono::milliseconds still = std::chrono::milliseconds(400),
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+// The window's place and size as the X server has them now, the window manager's frame
+// round it included; empty while the window is not mapped.
+wxRect ServerRect(wxTopLevelWindow* top);
+
+// Whether the X server has the window where wx has it, asked without handling any event
+// (a timer's handler inside a modal loop may ask).
+bool ServerAgrees(wxTopLevelWindow* top);
+
+// Waits until the window manager has done with the window: the X server has it where wx
+// has it, and still does once every event the server has sent so far has been handled, so
+// that no configure event is still to come from an earlier request. True when it did in
+// time; the window's rectangle (and its children's) may be read then.
+bool WaitUntilSettled(wxTopLevelWindow* top,
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
+// Waits until `top` stands exactly over `under`, the window manager done with both; true
+// when it did in time.
+bool WaitUntilCovering(wxTopLevelWindow* top, wxTopLevelWindow* under,
+                       std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
 // Handles every pending event, then idles for `settle` so that posted work runs.
 void Pump(std::chrono::milliseconds settle = std::chrono::milliseconds(0));
 
 // Shows a top-level window and waits until it is on screen and has painted once.
-bool ShowAndWait(wxWindow* top, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+bool ShowAndWait(wxWindow* top, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
 // Shows the window when it is not on the screen yet, raises it and waits until it is the
 // active window, so that the keys and clicks that follow reach it.
 bool BringToFront(wxTopLevelWindow* top,
-                  std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+                  std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
 // What the screen shows inside the window's client area (or the whole window with
 // `whole_window`), read back from the X server.
@@ -43,10 +58,20 @@ wxImage ScreenshotOf(const wxRect& screen);
 // Takes screenshots until `shows` holds for one (or `timeout` passes); returns the last one.
 // The screen lags the model by a frame or more, so tests await it rather than sleep.
 wxImage WaitForScreen(wxWindow* window, const std::function<bool(const wxImage&)>& shows,
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+                      std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
-// Saves an image under $KORVANE_SCREENSHOTS (or the build folder's screenshots) as <name>.png; returns the path.
+// Takes screenshots until two in a row are the same (or `timeout` passes), so that a picture
+// taken to compare later ones with shows the window done drawing; returns the last one.
+wxImage WaitForSteadyScreen(wxWindow* window, bool whole_window = false,
+                            std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
+// Saves an image under $KORVANE_SCREENSHOTS (or the build folder's screenshots) as <name>.png,
+// making the folders a name like "dialogs/645" holds; returns the path.
 std::string SaveScreenshot(const wxImage& image, const std::string& name);
+
+// Waits until the list of a choice or a combo box is open on the screen, so that the keys
+// that follow move in it; true when it opened in time.
+bool WaitForListOpen(wxWindow* choice, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
 // Real pointer and key input through the X server.
 void MoveTo(wxWindow* window, wxPoint client);

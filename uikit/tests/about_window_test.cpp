@@ -5,7 +5,6 @@
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 #include <chrono>
@@ -77,30 +76,30 @@ TEST(AboutBox, ShowsTheProgramAndCreditsEveryThirdPartyPictureThenOKCloses) {
   wxString title, name, version, credits;
   int namePixels = 0;
   wxRect box, frame;
-  wxTimer clicker;
-  wxUIActionSimulator simulator;
-  clicker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (!about.IsShownOnScreen()) return;
-    if (title.empty()) {
-      title = about.GetTitle();
-      name = LabelOf(&about, "25002");
-      version = LabelOf(&about, "25003");
-      auto* text = wxDynamicCast(about.FindWindow(XRCID("25006")), wxTextCtrl);
-      credits = text ? text->GetValue() : "";
-      const wxImage shot = Screenshot(&about);
-      SaveScreenshot(shot, "about_box");
-      namePixels = NamePixels(shot, &about);
-      box = about.GetScreenRect();
-      frame = main.frame->GetScreenRect();
-    }
-    const wxRect ok = about.FindWindow(wxID_OK)->GetScreenRect();
-    simulator.MouseMove(ok.x + ok.width / 2, ok.y + ok.height / 2);
-    simulator.MouseClick();
+  auto look = [&] {
+    // Read where the window manager put it, once its name is on the screen.
+    if (!WaitFor([&] { return about.IsShownOnScreen(); }) || !WaitUntilSettled(&about)) return;
+    title = about.GetTitle();
+    name = LabelOf(&about, "25002");
+    version = LabelOf(&about, "25003");
+    auto* text = wxDynamicCast(about.FindWindow(XRCID("25006")), wxTextCtrl);
+    credits = text ? text->GetValue() : "";
+    const wxImage shot = WaitForScreen(&about, [&](const wxImage& s) { return NamePixels(s, &about) > 30; });
+    SaveScreenshot(shot, "about_box");
+    namePixels = NamePixels(shot, &about);
+    box = about.GetScreenRect();
+    frame = main.frame->GetScreenRect();
+    wxWindow* ok = about.FindWindow(wxID_OK);
+    ClickAt(ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+    WaitFor([&] { return !about.IsModal(); });
+  };
+  CaaDialog::SetModalHook([&](CaaDialog&) {
+    look();
+    // A box the click did not close ends as Cancel, failing the test rather than hanging it.
+    if (about.IsModal()) about.EndModal(wxID_CANCEL);
   });
-  CaaDialog::SetModalHook([&](CaaDialog&) { clicker.Start(50); });
   EXPECT_EQ(about.DoModal(), IDOK);
   CaaDialog::SetModalHook({});
-  clicker.Stop();
   EXPECT_EQ(title, "About Pelmora Zoket");
   EXPECT_EQ(name, "Pelmora Zoket");
   EXPECT_EQ(version, "Version " KORVANE_VERSION);

@@ -145,7 +145,8 @@ TEST(DesktopColours, WithoutAThemeTheButtonHasTheClassicFrameAndPressesIn) {
   const wxColour highlight = Desktop(wxSYS_COLOUR_BTNHIGHLIGHT);
   const wxColour dark = Desktop(wxSYS_COLOUR_3DDKSHADOW), face = Desktop(wxSYS_COLOUR_BTNFACE);
   const wxImage raised = WaitForScreen(classic, [&](const wxImage& s) {
-    return Near(Pixel(s, 60, 0), highlight) && Near(Pixel(s, 119, 39), dark);
+    return Near(Pixel(s, 60, 0), highlight) && Near(Pixel(s, 0, 20), highlight) &&
+           Near(Pixel(s, 119, 39), dark) && Near(Pixel(s, 60, 4), face);
   });
   SaveScreenshot(raised, "button_classic");
   EXPECT_TRUE(Near(Pixel(raised, 60, 0), highlight)) << Text(Pixel(raised, 60, 0));

@@ -107,7 +107,9 @@ TEST(DialogItems, TheSelectedEntryIsWhatTheChoiceShows) {
   XcComboAddStringData(c.panel, 303, "WWWWWWWW", 20);
   XcComboSelectByData(c.panel, 303, 10);
   const wxRect r = c.choice->GetRect();
-  const wxImage narrow = WaitForScreen(c.frame, [](const wxImage&) { return true; });
+  const wxImage narrow = WaitForScreen(c.frame, [&](const wxImage& s) {
+    return CountPixels(s, r, wxColour(46, 52, 54), 60) > 20;
+  });
   const int before = CountPixels(narrow, r, wxColour(46, 52, 54), 60);
   XcComboSelectByData(c.panel, 303, 20);
   const wxImage wide = WaitForScreen(c.frame, [&](const wxImage& s) {

@@ -46,7 +46,8 @@ class ClickWhenShown : public wxTimer {
     Start(20);
   }
   void Notify() override {
-    if (!m_dialog.IsShownOnScreen()) return;
+    // Placed where the window manager lets it stand before it is measured or clicked.
+    if (!m_dialog.IsShownOnScreen() || !ServerAgrees(&m_dialog)) return;
     if (!m_moved) {
       onShown();
       m_moved = true;

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -80,6 +81,12 @@ bool OnScreen(CaaHomeHelp& page) {
 
 wxRect RectIn(CaaHomeHelp& page, int id) { return page.GetItem(id)->GetRect(); }
 
+// The welcome window over the main window as the X server has them both, so that its
+// pictures are laid out for that place.
+bool AwaitOverMain(CaaHomeHelp& page, wxTopLevelWindow* main) {
+  return WaitFor([&] { return OnScreen(page); }, std::chrono::seconds(10)) && WaitUntilCovering(&page, main);
+}
+
 int Share(const wxImage& shot, const wxRect& r, const wxColour& colour) {
   const int area = r.width * r.height;
   return area > 0 ? 100 * CountPixels(shot, r, colour, 40) / area : 0;
@@ -106,18 +113,36 @@ TEST(WelcomeWindow, CoversTheMainWindowWithItsPictureAndHomeEndsIt) {
   wxRect placed, mainRect;
   wxImage shot;
   bool welcomeEnabled = true, backShown = true, smallHomeShown = true;
+  // The picture fills its button (the shape kept, so with white bands), Home and Help
+  // show theirs, and the window round them is the white background.
+  struct Look {
+    int id;
+    wxColour colour;
+    int least;
+  };
+  const Look looks[] = {{CaaHomeHelp::kWelcomeId, kBlue, 50},
+                        {CaaHomeHelp::kHomeId, kRed, 50},
+                        {CaaHomeHelp::kHelpId, kGreen, 50}};
+  wxRect areas[std::size(looks)];
+  wxRect below;
   const int answer = RunWelcome(page, [&](CaaHomeHelp& w) {
     ASSERT_TRUE(WaitFor([&] { return OnScreen(w); }, std::chrono::seconds(10)));
     title = w.GetTitle();
     // Over the main window, wherever the window manager first put it.
-    WaitFor([&] { return w.GetRect() == main.frame->GetRect(); }, std::chrono::seconds(10));
+    AwaitOverMain(w, main.frame);
     placed = w.GetRect();
     mainRect = main.frame->GetRect();
     welcomeEnabled = w.GetItem(CaaHomeHelp::kWelcomeId)->IsEnabled();
     backShown = w.GetItem(CaaHomeHelp::kBackId)->IsShown();
     smallHomeShown = w.GetItem(CaaHomeHelp::kSmallHomeId)->IsShown();
-    const wxRect picture = RectIn(w, CaaHomeHelp::kWelcomeId);
-    shot = WaitForScreen(&w, [&](const wxImage& s) { return Share(s, picture, kBlue) > 50; });
+    for (size_t i = 0; i < std::size(looks); ++i) areas[i] = RectIn(w, looks[i].id);
+    const wxSize client = w.GetClientSize();
+    below = wxRect(0, client.y - 4, client.x / 2 - 100, 4);
+    shot = WaitForScreen(&w, [&](const wxImage& s) {
+      for (size_t i = 0; i < std::size(looks); ++i)
+        if (Share(s, areas[i], looks[i].colour) < looks[i].least) return false;
+      return Share(s, below, kWhite) >= 90;
+    });
     SaveScreenshot(shot, "welcome_coloured");
     Click(w.GetItem(CaaHomeHelp::kHomeId));
     WaitFor([&] { return !w.IsModal(); });
@@ -129,21 +154,10 @@ TEST(WelcomeWindow, CoversTheMainWindowWithItsPictureAndHomeEndsIt) {
   EXPECT_FALSE(backShown);
   EXPECT_FALSE(smallHomeShown);
   ASSERT_TRUE(shot.IsOk());
-  // The picture fills its button (the shape kept, so with white bands), Home and Help
-  // show theirs, and the window round them is the white background.
-  struct Look {
-    int id;
-    wxColour colour;
-    int least;
-  };
-  const Look looks[] = {{CaaHomeHelp::kWelcomeId, kBlue, 50},
-                        {CaaHomeHelp::kHomeId, kRed, 50},
-                        {CaaHomeHelp::kHelpId, kGreen, 50}};
-  for (const Look& look : looks) {
-    const wxRect r = page.GetItem(look.id)->GetRect();
-    EXPECT_GE(Share(shot, r, look.colour), look.least) << look.id << " at " << r.x << "," << r.y;
+  for (size_t i = 0; i < std::size(looks); ++i) {
+    const wxRect& r = areas[i];
+    EXPECT_GE(Share(shot, r, looks[i].colour), looks[i].least) << looks[i].id << " at " << r.x << "," << r.y;
   }
-  const wxRect below(0, shot.GetHeight() - 4, shot.GetWidth() / 2 - 100, 4);
   EXPECT_GE(Share(shot, below, kWhite), 90) << "the background below the picture";
 }
 
@@ -157,7 +171,7 @@ TEST(WelcomeWindow, APictureButtonLooksHotAndPressedAndClicksOnlyWhenLetGoOverIt
   bool stayedOpen = false;
   bool wasHot = false, wasPressed = false;
   const int answer = RunWelcome(page, [&](CaaHomeHelp& w) {
-    ASSERT_TRUE(WaitFor([&] { return OnScreen(w); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(AwaitOverMain(w, main.frame));
     auto* home = static_cast<CwactButton*>(w.GetItem(CaaHomeHelp::kHomeId));
     wxUIActionSimulator sim;
     MoveTo(&w, wxPoint(2, 2));
@@ -174,7 +188,9 @@ TEST(WelcomeWindow, APictureButtonLooksHotAndPressedAndClicksOnlyWhenLetGoOverIt
     // Off the button and let go: nothing.
     MoveTo(&w, wxPoint(w.GetClientSize().x / 2, 4));
     sim.MouseUp();
-    Pump(std::chrono::milliseconds(100));
+    // Once the button has taken the release, whatever it does about it is done.
+    WaitFor([&] { return !home->IsPressed() && !home->HasCapture(); });
+    Pump();
     stayedOpen = w.IsModal();
     SaveScreenshot(pressed, "welcome_home_pressed");
   });
@@ -201,8 +217,7 @@ TEST(WelcomeWindow, FollowsTheMainWindowsSizeButNotItsPlace) {
   wxRect movedMain, welcomeAfterMove;
   int blueBefore = 0, blueAfter = 0;
   RunWelcome(page, [&](CaaHomeHelp& w) {
-    ASSERT_TRUE(WaitFor([&] { return OnScreen(w); }, std::chrono::seconds(10)));
-    ASSERT_TRUE(WaitFor([&] { return w.GetSize() == main.frame->GetSize(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(AwaitOverMain(w, main.frame));
     const int ids[3] = {CaaHomeHelp::kWelcomeId, CaaHomeHelp::kHomeId, CaaHomeHelp::kHelpId};
     clientBefore = w.GetClientSize();
     for (int i = 0; i < 3; ++i) before[i] = RectIn(w, ids[i]);
@@ -211,16 +226,21 @@ TEST(WelcomeWindow, FollowsTheMainWindowsSizeButNotItsPlace) {
     blueBefore = CountPixels(small, wxRect(small.GetSize()), kBlue, 40);
 
     main.frame->SetSize(main.frame->GetRect().x, main.frame->GetRect().y, 900, 640);
-    ASSERT_TRUE(WaitFor([&] { return main.frame->GetSize() == wxSize(900, 640); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitUntilSettled(main.frame));
+    ASSERT_EQ(main.frame->GetSize(), wxSize(900, 640))
         << main.frame->GetSize().x << "x" << main.frame->GetSize().y;
     const int checks = w.GetFollowChecks();
-    followed = WaitFor([&] { return w.GetSize() == main.frame->GetSize(); }, std::chrono::seconds(10));
+    int followedAt = checks;
+    followed = WaitFor([&] {
+      followedAt = w.GetFollowChecks();
+      return w.GetSize() == main.frame->GetSize();
+    }, std::chrono::seconds(10));
     EXPECT_TRUE(followed) << "welcome " << w.GetSize().x << "x" << w.GetSize().y << ", main "
                           << main.frame->GetSize().x << "x" << main.frame->GetSize().y;
-    EXPECT_LE(w.GetFollowChecks() - checks, 2) << "followed at the next check";
-    WaitFor([&] { return w.GetClientSize() != clientBefore; });
+    EXPECT_LE(followedAt - checks, 2) << "followed at the next check";
+    // The pictures are laid out for the size the window manager gave it.
+    EXPECT_TRUE(WaitUntilSettled(&w));
     clientAfter = w.GetClientSize();
-    WaitFor([&] { return RectIn(w, ids[0]).width != before[0].width; });
     for (int i = 0; i < 3; ++i) after[i] = RectIn(w, ids[i]);
     smallAfter = RectIn(w, CaaHomeHelp::kSmallHomeId);
     const wxImage big = WaitForScreen(&w, [&](const wxImage& s) {
@@ -232,9 +252,10 @@ TEST(WelcomeWindow, FollowsTheMainWindowsSizeButNotItsPlace) {
     // Moved, not resized: two checks later it has not moved with it.
     const wxRect at = w.GetRect();
     main.frame->Move(main.frame->GetPosition() + wxPoint(40, 30));
-    WaitFor([&] { return main.frame->GetPosition() != at.GetPosition(); }, std::chrono::seconds(10));
+    WaitUntilSettled(main.frame);
     const int moveChecks = w.GetFollowChecks();
     WaitFor([&] { return w.GetFollowChecks() >= moveChecks + 2; }, std::chrono::seconds(10));
+    WaitUntilSettled(&w);
     movedMain = main.frame->GetRect();
     welcomeAfterMove = w.GetRect();
     stayed = welcomeAfterMove == at;
@@ -262,8 +283,7 @@ TEST(WelcomeWindow, KeepsItsSizeWhileTheMainWindowIsMinimized) {
   bool iconized = false;
   wxSize before, after;
   RunWelcome(page, [&](CaaHomeHelp& w) {
-    ASSERT_TRUE(WaitFor([&] { return OnScreen(w); }, std::chrono::seconds(10)));
-    ASSERT_TRUE(WaitFor([&] { return w.GetSize() == main.frame->GetSize(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(AwaitOverMain(w, main.frame));
     before = w.GetSize();
     main.frame->Iconize();
     iconized = WaitFor([&] { return main.frame->IsIconized(); }, std::chrono::seconds(10));
@@ -299,7 +319,7 @@ TEST(WelcomeWindow, HelpOpensTheWelcomePageAndTheWindowStays) {
     wxString shownPage;
     bool open = false, linkFollowed = false;
     RunWelcome(page, [&](CaaHomeHelp& w) {
-      ASSERT_TRUE(WaitFor([&] { return OnScreen(w); }, std::chrono::seconds(10)));
+      ASSERT_TRUE(AwaitOverMain(w, main.frame));
       Click(w.GetItem(CaaHomeHelp::kHelpId));
       if (*c.page) {
         WaitFor([&] { return CaaHelpWindow::GetOpen() && CaaHelpWindow::GetOpen()->IsShownOnScreen(); },
@@ -307,16 +327,22 @@ TEST(WelcomeWindow, HelpOpensTheWelcomePageAndTheWindowStays) {
         if (CaaHelpWindow* help = CaaHelpWindow::GetOpen()) {
           shownPage = help->GetPagePath();
           // The help window answers the mouse while the welcome window is open: its
-          // "Contents" link, the last one at the top of the page.
+          // "Contents" link, the last one at the top of the page, once the page with it is
+          // on the screen where the window manager put the window.
+          WaitUntilSettled(help);
           wxHtmlWindow* html = help->GetHtml();
-          const wxImage top = WaitForScreen(html, [](const wxImage& s) {
-            return CountPixels(s, wxRect(s.GetSize()), wxColour(0, 0, 0), 90) > 200;
+          wxPoint link(-1, -1);
+          auto findLink = [&link](const wxImage& s) {
+            link = wxPoint(-1, -1);
+            for (int x = s.GetWidth() - 1; x >= 0 && link.x < 0; --x)
+              for (int y = 8; y < 28 && y < s.GetHeight() && link.x < 0; ++y)
+                if (s.GetBlue(x, y) > 150 && s.GetRed(x, y) < 90) link = wxPoint(x - 3, y);
+            return link.x >= 0;
+          };
+          const wxImage top = WaitForScreen(html, [&](const wxImage& s) {
+            return CountPixels(s, wxRect(s.GetSize()), wxColour(0, 0, 0), 90) > 200 && findLink(s);
           });
           SaveScreenshot(top, "welcome_help_page");
-          wxPoint link(-1, -1);
-          for (int x = top.GetWidth() - 1; x >= 0 && link.x < 0; --x)
-            for (int y = 8; y < 28 && link.x < 0; ++y)
-              if (top.GetBlue(x, y) > 150 && top.GetRed(x, y) < 90) link = wxPoint(x - 3, y);
           if (link.x >= 0) {
             ClickAt(html, link);
             linkFollowed = WaitFor([&] { return help->GetPagePath().EndsWith("contents.htm"); });

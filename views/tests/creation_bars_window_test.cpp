@@ -177,8 +177,10 @@ TEST_F(CreationBars, TheDrawnBarsPaintTheKindsPicturesAtASideFittedToTheScreen) 
   // The bitmap bars take their images from the creation strip.
   CWrenBar* input = Bar(CcvCreationBar::kInput);
   const wxRect first = input->GetButtonRect(51013);
-  const wxImage strip = Screenshot(input);
   const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+  const wxImage strip = WaitForScreen(input, [&](const wxImage& image) {
+    return CountPixels(image, first, face, 4) < first.width * first.height;
+  });
   EXPECT_LT(CountPixels(strip, first, face, 4), first.width * first.height) << "an image is drawn";
 }
 

@@ -36,7 +36,7 @@ class InterfaceWindow : public Interface {
   void ChooseNext(wxChoice* choice) {
     const int before = choice->GetSelection();
     ClickAt(choice, Middle(choice));
-    Pump(std::chrono::milliseconds(150));
+    ASSERT_TRUE(WaitForListOpen(choice)) << "from row " << before;
     PressKey(WXK_DOWN);
     PressKey(WXK_RETURN);
     ASSERT_TRUE(WaitFor([&] { return choice->GetSelection() == before + 1; }))

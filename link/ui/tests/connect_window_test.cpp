@@ -11,6 +11,7 @@
 #include "link/link_timers.h"
 #include "link/ui/connect_window.h"
 #include "scene/devices/switch_inputs.h"
+#include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
 
 namespace {
@@ -54,7 +55,9 @@ TEST_F(ConnectWindow, UsbChoiceListsTheSimulatedBoardAndChooseConnectsAndCloses)
   wxWindow* field = window->FindWindow(kMbcFound);
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(static_cast<wxTextCtrl*>(field)->GetValue(), "None found");
-  const int noneFound = DarkPixels(Screenshot(field));
+  // The measure to compare the found board's text with: "None found" drawn in full.
+  WaitForScreen(field, [](const wxImage& s) { return DarkPixels(s) > 0; });
+  const int noneFound = DarkPixels(WaitForSteadyScreen(field));
   SaveScreenshot(Screenshot(window), "connect_window_bluetooth");
 
   wxWindow* usb = window->FindWindow(kMbcUsb);
@@ -69,6 +72,7 @@ TEST_F(ConnectWindow, UsbChoiceListsTheSimulatedBoardAndChooseConnectsAndCloses)
   SaveScreenshot(Screenshot(window), "connect_window_usb_found");
   EXPECT_GT(DarkPixels(shot), noneFound * 3 / 2);
   EXPECT_FALSE(window->FindWindow(kMbcPair)->IsShown()) << "pairing is for Bluetooth";
+  EXPECT_TRUE(DialogLayoutHolds(window)) << "the choose page with a board found";
 
   wxWindow* choose = window->FindWindow(kMbcChoose);
   ClickAt(choose, Middle(choose));
@@ -110,6 +114,7 @@ TEST_F(ConnectWindow, ASilentBoardKeepsTheConnectPageUntilEscapeCancels) {
   const wxImage text = WaitForScreen(status, [&](const wxImage& s) { return DarkPixels(s) > 20; });
   EXPECT_GT(DarkPixels(text), 20) << "\"Please wait. Connecting...\" is on the screen";
   SaveScreenshot(Screenshot(window), "connect_window_connecting");
+  EXPECT_TRUE(DialogLayoutHolds(window)) << "the connect page";
 
   ASSERT_TRUE(WaitFor([&] { return window->IsActive(); }));
   PressKey(WXK_ESCAPE);
@@ -129,8 +134,9 @@ TEST_F(ConnectWindow, EachBoardIsChosenFromTheListAndAppliedByChoose) {
   const int32_t ids[] = {53, 54, 55, 60, 57, 58, 61, 59};
   for (int row = 1; row < 8; ++row) {
     SCOPED_TRACE(row);
+    // The click gives the list's field the keyboard; the arrow key moves the choice.
     ClickAt(boards, Middle(boards));
-    Pump(std::chrono::milliseconds(150));
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == boards; }));
     PressKey(WXK_DOWN);
     PressKey(WXK_RETURN);
     ASSERT_TRUE(WaitFor([&] { return boards->GetSelection() == row; }));

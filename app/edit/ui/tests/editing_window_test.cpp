@@ -281,13 +281,13 @@ TEST_F(EditingWindow, ButtonLampAndModuleBuiltByMouseRunAndUndoneToNothing) {
   const RECT lr = CsvVisualOf(View()->FindVisual(light))->GetRect();
   const wxPoint a = Client(POINT{lr.left, lr.top}), b = Client(POINT{lr.right, lr.bottom});
   const wxRect lampArea(a.x + 3, a.y + 3, b.x - a.x - 6, (b.y - a.y) / 2);
-  const wxImage lit = WaitForScreen(View(), [&](const wxImage&) {
-    doc.OnIdle();
-    return true;
+  // A lit lamp's face fills with its family colour. The run stands still until the view
+  // shows it, so that the lamp's two seconds cannot run out meanwhile.
+  const wxColour litColour(232, 147, 164);
+  const wxImage lit = WaitForScreen(View(), [&](const wxImage& shot) {
+    return CountPixels(shot, lampArea, litColour, 4) > lampArea.width * lampArea.height / 2;
   });
   SaveScreenshot(lit, "editing_lamp_on");
-  // A lit lamp's face fills with its family colour.
-  const wxColour litColour(232, 147, 164);
   EXPECT_TRUE(WaitFor([&] {
     doc.OnIdle();
     return !lamp->IsOn();

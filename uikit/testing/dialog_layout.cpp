@@ -1,0 +1,265 @@
+#include "uikit/testing/dialog_layout.h"
+
+#include <wx/anybutton.h>
+#include <wx/bookctrl.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+#include <gtk/gtk.h>
+
+#include <optional>
+
+#include "uikit/testing/window_test.h"
+
+namespace korvane::testing {
+namespace {
+
+// A control as a fault names it: its XRC name, and its id where the name is not that id.
+std::string Name(wxWindow* w) {
+  const std::string name = w->GetName().utf8_string();
+  const int id = w->GetId();
+  if (id < 0 || name == std::to_string(id)) return name;
+  return name + " (" + std::to_string(id) + ")";
+}
+
+bool Known(wxWindow* w, const std::string& key) {
+  return w->GetName().utf8_string() == key || std::to_string(w->GetId()) == key;
+}
+
+std::string Describe(const wxRect& r) {
+  return wxString::Format("%d,%d %dx%d", r.x, r.y, r.width, r.height).utf8_string();
+}
+
+std::string OneLine(wxString text) {
+  text.Replace("\n", " ");
+  return text.utf8_string();
+}
+
+std::string Describe(const wxSize& s) { return wxString::Format("%dx%d", s.x, s.y).utf8_string(); }
+
+// The controls of the window itself: child windows that are windows of their own (a popup,
+// another dialog) are not part of its layout.
+std::vector<wxWindow*> Controls(wxWindow* parent) {
+  std::vector<wxWindow*> out;
+  for (wxWindow* child : parent->GetChildren())
+    if (!child->IsTopLevel()) out.push_back(child);
+  return out;
+}
+
+void CollectAll(wxWindow* w, std::vector<wxWindow*>& all) {
+  all.push_back(w);
+  for (wxWindow* child : Controls(w)) CollectAll(child, all);
+}
+
+bool AllowedOverlap(wxWindow* a, wxWindow* b, const DialogLayoutRules& rules) {
+  for (const auto& [first, second] : rules.overlaps)
+    if ((Known(a, first) && Known(b, second)) || (Known(a, second) && Known(b, first))) return true;
+  return false;
+}
+
+// A static box and the controls laid out inside it are one group, not an overlap.
+bool BoxAndItsContent(wxWindow* a, wxWindow* b) {
+  auto holds = [](wxWindow* box, wxWindow* other) {
+    return dynamic_cast<wxStaticBox*>(box) != nullptr && box->GetRect().Contains(other->GetRect());
+  };
+  return holds(a, b) || holds(b, a);
+}
+
+// What a label's or a button's text needs, or an empty size for a control without text to fit.
+wxSize TextNeeds(wxWindow* w) {
+  if (auto* box = dynamic_cast<wxStaticBox*>(w)) {
+    // The box's best size is its content's; its own text is the caption along its top.
+    const wxSize text = box->GetTextExtent(box->GetLabelText());
+    return wxSize(text.x, 0);
+  }
+  if (dynamic_cast<wxStaticText*>(w) || dynamic_cast<wxAnyButton*>(w) || dynamic_cast<wxCheckBox*>(w) ||
+      dynamic_cast<wxRadioButton*>(w)) {
+    w->InvalidateBestSize();
+    return w->GetBestSize();
+  }
+  return wxSize();
+}
+
+// The faults among the visible controls of `parent`, and below them.
+void CheckChildren(wxWindow* parent, wxSize area, const DialogLayoutRules& rules,
+                   std::vector<std::string>& faults) {
+  std::vector<wxWindow*> shown;
+  for (wxWindow* child : Controls(parent))
+    if (child->IsShown()) shown.push_back(child);
+  if (auto* book = dynamic_cast<wxBookCtrlBase*>(parent)) {
+    // The book places its page where its tabs leave room, in the toolkit's coordinates: the
+    // page only has to be no larger than the book.
+    for (wxWindow* page : shown) {
+      if (page->GetSize().x > book->GetSize().x || page->GetSize().y > book->GetSize().y)
+        faults.push_back(Name(page) + " is " + Describe(page->GetSize()) + ", larger than " + Name(book) +
+                         " (" + Describe(book->GetSize()) + ")");
+      CheckChildren(page, page->GetClientSize(), rules, faults);
+    }
+    return;
+  }
+  const wxRect inside(area);
+  for (wxWindow* child : shown) {
+    const wxRect r = child->GetRect();
+    if (!inside.Contains(r))
+      faults.push_back(Name(child) + " at " + Describe(r) + " lies outside " + Name(parent) + " (" +
+                       Describe(area) + ")");
+    const wxSize needs = TextNeeds(child);
+    if (needs.x > r.width || needs.y > r.height)
+      faults.push_back(Name(child) + "'s text \"" + OneLine(child->GetLabel()) + "\" needs " +
+                       Describe(needs) + " and has " + Describe(r.GetSize()));
+  }
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      wxWindow* a = shown[i];
+      wxWindow* b = shown[j];
+      if (!a->GetRect().Intersects(b->GetRect()) || BoxAndItsContent(a, b) || AllowedOverlap(a, b, rules))
+        continue;
+      faults.push_back(Name(a) + " at " + Describe(a->GetRect()) + " and " + Name(b) + " at " +
+                       Describe(b->GetRect()) + " overlap");
+    }
+  for (wxWindow* child : shown) {
+    wxSize own = child->GetClientSize();
+    if (auto* box = dynamic_cast<wxStaticBox*>(child)) {
+      // The controls a box holds stand inside its frame, below its caption.
+      int top = 0, other = 0;
+      box->GetBordersForSizer(&top, &other);
+      own = box->GetSize() - wxSize(2 * other, top + other);
+    }
+    CheckChildren(child, own, rules, faults);
+  }
+}
+
+void AddAll(std::vector<std::string>& to, const std::vector<std::string>& faults, const std::string& at) {
+  for (const std::string& fault : faults) to.push_back(at + ": " + fault);
+}
+
+// Waits until the toolkit has drawn the window's next frame, styling and laying out its
+// controls on the way.
+void AwaitToolkitFrame(wxTopLevelWindow* top) {
+  GdkWindow* window = top->GetHandle() ? gtk_widget_get_window(top->GetHandle()) : nullptr;
+  GdkFrameClock* clock = window ? gdk_window_get_frame_clock(window) : nullptr;
+  if (clock == nullptr) return;
+  const gint64 start = gdk_frame_clock_get_frame_counter(clock);
+  gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_LAYOUT);
+  WaitFor([&] { return gdk_frame_clock_get_frame_counter(clock) > start; });
+}
+
+// The window's fonts made larger and its layout done again, for as long as this lives.
+class LargerFont {
+ public:
+  LargerFont(wxTopLevelWindow* top, double factor) : top_(top), size_(top->GetSize()) {
+    std::vector<wxWindow*> all;
+    CollectAll(top, all);
+    for (wxWindow* w : all) saved_.push_back({w, w->GetFont(), w->GetLabel(), w->GetSize().x});
+    for (const Saved& s : saved_) {
+      wxFont larger = s.font;
+      larger.SetFractionalPointSize(s.font.GetFractionalPointSize() * factor);
+      s.window->SetFont(larger);
+    }
+    // A label the dialog wraps (one with line breaks, or one given a width of its own) is
+    // wrapped again at its width, as the dialog would wrap it when opened at this font; a
+    // blank line between paragraphs stays.
+    for (const Saved& s : saved_)
+      if (auto* label = dynamic_cast<wxStaticText*>(s.window))
+        if (s.label.Contains("\n") || label->GetMinSize().x > 0) {
+          wxString joined = s.label;
+          joined.Replace("\n\n", "\r");
+          joined.Replace("\n", " ");
+          joined.Replace("\r", "\n\n");
+          label->SetLabel(joined);
+          label->Wrap(s.width);
+        }
+    Relayout(std::nullopt);
+  }
+  ~LargerFont() {
+    for (const Saved& s : saved_) {
+      s.window->SetFont(s.font);
+      if (dynamic_cast<wxStaticText*>(s.window)) s.window->SetLabel(s.label);
+    }
+    Relayout(size_);
+  }
+  LargerFont(const LargerFont&) = delete;
+  LargerFont& operator=(const LargerFont&) = delete;
+
+ private:
+  struct Saved {
+    wxWindow* window;
+    wxFont font;
+    wxString label;
+    int width;
+  };
+  void Invalidate() {
+    for (const Saved& s : saved_) s.window->InvalidateBestSize();
+  }
+  std::vector<wxRect> Rects() const {
+    std::vector<wxRect> rects;
+    for (const Saved& s : saved_) rects.push_back(s.window->GetRect());
+    return rects;
+  }
+  // Lays the window out at `size` (grown to fit when none), round after round until one
+  // moves nothing: the toolkit restyles a control for its new font only as it draws its
+  // next frame, and only then tells its new size. A window without a sizer places its
+  // controls itself as it is sized.
+  void Relayout(std::optional<wxSize> size) {
+    std::vector<wxRect> last = Rects();
+    for (int round = 0; round < 6; ++round) {
+      Invalidate();
+      if (top_->GetSizer()) {
+        wxSize target = size ? *size : top_->GetSize();
+        if (!size) target.IncTo(top_->GetBestSize());
+        top_->SetSize(target);
+        top_->Layout();
+      }
+      WaitUntilSettled(top_);
+      AwaitToolkitFrame(top_);
+      const std::vector<wxRect> now = Rects();
+      if (round > 0 && now == last) break;
+      last = now;
+    }
+  }
+
+  wxTopLevelWindow* top_;
+  wxSize size_;
+  std::vector<Saved> saved_;
+};
+
+}  // namespace
+
+std::vector<std::string> LayoutFaultsNow(wxTopLevelWindow* top, const DialogLayoutRules& rules) {
+  std::vector<std::string> faults;
+  if (!top->IsShown()) return {Name(top) + " is not shown"};
+  CheckChildren(top, top->GetClientSize(), rules, faults);
+  const wxSize whole = top->GetSize();
+  if (whole.x > rules.screen.x || whole.y > rules.screen.y)
+    faults.push_back(Name(top) + " is " + Describe(whole) + ", larger than a " + Describe(rules.screen) +
+                     " screen");
+  return faults;
+}
+
+std::vector<std::string> DialogLayoutFaults(wxTopLevelWindow* top, const DialogLayoutRules& rules) {
+  std::vector<std::string> faults;
+  WaitUntilSettled(top);
+  AddAll(faults, LayoutFaultsNow(top, rules), "at the desktop's font");
+  if (!top->IsShown()) return faults;
+  {
+    LargerFont larger(top, rules.largerFont);
+    AddAll(faults, LayoutFaultsNow(top, rules),
+           wxString::Format("at %g times the font", rules.largerFont).utf8_string());
+    if (rules.atLargerFont) rules.atLargerFont(*top);
+  }
+  return faults;
+}
+
+::testing::AssertionResult DialogLayoutHolds(wxTopLevelWindow* top, const DialogLayoutRules& rules) {
+  const std::vector<std::string> faults = DialogLayoutFaults(top, rules);
+  if (faults.empty()) return ::testing::AssertionSuccess();
+  ::testing::AssertionResult result = ::testing::AssertionFailure();
+  result << "the layout of " << Name(top) << " has " << faults.size() << " fault"
+         << (faults.size() == 1 ? "" : "s") << ":";
+  for (const std::string& fault : faults) result << "\n  " << fault;
+  return result;
+}
+
+}  // namespace korvane::testing
