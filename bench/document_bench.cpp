@@ -3,8 +3,17 @@
 // and a module whose sentence switches the light on while the button is pressed. Goals: load
 // and save of the 1365-object document (about 1 MB) at most 50 ms each, and doubling the
 // document at most doubles them.
+//
+// The devices carry their kinds' pictures, as in the program, and a save draws them into
+// the document's thumbnail: a harness whose devices have none saves faster. A save ends by
+// syncing the file to disk, which on a disk shared with other work waits from a millisecond
+// to tens; the saves are timed into a folder in memory, apart from one series synced to
+// disk, and each is run five times, for its least, median and greatest time. "faults" is
+// the pages a save took fresh from the system, each a wait of tens of microseconds in a
+// virtual machine.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/routines/native_path.h"
 #include "flowchart/module/module.h"
@@ -73,8 +83,14 @@ CWrenDoc* Built(int32_t objects) {
   return found->second.get();
 }
 
-fs::path Scratch(const char* name) {
-  return fs::temp_directory_path() / ("korvane-bench-" + std::to_string(getpid()) + "-" + name);
+fs::path Scratch(const char* name, const fs::path& folder = fs::temp_directory_path()) {
+  return folder / ("korvane-bench-" + std::to_string(getpid()) + "-" + name);
+}
+
+// A folder whose files live in memory, else the temporary folder.
+fs::path MemoryFolder() {
+  const fs::path shm = "/dev/shm";
+  return access(shm.c_str(), W_OK | X_OK) == 0 ? shm : fs::temp_directory_path();
 }
 
 // The file of a document of `objects` objects, built and saved once and closed again, so
@@ -164,14 +180,23 @@ void BM_DocumentOpenOver(benchmark::State& state) {
   Open(state, true);
 }
 
+// The pages the system has had to give the process since it started: a save that takes
+// fresh memory for its buffers waits for each.
+int64_t PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
 // Each save follows an edit, so the run order is sorted again as after any change.
-void BM_DocumentSave(benchmark::State& state) {
+void Save(benchmark::State& state, const fs::path& folder) {
   CWrenDoc* doc = Built(static_cast<int32_t>(state.range(0)));
   if (!doc) {
     state.SkipWithError("the document could not be built");
     return;
   }
-  const fs::path file = Scratch("save.wqs");
+  const fs::path file = Scratch("save.wqs", folder);
+  const int64_t faults = PageFaults();
   for (auto _ : state) {
     doc->GetSystem()->GetEntity().MarkRunOrderUnsorted();
     if (!doc->OnSaveDocument(AaSystemPath(file.string()))) {
@@ -179,8 +204,24 @@ void BM_DocumentSave(benchmark::State& state) {
       break;
     }
   }
+  state.counters["faults"] =
+      benchmark::Counter(double(PageFaults() - faults), benchmark::Counter::kAvgIterations);
   Counters(state, file);
   fs::remove(file);
+}
+
+void BM_DocumentSave(benchmark::State& state) {
+  Save(state, MemoryFolder());
+}
+void BM_DocumentSaveSynced(benchmark::State& state) {
+  Save(state, fs::temp_directory_path());
+}
+
+double Least(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
+double Greatest(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
 uint32_t g_now = 1000;
@@ -217,7 +258,12 @@ void BM_SimulationStep(benchmark::State& state) {
 
 BENCHMARK(BM_DocumentLoad)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentOpenOver)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DocumentSave)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentSave)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", Least)->ComputeStatistics("max", Greatest);
+BENCHMARK(BM_DocumentSaveSynced)->Arg(1365)->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)->ReportAggregatesOnly(true)
+    ->ComputeStatistics("min", Least)->ComputeStatistics("max", Greatest);
 BENCHMARK(BM_SimulationStep)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -287,7 +287,8 @@ bool CWrenDoc::OnSaveDocument(const std::u16string& path) {
   m_schema = kWrenDocSchemaCurrent;
   // The old file is replaced only by a complete new one.
   if (written) {
-    const std::string bytes = buffer.str();
+    // Taken, not copied: a copy of a large document is as many fresh pages again.
+    const std::string bytes = std::move(buffer).str();
     written = AaReplaceFile(AaNativePath(path), [&bytes](FILE* file) {
       return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     });
