@@ -155,7 +155,7 @@ class SentenceDialogs : public DocumentTest {
   }
 
   // Once the dialog has painted where it settled.
-  static void Shot(wxWindow* dialog, const std::string& name) {
+  static void Shot(wxTopLevelWindow* dialog, const std::string& name) {
     WaitUntilSettled(dialog);
     Pump(std::chrono::milliseconds(100));
     SaveScreenshot(Screenshot(dialog, true), name);
