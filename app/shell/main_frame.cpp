@@ -118,6 +118,7 @@ CMainFrame::CMainFrame(CWrenApp& app, CWrenDoc& doc)
 }
 
 CMainFrame::~CMainFrame() {
+  m_app.OnMainFrameDestroyed(this);
   m_enterIdle.reset();
   CvwSetCommandTextSource({});
   StopTimer();

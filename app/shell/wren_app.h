@@ -101,6 +101,10 @@ class CWrenApp : public CaaApp,
 
   CWrenDoc& GetDoc() { return *m_doc; }
   CMainFrame* GetMainFrame() const { return m_frame; }
+  // The main frame is going: idle passes between its deletion and the exit must not reach it.
+  void OnMainFrameDestroyed(const CMainFrame* frame) {
+    if (m_frame == frame) m_frame = nullptr;
+  }
   CWrenRecentFiles& GetRecentFiles() { return m_recent; }
   // The document's title: its file name, or "Untitled".
   std::u16string GetDocTitle() const;
