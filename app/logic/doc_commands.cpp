@@ -132,7 +132,11 @@ void UpdateStop(const CWrenDoc& doc, CWrenCommandState& s) {
   s.check = !SystemOf(doc)->IsRunning();
 }
 void UpdateDesign(const CWrenDoc& doc, CWrenCommandState& s) { s.check = RunMode(doc) == 0; }
-void UpdateRun(const CWrenDoc& doc, CWrenCommandState& s) { s.check = RunMode(doc) == 1; }
+// Run looks pressed only while the run goes: after Stop / Reset (Space) it is up again, so the
+// tool bar shows that nothing runs and that Run starts it.
+void UpdateRun(const CWrenDoc& doc, CWrenCommandState& s) {
+  s.check = RunMode(doc) == 1 && SystemOf(doc)->IsRunning();
+}
 void UpdateCheck(const CWrenDoc& doc, CWrenCommandState& s) {
   s.enabled = AppFaceSupportsScene(SystemOf(doc)) != 0;
   s.check = RunMode(doc) == CscSystem::kCheck;

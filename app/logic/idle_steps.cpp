@@ -44,6 +44,11 @@ bool CWrenIdleSteps::OnIdle(int32_t count, bool runActive, bool mainWindow,
   return baseMore;
 }
 
+bool CWrenIdleSteps::PacedByTheClock(int32_t count, bool runActive, bool mainWindow,
+                                     bool frameTimerRunning) {
+  return runActive && count >= 1 && !(mainWindow && !frameTimerRunning);
+}
+
 void CWrenIdleSteps::OnFrameTimer() {
   Poll();
   IdleTemplates();

@@ -23,6 +23,10 @@ class CWrenIdleSteps {
   void IsIdleMessage();
   // An idle pass (`count` from 0, reset by every message); answers whether to keep idling.
   bool OnIdle(int32_t count, bool runActive, bool mainWindow, bool frameTimerRunning);
+  // Whether the more that OnIdle asked for is only the run's: then the next pass can wait for
+  // the clock's next millisecond instead of spinning, since no step falls due sooner.
+  static bool PacedByTheClock(int32_t count, bool runActive, bool mainWindow,
+                              bool frameTimerRunning);
   // The frame timer and WM_ENTERIDLE-like loops.
   void OnFrameTimer();
   void OnEnterIdle();

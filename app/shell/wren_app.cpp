@@ -389,14 +389,22 @@ void CWrenApp::OnIdleEvent(wxIdleEvent& event) {
   event.Skip();
   if (!m_doc) return;
   const bool runActive = m_qtaGlobal.RunActive != 0;
-  const bool more =
-      m_idle.OnIdle(m_idleCount, runActive, m_frame != nullptr, m_frame && m_frame->IsTimerRunning());
+  const bool timerRunning = m_frame && m_frame->IsTimerRunning();
+  const bool more = m_idle.OnIdle(m_idleCount, runActive, m_frame != nullptr, timerRunning);
+  const bool paced =
+      CWrenIdleSteps::PacedByTheClock(m_idleCount, runActive, m_frame != nullptr, timerRunning);
   ++m_idleCount;
   if (m_frame) {
     const std::u16string title = GetDocTitle();
     m_frame->SetTitleWithDoc(&title);
   }
-  if (more) event.RequestMore();
+  // A run steps on every pass, but asking for the next pass at once would spin a whole core
+  // between due steps; the pace timer brings it a millisecond later.
+  if (more && paced) {
+    if (!m_runPace.IsRunning()) m_runPace.StartOnce(1);
+  } else if (more) {
+    event.RequestMore();
+  }
 }
 
 void CWrenApp::IdleTemplates() { m_idle.IdleTemplates(); }

@@ -181,4 +181,10 @@ class CWrenApp : public CaaApp,
   std::u16string m_chooserFolder;
   CaaDirFolderList m_sampleFolders;
   wxTimer m_startWindowsTimer;
+  // Wakes the idle loop on the run clock's next millisecond (no event, so no message).
+  class RunPace : public wxTimer {
+   public:
+    void Notify() override { wxWakeUpIdle(); }
+  };
+  RunPace m_runPace;
 };

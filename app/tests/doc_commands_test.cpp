@@ -99,6 +99,7 @@ TEST_F(DocCommandsTest, RunControlsFollowTheRunModeAndTheRun) {
   CWrenDocExecute(doc, kCmdStop);
   EXPECT_EQ(Update(kCmdStop).check, 1);
   EXPECT_TRUE(Update(kCmdStart).enabled) << "a stopped run in Run mode can start again";
+  EXPECT_EQ(Update(kCmdRun).check, 0) << "Run is up while nothing runs";
   CWrenDocExecute(doc, kCmdDesign);
   EXPECT_EQ(doc.GetSystem()->GetRunMode(), CscSystem::kDesign);
 }

@@ -69,6 +69,23 @@ TEST_F(IdleStepsTest, DuringARunEveryPassStepsAndAsksForMore) {
   EXPECT_EQ(memoryChecks, 5) << "every pass past the framework's own wants the memory check";
 }
 
+// A run's more waits for the clock; the framework's first pass and a frame without its timer
+// still idle at once.
+TEST_F(IdleStepsTest, OnlyTheRunsMoreWaitsForTheClock) {
+  struct Case {
+    int32_t count;
+    bool runActive, mainWindow, frameTimerRunning, paced;
+  };
+  const Case cases[] = {{1, true, true, true, true},    {7, true, false, false, true},
+                        {0, true, true, true, false},   {1, true, true, false, false},
+                        {1, false, true, true, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(CWrenIdleSteps::PacedByTheClock(c.count, c.runActive, c.mainWindow,
+                                               c.frameTimerRunning),
+              c.paced)
+        << c.count << c.runActive << c.mainWindow << c.frameTimerRunning;
+}
+
 TEST_F(IdleStepsTest, WithoutTheFrameTimerTheLoopKeepsIdling) {
   CWrenIdleSteps idle = MakeSteps();
   EXPECT_TRUE(idle.OnIdle(4, false, true, false));

@@ -9,6 +9,8 @@
 #include <wx/process.h>
 #include <wx/utils.h>
 #include <wx/display.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -672,6 +674,42 @@ TEST_F(MainFrameTest, TheFrameTimerStepsTheDocumentsWithoutARun) {
   EXPECT_GE(ms, 850);
 }
 
+// A run steps about every millisecond, as its timings need, without keeping a core busy
+// between the steps.
+TEST_F(MainFrameTest, ARunStepsEachMillisecondAndLeavesTheCoreIdleBetween) {
+  const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
+  ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
+  CWrenDocExecute(Doc(), kCmdRun);
+  ASSERT_TRUE(WaitFor([] { return Doc().GetSystem()->IsRunning(); }));
+  Pump(std::chrono::milliseconds(200));
+  StepCounter counter;
+  Doc().AddListener(&counter);
+  auto cpu = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+  };
+  // The program's own loop, not the tests' pump, so idle passes come as the program gets them.
+  wxGUIEventLoop loop;
+  wxTimer end;
+  end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+  const double cpuStart = cpu();
+  const auto start = std::chrono::steady_clock::now();
+  end.StartOnce(1500);
+  loop.Run();
+  const double wallMs = std::chrono::duration<double, std::milli>(
+                            std::chrono::steady_clock::now() - start).count();
+  const double cpuMs = cpu() - cpuStart;
+  Doc().RemoveListener(&counter);
+  CWrenDocExecute(Doc(), kCmdDesign);
+  Doc().SetModified(false);
+  std::printf("run: %d steps in %.0f ms, %.0f ms of CPU\n", counter.steps, wallMs, cpuMs);
+  // A step at least every 4 ms on average even on a loaded machine; a spinning loop would
+  // take the whole wall time in CPU.
+  EXPECT_GE(counter.steps, wallMs / 4) << wallMs;
+  EXPECT_LT(cpuMs, wallMs * 0.6) << counter.steps << " steps";
+}
+
 // The link's keep-alive and watchdogs run on the document steps, so a board that goes
 // silent mid-run is noticed without any window of the link open.
 TEST_F(MainFrameTest, TheDocumentStepsRunTheLinksTimers) {
@@ -743,16 +781,32 @@ TEST_F(MainFrameTest, TheBarsSwitchTheViewsAndRunAnimatesTheScene) {
   EXPECT_TRUE(WaitFor([&] { return status->GetModeText() == "Run mode"; })) << status->GetModeText();
   // A running system changes on the screen: the lights take turns. The first picture is
   // the one with the run's frame drawn round the view.
-  const wxImage first = WaitForScreen(client, [](const wxImage& shot) {
+  auto greenFrame = [](const wxImage& shot) {
     return CountPixels(shot, wxRect(0, 0, shot.GetWidth(), 2), wxColour(0, 255, 0), 60) >
            shot.GetWidth() / 2;
-  });
+  };
+  const wxImage first = WaitForScreen(client, greenFrame);
   const wxImage later = WaitForScreen(client, [&](const wxImage& shot) {
     return Differences(shot, first) > 50;
   }, std::chrono::milliseconds(6000));
   SaveScreenshot(first, "main_frame_run_first");
   SaveScreenshot(later, "main_frame_run_later");
   EXPECT_GT(Differences(later, first), 50);
+  EXPECT_TRUE(WaitFor([&] { return bar->IsButtonChecked(kCmdRun); }));
+
+  // Space stops the run and the window says so: the run's frame goes and Run is up again,
+  // ready to start the run once more.
+  PressKey(WXK_SPACE);
+  ASSERT_TRUE(WaitFor([] { return !Doc().GetSystem()->IsRunning(); }));
+  EXPECT_EQ(Doc().GetSystem()->GetRunMode(), CscSystem::kRun);
+  EXPECT_TRUE(WaitFor([&] { return !bar->IsButtonChecked(kCmdRun); }));
+  const wxImage stopped = WaitForScreen(client, [&](const wxImage& shot) { return !greenFrame(shot); });
+  SaveScreenshot(stopped, "main_frame_run_stopped");
+  EXPECT_FALSE(greenFrame(stopped));
+  press(kCmdRun);
+  ASSERT_TRUE(WaitFor([] { return Doc().GetSystem()->IsRunning(); }));
+  EXPECT_TRUE(WaitFor([&] { return bar->IsButtonChecked(kCmdRun); }));
+  EXPECT_TRUE(greenFrame(WaitForScreen(client, greenFrame)));
 
   press(kCmdDesign);
   EXPECT_TRUE(WaitFor([] { return Doc().GetSystem()->GetRunMode() == CscSystem::kDesign; }));

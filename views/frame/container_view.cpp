@@ -83,7 +83,9 @@ CcvRoot* CWrenView::GetModePane() const {
 
 COLORREF CWrenView::GetRunModeColour() const {
   CscSystem* system = m_document.GetActiveSystem();
-  return CvwRunModeColour(system ? system->GetRunMode() : 0);
+  // A stopped run keeps its mode but loses the coloured frame, so the frame says whether it runs.
+  if (!system || !system->IsRunning()) return CvwRunModeColour(0);
+  return CvwRunModeColour(system->GetRunMode());
 }
 
 void CWrenView::ShowMode() {
@@ -141,6 +143,9 @@ void CWrenView::OnDocumentUpdate(const void*, int32_t hint, CsoObject*) {
       Layout();
       Refresh(false);
       break;
+    case 4:
+    case 5:
+    case 6:
     case 41:
       Refresh(false);
       break;
