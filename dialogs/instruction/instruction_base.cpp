@@ -6,6 +6,7 @@
 
 #include "drawing/visuals/visual_base.h"
 #include "scene/objects/scene_object.h"
+#include "shell/document/document.h"
 #include "shell/system/system_document.h"
 #include "shell/edit/edit_controller.h"
 #include "shell/system/system.h"
@@ -93,12 +94,27 @@ void CdgIBase::OnCancel() {
   DestroyDialogWindow();
 }
 
+void CdgIBase::DestroyDialogWindow() {
+  // Off the document's list first: the change the link reports sends hints of its own.
+  DetachFromDocument();
+  m_link.Detach(this);
+  CxDialog::DestroyDialogWindow();
+}
+
 void CdgIBase::OnOK() {
   if (TransferDataFromWindow()) Hide();
 }
 
-void CdgIBase::OnDocumentUpdate(const void*, int32_t, void*) {
-  if (!IsBeingDeleted() && !IsShown()) DestroyDialogWindow();
+void CdgIBase::OnDocumentUpdate(const void*, int32_t hint, void*) {
+  if (IsBeingDeleted()) return;
+  // Undo and redo put another system in place of this one's: the dialog goes, shown or not,
+  // and what it changed goes with the system it changed.
+  if (hint == CWrenDoc::kHintReplaceFirst) {
+    m_link.active = false;
+    DestroyDialogWindow();
+    return;
+  }
+  if (!IsShown()) DestroyDialogWindow();
 }
 
 void CdgIBase::PlaceNearAnchor() {

@@ -65,6 +65,9 @@ class CdgIBase : public CxDialog {
   virtual void OnOK();
   // A hidden dialog goes at the first hint; instruction dialogs re-read nothing.
   void OnDocumentUpdate(const void* sender, int32_t hint, void* hintObject) override;
+  // The link lets go as the window goes, not when the toolkit deletes it later: by then an
+  // undo may have put another system in place of the one the target lived in.
+  void DestroyDialogWindow() override;
   // Moves beside the edit controller's anchor, kept inside the work area.
   void PlaceNearAnchor();
 

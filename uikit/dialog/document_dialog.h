@@ -32,7 +32,5 @@ class CxDialog : public CaaDialog, public CxDocumentDialog {
   // -1: every control.
   int exchangeItemId = -1;
   CxDocument* ownerDocument = nullptr;
-
- private:
   void DetachFromDocument();
 };
