@@ -134,9 +134,7 @@ void CdgIOutMotor::LayOut() {
 void CdgIOutMotor::OnExpand() {
   m_expanded = true;
   LayOut();
-  const bool was = std::exchange(m_updating, true);
-  TransferDataToWindow();
-  m_updating = was;
+  Exchange();
 }
 
 void CdgIOutMotor::OnControlChosen() {

@@ -146,10 +146,14 @@ void CdgIOutLevel::PlaceSlider() {
   if (slider->GetValue() != position) slider->SetValue(position);
 }
 
-void CdgIOutLevel::Changed() {
+void CdgIOutLevel::Exchange() {
   const bool was = std::exchange(m_updating, true);
   TransferDataToWindow();
   m_updating = was;
+}
+
+void CdgIOutLevel::Changed() {
+  Exchange();
   SetChanged();
 }
 

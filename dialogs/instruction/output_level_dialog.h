@@ -62,7 +62,9 @@ class CdgIOutLevel : public CdgIBase {
   CsoObject* ControlAt(int index) const;
   CsoObject* Target() const { return m_target; }
 
-  // The fields into the controls, the handlers quiet meanwhile, and the change on record.
+  // The fields into the controls, the handlers quiet meanwhile; and that with the change on
+  // record.
+  void Exchange();
   void Changed();
 
   CsmLineOutput* m_action = nullptr;

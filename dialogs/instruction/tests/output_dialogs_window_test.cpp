@@ -8,7 +8,6 @@
 #include <wx/combobox.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
-#include <wx/uiaction.h>
 
 #include <string>
 
@@ -73,26 +72,12 @@ class OutputDialogs : public SentenceDialogs {
     const RECT r = CcvEditingOf(*View()).GetPartRect(CsvVisualOf(Visual(object)), code);
     return Client(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   }
-  void Drag(wxPoint from, wxPoint to) {
-    wxUIActionSimulator sim;
-    const wxPoint a = View()->ClientToScreen(from), b = View()->ClientToScreen(to);
-    sim.MouseMove(a);
-    Pump(std::chrono::milliseconds(30));
-    sim.MouseDown();
-    Pump(std::chrono::milliseconds(30));
-    for (int i = 1; i <= 8; ++i) {
-      sim.MouseMove(a + (b - a) * i / 8);
-      Pump(std::chrono::milliseconds(15));
-    }
-    sim.MouseUp();
-    Pump(std::chrono::milliseconds(60));
-  }
   // The module selected by a click, then its output tab dropped on the device.
   template <typename T>
   T* OpenByOutputTab(CsoObject* device) {
     ClickAt(View(), CentreOf(module));
     EXPECT_TRUE(WaitFor([&] { return View()->GetVisualList()->IsSingleSelectedModule(nullptr); }));
-    Drag(PartOf(module, kOutputTab), CentreOf(device));
+    DragFromTo(View(), PartOf(module, kOutputTab), CentreOf(device));
     return WaitForDialog<T>();
   }
   static std::string Label(wxWindow* dialog, int id) {
