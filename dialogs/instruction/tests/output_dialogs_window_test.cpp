@@ -213,6 +213,31 @@ TEST_F(OutputDialogs, ALightSensorControlsTheMotorUpToAMaximumSetOnTheSlider) {
   ExpectOneUndoBringsBack(before);
 }
 
+// A dimmable LED's dialog speaks of brightness. Its output tab opens nothing (the LED's
+// controlling device sets it), so the dialog is opened as a drop of a controlling device
+// on it does, through the edit controller.
+TEST_F(OutputDialogs, ADimmableLedsDialogSetsItsBrightness) {
+  CsoObject* led = Driven('M');
+  ASSERT_NE(led, nullptr);
+  ASSERT_EQ(led->GetKind(), CsdKindDimmableLED);
+  const std::string before = Text();
+  CcdEditController::Instance().OpenOutput(Visual(module), Action(led), Visual(led));
+  auto* dialog = WaitForDialog<CdgIOutMotor>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Label(dialog, CdgIOutMotor::kIdHeader), "Control brightness");
+  EXPECT_EQ(Label(dialog, CdgIOutMotor::kIdValueLabel), "Brightness");
+  EXPECT_FALSE(dialog->FindWindow(CdgIOutMotor::kIdDirection)->IsShown());
+  Retype(dialog, CdgIOutMotor::kIdValue, "30");
+  ASSERT_TRUE(WaitFor([&] { return Action(led)->GetValue().GetSecondInt() == 30; }));
+  EXPECT_TRUE(Says("(30%)")) << Text();
+  wxWindow* arrow = dialog->FindWindow(CdgIOutMotor::kIdExpand);
+  ClickAt(arrow, Middle(arrow));
+  ASSERT_TRUE(WaitFor([&] { return dialog->FindWindow(CdgIOutMotor::kIdControl)->IsShown(); }));
+  EXPECT_EQ(Label(dialog, CdgIOutMotor::kIdDriverLabel), "Control brightness with");
+  ASSERT_NO_FATAL_FAILURE(CloseWithEscape());
+  ExpectOneUndoBringsBack(before);
+}
+
 // A buggy's direction button opens the direction pictures; the one clicked is the
 // sentence's direction.
 TEST_F(OutputDialogs, ABuggysDirectionIsChosenFromThePicturesOfItsPopup) {
