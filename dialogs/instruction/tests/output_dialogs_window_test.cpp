@@ -19,6 +19,7 @@
 #include "scene/devices/device.h"
 #include "scene/devices/motors.h"
 #include "shell/forwarders/app_forwarders.h"
+#include "uikit/testing/dialog_layout.h"
 #include "uikit/tests/popup_test_support.h"
 #include "views/tools/tool_view.h"
 
@@ -120,6 +121,7 @@ TEST_F(OutputDialogs, AMotorsSpeedIsTypedAndItsButtonTogglesTheDirection) {
   EXPECT_EQ(dialog->GetDirectionBitmap(), 612);
   EXPECT_EQ(dialog->GetTitle().utf8_string().rfind("Output to ", 0), 0u);
   Shot(dialog, "out_motor_dialog_648");
+  EXPECT_TRUE(DialogLayoutHolds(dialog)) << "with the direction row";
 
   Retype(dialog, CdgIOutMotor::kIdValue, "50");
   ASSERT_TRUE(WaitFor([&] { return Action(motor)->GetValue().GetSecondInt() == 50; }));
@@ -191,6 +193,7 @@ TEST_F(OutputDialogs, ALightSensorControlsTheMotorUpToAMaximumSetOnTheSlider) {
   std::snprintf(maximum, sizeof maximum, "%.*f", sensor->GetDecimalPlaces(), 100.0);
   EXPECT_EQ(Value(dialog, CdgIOutMotor::kIdValue), maximum);
   Shot(dialog, "out_motor_dialog_648_control");
+  EXPECT_TRUE(DialogLayoutHolds(dialog)) << "expanded";
 
   auto* slider = wxDynamicCast(dialog->FindWindow(CdgIOutMotor::kIdSlider), wxSlider);
   ASSERT_NE(slider, nullptr);
