@@ -110,8 +110,7 @@ void CdgIOutMotor::ShowDirection() {
 }
 
 void CdgIOutMotor::LayOut() {
-  const bool direction = IsBuggy() || TurnsOrBacks(m_sense) ||
-                         AppFaceDrivesDevice(dynamic_cast<const CsdDevice*>(Target()));
+  const bool direction = IsBuggy() || NeedsFullSet();
   wxWindow* focus = FindFocus();
   if (focus && !IsDescendant(focus)) focus = nullptr;
   m_controlGroup.Show(m_expanded);

@@ -33,7 +33,8 @@ class CdgIOutMotor final : public CdgIOutLevel {
   CdgIOutMotor();
   bool IsLed() const;
   bool IsBuggy() const;
-  // A direction other than forwards and the plain turns, or a board that drives the device.
+  // A direction other than forwards and the plain turns, or a board that drives the device:
+  // the direction row shows for a motor, and a buggy's menu offers all eight.
   bool NeedsFullSet() const;
   void FillControlChoice();
   void LayOut();
