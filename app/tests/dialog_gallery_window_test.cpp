@@ -17,6 +17,11 @@
 #include "base/routines/native_path.h"
 #include "boards/board/board_face.h"
 #include "boards/drivers/interface_dialog.h"
+#include "drawing/visuals/visual_base.h"
+#include "flowchart/module/module.h"
+#include "scene/devices/motors.h"
+#include "shell/edit/edit_controller.h"
+#include "shell/system/system.h"
 #include "link/ble/bluez.h"
 #include "link/device_list.h"
 #include "platform/folders.h"
@@ -26,6 +31,10 @@
 #include "uikit/dialog/dir_items.h"
 #include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
+#include "views/base/editing_view.h"
+#include "views/base/view_editing.h"
+#include "views/frame/wren_split.h"
+#include "views/tools/tool_view.h"
 
 namespace fs = std::filesystem;
 using namespace korvane::testing;
@@ -58,6 +67,30 @@ void AskInterface() {
   request.prompt = spec.prompt;
   CqtaDgFace dialog;
   dialog.Run(request);
+}
+
+// An output dialog as dropping a sentence's output tab on its device opens it: a new module
+// whose Switch sentence drives a new device of creation code `code` (turned into device kind
+// `kind` when given).
+std::function<void()> Output(int32_t code, int32_t kind = 0) {
+  return [code, kind] {
+    CWrenDocSetViewMode(Doc(), CscSystem::kSystemView);
+    CscSystem* system = Doc().GetSystem();
+    auto* module = dynamic_cast<CsmModule*>(system->CreateObjectByCode(1));
+    CsoObject* device = system->CreateObjectByCode(code);
+    if (auto* servo = dynamic_cast<CsdServo*>(device); servo && kind) servo->SetKind(kind);
+    Doc().ApplyChange(nullptr, 1);
+    auto* view = dynamic_cast<CcvBase*>(Frame().GetSplit()->GetModeView());
+    if (!module || !device || !view ||
+        !WaitFor([&] { return view->FindVisual(module) != nullptr && view->FindVisual(device) != nullptr; }))
+      return;
+    bool added = false;
+    CsmLineOutput* action = module->AddOutputToLine(view->FindVisual(device), added);
+    CcdEditController& edit = CcdEditController::Instance();
+    edit.SetDocument(CcvEditingOf(*view).GetDocumentHandle());
+    edit.SetWindow(CcvEditingOf(*view).GetWindowHandle());
+    edit.OpenOutput(view->FindVisual(module), action, view->FindVisual(device));
+  };
 }
 
 // The chooser is ready once it has read its documents' pictures.
@@ -96,6 +129,9 @@ const GalleryDialog kDialogs[] = {
     {25117, "New Open Home", Command(kCmdHome), PicturesRead},
     {25143, "the firmware hint's flash message", Command(kCmdFirmwareHint), {}, {}, true},
     {25144, "Welcome", Command(kCmdStartPage), {}, WelcomeRules()},
+    {648, "Output - Motor", Output(32)},
+    {652, "Output - Position Servo", Output('P')},
+    {653, "Output - Rotation Servo", Output('P', CsdKindRotationServo)},
 };
 
 // The shown window of a template, or null.

@@ -7,6 +7,8 @@
 #include "dialogs/instruction/memory_dialog.h"
 #include "dialogs/instruction/message_dialog.h"
 #include "dialogs/instruction/name_dialog.h"
+#include "dialogs/instruction/out_motor_dialog.h"
+#include "dialogs/instruction/out_servo_dialog.h"
 #include "dialogs/instruction/pulse_dialog.h"
 #include "dialogs/instruction/repeat_dialog.h"
 #include "dialogs/instruction/reset_dialog.h"
@@ -27,6 +29,9 @@ void EditMessage(CsvRoot* visual) { CdgIMessage::Edit(visual); }
 void EditCall(CsvRoot* visual) { CdgICall::Edit(visual); }
 void EditRepeat(CsvRoot* visual) { CdgIRepeat::Edit(visual); }
 void EditReset(CsvRoot* visual) { CdgIReset::Edit(visual); }
+void EditOutMotor(CsvRoot* visual) { CdgIOutMotor::Edit(visual); }
+void EditOutServo180(CsvRoot* visual) { CdgIOutServo180::Edit(visual); }
+void EditOutServo360(CsvRoot* visual) { CdgIOutServo360::Edit(visual); }
 
 // Every sentence and condition dialog with the controller's target codes that open it.
 constexpr CdgInstructionRow kInstructionRows[] = {
@@ -44,9 +49,9 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgIResult", 638, {kTargetResult}, nullptr},
     {"CdgISound", 629, {kTargetSound}, nullptr},
     {"CdgISetter", 642, {kTargetSetter}, nullptr},
-    {"CdgIOutMotor", 648, {kTargetOutMotor}, nullptr},
-    {"CdgIOutServo180", 652, {kTargetOutServo180}, nullptr},
-    {"CdgIOutServo360", 653, {kTargetOutServo360}, nullptr},
+    {"CdgIOutMotor", 648, {kTargetOutMotor}, EditOutMotor},
+    {"CdgIOutServo180", 652, {kTargetOutServo180}, EditOutServo180},
+    {"CdgIOutServo360", 653, {kTargetOutServo360}, EditOutServo360},
     {"CdgIOutMRadioTX", 673, {kTargetOutRadioTX}, nullptr},
     {"CdgILEDs", 641, {kTargetOutLEDs}, nullptr},
     {"CdgITune", 647, {kTargetOutTune}, nullptr},

@@ -1,8 +1,13 @@
-// The direction pictures of motors and buggies, and where a click on the direction button
-// moves the direction to.
+// The direction pictures of motors and buggies, where a click on the direction button moves
+// the direction to, and the menu of those pictures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "dialogs/object/dialog_exchange.h"
+#include "dialogs/object/sense_menu.h"
 #include "scene/devices/motors.h"
 #include "scene/tests/io_device_support.h"
 
@@ -41,6 +46,63 @@ TEST(SenseDirections, ABuggysButtonCyclesThroughAllEightAndAMotorsToggles) {
   for (int i = 0; i < 8; ++i) seen.push_back(sense = CdgNextSense(sense, buggy.get()));
   EXPECT_EQ(seen, (std::vector<int32_t>{3, 4, 5, 6, 7, 8, 9, 2}));
   EXPECT_EQ(CdgNextSense(CdgNextSense(kSenseForwards, motor.get()), motor.get()), kSenseForwards);
+}
+
+}  // namespace
+
+// The direction menu: a motor's two pictures, a buggy's eight or, where only forwards and the
+// turns apply, three, each decoding to the direction it shows.
+
+namespace {
+
+TEST(SenseMenu, EachPictureDecodesToTheDirectionItShows) {
+  struct Case {
+    bool buggy, fullSet;
+    std::vector<int32_t> senses;
+  };
+  const Case cases[] = {
+      {false, true, {kSenseForwards, kSenseBackwards}},
+      {false, false, {kSenseForwards, kSenseBackwards}},
+      {true, true,
+       {kSenseForwards, kSenseBackwards, kSenseSpinLeft, kSenseSpinRight, kSenseSteerLeft,
+        kSenseSteerRight, kSenseReverseLeft, kSenseReverseRight}},
+      {true, false, {kSenseForwards, kSenseSteerLeft, kSenseSteerRight}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.buggy ? "buggy" : "motor") + (c.fullSet ? " full" : " reduced"));
+    CcmSense menu;
+    menu.m_buggy = c.buggy;
+    menu.m_fullSet = c.fullSet;
+    ASSERT_TRUE(menu.Create()) << "the pictures are drawn into the program folder";
+    ASSERT_EQ(menu.GetItemCount(), static_cast<int32_t>(c.senses.size()));
+    std::vector<int32_t> decoded;
+    for (int32_t i = 0; i < menu.GetItemCount(); ++i) {
+      EXPECT_NE(menu.GetItemFlags(i) & MF_BITMAP, 0u) << i;
+      int32_t sense = -1;
+      EXPECT_TRUE(menu.TrackSense(sense, menu.GetItemId(i))) << i;
+      decoded.push_back(sense);
+    }
+    EXPECT_EQ(decoded, c.senses);
+    int32_t sense = -1;
+    EXPECT_FALSE(menu.TrackSense(sense, CaaPopupMenu::kFirstId + menu.GetItemCount()));
+    EXPECT_EQ(sense, kSenseForwards) << "a command of no item answers forwards and false";
+    EXPECT_FALSE(menu.TrackSense(sense, 33083));
+  }
+}
+
+// A picture that cannot be loaded shows no menu at all.
+TEST(SenseMenu, WithoutItsPicturesTheMenuIsNotMade) {
+  const char* was = std::getenv("KORVANE_PROGRAM_DIR");
+  const std::string saved = was ? was : "";
+  setenv("KORVANE_PROGRAM_DIR", "/nonexistent/korvane", 1);
+  CcmSense menu;
+  menu.m_buggy = true;
+  EXPECT_FALSE(menu.Create());
+  EXPECT_EQ(menu.GetItemCount(), 0);
+  if (was)
+    setenv("KORVANE_PROGRAM_DIR", saved.c_str(), 1);
+  else
+    unsetenv("KORVANE_PROGRAM_DIR");
 }
 
 }  // namespace
