@@ -96,13 +96,13 @@ TEST_F(ProgramEditing, TheCreateButtonsOpenTheirTilesBelowTheMouse) {
     Press(c.command);
     CcmCreatePopup* popup = AwaitTiles(c.table);
     ASSERT_NE(popup, nullptr) << c.command;
-    // Its top 32 pixels below the mouse, unless the work area pushed it up.
+    // Its top 32 pixels below the mouse, below the window's title and tool bar, and the
+    // whole column inside the work area: the twelve outputs too.
     const wxPoint mouse = wxGetMousePosition();
     const wxRect at = popup->GetScreenRect();
     const wxRect work = wxDisplay(static_cast<unsigned>(wxDisplay::GetFromPoint(mouse))).GetClientArea();
-    if (at.GetBottom() < work.GetBottom()) {
-      EXPECT_EQ(at.y, mouse.y + 32) << c.command;
-    }
+    EXPECT_EQ(at.y, mouse.y + 32) << c.command;
+    EXPECT_TRUE(work.Contains(at)) << c.command << " " << Describe(at) << " in " << Describe(work);
     const wxRect tile = popup->GetEntryRect(1);
     const wxImage shot = WaitForScreen(popup, [&](const wxImage& image) {
       return CountPixels(image, tile, c.tile, 3) > tile.width * tile.height / 4;
