@@ -353,11 +353,14 @@ TEST_F(MainFrameTest, SaveWritesADocumentThatOpensTheSame) {
   EXPECT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - lift.wqs"; })) << Title();
   ASSERT_FALSE(App().GetRecentFiles().Items().empty());
   EXPECT_EQ(AaNativePath(App().GetRecentFiles().Items().front()), answers.path.string());
-  // The File menu lists it as "1 path", the 1 its access key.
+  // The File menu lists it as "1 path", the 1 its access key, the path shortened to its
+  // first folder and file name since it is longer than thirty characters.
   wxMenuItem* recent = Frame().GetMenuBar()->FindItem(CaaWxId(kCmdRecentFirst));
   ASSERT_NE(recent, nullptr);
-  EXPECT_EQ(recent->GetItemLabel().ToStdString(), "&1 " + answers.path.string());
-  EXPECT_EQ(recent->GetItemLabelText().ToStdString(), "1 " + answers.path.string());
+  ASSERT_GT(answers.path.string().size(), 30u);
+  const std::string shortened = "/" + std::next(answers.path.begin())->string() + "/.../lift.wqs";
+  EXPECT_EQ(recent->GetItemLabel().ToStdString(), "&1 " + shortened);
+  EXPECT_EQ(recent->GetItemLabelText().ToStdString(), "1 " + shortened);
   // What was read saves as what was written.
   const fs::path first = answers.path;
   answers.path = g_home / "lift again.wqs";
