@@ -332,11 +332,15 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   const wxImage scriptShot = WaitForScreen(script, [&](const wxImage& shot) { return Ink(script, shot) > 50; });
   SaveScreenshot(scriptShot, "program_script_window");
   EXPECT_GT(Ink(script, scriptShot), 50);
-  // Its top right corner on the main window's, wherever the window manager first put it.
-  EXPECT_TRUE(WaitFor([] {
-    return std::abs(Frame().GetScriptWindow()->GetScreenRect().GetRight() - Frame().GetScreenRect().GetRight()) <= 2;
-  })) << "the script window at " << Describe(Frame().GetScriptWindow()->GetScreenRect())
-       << ", the main window at " << Describe(Frame().GetScreenRect());
+  // Its right edge on the main window's, its top just below the main tool bar so that it
+  // hides none of its buttons, wherever the window manager first put it.
+  const wxRect tools = Frame().GetToolBarWindow()->GetScreenRect();
+  EXPECT_TRUE(WaitFor([&] {
+    const wxRect shown = ServerRect(Frame().GetScriptWindow());
+    return std::abs(shown.GetRight() - Frame().GetScreenRect().GetRight()) <= 2 &&
+           shown.y > tools.GetBottom() && shown.y <= tools.GetBottom() + 2 && !shown.Intersects(tools);
+  })) << "the script window at " << Describe(ServerRect(Frame().GetScriptWindow()))
+       << ", the main window at " << Describe(Frame().GetScreenRect()) << ", its tool bar at " << Describe(tools);
   Frame().GetScriptWindow()->Close();
   ASSERT_TRUE(BringToFront(&Frame()));
 
