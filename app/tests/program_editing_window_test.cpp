@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -117,6 +118,66 @@ TEST_F(ProgramEditing, TheCreateButtonsOpenTheirTilesBelowTheMouse) {
     ASSERT_TRUE(WaitFor([] { return CcmCreatePopup::Shown() == nullptr; })) << c.command;
   }
   EXPECT_EQ(ObjectCount(), 0) << "closing the tiles creates nothing";
+}
+
+TEST_F(ProgramEditing, AnOpenPopupMenuLeavesTheToolBarButtonsAsTheyWere) {
+  CBarTool* bar = Frame().GetToolBarWindow();
+  ASSERT_NE(bar, nullptr);
+  constexpr int32_t kDesign = 32808, kRedo = 57644, kZoomToFit = 32953;
+  ASSERT_TRUE(WaitFor([&] { return bar->IsButtonChecked(kDesign) && !bar->IsButtonEnabled(kRedo); }))
+      << "a new document in Design has nothing to redo";
+  const bool fitPressed = bar->IsButtonChecked(kZoomToFit);
+  // A choice menu of the shown view, as a sentence part's menu opens, and the bar's idle
+  // passes while it is on the screen.
+  CcvRoot* view = Frame().GetSplit()->GetModeView();
+  ASSERT_NE(view, nullptr);
+  CaaPopupMenu menu;
+  ASSERT_TRUE(menu.Create());
+  ASSERT_TRUE(menu.AppendItem(CaaPopupMenu::kFirstId, "the button", false));
+  ASSERT_TRUE(menu.AppendItem(CaaPopupMenu::kFirstId + 1, "the light", false));
+  menu.SetPositionAt(view, wxPoint(60, 60));
+  bool open = false;
+  int idles = 0;
+  auto onOpen = [&](wxMenuEvent& event) {
+    open = true;
+    event.Skip();
+  };
+  auto onIdle = [&](wxIdleEvent& event) {
+    if (open) ++idles;
+    event.Skip();
+  };
+  view->Bind(wxEVT_MENU_OPEN, onOpen);
+  bar->Bind(wxEVT_IDLE, onIdle);
+  // The menu holds its own loop: a timer reads the buttons once the bar has idled three
+  // times with the menu open, then closes it with Escape.
+  bool read = false, design = false, redo = true, fit = !fitPressed;
+  wxTimer reader;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  reader.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    wxWakeUpIdle();
+    if (read) return;
+    if (std::chrono::steady_clock::now() > giveUp) {
+      wxUIActionSimulator().Char(WXK_ESCAPE);
+      return;
+    }
+    if (!open || idles < 3) return;
+    read = true;
+    design = bar->IsButtonChecked(kDesign);
+    redo = bar->IsButtonEnabled(kRedo);
+    fit = bar->IsButtonChecked(kZoomToFit);
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+  });
+  reader.Start(30);
+  int32_t chosen = 0;
+  menu.Track(&chosen);
+  reader.Stop();
+  bar->Unbind(wxEVT_IDLE, onIdle);
+  view->Unbind(wxEVT_MENU_OPEN, onOpen);
+  const bool idled = read;
+  ASSERT_TRUE(idled) << "the menu opened and the bar had its idle passes";
+  EXPECT_TRUE(design) << "Design stays pressed";
+  EXPECT_FALSE(redo) << "Redo stays greyed";
+  EXPECT_EQ(fit, fitPressed) << "Zoom To Fit keeps its look";
 }
 
 TEST_F(ProgramEditing, AnInputTileCreatesItsDeviceAsOneCreateStep) {

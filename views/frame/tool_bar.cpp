@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "uikit/menu/popup_menu.h"
 #include "views/frame/status_bar.h"
 #include "views/frame/theme_images.h"
 
@@ -212,7 +213,9 @@ wxWindow* CWrenBar::CommandTarget() const {
 
 void CWrenBar::UpdateButtonStates() {
   wxWindow* target = CommandTarget();
-  if (!target) return;
+  // Nothing the buttons show can change while a popup menu is open, and the answers would
+  // be the menu's: the buttons keep what they showed when it opened.
+  if (!target || CaaPopupMenu::IsTracking()) return;
   bool changed = false;
   for (Button& b : m_buttons) {
     wxUpdateUIEvent event(b.command);
