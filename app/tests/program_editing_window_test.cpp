@@ -28,6 +28,7 @@
 #include "shell/parts/connect.h"
 #include "shell/system/device_table.h"
 #include "shell/system/system.h"
+#include "uikit/app/area_tip.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/menu/popup_menu.h"
 #include "uikit/testing/window_test.h"
@@ -463,6 +464,20 @@ int32_t PinOf(CsoObject* device) {
   const CcdDeviceRecord* record =
       table ? table->Record(System().GetEntity().GetObjects().IndexOf(device)) : nullptr;
   return record ? record->pin : -1;
+}
+
+TEST_F(ProgramBuilding, TheTipOfADeletedModuleGoesWithIt) {
+  auto* module = dynamic_cast<CsmModule*>(CreateFromTile(33088, kCreateInstructions, 0));
+  ASSERT_NE(module, nullptr);
+  Drag(CentreOf(module), wxPoint(300, 200));
+  ClickAt(View(), CentreOf(module));
+  ASSERT_TRUE(WaitFor([&] { return View()->GetVisualList()->GetMarkedCount() == 1; }));
+  MoveTo(View(), CentreOf(module) + wxPoint(2, 0));
+  MoveTo(View(), CentreOf(module));
+  ASSERT_TRUE(WaitFor([&] { return !CaaGetAreaTip(View()).empty(); })) << "the module's script as its tip";
+  PressKey(WXK_DELETE);
+  ASSERT_TRUE(WaitFor([] { return ObjectCount() == 0; }));
+  EXPECT_TRUE(WaitFor([&] { return CaaGetAreaTip(View()).empty(); })) << CaaGetAreaTip(View());
 }
 
 TEST_F(ProgramBuilding, DeleteSparesASharedLampDuplicateCopiesAndANudgeIsOneStepOnRelease) {
