@@ -24,7 +24,7 @@ RECT InnerRect(const RECT& item, const CcmScreenMetrics& metrics) {
 
 RECT TextRect(const RECT& item, const CcmScreenMetrics& metrics, int32_t textHeight) {
   RECT text = Inset(InnerRect(item, metrics), metrics.checkWidth, 0);
-  text = Inset(text, 2, 2);
+  text = Inset(text, kTextInset, kTextInset);
   text.top = text.bottom - textHeight;
   return text;
 }
@@ -33,7 +33,7 @@ RECT TextRect(const RECT& item, const CcmScreenMetrics& metrics, int32_t textHei
 
 RECT CcmPictureRect(const RECT& item, const CcmScreenMetrics& metrics, int32_t textHeight) {
   RECT text = TextRect(item, metrics, textHeight);
-  RECT picture = Inset(Inset(InnerRect(item, metrics), metrics.checkWidth, 0), 2, 2);
+  RECT picture = Inset(Inset(InnerRect(item, metrics), metrics.checkWidth, 0), kTextInset, kTextInset);
   picture.bottom = text.top - 2;
   return picture;
 }

@@ -39,6 +39,30 @@ void CWrenRecentFiles::Remove(int32_t index) {
   if (index >= 0 && index < static_cast<int32_t>(m_items.size())) m_items.erase(m_items.begin() + index);
 }
 
+std::u16string CWrenRecentFiles::DisplayName(const std::u16string& path,
+                                             const std::u16string& currentFolder, size_t maxLength) {
+  const size_t slash = path.rfind(u'\\');
+  const std::u16string name = slash == std::u16string::npos ? path : path.substr(slash + 1);
+  std::u16string folder = currentFolder;
+  while (folder.size() > 1 && folder.back() == u'\\') folder.pop_back();
+  if (slash != std::u16string::npos && !folder.empty() &&
+      SameNoCase(path.substr(0, slash == 0 ? 1 : slash), folder))
+    return name;
+  if (path.size() <= maxLength) return path;
+  if (name.size() > maxLength || slash == std::u16string::npos) return name;
+  // The volume: the first folder of the path (of "\\server\\share" the share), kept
+  // whole; without a folder before the file name there is nothing to leave out.
+  size_t volume = path.find(u'\\', path.compare(0, 2, u"\\\\") == 0 ? 2 : 1);
+  if (path.compare(0, 2, u"\\\\") == 0 && volume != std::u16string::npos && volume < slash)
+    volume = path.find(u'\\', volume + 1);
+  if (volume == std::u16string::npos || volume >= slash) return name;
+  if (volume + 4 + 1 + name.size() > maxLength) return name;
+  // Leave out folders after the volume until "\\..." and the rest fit.
+  size_t rest = volume;
+  while (volume + 4 + (path.size() - rest) > maxLength) rest = path.find(u'\\', rest + 1);
+  return path.substr(0, volume) + u"\\..." + path.substr(rest);
+}
+
 void CWrenRecentFiles::ReadProfile() {
   m_items.clear();
   for (int32_t i = 0; i < kSize; ++i) {

@@ -19,6 +19,14 @@ class CWrenRecentFiles {
   void Remove(int32_t index);
   const std::vector<std::u16string>& Items() const { return m_items; }
 
+  // How the File menu shows a recent path (system form, "\\" separators): the file name
+  // alone when the file lies in the current folder; otherwise the path itself when it has
+  // at most `maxLength` characters, else the first folder, "\\..." and as many of the last
+  // folders as fit with the file name, else the file name alone.
+  static std::u16string DisplayName(const std::u16string& path, const std::u16string& currentFolder,
+                                    size_t maxLength = kDisplayLength);
+  static constexpr size_t kDisplayLength = 30;
+
   void ReadProfile();
   void WriteProfile() const;
 

@@ -8,12 +8,15 @@
 #include <wx/combobox.h>
 #include <wx/spinctrl.h>
 
+#include <filesystem>
+
 #include "app/logic/doc_commands.h"
 #include "app/logic/print_choice.h"
 #include "app/logic/recent_files.h"
 #include "app/shell/enter_idle.h"
 #include "app/shell/main_menu.h"
 #include "app/shell/wren_app.h"
+#include "base/routines/native_path.h"
 #include "shell/options/option_data.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/parts/option_part.h"
@@ -309,9 +312,11 @@ void CMainFrame::ShowRecentFiles(const CWrenRecentFiles& recent) {
     file->Enable(CaaWxId(kCmdRecentFirst), false);
     return;
   }
+  std::error_code failed;
+  const std::u16string current = AaSystemPath(std::filesystem::current_path(failed).string());
   for (size_t i = 0; i < items.size(); ++i) {
     // An ampersand of the path is doubled so as to show; the number before it is the access key.
-    wxString path = CaaPathToWx(items[i]);
+    wxString path = CaaPathToWx(CWrenRecentFiles::DisplayName(items[i], failed ? u"" : current));
     path.Replace("&", "&&", true);
     const wxString label = wxString::Format("&%d ", static_cast<int>(i + 1)) + path;
     file->Insert(position + i, CaaWxId(kCmdRecentFirst + static_cast<int32_t>(i)), label);

@@ -11,6 +11,7 @@
 #include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +34,7 @@
 #include "shell/system/system.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
+#include "uikit/app/area_tip.h"
 #include "uikit/app/clipboard.h"
 #include "uikit/app/help_window.h"
 #include <wx/html/htmlwin.h>
@@ -270,15 +272,86 @@ TEST_F(MainFrameTest, TheUndoButtonsTipNamesTheChange) {
   const wxRect undo = bar->GetButtonRect(57643);
   MoveTo(bar, wxPoint(undo.x + undo.width / 2 - 2, undo.y + undo.height / 2));
   MoveTo(bar, wxPoint(undo.x + undo.width / 2, undo.y + undo.height / 2));
-  EXPECT_TRUE(WaitFor([&] { return bar->GetToolTipText() == "Undo 'create'"; })) << bar->GetToolTipText();
+  EXPECT_TRUE(WaitFor([&] { return CaaGetAreaTip(bar) == "Undo 'create'"; })) << CaaGetAreaTip(bar);
   EXPECT_TRUE(WaitFor([&] { return Frame().GetStatusBar()->GetStatusText(0) == "Undo the last action"; }))
       << Frame().GetStatusBar()->GetStatusText(0);
   // Another button keeps the message table's texts.
   const wxRect save = bar->GetButtonRect(57603);
   MoveTo(bar, wxPoint(save.x + save.width / 2, save.y + save.height / 2));
-  EXPECT_TRUE(WaitFor([&] { return bar->GetToolTipText() == "Save"; })) << bar->GetToolTipText();
+  EXPECT_TRUE(WaitFor([&] { return CaaGetAreaTip(bar) == "Save"; })) << CaaGetAreaTip(bar);
   MoveTo(&Frame(), wxPoint(Frame().GetClientSize().x / 2, Frame().GetClientSize().y / 2));
   Doc().SetModified(false);
+}
+
+// Pixels that differ between two pictures of one place, inside an area of them.
+int ChangedPixels(const wxImage& a, const wxImage& b, const wxRect& area) {
+  int changed = 0;
+  const wxRect in = area.Intersect(wxRect(0, 0, std::min(a.GetWidth(), b.GetWidth()),
+                                          std::min(a.GetHeight(), b.GetHeight())));
+  for (int y = in.y; y <= in.GetBottom(); ++y)
+    for (int x = in.x; x <= in.GetRight(); ++x)
+      changed += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                 a.GetBlue(x, y) != b.GetBlue(x, y);
+  return changed;
+}
+
+// A button's tip shows under that button, not at the bar's left end; a press takes it away,
+// so that it never opens over the menu the button opens.
+TEST_F(MainFrameTest, AButtonsTipShowsUnderItAndNotOverItsMenu) {
+  CBarTool* bar = Frame().GetToolBarWindow();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !bar->GetButtonRect(32953).IsEmpty(); }));
+  const wxRect fit = bar->GetButtonRect(32953);  // Zoom To Fit, well to the right
+  const wxRect strip(bar->GetScreenPosition().x, bar->GetScreenRect().GetBottom() + 1, bar->GetSize().x, 60);
+  MoveTo(&Frame(), wxPoint(Frame().GetClientSize().x / 2, Frame().GetClientSize().y - 20));
+  ASSERT_TRUE(WaitFor([&] { return CaaGetAreaTip(bar).empty(); }));
+  wxImage before;
+  ASSERT_TRUE(WaitFor([&] {
+    const wxImage a = ScreenshotOf(strip), b = ScreenshotOf(strip);
+    before = b;
+    return ChangedPixels(a, b, wxRect(wxPoint(0, 0), strip.GetSize())) == 0;
+  })) << "the view below the bar holds still";
+  MoveTo(bar, wxPoint(fit.x + fit.width / 2 - 2, fit.y + fit.height / 2));
+  MoveTo(bar, wxPoint(fit.x + fit.width / 2, fit.y + fit.height / 2));
+  ASSERT_TRUE(WaitFor([&] { return CaaGetAreaTip(bar) == "Zoom To Fit"; })) << CaaGetAreaTip(bar);
+  const int buttonX = bar->ClientToScreen(fit.GetPosition()).x - strip.x;
+  const wxRect nearButton(buttonX - 90, 0, fit.width + 180, strip.height);
+  const wxRect farLeft(0, 0, std::max(nearButton.x, 0), strip.height);
+  wxImage shown;
+  const bool appeared = WaitFor([&] {
+    shown = ScreenshotOf(strip);
+    return ChangedPixels(before, shown, nearButton) > 100;
+  });
+  SaveScreenshot(shown, "tool_tip_under_zoom_to_fit");
+  EXPECT_TRUE(appeared) << "the tip shows under the button";
+  EXPECT_EQ(ChangedPixels(before, shown, farLeft), 0) << "and nothing at the bar's left end";
+
+  // The Communicate button: pressed, its tip goes before its menu opens.
+  const wxRect talk = bar->GetButtonRect(33106);
+  ASSERT_FALSE(talk.IsEmpty());
+  MoveTo(bar, wxPoint(talk.x + talk.width / 2, talk.y + talk.height / 2));
+  ASSERT_TRUE(WaitFor([&] { return !CaaGetAreaTip(bar).empty(); }));
+  bool opened = false, tipWhileOpen = true;
+  auto onOpen = [&](wxMenuEvent& event) {
+    opened = true;
+    event.Skip();
+  };
+  Frame().Bind(wxEVT_MENU_OPEN, onOpen);
+  wxTimer escape;
+  escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!opened) return;
+    tipWhileOpen = !CaaGetAreaTip(bar).empty();
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    escape.Stop();
+  });
+  escape.Start(50);
+  ClickAt(bar, wxPoint(talk.x + talk.width / 2, talk.y + talk.height / 2));
+  EXPECT_TRUE(WaitFor([&] { return opened && !escape.IsRunning(); }));
+  escape.Stop();
+  Frame().Unbind(wxEVT_MENU_OPEN, onOpen);
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(tipWhileOpen) << "no tip is due over the Communicate menu";
+  MoveTo(&Frame(), wxPoint(Frame().GetClientSize().x / 2, Frame().GetClientSize().y / 2));
 }
 
 // A menu item's prompt shows on the status line while the item is highlighted and goes with
@@ -355,11 +428,14 @@ TEST_F(MainFrameTest, SaveWritesADocumentThatOpensTheSame) {
   EXPECT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - lift.wqs"; })) << Title();
   ASSERT_FALSE(App().GetRecentFiles().Items().empty());
   EXPECT_EQ(AaNativePath(App().GetRecentFiles().Items().front()), answers.path.string());
-  // The File menu lists it as "1 path", the 1 its access key.
+  // The File menu lists it as "1 path", the 1 its access key, the path shortened to its
+  // first folder and file name since it is longer than thirty characters.
   wxMenuItem* recent = Frame().GetMenuBar()->FindItem(CaaWxId(kCmdRecentFirst));
   ASSERT_NE(recent, nullptr);
-  EXPECT_EQ(recent->GetItemLabel().ToStdString(), "&1 " + answers.path.string());
-  EXPECT_EQ(recent->GetItemLabelText().ToStdString(), "1 " + answers.path.string());
+  ASSERT_GT(answers.path.string().size(), 30u);
+  const std::string shortened = "/" + std::next(answers.path.begin())->string() + "/.../lift.wqs";
+  EXPECT_EQ(recent->GetItemLabel().ToStdString(), "&1 " + shortened);
+  EXPECT_EQ(recent->GetItemLabelText().ToStdString(), "1 " + shortened);
   // What was read saves as what was written.
   const fs::path first = answers.path;
   answers.path = g_home / "lift again.wqs";

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "shell/parts/connect.h"
 #include "shell/system/device_table.h"
 #include "shell/system/system.h"
+#include "uikit/app/area_tip.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/menu/popup_menu.h"
 #include "uikit/testing/window_test.h"
@@ -96,13 +98,13 @@ TEST_F(ProgramEditing, TheCreateButtonsOpenTheirTilesBelowTheMouse) {
     Press(c.command);
     CcmCreatePopup* popup = AwaitTiles(c.table);
     ASSERT_NE(popup, nullptr) << c.command;
-    // Its top 32 pixels below the mouse, unless the work area pushed it up.
+    // Its top 32 pixels below the mouse, below the window's title and tool bar, and the
+    // whole column inside the work area: the twelve outputs too.
     const wxPoint mouse = wxGetMousePosition();
     const wxRect at = popup->GetScreenRect();
     const wxRect work = wxDisplay(static_cast<unsigned>(wxDisplay::GetFromPoint(mouse))).GetClientArea();
-    if (at.GetBottom() < work.GetBottom()) {
-      EXPECT_EQ(at.y, mouse.y + 32) << c.command;
-    }
+    EXPECT_EQ(at.y, mouse.y + 32) << c.command;
+    EXPECT_TRUE(work.Contains(at)) << c.command << " " << Describe(at) << " in " << Describe(work);
     const wxRect tile = popup->GetEntryRect(1);
     const wxImage shot = WaitForScreen(popup, [&](const wxImage& image) {
       return CountPixels(image, tile, c.tile, 3) > tile.width * tile.height / 4;
@@ -117,6 +119,66 @@ TEST_F(ProgramEditing, TheCreateButtonsOpenTheirTilesBelowTheMouse) {
     ASSERT_TRUE(WaitFor([] { return CcmCreatePopup::Shown() == nullptr; })) << c.command;
   }
   EXPECT_EQ(ObjectCount(), 0) << "closing the tiles creates nothing";
+}
+
+TEST_F(ProgramEditing, AnOpenPopupMenuLeavesTheToolBarButtonsAsTheyWere) {
+  CBarTool* bar = Frame().GetToolBarWindow();
+  ASSERT_NE(bar, nullptr);
+  constexpr int32_t kDesign = 32808, kRedo = 57644, kZoomToFit = 32953;
+  ASSERT_TRUE(WaitFor([&] { return bar->IsButtonChecked(kDesign) && !bar->IsButtonEnabled(kRedo); }))
+      << "a new document in Design has nothing to redo";
+  const bool fitPressed = bar->IsButtonChecked(kZoomToFit);
+  // A choice menu of the shown view, as a sentence part's menu opens, and the bar's idle
+  // passes while it is on the screen.
+  CcvRoot* view = Frame().GetSplit()->GetModeView();
+  ASSERT_NE(view, nullptr);
+  CaaPopupMenu menu;
+  ASSERT_TRUE(menu.Create());
+  ASSERT_TRUE(menu.AppendItem(CaaPopupMenu::kFirstId, "the button", false));
+  ASSERT_TRUE(menu.AppendItem(CaaPopupMenu::kFirstId + 1, "the light", false));
+  menu.SetPositionAt(view, wxPoint(60, 60));
+  bool open = false;
+  int idles = 0;
+  auto onOpen = [&](wxMenuEvent& event) {
+    open = true;
+    event.Skip();
+  };
+  auto onIdle = [&](wxIdleEvent& event) {
+    if (open) ++idles;
+    event.Skip();
+  };
+  view->Bind(wxEVT_MENU_OPEN, onOpen);
+  bar->Bind(wxEVT_IDLE, onIdle);
+  // The menu holds its own loop: a timer reads the buttons once the bar has idled three
+  // times with the menu open, then closes it with Escape.
+  bool read = false, design = false, redo = true, fit = !fitPressed;
+  wxTimer reader;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  reader.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    wxWakeUpIdle();
+    if (read) return;
+    if (std::chrono::steady_clock::now() > giveUp) {
+      wxUIActionSimulator().Char(WXK_ESCAPE);
+      return;
+    }
+    if (!open || idles < 3) return;
+    read = true;
+    design = bar->IsButtonChecked(kDesign);
+    redo = bar->IsButtonEnabled(kRedo);
+    fit = bar->IsButtonChecked(kZoomToFit);
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+  });
+  reader.Start(30);
+  int32_t chosen = 0;
+  menu.Track(&chosen);
+  reader.Stop();
+  bar->Unbind(wxEVT_IDLE, onIdle);
+  view->Unbind(wxEVT_MENU_OPEN, onOpen);
+  const bool idled = read;
+  ASSERT_TRUE(idled) << "the menu opened and the bar had its idle passes";
+  EXPECT_TRUE(design) << "Design stays pressed";
+  EXPECT_FALSE(redo) << "Redo stays greyed";
+  EXPECT_EQ(fit, fitPressed) << "Zoom To Fit keeps its look";
 }
 
 TEST_F(ProgramEditing, AnInputTileCreatesItsDeviceAsOneCreateStep) {
@@ -332,11 +394,15 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   const wxImage scriptShot = WaitForScreen(script, [&](const wxImage& shot) { return Ink(script, shot) > 50; });
   SaveScreenshot(scriptShot, "program_script_window");
   EXPECT_GT(Ink(script, scriptShot), 50);
-  // Its top right corner on the main window's, wherever the window manager first put it.
-  EXPECT_TRUE(WaitFor([] {
-    return std::abs(Frame().GetScriptWindow()->GetScreenRect().GetRight() - Frame().GetScreenRect().GetRight()) <= 2;
-  })) << "the script window at " << Describe(Frame().GetScriptWindow()->GetScreenRect())
-       << ", the main window at " << Describe(Frame().GetScreenRect());
+  // Its right edge on the main window's, its top just below the main tool bar so that it
+  // hides none of its buttons, wherever the window manager first put it.
+  const wxRect tools = Frame().GetToolBarWindow()->GetScreenRect();
+  EXPECT_TRUE(WaitFor([&] {
+    const wxRect shown = ServerRect(Frame().GetScriptWindow());
+    return std::abs(shown.GetRight() - Frame().GetScreenRect().GetRight()) <= 2 &&
+           shown.y > tools.GetBottom() && shown.y <= tools.GetBottom() + 2 && !shown.Intersects(tools);
+  })) << "the script window at " << Describe(ServerRect(Frame().GetScriptWindow()))
+       << ", the main window at " << Describe(Frame().GetScreenRect()) << ", its tool bar at " << Describe(tools);
   Frame().GetScriptWindow()->Close();
   ASSERT_TRUE(BringToFront(&Frame()));
 
@@ -398,6 +464,20 @@ int32_t PinOf(CsoObject* device) {
   const CcdDeviceRecord* record =
       table ? table->Record(System().GetEntity().GetObjects().IndexOf(device)) : nullptr;
   return record ? record->pin : -1;
+}
+
+TEST_F(ProgramBuilding, TheTipOfADeletedModuleGoesWithIt) {
+  auto* module = dynamic_cast<CsmModule*>(CreateFromTile(33088, kCreateInstructions, 0));
+  ASSERT_NE(module, nullptr);
+  Drag(CentreOf(module), wxPoint(300, 200));
+  ClickAt(View(), CentreOf(module));
+  ASSERT_TRUE(WaitFor([&] { return View()->GetVisualList()->GetMarkedCount() == 1; }));
+  MoveTo(View(), CentreOf(module) + wxPoint(2, 0));
+  MoveTo(View(), CentreOf(module));
+  ASSERT_TRUE(WaitFor([&] { return !CaaGetAreaTip(View()).empty(); })) << "the module's script as its tip";
+  PressKey(WXK_DELETE);
+  ASSERT_TRUE(WaitFor([] { return ObjectCount() == 0; }));
+  EXPECT_TRUE(WaitFor([&] { return CaaGetAreaTip(View()).empty(); })) << CaaGetAreaTip(View());
 }
 
 TEST_F(ProgramBuilding, DeleteSparesASharedLampDuplicateCopiesAndANudgeIsOneStepOnRelease) {

@@ -41,6 +41,29 @@ TEST(RecentFiles, NewestFirstFourAtMostAndNoTwiceTheSame) {
   EXPECT_EQ(recent.Items(), expected);
 }
 
+TEST(RecentFiles, TheMenuShowsANameOrAShortenedPath) {
+  struct Case {
+    const char16_t* path;
+    const char16_t* current;
+    const char16_t* shown;
+  };
+  const Case cases[] = {
+      {u"\\home\\ann\\lift.wqs", u"\\tmp", u"\\home\\ann\\lift.wqs"},  // short enough
+      {u"\\home\\ann\\lift.wqs", u"\\home\\ann", u"lift.wqs"},            // in the current folder
+      {u"\\home\\ann\\lift.wqs", u"\\home\\ann\\", u"lift.wqs"},
+      {u"\\home\\ann\\Documents\\Korvane\\lift.wqs", u"\\tmp", u"\\home\\...\\Korvane\\lift.wqs"},
+      {u"\\home\\ann\\Documents\\Year 7\\Projects\\lift.wqs", u"\\", u"\\home\\...\\Projects\\lift.wqs"},
+      // The volume and "\\...\\" leave too little room: the name alone.
+      {u"\\home\\ann\\Documents\\a traffic light model.wqs", u"\\tmp", u"a traffic light model.wqs"},
+      {u"\\media\\usb\\a name longer than thirty letters.wqs", u"\\tmp", u"a name longer than thirty letters.wqs"},
+      {u"\\a folder name well over thirty\\lift.wqs", u"\\tmp", u"lift.wqs"},
+      {u"\\\\school\\pupils\\ann\\Documents\\lift.wqs", u"\\tmp", u"\\\\school\\pupils\\...\\lift.wqs"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CWrenRecentFiles::DisplayName(c.path, c.current), std::u16string(c.shown))
+        << AaNativePath(c.path) << " from " << AaNativePath(c.current);
+}
+
 TEST(RecentFiles, TheListSurvivesInTheProfile) {
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("korvane-recent-" + std::to_string(getpid()));

@@ -85,6 +85,32 @@ bool AxisEnds(int32_t lo1, int32_t hi1, int32_t lo2, int32_t hi2, int32_t& v1, i
   return false;
 }
 
+// Whether one range holds the other.
+bool Holds(int32_t lo1, int32_t hi1, int32_t lo2, int32_t hi2) {
+  return (lo1 <= lo2 && hi2 <= hi1) || (lo2 <= lo1 && hi1 <= hi2);
+}
+
+// Overlapping rectangles: corner to corner, the line would cross both pictures. Where the
+// ranges of one axis overlap with neither holding the other, the ends are the facing edges
+// of that axis (the one of smaller overlap when both qualify), at the middle of the other
+// axis's overlap; one rectangle inside the other keeps its corners.
+void OverlapEnds(const RECT& r1, const RECT& r2, int32_t& x1, int32_t& x2, int32_t& y1, int32_t& y2) {
+  const bool facesX = !Holds(r1.left, r1.right, r2.left, r2.right);
+  const bool facesY = !Holds(r1.top, r1.bottom, r2.top, r2.bottom);
+  if (!facesX && !facesY) return;
+  const int32_t overlapX = std::min(r1.right, r2.right) - std::max(r1.left, r2.left);
+  const int32_t overlapY = std::min(r1.bottom, r2.bottom) - std::max(r1.top, r2.top);
+  if (facesX && (!facesY || overlapX <= overlapY)) {
+    x1 = r1.left < r2.left ? r1.right : r1.left;
+    x2 = r1.left < r2.left ? r2.left : r2.right;
+    y1 = y2 = Middle(std::max(r1.top, r2.top), std::min(r1.bottom, r2.bottom));
+  } else {
+    y1 = r1.top < r2.top ? r1.bottom : r1.top;
+    y2 = r1.top < r2.top ? r2.top : r2.bottom;
+    x1 = x2 = Middle(std::max(r1.left, r2.left), std::min(r1.right, r2.right));
+  }
+}
+
 }  // namespace
 
 void CdwLinkLine(CdwLinkGeometry& g) {
@@ -99,6 +125,8 @@ void CdwLinkLine(CdwLinkGeometry& g) {
   } else if (apartY && !apartX) {
     x1 = Middle(r1.left, r1.right);
     x2 = Middle(r2.left, r2.right);
+  } else if (!apartX && !apartY) {
+    OverlapEnds(r1, r2, x1, x2, y1, y2);
   }
   const POINT p{x2, y2}, q{x1, y1};
   POINT atP[3], atQ[3];

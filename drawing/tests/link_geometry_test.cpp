@@ -70,6 +70,12 @@ TEST(LinkLine, JoinsTheFacingEdgesOfTwoRectangles) {
       {"diagonal, target first", {0, 0, 100, 40}, {200, 100, 300, 140}, 0, {100, 40},
        {200, 100}},
       {"nested", {0, 0, 300, 300}, {100, 100, 200, 200}, 1, {0, 0}, {100, 100}},
+      // Overlapping boxes join their facing edges across the overlap, not their corners.
+      {"overlapping, less across", {0, 0, 100, 100}, {80, 60, 200, 160}, 1, {100, 80}, {80, 80}},
+      {"overlapping, less down", {0, 0, 100, 100}, {60, 80, 160, 200}, 1, {80, 100}, {80, 80}},
+      {"overlapping, target first", {0, 0, 100, 100}, {80, 60, 200, 160}, 0, {100, 80}, {80, 80}},
+      {"overlapping, narrower below", {0, 0, 100, 100}, {20, 80, 80, 200}, 1, {50, 100}, {50, 80}},
+      {"overlapping from the right", {80, 60, 200, 160}, {0, 0, 100, 100}, 1, {80, 80}, {100, 80}},
       {"nested, wider on the right", {100, 100, 400, 200}, {100, 120, 200, 180}, 1, {400, 100},
        {200, 120}},
   };

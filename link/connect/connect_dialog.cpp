@@ -51,6 +51,10 @@ enum : uint32_t {
   kTxtNoBluetooth = 63053,
   kTxtPairingFailed = 63054,
   kTxtCompileFailed = 63055,
+  kTxtNoMicrobitDrive = 63070,
+  kTxtFlashedAt = 63071,
+  kTxtNotRemounted = 63072,
+  kTxtCopyFailed = 63073,
 };
 
 CdgMBConnectRunner* gRunner = nullptr;
@@ -254,7 +258,7 @@ void CdgMBConnect::OnTimer(int32_t id) {
         retryAllowed_ = false;
         ConnectNow();
       } else {
-        ReportLinkFailure();
+        ReportLinkFailure(true);
         ShowChoosePage();
       }
       break;
@@ -431,7 +435,8 @@ void CdgMBConnect::UpdateConnectPage() {
   items[kMbcCalibrateText] = {page && calibrating_, page, {}};
   const bool box = page && !calibrating_ && compass;
   items[kMbcCalibrate] = {box, box, {}};
-  items[kMbcCancelConnect] = {page && compass, page, {}};
+  // Cancel shows while the attempt runs too: a board that does not answer takes seconds.
+  items[kMbcCancelConnect] = {page && (compass || connecting_), page, {}};
   items[kMbcConnect] = {page && compass, page && !connecting_ && KindIndexValid(),
                         Text(calibrating_ ? kTxtCalibrated : kTxtConnect)};
   controls_.calibrate = calibrateCompass_;
@@ -527,10 +532,16 @@ void CdgMBConnect::OnChoose() {
     if (view_) view_->EndDialog(IDOK);
     return;
   }
-  if (transfer_ || !bluetooth_ || !system_ || !system_->HasRadioObjects())
-    ShowConnectPage();
-  else
+  if (!transfer_ && bluetooth_ && system_ && system_->HasRadioObjects()) {
     ErrorBox(Text(kTxtNoRadio));
+    return;
+  }
+  if (!KindIndexValid()) {
+    // Nothing to connect to: say so rather than go to the connect page and straight back.
+    ErrorBox(Text(kTxtNoDrives));
+    return;
+  }
+  ShowConnectPage();
 }
 
 void CdgMBConnect::OnBoardSelChange() {
@@ -736,11 +747,14 @@ void CdgMBConnect::OnLinkStatus() {
   }
 }
 
-void CdgMBConnect::ReportLinkFailure() {
+void CdgMBConnect::ReportLinkFailure(bool unanswered) {
   if (bluetooth_)
     ErrorBox(Text(kTxtNoLinkBluetooth));
   else if (AaSerialLastError() == kAaSerialCannotOpen)
     ErrorBox(Text(kTxtInUse));
+  else if (unanswered)
+    // A board that never answers most likely lacks our firmware.
+    ErrorBox(Text(kTxtNoLink) + u"\n\n" + Text(kTxtFirmwareUsb));
   else
     ErrorBox(Text(kTxtNoLink));
 }
@@ -830,7 +844,8 @@ void CdgMBConnect::SendFirmware() {
   if (flashing_) return;
   drives_ = CmbFirmwareFlasher::MicrobitDrives();
   if (drives_.empty()) {
-    ErrorBox(Text(kTxtNoDrives));
+    // The list may show a board at its serial port: the firmware needs its drive.
+    ErrorBox(Text(kTxtNoDrives) + u"\n\n" + Text(kTxtNoMicrobitDrive));
     return;
   }
   if (CmbFirmwareFlasher::FirmwarePath().empty()) {
@@ -842,6 +857,8 @@ void CdgMBConnect::SendFirmware() {
   Update();
   nextDrive_ = 0;
   flashedCount_ = 0;
+  flashedDrives_.clear();
+  notFlashedReasons_.clear();
   FlashNextDrive();
 }
 
@@ -849,7 +866,8 @@ void CdgMBConnect::SendFirmware() {
 // the window stays alive; the drives still go one after the other.
 void CdgMBConnect::FlashNextDrive() {
   if (nextDrive_ >= drives_.size()) {
-    if (flashedCount_ == 0) ErrorBox(Text(kTxtNoneFlashed));
+    if (flashedCount_ == 0) ErrorBox(Text(kTxtNoneFlashed) + notFlashedReasons_);
+    if (flashedCount_ > 0) InfoBox(Format(kTxtFlashedAt, flashedDrives_));
     flashing_ = false;
     driveText_.clear();
     Update();
@@ -871,6 +889,13 @@ void CdgMBConnect::OnFlashDone() {
   switch (flashResult_.outcome) {
     case CmbFlashOutcome::Flashed:
       ++flashedCount_;
+      flashedDrives_ += (flashedDrives_.empty() ? u"" : u", ") + driveText_;
+      break;
+    case CmbFlashOutcome::NotRemounted:
+      notFlashedReasons_ += u"\n\n" + Format(kTxtNotRemounted, driveText_);
+      break;
+    case CmbFlashOutcome::CopyFailed:
+      notFlashedReasons_ += u"\n\n" + Format(kTxtCopyFailed, driveText_, PlatUtf8ToUtf16(flashResult_.failText));
       break;
     case CmbFlashOutcome::BoardFailed:
       ErrorBox(Format(kTxtBoardRefused, driveText_, PlatUtf8ToUtf16(flashResult_.failText)));

@@ -227,7 +227,9 @@ class CdgMBConnect {
   void ConnectForTransfer();
   void ConnectFailed();
   void Abandon();
-  void ReportLinkFailure();
+  // `unanswered`: the port opened but the board never answered, as a board without our
+  // firmware does.
+  void ReportLinkFailure(bool unanswered = false);
   void EndPairing();
   void PollPairing();
   void FlashNextDrive();
@@ -260,6 +262,9 @@ class CdgMBConnect {
   size_t nextDrive_ = 0;
   int32_t flashedCount_ = 0;
   std::u16string driveText_;
+  // The drives flashed and why the others were not, for the report at the end.
+  std::u16string flashedDrives_;
+  std::u16string notFlashedReasons_;
   std::thread flashWorker_;
   CmbFlashResult flashResult_;
   bool pairing_ = false, pairingFinished_ = false;

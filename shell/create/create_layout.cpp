@@ -44,16 +44,22 @@ int32_t CcmCreateLayout::TileSize(const CcmScreenMetrics& metrics, int32_t textH
   for (int32_t n = 0; n < rows; ++n) paging += IsPagingRow(n);
   const int32_t tiles = std::max(rows - paging, 1);
   const int32_t pagingHeight = 2 * metrics.checkWidth + 2 * textHeight;
-  // The paging rows take their own height out of the work area before the tiles share it,
-  // so the whole column stays on the screen.
-  const int32_t room = std::max(height - paging * pagingHeight, tiles);
+  // The column opens below the mouse and must not be pushed up over the window it came
+  // from: the tiles share the room below the point. Opened so low that less than half the
+  // work area is left, it shares half the work area and is moved up into it.
+  const int32_t below = metrics.roomBelow > 0 ? std::max(metrics.roomBelow, height / 2) : height;
+  // The paging rows take their own height out of that room before the tiles share it.
+  const int32_t room = std::max(std::min(below, height) - paging * pagingHeight, tiles);
   int32_t size = std::min({height / FlowMenuTableSize(nullptr, 0), room / tiles, metrics.dpi});
   return std::max(size, 1);
 }
 
 CcmItemSize CcmCreateLayout::MeasureItem(int32_t n, const CcmScreenMetrics& metrics,
                                          int32_t textWidth, int32_t textHeight) const {
-  const int32_t startWidth = 2 * metrics.checkWidth + 2 * metrics.borderWidth;
+  // The text is drawn inside the check-mark margins less 2 pixels more on each side: the
+  // width makes room for those too, or a long name ("Ultrasonic Distance") is cut at both
+  // ends and runs into its tile's edges.
+  const int32_t startWidth = 2 * metrics.checkWidth + 2 * metrics.borderWidth + 2 * kTextInset;
   textWidth = std::max(textWidth, metrics.checkWidth);
   textHeight = std::max(textHeight, metrics.checkHeight);
   const int32_t size = TileSize(metrics, textHeight);

@@ -10,11 +10,17 @@ class CscSystem;
 // Screen metrics the size rule reads.
 struct CcmScreenMetrics {
   int32_t workAreaHeight = 768;  // height of the screen's work area, in pixels
+  // Height of the work area below the point the column opens at; 0 when it opens at the
+  // top of the work area.
+  int32_t roomBelow = 0;
   int32_t dpi = 96;              // horizontal pixels per inch
   int32_t checkWidth = 16;       // menu check mark
   int32_t checkHeight = 16;
   int32_t borderWidth = 1;
 };
+
+// The text rectangle of an entry lies this far inside its check-mark margins.
+inline constexpr int32_t kTextInset = 2;
 
 struct CcmItemSize {
   int32_t width;
@@ -43,7 +49,8 @@ class CcmCreateLayout {
   static uint32_t TileColour(int32_t table);
 
   // The tile size L of the table: no more than a twelfth of the work area, the inch, and
-  // what lets every row of the table, paging rows included, fit the work area.
+  // what lets every row of the table, paging rows included, fit the work area below the
+  // point it opens at (or, opened low on the screen, half the work area).
   int32_t TileSize(const CcmScreenMetrics& metrics, int32_t textHeight) const;
   // Size of entry n, given the width and height of its text.
   CcmItemSize MeasureItem(int32_t n, const CcmScreenMetrics& metrics, int32_t textWidth,

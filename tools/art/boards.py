@@ -35,7 +35,7 @@ def microbit_face(p):
     # The display and the two buttons.
     for r in range(5):
         for c in range(5):
-            p.rect(x0 + w * 0.5 - 30 + c * 13, 8 + r * 9, 6, 5, "#e03020" if (r + c) % 2 == 0 else "#502020")
+            p.rect(x0 + w * 0.5 - 30 + c * 13, 6 + r * 8, 6, 5, "#e03020" if (r + c) % 2 == 0 else "#502020")
     for f in (0.12, 0.88):
         p.rect(x0 + w * f - 11, 14, 22, 22, "#101214", INK, 1.5, rx=3)
         p.circle(x0 + w * f, 25, 7, "#404040", INK, 1)
@@ -52,6 +52,35 @@ def microbit_face(p):
         cx = x0 + w * f
         p.rect(cx - 16, pad_top - 8, 32, h - pad_top + 7, GOLD, INK, 1, rx=4)
         p.circle(cx, pad_top + 4, 6, "#2a2e33", INK, 1)
+    # Each ring's name printed on the board just above it, as on the real micro:bit.
+    rings = [(MB_PIN_X[pin], str(pin)) for pin in range(3)] + [(0.7195, "3V"), (0.915, "GND")]
+    for f, name in rings:
+        pad_name(p, x0 + w * f, pad_top - 10, name)
+
+
+# Strokes of the few letters the pads are named with, in a cell 6 wide and 10 high (the
+# pictures' SVG reader draws shapes, not text).
+PAD_GLYPHS = {
+    "0": [[(0, 0), (6, 0), (6, 10), (0, 10), (0, 0)]],
+    "1": [[(1.5, 2), (3.5, 0), (3.5, 10)], [(1, 10), (6, 10)]],
+    "2": [[(0, 1.5), (1.5, 0), (4.5, 0), (6, 1.5), (6, 4), (0, 10), (6, 10)]],
+    "3": [[(0, 0), (6, 0), (3, 4.5), (6, 7), (4.5, 10), (0, 10)]],
+    "V": [[(0, 0), (3, 10), (6, 0)]],
+    "G": [[(6, 1.5), (4.5, 0), (0, 0), (0, 10), (6, 10), (6, 5), (3, 5)]],
+    "N": [[(0, 10), (0, 0), (6, 10), (6, 0)]],
+    "D": [[(0, 0), (4, 0), (6, 2.5), (6, 7.5), (4, 10), (0, 10), (0, 0)]],
+}
+
+
+def pad_name(p, cx, baseline, name, height=9.0, colour=WHITE):
+    """The name centred on cx with its foot on the baseline, in strokes."""
+    k = height / 10
+    advance = 8 * k
+    x = cx - (len(name) * advance - 2 * k) / 2
+    for letter in name:
+        for stroke in PAD_GLYPHS[letter]:
+            p.polyline([(x + sx * k, baseline - height + sy * k) for sx, sy in stroke], colour, 1.6)
+        x += advance
 
 
 # The Robo:Bit: a face area of 540 x 360 whose board stands at its right edge, the micro:bit's

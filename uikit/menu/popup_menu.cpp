@@ -90,6 +90,12 @@ void AttachColumns(wxMenu& menu, const std::vector<uint32_t>& flags) {
 
 CaaPopupMenu* CaaPopupMenu::Current = nullptr;
 
+namespace {
+int g_tracking = 0;
+}  // namespace
+
+bool CaaPopupMenu::IsTracking() { return g_tracking > 0; }
+
 CaaPopupMenu::~CaaPopupMenu() {
   if (Current == this) Current = nullptr;
   Destroy();
@@ -348,8 +354,10 @@ bool CaaPopupMenu::Track(int32_t* answer) {
     chosen = TestChooser()(*this);
   } else {
     std::unique_ptr<wxMenu> menu(BuildMenu(m_items));
+    ++g_tracking;
     const int wxId =
         m_owner->GetPopupMenuSelectionFromUser(*menu, m_owner->ScreenToClient(wxPoint(m_x, m_y)));
+    --g_tracking;
     std::function<void(const std::vector<Item>&)> find = [&](const std::vector<Item>& items) {
       for (const Item& item : items) {
         if (item.flags & MF_POPUP)

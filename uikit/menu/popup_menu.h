@@ -101,6 +101,10 @@ class CaaPopupMenu {
 
   static bool DispatchCommand(int32_t id);
   static CaaPopupMenu* Current;
+  // Whether a menu is on the screen now. While it is, its owner window answers every
+  // update-UI query with "enabled" (so that the menu's own items stay as built): the
+  // states other windows read from that owner are not to be trusted then.
+  static bool IsTracking();
   // The menu check mark at the rectangle's left edge, centred vertically, in the context's
   // text colour on its background colour.
   static void DrawCheckMark(HDC dc, const RECT& item);

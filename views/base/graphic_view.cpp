@@ -16,6 +16,7 @@
 #include "shell/document/document_host.h"
 #include "shell/parts/content_views.h"
 #include "shell/system/system.h"
+#include "uikit/app/area_tip.h"
 #include "views/base/view_hints.h"
 #include "views/base/view_tools.h"
 #include "views/base/zoom.h"
@@ -542,7 +543,17 @@ bool CcvRoot::TooltipsEnabled() const {
 void CcvRoot::EnableTips() {
   m_tipVisual = nullptr;
   m_tipIndex = -1;
-  UnsetToolTip();
+  CaaClearAreaTip(this);
+}
+
+void CcvRoot::CheckTip() {
+  if (!m_tipVisual) return;
+  // The visual under a tip may have gone, or its text changed (a sentence deleted): the
+  // tip on the screen goes with it; the next move of the pointer builds a new one.
+  CcdView* list = GetVisualList();
+  CxxTString text;
+  if (list && list->FindItemIndex(m_tipVisual) >= 0) FormatTip(text, m_tipVisual);
+  if (text.IsEmpty() || text.Std() != m_tipText.Std()) EnableTips();
 }
 
 int32_t CcvRoot::TipHitTest(uint32_t flags, POINT point) {
@@ -566,9 +577,11 @@ int32_t CcvRoot::TipHitTest(uint32_t flags, POINT point) {
     if (m_tipVisual && m_tipIndex >= 0 && !m_tipText.IsEmpty()) {
       CxxTString text(m_tipText);
       if (text.Std().size() > 1023) text.Std().resize(1023);
-      SetToolTip(wxString::FromUTF8(text.ToStdStringUtf8()));
+      CaaSetAreaTip(this, wxRect(m_tipRect.left, m_tipRect.top, m_tipRect.right - m_tipRect.left,
+                                 m_tipRect.bottom - m_tipRect.top),
+                    wxString::FromUTF8(text.ToStdStringUtf8()));
     } else {
-      UnsetToolTip();
+      CaaClearAreaTip(this);
     }
   }
   return m_tipIndex;
@@ -621,6 +634,7 @@ void CcvRoot::OnDocumentUpdate(const void* sender, int32_t hint, CsoObject* obje
 void CcvRoot::OnUpdate(const void* sender, int32_t hint, CsoObject* object) {
   RunHintSteps(CcvHintSteps(hint), sender, object);
   UpdatePreview(hint, object);
+  CheckTip();
 }
 
 void CcvRoot::RunHintSteps(uint32_t steps, const void* sender, CsoObject* object) {

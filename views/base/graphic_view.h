@@ -69,6 +69,8 @@ class CcvRoot : public CcvView, public CWrenDocListener, public CaaPrintSource {
   virtual void DrawShadeLayer(CdwRoot& drawer, const RECT& bounds, const RECT& clip) {}
   virtual bool TooltipsEnabled() const;
   virtual void EnableTips();
+  // Takes the tip down when its visual has gone or its text no longer holds.
+  void CheckTip();
   virtual int32_t TipHitTest(uint32_t flags, POINT point);
   virtual void FormatTip(CxxTString& text, CsvRoot* visual);
   virtual void Nudge(int32_t dx, int32_t dy, bool firstPress) {}

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "uikit/app/area_tip.h"
+#include "uikit/menu/popup_menu.h"
 #include "views/frame/status_bar.h"
 #include "views/frame/theme_images.h"
 
@@ -212,7 +214,9 @@ wxWindow* CWrenBar::CommandTarget() const {
 
 void CWrenBar::UpdateButtonStates() {
   wxWindow* target = CommandTarget();
-  if (!target) return;
+  // Nothing the buttons show can change while a popup menu is open, and the answers would
+  // be the menu's: the buttons keep what they showed when it opened.
+  if (!target || CaaPopupMenu::IsTracking()) return;
   bool changed = false;
   for (Button& b : m_buttons) {
     wxUpdateUIEvent event(b.command);
@@ -249,10 +253,11 @@ void CWrenBar::SendCommand(int32_t command) {
 void CWrenBar::ShowPrompt(int button) {
   wxString status, tip;
   if (button >= 0) CvwCommandTexts(m_buttons[static_cast<size_t>(button)].command, status, tip);
+  // The tip shows under the button the pointer is on, not at the bar's left end.
   if (button >= 0 && !tip.empty())
-    SetToolTip(tip);
+    CaaSetAreaTip(this, m_buttons[static_cast<size_t>(button)].rect, tip);
   else
-    UnsetToolTip();
+    CaaClearAreaTip(this);
   // The status line shows the button's prompt while the pointer is over it.
   if (auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this)))
     if (wxStatusBar* bar = frame->GetStatusBar()) bar->SetStatusText(status, 0);
@@ -261,6 +266,9 @@ void CWrenBar::ShowPrompt(int button) {
 void CWrenBar::OnLeftDown(wxMouseEvent& event) {
   const int hit = HitButton(event.GetPosition());
   m_dragCommand = 0;
+  // A tip due to show would open over the menu or window the button opens and take its
+  // first click: a press ends the button's tip until the pointer comes to it again.
+  CaaClearAreaTip(this);
   if (hit >= 0) {
     m_dragCommand = GetDragCommand(m_buttons[static_cast<size_t>(hit)].command);
     m_pressPoint = event.GetPosition();

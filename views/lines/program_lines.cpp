@@ -10,6 +10,7 @@
 #include "shell/parts/content_views.h"
 #include "shell/system/entity.h"
 #include "shell/system/system.h"
+#include "views/frame/tool_bar.h"
 #include "views/frame/wren_split.h"
 
 namespace {
@@ -186,7 +187,14 @@ void CcfFrame::Place(bool resize, bool align) {
   }
   if (align && GetParent()) {
     const wxRect owner = GetParent()->GetScreenRect();
-    rect.SetPosition(wxPoint(owner.GetRight() + 1 - rect.width, owner.GetTop()));
+    // Below the main tool bar, whose right end holds buttons too; within the work area.
+    int top = owner.GetTop();
+    for (wxWindow* child : GetParent()->GetChildren())
+      if (auto* bar = dynamic_cast<CBarTool*>(child); bar && bar->IsShown())
+        top = std::max(top, bar->GetScreenRect().GetBottom() + 1);
+    rect.SetPosition(wxPoint(owner.GetRight() + 1 - rect.width, top));
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    if (rect.GetBottom() > area.GetBottom()) rect.height = std::max(area.GetBottom() + 1 - top, 120);
   }
   SetSize(rect);
 }

@@ -27,6 +27,7 @@
 #include "shell/system/draw_services.h"
 #include "shell/system/edit_services.h"
 #include "shell/tests/document/document_fixture.h"
+#include "uikit/app/area_tip.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/testing/window_test.h"
 #include "views/base/editing_view.h"
@@ -275,16 +276,16 @@ TEST_F(ViewsBars, AModuleShowsItsScriptAsATipAndNothingWhenTipsAreOff) {
   ASSERT_FALSE(expected.IsEmpty());
 
   MoveTo(view, inside);
-  ASSERT_TRUE(WaitFor([&] { return view->GetToolTip() != nullptr; }));
-  EXPECT_EQ(view->GetToolTipText(), wxString::FromUTF8(expected.ToStdStringUtf8()));
+  ASSERT_TRUE(WaitFor([&] { return !CaaGetAreaTip(view).empty(); }));
+  EXPECT_EQ(CaaGetAreaTip(view), wxString::FromUTF8(expected.ToStdStringUtf8()));
 
   MoveTo(view, wxPoint(view->GetClientSize().x - 10, view->GetClientSize().y - 10));
-  EXPECT_TRUE(WaitFor([&] { return view->GetToolTip() == nullptr; })) << "nothing under the pointer";
+  EXPECT_TRUE(WaitFor([&] { return CaaGetAreaTip(view).empty(); })) << "nothing under the pointer";
 
   doc.GetSystem()->GetOption().GetData().m_systemTooltips = 0;
   MoveTo(view, inside);
   Pump(std::chrono::milliseconds(100));
-  EXPECT_EQ(view->GetToolTip(), nullptr);
+  EXPECT_TRUE(CaaGetAreaTip(view).empty());
 }
 
 TEST_F(ViewsBars, TheMainToolBarSpansTheFrameAtEveryToolBarSize) {

@@ -109,6 +109,10 @@ void CcmCreatePopup::ReleaseOwnerKeys() {
 
 void CcmCreatePopup::OpenAt(wxPoint screen) {
   m_metrics = CcmScreenMetricsAt(screen);
+  const int index = wxDisplay::GetFromPoint(screen);
+  const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+  // The popup's own border takes its share of the room below the point.
+  m_metrics.roomBelow = std::max(area.GetBottom() + 1 - std::max(screen.y, area.y) - 2, 1);
   Measurer measure;
   const int32_t rows = m_layout.GetRowCount();
   m_textHeight = 0;
@@ -126,9 +130,8 @@ void CcmCreatePopup::OpenAt(wxPoint screen) {
     height += size.height;
   }
   SetClientSize(width, height);
-  // The whole column stays on the screen: the tiles were sized to fit its work area.
-  const int index = wxDisplay::GetFromPoint(screen);
-  const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+  // The tiles were sized to fit below the point; opened low on the screen, the column
+  // moves up as far as it must to stay inside the work area.
   const wxSize outer = GetSize();
   wxPoint at = screen;
   at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - outer.x));

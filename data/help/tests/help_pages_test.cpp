@@ -78,6 +78,27 @@ TEST(HelpPages, TheSupportPageBesideTheProgramLeadsIntoTheHelp) {
     EXPECT_TRUE(links.contains(topic)) << topic;
 }
 
+// The pages name the buttons the windows have: the run-mode tool bar has no Pause, Start or
+// Stop button (the space bar stops a run), the connection window chooses with "Choose".
+TEST(HelpPages, ThePagesNameOnlyButtonsTheWindowsHave) {
+  struct Case {
+    const char* page;
+    const char* names;  // a button the program does not have
+  };
+  const Case cases[] = {
+      {"run.htm", "<b>Pause</b>"},
+      {"run.htm", "<b>Start</b>"},
+      {"run.htm", "<b>Stop / Reset</b>"},
+      {"communicating.htm", "<b>Connect</b>"},
+  };
+  for (const Case& c : cases) {
+    const std::string page = Read(HelpFolder() / c.page);
+    ASSERT_FALSE(page.empty()) << c.page;
+    EXPECT_EQ(page.find(c.names), std::string::npos) << c.page << " names " << c.names;
+  }
+  EXPECT_NE(Read(HelpFolder() / "communicating.htm").find("<b>Choose</b>"), std::string::npos);
+}
+
 TEST(HelpPages, LinksAreFoundInPages) {
   const std::string page =
       R"(<a href="run.htm">Run</a> <a href="design.htm#top">D</a> <link href="help.css">)"

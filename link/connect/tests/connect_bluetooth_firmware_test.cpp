@@ -254,7 +254,10 @@ TEST_F(Firmware, NoDriveOrNoFileIsSaidPlainlyAndNothingIsWritten) {
   const Case cases[] = {
       {{{"DATA STICK", "vfat", "/dev/sdc1", true, ""}, {"MICROBIT", "ext4", "/dev/sda2", true, ""}},
        true,
-       "No micro:bits were found.\n\nPlease reconnect your micro:bit and try again."},
+       "No micro:bits were found.\n\nPlease reconnect your micro:bit and try again.\n\n"
+       "\"Send firmware\" copies the firmware onto the micro:bit's own drive, and no drive named "
+       "MICROBIT is mounted. Open the micro:bit's drive in the file manager, or plug the "
+       "micro:bit in again, then try again."},
       {{{"MICROBIT", "vfat", "/dev/sdb", true, ""}},
        false,
        "The firmware file \"pelmora-zoket.hex\" is not in the \"firmware\" folder of the "
@@ -290,9 +293,13 @@ TEST_F(Firmware, EveryMicrobitDriveGetsTheFirmwareInTurnAndARefusalIsReported) {
   player.join();
   EXPECT_EQ(copied, (std::vector<std::string>{"MICROBIT::10000000TESTFIRMWARE",
                                               "MICROBIT1::10000000TESTFIRMWARE"}));
-  ASSERT_EQ(ui.boxes.size(), 1u);
+  ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes[0], "The micro:bit at " + (root / "media/MICROBIT1").string() +
                              " did not take the firmware:\n\nerror: the file is not a hex file");
+  // The end says where the firmware went.
+  EXPECT_EQ(ui.boxes[1], "The firmware was sent to the micro:bit at " + (root / "media/MICROBIT").string() +
+                             ". Choose it and connect when its lights have settled.");
+  EXPECT_EQ(ui.styles[1] & MB_ICONMASK, uint32_t(MB_ICONINFORMATION));
   EXPECT_FALSE(Shown(kMbcChooseStatus));
   EXPECT_TRUE(Enabled(kMbcSendFirmware));
 }
@@ -304,7 +311,9 @@ TEST_F(Firmware, ADriveThatNeverComesBackCountsAsNotFlashed) {
   dialog.SendFirmware();
   ASSERT_TRUE(Done());
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0], "No micro:bits were flashed");
+  EXPECT_EQ(ui.boxes[0], "No micro:bits were flashed\n\nThe micro:bit at " + (root / "media/MICROBIT").string() +
+                             " did not flash itself and come back in time. Unplug it, plug it in "
+                             "again and try once more.");
 }
 
 }  // namespace

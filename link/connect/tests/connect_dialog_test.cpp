@@ -54,6 +54,12 @@ TEST_F(Dialog, WithNoBoardTheFieldSaysNoneFoundAndHelpTellsOfTheDriver) {
   EXPECT_FALSE(Shown(kMbcMicrobits));
   EXPECT_FALSE(Enabled(kMbcConnect));
   EXPECT_FALSE(dialog.TimerRunning(kMbcAutoConnectTimer));
+  // Choose with nothing found says so and stays on the choice.
+  dialog.OnChoose();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], "No micro:bits were found.\n\nPlease reconnect your micro:bit and try again.");
+  EXPECT_TRUE(dialog.OnChoosePage());
+  ui.boxes.clear();
 
   dialog.OnHelpButton();
   ASSERT_EQ(ui.boxes.size(), 1u);
@@ -170,7 +176,8 @@ TEST_F(Dialog, FailedAttemptsSayWhyAndReturnToTheChoice) {
   silent.silent = true;
   const Case cases[] = {
       {"firmware", wrong, false, false, "Please use 'Send firmware' to update the firmware."},
-      {"silent", silent, false, true, "Sorry! Could not link to the micro:bit."},
+      {"silent", silent, false, true,
+       "Sorry! Could not link to the micro:bit.\n\nPlease use 'Send firmware' to update the firmware."},
       {"unopenable", {}, true, false,
        "Sorry! Could not link to the micro:bit. It may already be in use."},
   };
@@ -199,6 +206,8 @@ TEST_F(Dialog, FailedAttemptsSayWhyAndReturnToTheChoice) {
     d.Pump();
     if (c.watchdog) {
       ASSERT_TRUE(d.Connecting());
+      EXPECT_TRUE(v.controls[kMbcCancelConnect].shown && v.controls[kMbcCancelConnect].enabled)
+          << "the wait can be cancelled";
       now += kMbcWatchdogMs;
       d.Pump();
       EXPECT_TRUE(ui.boxes.empty()) << "one quiet retry first";
@@ -336,6 +345,7 @@ TEST_F(Dialog, RadioProgramsAreRefusedOverBluetoothOnly) {
   ASSERT_NE(radio, nullptr);
   ASSERT_EQ(radio->GetObjectType(), 36);
   ASSERT_TRUE(system->HasRadioObjects());
+  AddUsbNode("ttyACM0", "1-2", "");  // a board for the USB choice to go to
   dialog.Setup(system, u"Check", false, true, false);
   ASSERT_TRUE(dialog.OnInitDialog());
   ASSERT_TRUE(dialog.Bluetooth());

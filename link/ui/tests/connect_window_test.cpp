@@ -111,6 +111,10 @@ TEST_F(ConnectWindow, ASilentBoardKeepsTheConnectPageUntilEscapeCancels) {
   ASSERT_TRUE(status->IsShown());
   ASSERT_TRUE(gauge->IsShown());
   EXPECT_FALSE(window->FindWindow(kMbcChoose)->IsShownOnScreen());
+  // The wait can be cancelled with a button, not only with Escape.
+  wxWindow* cancel = window->FindWindow(kMbcCancelConnect);
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return cancel->IsShownOnScreen() && cancel->IsEnabled(); }));
   const wxImage text = WaitForScreen(status, [&](const wxImage& s) { return DarkPixels(s) > 20; });
   EXPECT_GT(DarkPixels(text), 20) << "\"Please wait. Connecting...\" is on the screen";
   SaveScreenshot(Screenshot(window), "connect_window_connecting");
@@ -144,11 +148,12 @@ TEST_F(ConnectWindow, EachBoardIsChosenFromTheListAndAppliedByChoose) {
     ClickAt(choose, Middle(choose));
     ASSERT_TRUE(WaitFor([&] { return app.board.GetBoard() == ids[row]; }));
     EXPECT_EQ(boards->GetStringSelection(), wxString::FromUTF8(CqtaBoards::NameAt(row)));
-    // No micro:bit is there: the connect page goes back to the choice by itself.
-    ASSERT_TRUE(WaitFor([&] { return dialog.OnChoosePage() && choose->IsShownOnScreen(); }));
+    // No micro:bit is there: Choose says so, and the choice stays.
+    ASSERT_TRUE(WaitFor([&] { return ui.boxes.size() == size_t(row); }));
+    EXPECT_EQ(ui.boxes.back(), "No micro:bits were found.\n\nPlease reconnect your micro:bit and try again.");
+    EXPECT_TRUE(dialog.OnChoosePage() && choose->IsShownOnScreen());
   }
   SaveScreenshot(Screenshot(window), "connect_window_last_board");
-  EXPECT_TRUE(ui.boxes.empty());
 }
 
 }  // namespace

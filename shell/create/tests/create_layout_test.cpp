@@ -105,12 +105,43 @@ TEST_F(CreateLayout, EveryTableFitsTheWorkAreaWithItsPagingRow) {
   FlowMenuSetChoice(false, kCreateInputs);
   metrics.workAreaHeight = 768;
   EXPECT_EQ(inputs.MeasureItem(10, metrics, 40, 14).height, 2 * 16 + 2 * 16);
-  // Widths are at least the text beside two check marks.
-  EXPECT_EQ(inputs.MeasureItem(0, metrics, 200, 14).width, 2 * 16 + 2 * 1 + 200);
-  EXPECT_EQ(inputs.MeasureItem(0, metrics, 5, 14).width, 2 * 16 + 2 * 1 + 16);
+  // Widths are at least the text beside two check marks and the text's own inset, so that
+  // the text rectangle holds the whole text.
+  EXPECT_EQ(inputs.MeasureItem(0, metrics, 200, 14).width, 2 * 16 + 2 * 1 + 2 * 2 + 200);
+  EXPECT_EQ(inputs.MeasureItem(0, metrics, 5, 14).width, 2 * 16 + 2 * 1 + 2 * 2 + 16);
   metrics.workAreaHeight = 1440;
   metrics.dpi = 200;
   EXPECT_EQ(inputs.MeasureItem(0, metrics, 5, 14).width, 120 - 16);
+}
+
+TEST_F(CreateLayout, TheColumnFitsBelowThePointItOpensAt) {
+  CcmScreenMetrics metrics;  // 768 pixels high, 96 per inch
+  struct Case {
+    int32_t table;
+    int32_t roomBelow;
+    int32_t tile;
+  };
+  const Case cases[] = {
+      {kCreateOutputs, 0, 64},    // from the top of the work area: a twelfth of it
+      {kCreateOutputs, 700, 58},  // 700 / 12 rows
+      {kCreateOutputs, 200, 32},  // low on the screen: half the work area, 384 / 12
+      {kCreateGates, 700, 64},    // 8 rows fit: a twelfth of the work area
+      {kCreateGates, 400, 50},    // 400 / 8
+  };
+  for (const auto& c : cases) {
+    CcmCreateLayout layout;
+    layout.SetTable(c.table);
+    metrics.roomBelow = c.roomBelow;
+    EXPECT_EQ(layout.TileSize(metrics, 14), c.tile) << c.table << " " << c.roomBelow;
+    if (c.roomBelow >= metrics.workAreaHeight / 2) {
+      EXPECT_LE(ColumnHeight(layout, metrics), c.roomBelow) << c.table << " " << c.roomBelow;
+    }
+  }
+  // The inputs' paging row takes its height out of the room first.
+  CcmCreateLayout inputs;
+  inputs.SetTable(kCreateInputs);
+  metrics.roomBelow = 500;
+  EXPECT_LE(ColumnHeight(inputs, metrics), 500);
 }
 
 TEST(CreateCommands, EveryCommandHasOneCodeAndBothFamiliesAgree) {

@@ -125,6 +125,22 @@ TEST_F(CreatePopupWindow, EveryTableStaysInsideTheWorkArea) {
   EXPECT_TRUE(created_.empty());
 }
 
+TEST_F(CreatePopupWindow, TheTwelveOutputsOpenBelowThePointNotOverTheWindowAbove) {
+  const wxRect area = wxDisplay(0u).GetClientArea();
+  // A third of the way down: a column a twelfth of the work area a tile would not fit.
+  const wxPoint at(area.x + 200, area.y + area.height / 3);
+  CcdEditController::Instance().OpenCreatePopup(kCreateOutputs, at.x, at.y, nullptr);
+  CcmCreatePopup* popup = AwaitPopup(12, wxColour(232, 147, 164));
+  ASSERT_NE(popup, nullptr);
+  SaveScreenshot(Screenshot(popup), "create_tiles_outputs_low");
+  const wxRect shown = popup->GetScreenRect();
+  EXPECT_EQ(shown.y, at.y) << "top at the point, not pushed up";
+  EXPECT_LE(shown.GetBottom(), area.GetBottom()) << shown.height;
+  EXPECT_LT(popup->GetEntryRect(0).height, area.height / 12) << "the tiles shrank to fit";
+  popup->Close();
+  EXPECT_TRUE(WaitFor([] { return CcmCreatePopup::Shown() == nullptr; }));
+}
+
 TEST_F(CreatePopupWindow, TheKeysMoveTheMarkReturnChoosesAndEscapeClosesWithNoChoice) {
   const wxColour outputs(232, 147, 164);
   CcdEditController::Instance().OpenCreatePopup(kCreateOutputs, 120, 120, nullptr);
