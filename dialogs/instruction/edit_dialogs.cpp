@@ -11,6 +11,7 @@
 #include "dialogs/instruction/repeat_dialog.h"
 #include "dialogs/instruction/reset_dialog.h"
 #include "dialogs/instruction/timer_dialog.h"
+#include "dialogs/instruction/tune_dialog.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void EditMessage(CsvRoot* visual) { CdgIMessage::Edit(visual); }
 void EditCall(CsvRoot* visual) { CdgICall::Edit(visual); }
 void EditRepeat(CsvRoot* visual) { CdgIRepeat::Edit(visual); }
 void EditReset(CsvRoot* visual) { CdgIReset::Edit(visual); }
+void EditTune(CsvRoot* visual) { CdgITune::Edit(visual); }
 
 // Every sentence and condition dialog with the controller's target codes that open it.
 constexpr CdgInstructionRow kInstructionRows[] = {
@@ -49,7 +51,7 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgIOutServo360", 653, {kTargetOutServo360}, nullptr},
     {"CdgIOutMRadioTX", 673, {kTargetOutRadioTX}, nullptr},
     {"CdgILEDs", 641, {kTargetOutLEDs}, nullptr},
-    {"CdgITune", 647, {kTargetOutTune}, nullptr},
+    {"CdgITune", 647, {kTargetOutTune}, EditTune},
 };
 
 using W = CcdPropertyWindowClass;
