@@ -17,15 +17,22 @@
 #include "base/routines/native_path.h"
 #include "boards/board/board_face.h"
 #include "boards/drivers/interface_dialog.h"
+#include "flowchart/module/module.h"
+#include "flowchart/sentences/line.h"
+#include "flowchart/sentences/line_output.h"
 #include "link/ble/bluez.h"
 #include "link/device_list.h"
 #include "platform/folders.h"
+#include "shell/edit/edit_controller.h"
 #include "shell/forwarders/app_forwarders.h"
+#include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/dialog/dir_chooser.h"
 #include "uikit/dialog/dir_items.h"
 #include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
+#include "views/base/graphic_view.h"
+#include "views/frame/wren_split.h"
 
 namespace fs = std::filesystem;
 using namespace korvane::testing;
@@ -69,6 +76,32 @@ bool PicturesRead(wxTopLevelWindow& window) {
   return true;
 }
 
+// "Play musical tones": a new module switching a new piezo sounder, its action opened in the
+// program view as a click on it does.
+void EditTune() {
+  CscSystem& system = *Doc().GetSystem();
+  CWrenDocSetViewMode(Doc(), 1);
+  auto* module = dynamic_cast<CsmModule*>(system.CreateObjectByCode(1));
+  CsoObject* piezo = system.CreateObjectByCode(76);
+  if (!module || !piezo || !module->GetCurrentLine()) return;
+  module->GetCurrentLine()->SetKind(1, true);
+  Doc().ApplyChange(nullptr, 1);
+  auto view = [] { return Frame().GetSplit()->GetModeView(); };
+  if (!WaitFor([&]() -> bool { return view() && view()->FindVisual(module) && view()->FindVisual(piezo); }))
+    return;
+  bool added = false;
+  CsmLineOutput* action = module->AddOutputToLine(view()->FindVisual(piezo), added);
+  if (!action) return;
+  action->Value().SetText(u"Bells=  C₄:4  E  G  C₅:8  ");
+  action->Value().SetNumberField(120);
+  Doc().ApplyChange(nullptr, 1);
+  // The sample is only looked at: nothing asks to save it afterwards.
+  Doc().SetModified(false);
+  // The view settles first: a dialog that loses the activation hides and goes.
+  Pump(std::chrono::milliseconds(300));
+  CcdEditController::Instance().OpenOutput(view()->FindVisual(module), action, view()->FindVisual(piezo));
+}
+
 struct GalleryDialog {
   int number;  // the template's, which names its window
   const char* shows;
@@ -96,6 +129,7 @@ const GalleryDialog kDialogs[] = {
     {25117, "New Open Home", Command(kCmdHome), PicturesRead},
     {25143, "the firmware hint's flash message", Command(kCmdFirmwareHint), {}, {}, true},
     {25144, "Welcome", Command(kCmdStartPage), {}, WelcomeRules()},
+    {647, "Play musical tones", EditTune},
 };
 
 // The shown window of a template, or null.

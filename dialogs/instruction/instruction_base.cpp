@@ -67,6 +67,7 @@ bool CdgIBase::Create(unsigned templateId, CsvRoot* visual, int32_t mode) {
   if (!LoadTemplate(parent, wxString::Format("%u", templateId))) return false;
   InitDialog();
   Show();
+  m_shown = true;
   return true;
 }
 
@@ -98,7 +99,9 @@ void CdgIBase::OnOK() {
 }
 
 void CdgIBase::OnDocumentUpdate(const void*, int32_t, void*) {
-  if (!IsBeingDeleted() && !IsShown()) DestroyDialogWindow();
+  // A dialog still starting up is not one the user sent away: the program's idle steps may
+  // run while its controls are made.
+  if (m_shown && !IsBeingDeleted() && !IsShown()) DestroyDialogWindow();
 }
 
 void CdgIBase::PlaceNearAnchor() {

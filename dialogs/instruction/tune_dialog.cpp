@@ -281,7 +281,9 @@ void CdgITune::AfterLoad() {
   FitToShownControls();
   if (m_edit) m_edit->SetFocus();
   ShowNoteAtCursor();
-  RefreshControls();
+  // Reading the clipboard runs the event loop, whose update hints would take this dialog
+  // for a hidden one before it shows: the buttons are set once it is up.
+  CallAfter([this] { RefreshControls(); });
   m_refresh.Start(this, kIdleMs);
 }
 
@@ -326,6 +328,7 @@ void CdgITune::WriteEdit(const CxxTString& text, int32_t start, int32_t length) 
     m_edit->SetSelection(0, 0);
     m_edit->ChangeValue(shown);
   }
+  m_written = shown;
   m_edit->SetSelection(from, to);
   m_edit->ShowPosition(to);
   if (focus && focus != m_edit && wxGetTopLevelParent(focus) == this) focus->SetFocus();
@@ -406,7 +409,7 @@ void CdgITune::Copy() {
 bool CdgITune::ClipboardTune(CdwTuneNotation* tune) {
   // Reading the clipboard waits for its owner in a loop of its own, in which the refresh
   // timer would come back here.
-  if (m_readingClipboard) return false;
+  if (m_readingClipboard) return m_clipboardHolds && !tune;
   m_readingClipboard = true;
   wxString text;
   if (wxTheClipboard->Open()) {
@@ -417,11 +420,10 @@ bool CdgITune::ClipboardTune(CdwTuneNotation* tune) {
     wxTheClipboard->Close();
   }
   m_readingClipboard = false;
-  if (text.empty()) return false;
   CdwTuneNotation parsed;
-  if (!parsed.Parse(CxxTString(CaaFromWx(text)))) return false;
-  if (tune) *tune = parsed;
-  return true;
+  m_clipboardHolds = !text.empty() && parsed.Parse(CxxTString(CaaFromWx(text)));
+  if (m_clipboardHolds && tune) *tune = parsed;
+  return m_clipboardHolds;
 }
 
 bool CdgITune::OnKey(const wxKeyEvent& event) {
@@ -494,6 +496,8 @@ bool CdgITune::TryBefore(wxEvent& event) {
 
 void CdgITune::OnTuneChanged() {
   if (m_playing || m_loading || !m_edit || m_edit->setting) return;
+  // A new font writes the same text again; that is no change of the tune.
+  if (m_edit->GetValue() == m_written) return;
   CxxTString text;
   int32_t start = 0, length = 0;
   ReadEdit(text, start, length);

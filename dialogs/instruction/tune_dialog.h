@@ -131,10 +131,14 @@ class CdgITune final : public CdgIBase {
   void StopAll();
 
   CdgITuneEdit* m_edit = nullptr;
+  // What the dialog last wrote into the edit.
+  wxString m_written;
   CdgITuneStave* m_stave = nullptr;
   CwactButtonMedia* m_pads[kPadCount] = {};
   bool m_playing = false;
   bool m_readingClipboard = false;
+  // What the last reading of the clipboard found.
+  bool m_clipboardHolds = false;
   int32_t m_userStart = 0, m_userLength = 0;
   int32_t m_playStart = 0, m_playLength = 0;
   uint32_t m_played = 0;
