@@ -4,7 +4,9 @@
 // the selection follows the notes, Stop silences it, and the piezo plays it in Run.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
+#include <wx/dataobj.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -293,6 +295,7 @@ TEST_F(TuneDialog, PadsAndKeysWriteTheTuneNoteByNoteAndTheStaveFollows) {
     SCOPED_TRACE(i);
     ClickPad(dialog, steps[i].pad);
     ASSERT_TRUE(WaitFor([&] { return StoredCount() == i + 1; })) << StoredCount();
+    EXPECT_EQ(dialog->Player().GetNoteCount(), 1u) << "the new note alone is sounded";
     EXPECT_EQ(Stored().GetNotes().back().pitchClass, steps[i].pitchClass);
     ASSERT_TRUE(WaitFor([&] { return dialog->Stave()->GetPictureIndex() == steps[i].picture; }))
         << dialog->Stave()->GetPictureIndex();
@@ -393,6 +396,51 @@ TEST_F(TuneDialog, OpeningShowsTheNameAndTheNotesWithTheCaretAtTheEnd) {
   ChooseTempoRows(dialog, 1);
   ASSERT_TRUE(WaitFor([&] { return action->GetValue().GetNumberField() == 140; }))
       << action->GetValue().GetNumberField();
+  CloseWithEscape();
+}
+
+TEST_F(TuneDialog, CopiedNotesPasteAtTheCaretAndALowGSemiquaverIsTheFirstPicture) {
+  action->Value().SetText(u"  C₄:4  E  G:8  ");
+  CdgITune* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  auto* edit = wxDynamicCast(dialog->FindWindow(CdgITune::kIdTune), wxTextCtrl);
+  ASSERT_NE(edit, nullptr);
+  // Dragged over the first notes, the selection snaps to whole notes; Copy puts them out.
+  DragFromTo(edit, wxPoint(4, 14), wxPoint(edit->GetSize().x / 3, 14));
+  CdwTuneNotation shown;
+  ASSERT_TRUE(WaitFor([&] { return Caret(edit, shown) == 0 && shown.GetSelCount() > 0; }));
+  const int32_t selected = shown.GetSelCount();
+  wxWindow* copy = dialog->FindWindow(CdgITune::kIdCopy);
+  ASSERT_TRUE(WaitFor([&] { return copy->IsEnabled(); }));
+  ClickAt(copy, Middle(copy));
+  auto clipboardNotes = [] {
+    wxTextDataObject data;
+    if (!wxTheClipboard->Open()) return -1;
+    const bool got = wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    CdwTuneNotation tune;
+    return got && tune.Parse(CxxTString(CaaFromWx(data.GetText())))
+               ? static_cast<int>(tune.GetNotes().size())
+               : -1;
+  };
+  ASSERT_TRUE(WaitFor([&] { return clipboardNotes() == selected; })) << clipboardNotes();
+  EXPECT_TRUE(WaitFor([&] { return dialog->FindWindow(CdgITune::kIdPaste)->IsEnabled(); }));
+  EXPECT_EQ(StoredCount(), 3u) << "copying changes nothing";
+
+  // A click below the text puts the caret at the end; Ctrl+V pastes there.
+  ClickAt(edit, wxPoint(edit->GetSize().x - 8, edit->GetSize().y - 8));
+  ASSERT_TRUE(WaitFor([&] { return Caret(edit, shown) == 3 && shown.GetSelCount() == 0; }));
+  PressKey('V', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitFor([&] { return StoredCount() == 3u + selected; })) << StoredCount();
+  EXPECT_EQ(Stored().GetNotes()[3].pitchClass, 0) << "the copied C comes after the G";
+
+  // G, an octave down and length 1: the semiquaver on the stave's lowest G.
+  PressKey('G');
+  PressKey(WXK_DOWN);
+  PressKey('1');
+  ASSERT_TRUE(WaitFor([&] { return dialog->Stave()->GetPictureIndex() == 0; }))
+      << dialog->Stave()->GetPictureIndex();
+  EXPECT_TRUE(WaitFor([&] { return NoteHeight(dialog) > 0; })) << "the note is drawn";
   CloseWithEscape();
 }
 
