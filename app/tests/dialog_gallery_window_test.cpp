@@ -87,8 +87,10 @@ void EditTune() {
   module->GetCurrentLine()->SetKind(1, true);
   Doc().ApplyChange(nullptr, 1);
   auto view = [] { return Frame().GetSplit()->GetModeView(); };
-  if (!WaitFor([&]() -> bool { return view() && view()->FindVisual(module) && view()->FindVisual(piezo); }))
-    return;
+  auto shown = [&]() -> bool {
+    return view() && view()->FindVisual(module) && view()->FindVisual(piezo);
+  };
+  if (!WaitFor(shown)) return;
   bool added = false;
   CsmLineOutput* action = module->AddOutputToLine(view()->FindVisual(piezo), added);
   if (!action) return;
@@ -99,7 +101,8 @@ void EditTune() {
   Doc().SetModified(false);
   // The view settles first: a dialog that loses the activation hides and goes.
   Pump(std::chrono::milliseconds(300));
-  CcdEditController::Instance().OpenOutput(view()->FindVisual(module), action, view()->FindVisual(piezo));
+  CcdEditController::Instance().OpenOutput(view()->FindVisual(module), action,
+                                           view()->FindVisual(piezo));
 }
 
 struct GalleryDialog {

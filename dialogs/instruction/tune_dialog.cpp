@@ -164,20 +164,31 @@ CdgITune::CdgITune() {
   m_second.SetTimerId(2);
   for (const PadRow& pad : kPads) {
     const Command command{pad.op, pad.letter, pad.duration, pad.preview, true};
-    Bind(wxEVT_BUTTON, [this, command](wxCommandEvent&) { RunCommand(command); }, pad.id);
+    Bind(
+        wxEVT_BUTTON, [this, command](wxCommandEvent&) { RunCommand(command); }, pad.id);
   }
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Copy(); }, kIdCopy);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunCommand(Command{Op::kPaste}); }, kIdPaste);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_playing ? Stop() : Play(); }, kIdPlay);
-  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
-    if (!m_playing && !m_loading) Save();
-  }, kIdTempo);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Copy(); }, kIdCopy);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { RunCommand(Command{Op::kPaste}); }, kIdPaste);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { m_playing ? Stop() : Play(); }, kIdPlay);
+  Bind(
+      wxEVT_COMBOBOX,
+      [this](wxCommandEvent&) {
+        if (!m_playing && !m_loading) Save();
+      },
+      kIdTempo);
   // The toolkit reports a change from inside its own buffer update (a new font writes the
   // text again), where the buffer must not be written: the text is taken up afterwards.
-  Bind(wxEVT_TEXT, [this](wxCommandEvent&) { CallAfter([this] { OnTuneChanged(); }); }, kIdTune);
-  Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
-    if (!m_loading) Save();
-  }, kIdName);
+  Bind(
+      wxEVT_TEXT, [this](wxCommandEvent&) { CallAfter([this] { OnTuneChanged(); }); }, kIdTune);
+  Bind(
+      wxEVT_TEXT,
+      [this](wxCommandEvent&) {
+        if (!m_loading) Save();
+      },
+      kIdName);
   Bind(wxEVT_TIMER, &CdgITune::OnTimer, this);
 }
 
@@ -264,8 +275,8 @@ void CdgITune::Load() {
 
   ComboReset(this, kIdTempo);
   for (int tempo : kTempos)
-    ComboAddStringData(this, kIdTempo, wxString::Format(wxString::FromUTF8("%d ♩ beats per minute"), tempo),
-                       tempo);
+    ComboAddStringData(this, kIdTempo,
+                       wxString::Format(wxString::FromUTF8("%d ♩ beats per minute"), tempo), tempo);
 
   if (CsmLineOutput* action = Action()) {
     CxxTString header, notes;

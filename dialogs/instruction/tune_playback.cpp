@@ -13,19 +13,19 @@
 namespace {
 
 // The pad of a note's letter by pitch class, and the pad of each duration (0: none).
-constexpr int kLetterPads[12] = {
-    CdgITune::kIdPadC, CdgITune::kIdPadC, CdgITune::kIdPadD, CdgITune::kIdPadD,
-    CdgITune::kIdPadE, CdgITune::kIdPadF, CdgITune::kIdPadF, CdgITune::kIdPadG,
-    CdgITune::kIdPadG, CdgITune::kIdPadA, CdgITune::kIdPadA, CdgITune::kIdPadB};
+constexpr int kLetterPads[12] = {CdgITune::kIdPadC, CdgITune::kIdPadC, CdgITune::kIdPadD,
+                                 CdgITune::kIdPadD, CdgITune::kIdPadE, CdgITune::kIdPadF,
+                                 CdgITune::kIdPadF, CdgITune::kIdPadG, CdgITune::kIdPadG,
+                                 CdgITune::kIdPadA, CdgITune::kIdPadA, CdgITune::kIdPadB};
 
 struct DurationPad {
   int32_t duration;
   int id;
 };
-constexpr DurationPad kDurationPads[] = {
-    {1, CdgITune::kIdPad1}, {2, CdgITune::kIdPad2}, {3, CdgITune::kIdPad3},
-    {4, CdgITune::kIdPad4}, {6, CdgITune::kIdPad6}, {8, CdgITune::kIdPad8},
-    {12, CdgITune::kIdPad12}, {16, CdgITune::kIdPad16}};
+constexpr DurationPad kDurationPads[] = {{1, CdgITune::kIdPad1},   {2, CdgITune::kIdPad2},
+                                         {3, CdgITune::kIdPad3},   {4, CdgITune::kIdPad4},
+                                         {6, CdgITune::kIdPad6},   {8, CdgITune::kIdPad8},
+                                         {12, CdgITune::kIdPad12}, {16, CdgITune::kIdPad16}};
 
 // The pads that show the note before the cursor; the others are never lit.
 constexpr int kLitPads[] = {

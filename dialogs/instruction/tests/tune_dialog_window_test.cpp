@@ -144,7 +144,9 @@ std::vector<HeardNote> NotesIn(const std::vector<int16_t>& s, int rate) {
 }
 
 // 220 Hz times a semitone per pitch code above 2, as the player tunes.
-double Hz(int code) { return 220.0 * std::pow(1.0594631, code - 2.0); }
+double Hz(int code) {
+  return 220.0 * std::pow(1.0594631, code - 2.0);
+}
 
 // The program's timers of the media library: the player's end-of-tune stop.
 class MediaTimers final : public CaaMediaServices {
@@ -303,7 +305,8 @@ TEST_F(TuneDialog, PadsAndKeysWriteTheTuneNoteByNoteAndTheStaveFollows) {
     ASSERT_TRUE(WaitFor([&] {
       height = NoteHeight(dialog);
       return height > 0 && height < lastHeight - 2;
-    })) << "the note drawn higher on the stave: " << height << " after " << lastHeight;
+    })) << "the note drawn higher on the stave: "
+        << height << " after " << lastHeight;
     lastHeight = height;
     EXPECT_TRUE(Lit(dialog, steps[i].pad)) << "its letter pad is lit";
     EXPECT_TRUE(Lit(dialog, CdgITune::kIdPad4)) << "and the pad of its length";
@@ -312,7 +315,8 @@ TEST_F(TuneDialog, PadsAndKeysWriteTheTuneNoteByNoteAndTheStaveFollows) {
 
   // 8 lengthens the last note: a minim on the stave, the 8 pad lit.
   PressKey('8');
-  ASSERT_TRUE(WaitFor([&] { return StoredCount() == 3 && Stored().GetNotes().back().duration == 8; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return StoredCount() == 3 && Stored().GetNotes().back().duration == 8; }));
   EXPECT_TRUE(WaitFor([&] { return dialog->Stave()->GetPictureIndex() == 3 * 19 + 7; }));
   EXPECT_TRUE(Lit(dialog, CdgITune::kIdPad8));
   EXPECT_FALSE(Lit(dialog, CdgITune::kIdPad4));
@@ -459,14 +463,17 @@ TEST_F(TuneDialog, PlayFollowsTheNotesAsTheyAreHeardAndStopSilencesAtOnce) {
   edit->GetSelection(&userFrom, &userTo);
   HeardSound::Get().Clear();
   ClickAt(play, Middle(play));
-  ASSERT_TRUE(WaitFor([&] { return dialog->IsPlaying() && Label(dialog, CdgITune::kIdPlay) == "Stop"; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return dialog->IsPlaying() && Label(dialog, CdgITune::kIdPlay) == "Stop"; }));
   std::vector<long> starts;
-  ASSERT_TRUE(WaitFor([&] {
-    long from = 0, to = 0;
-    edit->GetSelection(&from, &to);
-    if (starts.empty() || starts.back() != from) starts.push_back(from);
-    return !dialog->IsPlaying();
-  }, std::chrono::seconds(10)));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        long from = 0, to = 0;
+        edit->GetSelection(&from, &to);
+        if (starts.empty() || starts.back() != from) starts.push_back(from);
+        return !dialog->IsPlaying();
+      },
+      std::chrono::seconds(10)));
   EXPECT_EQ(Label(dialog, CdgITune::kIdPlay), "Play");
   ASSERT_GE(starts.size(), 3u) << "the highlight moved with each note";
   for (size_t i = 1; i < starts.size(); ++i) EXPECT_GT(starts[i], starts[i - 1]);
@@ -477,7 +484,8 @@ TEST_F(TuneDialog, PlayFollowsTheNotesAsTheyAreHeardAndStopSilencesAtOnce) {
   Pump(std::chrono::milliseconds(200));
 
   // Heard: C4, E4 for 300 ms each and G4 for 600 ms (tempo 200: 75 ms a sixteenth).
-  const std::vector<HeardNote> heard = NotesIn(HeardSound::Get().Samples(), HeardSound::Get().Rate());
+  const std::vector<HeardNote> heard =
+      NotesIn(HeardSound::Get().Samples(), HeardSound::Get().Rate());
   ASSERT_EQ(heard.size(), 3u);
   const HeardNote expected[] = {{Hz(5), 300}, {Hz(9), 300}, {Hz(12), 600}};
   for (size_t i = 0; i < 3; ++i) {
@@ -493,7 +501,8 @@ TEST_F(TuneDialog, PlayFollowsTheNotesAsTheyAreHeardAndStopSilencesAtOnce) {
   ASSERT_TRUE(WaitFor([&] { return dialog->IsPlaying(); }));
   Pump(std::chrono::milliseconds(150));
   ClickAt(play, Middle(play));
-  ASSERT_TRUE(WaitFor([&] { return !dialog->IsPlaying() && Label(dialog, CdgITune::kIdPlay) == "Play"; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return !dialog->IsPlaying() && Label(dialog, CdgITune::kIdPlay) == "Play"; }));
   EXPECT_FALSE(dialog->Player().IsPlaying());
   Pump(std::chrono::milliseconds(100));
   HeardSound::Get().Clear();
@@ -531,7 +540,8 @@ TEST_F(TuneDialog, ThePiezoPlaysTheTuneInRun) {
   EXPECT_EQ(tune->GetPlayer()->GetNoteCount(), 2u);
   Pump(std::chrono::milliseconds(900));
   doc.SetModeDesign();
-  const std::vector<HeardNote> heard = NotesIn(HeardSound::Get().Samples(), HeardSound::Get().Rate());
+  const std::vector<HeardNote> heard =
+      NotesIn(HeardSound::Get().Samples(), HeardSound::Get().Rate());
   ASSERT_GE(heard.size(), 2u);
   EXPECT_NEAR(heard[0].hz, Hz(12), 6) << "G4";
   EXPECT_NEAR(heard[1].hz, Hz(9), 6) << "E4";
