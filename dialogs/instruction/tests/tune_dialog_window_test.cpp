@@ -253,12 +253,23 @@ class TuneDialog : public SentenceDialogs {
     for (int i = 0; i < rows; ++i) PressKey(WXK_DOWN);
   }
   // The note the edit's caret stands before, as the notation reads the edit.
+  // The edit shows a line break as "\n", the tune text holds "\r\n".
   static int32_t Caret(wxTextCtrl* edit, CdwTuneNotation& notation) {
     long from = 0, to = 0;
     edit->GetSelection(&from, &to);
-    CxxTString text(CaaFromWx(edit->GetValue()));
-    int32_t s = static_cast<int32_t>(from), l = static_cast<int32_t>(to - from);
-    return notation.Refresh(text, s, l) ? notation.GetCursor() : -1;
+    const std::u16string shown = CaaFromWx(edit->GetValue());
+    std::u16string text;
+    int32_t s = -1, e = -1;
+    for (size_t i = 0; i <= shown.size(); ++i) {
+      if (static_cast<long>(i) == from) s = static_cast<int32_t>(text.size());
+      if (static_cast<long>(i) == to) e = static_cast<int32_t>(text.size());
+      if (i == shown.size()) break;
+      if (shown[i] == u'\n') text += u'\r';
+      text += shown[i];
+    }
+    CxxTString tune(text);
+    int32_t l = e - s;
+    return notation.Refresh(tune, s, l) ? notation.GetCursor() : -1;
   }
   static bool Lit(CdgITune* dialog, int id) {
     return dialog->Pad(id) && dialog->Pad(id)->face.background == CdgITune::kHighlight;
@@ -494,6 +505,24 @@ TEST_F(TuneDialog, PlayFollowsTheNotesAsTheyAreHeardAndStopSilencesAtOnce) {
       EXPECT_NEAR(heard[i].ms, expected[i].ms, 30) << i;
     }
   }
+
+  // With notes selected only those play, and the selection comes back after them.
+  DragFromTo(edit, wxPoint(4, 14), wxPoint(edit->GetSize().x / 3, 14));
+  CdwTuneNotation shown;
+  ASSERT_TRUE(WaitFor([&] { return Caret(edit, shown) == 0 && shown.GetSelCount() > 0; }))
+      << Caret(edit, shown) << " " << shown.GetSelCount();
+  const int32_t selected = shown.GetSelCount();
+  edit->GetSelection(&userFrom, &userTo);
+  HeardSound::Get().Clear();
+  ClickAt(play, Middle(play));
+  ASSERT_TRUE(WaitFor([&] { return dialog->IsPlaying(); }));
+  ASSERT_TRUE(WaitFor([&] { return !dialog->IsPlaying(); }, std::chrono::seconds(10)));
+  Pump(std::chrono::milliseconds(200));
+  EXPECT_EQ(NotesIn(HeardSound::Get().Samples(), HeardSound::Get().Rate()).size(),
+            static_cast<size_t>(selected));
+  edit->GetSelection(&from, &to);
+  EXPECT_EQ(from, userFrom);
+  EXPECT_EQ(to, userTo);
 
   // Stop while playing: silent at once, the button reads Play, the selection is the user's.
   edit->SetSelection(0, 0);
