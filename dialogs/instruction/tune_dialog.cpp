@@ -6,6 +6,7 @@
 #include <wx/dataobj.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "base/files/file_spec.h"
@@ -231,7 +232,17 @@ CsmLineOutput* CdgITune::Action() const {
 
 int32_t CdgITune::StoredTempo() const {
   CsmLineOutput* action = Action();
-  return action ? static_cast<int32_t>(action->GetValue().GetNumberField()) : 0;
+  const double number = action ? action->GetValue().GetNumberField() : 0;
+  // The number is also the "no value" mark or garbage of an old document.
+  if (!std::isfinite(number) || number < 1 || number > 1e9) return 0;
+  return static_cast<int32_t>(number);
+}
+
+int32_t CdgITune::PlayingTempo() {
+  const int32_t stored = StoredTempo();
+  if (stored > 0) return stored;
+  const int chosen = GetComboSelData(this, kIdTempo);
+  return chosen > 0 ? chosen : kDefaultTempo;
 }
 
 void CdgITune::Load() {
@@ -284,7 +295,10 @@ void CdgITune::Load() {
     SetItemText(this, kIdName, header);
     WriteEdit(notes, static_cast<int32_t>(notes.GetLength()), 0);
     Snap();
-    SelectComboByData(this, kIdTempo, StoredTempo());
+    // A new action has no tempo yet: it shows, and gets with its first note, the piezo's
+    // own. A tempo of a document that is none of the list's is kept and shows no entry.
+    const int32_t stored = StoredTempo();
+    SelectComboByData(this, kIdTempo, stored > 0 ? stored : kDefaultTempo);
   }
 }
 

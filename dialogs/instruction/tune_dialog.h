@@ -68,6 +68,8 @@ class CdgITune final : public CdgIBase {
   static constexpr int kPadCount = 22;
   static constexpr uint32_t kIdleMs = 250;
   static constexpr uint32_t kPlayingMs = 5;
+  // The piezo's tempo before one is chosen.
+  static constexpr int32_t kDefaultTempo = 100;
   // The highlight of the pads of the note before the cursor.
   static constexpr COLORREF kHighlight = 0x00FFFFFF;
 
@@ -107,7 +109,10 @@ class CdgITune final : public CdgIBase {
   ~CdgITune() override;
 
   CsmLineOutput* Action() const;
+  // The action's tempo, 0 when it has none the player can play.
   int32_t StoredTempo() const;
+  // The stored tempo, else the chosen one.
+  int32_t PlayingTempo();
 
   // The edit's text and selection in the notation's terms, and back.
   void ReadEdit(CxxTString& text, int32_t& start, int32_t& length) const;

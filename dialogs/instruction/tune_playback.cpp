@@ -82,7 +82,7 @@ void CdgITune::Play() {
   if (!chosen) return;
   CxxTString tune;
   copy.Format(tune);
-  m_player.SetTune(tune, PlayerTempo(StoredTempo()));
+  m_player.SetTune(tune, PlayerTempo(PlayingTempo()));
   m_player.SetRepeat(false);
   m_player.Play();
   m_playing = true;
@@ -225,7 +225,7 @@ void CdgITune::Preview() {
   one.Reset(note);
   CxxTString tune;
   one.Format(tune);
-  m_player.SetTune(tune, PlayerTempo(StoredTempo()));
+  m_player.SetTune(tune, PlayerTempo(PlayingTempo()));
   m_player.SetRepeat(false);
   m_player.Play();
 }

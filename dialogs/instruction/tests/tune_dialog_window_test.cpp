@@ -414,6 +414,21 @@ TEST_F(TuneDialog, OpeningShowsTheNameAndTheNotesWithTheCaretAtTheEnd) {
   CloseWithEscape();
 }
 
+// An action made by adding the piezo to a sentence has no tempo yet.
+TEST_F(TuneDialog, ANewTuneShowsAndTakesThePiezosTempo) {
+  action->Value().SetNumberField(0);
+  CdgITune* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  auto* tempo = wxDynamicCast(dialog->FindWindow(CdgITune::kIdTempo), wxComboBox);
+  ASSERT_NE(tempo, nullptr);
+  EXPECT_EQ(tempo->GetStringSelection().ToStdString(wxConvUTF8), "100 ♩ beats per minute");
+  ClickPad(dialog, CdgITune::kIdPadA);
+  ASSERT_TRUE(WaitFor([&] { return StoredCount() == 1; }));
+  EXPECT_EQ(action->GetValue().GetNumberField(), 100);
+  EXPECT_EQ(dialog->Player().GetTempo(), 100) << "the note sounds at that tempo";
+  CloseWithEscape();
+}
+
 TEST_F(TuneDialog, CopiedNotesPasteAtTheCaretAndALowGSemiquaverIsTheFirstPicture) {
   action->Value().SetText(u"  C₄:4  E  G:8  ");
   CdgITune* dialog = Open();
