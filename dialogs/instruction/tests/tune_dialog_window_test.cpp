@@ -471,6 +471,17 @@ TEST_F(TuneDialog, CopiedNotesPasteAtTheCaretAndALowGSemiquaverIsTheFirstPicture
   ASSERT_TRUE(WaitFor([&] { return dialog->Stave()->GetPictureIndex() == 0; }))
       << dialog->Stave()->GetPictureIndex();
   EXPECT_TRUE(WaitFor([&] { return NoteHeight(dialog) > 0; })) << "the note is drawn";
+  // The key that types "@" flattens (an A: nothing lies below the lowest G); 5 sets no
+  // length.
+  PressKey('A');
+  ASSERT_TRUE(WaitFor([&] { return Stored().GetNotes().back().pitchClass == 9; }));
+  TypeText("@");
+  ASSERT_TRUE(WaitFor([&] { return Stored().GetNotes().back().flat; }))
+      << action->GetValue().GetText().ToStdStringUtf8();
+  const CxxTString before = action->GetValue().GetText();
+  PressKey('5');
+  Pump(std::chrono::milliseconds(300));
+  EXPECT_EQ(action->GetValue().GetText(), before);
   CloseWithEscape();
 }
 
