@@ -4,6 +4,7 @@
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dataobj.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <cmath>
@@ -364,6 +365,14 @@ void CdgITune::WriteEdit(const CxxTString& text, int32_t start, int32_t length) 
 
 void CdgITune::RunCommand(const Command& command) {
   if (m_playing) return;
+  CdwTuneNotation clip;
+  bool clipped = false;
+  if (command.op == Op::kPaste) {
+    // The clipboard is read in an event loop of its own, which may delete this window.
+    wxWeakRef<CdgITune> alive(this);
+    clipped = ClipboardTune(&clip);
+    if (!alive) return;
+  }
   CxxTString text;
   int32_t start = 0, length = 0;
   ReadEdit(text, start, length);
@@ -404,11 +413,9 @@ void CdgITune::RunCommand(const Command& command) {
     case Op::kRight:
       changed = notation.MoveRight(text, start, length);
       break;
-    case Op::kPaste: {
-      CdwTuneNotation clip;
-      changed = ClipboardTune(&clip) && notation.Paste(text, start, length, clip);
+    case Op::kPaste:
+      changed = clipped && notation.Paste(text, start, length, clip);
       break;
-    }
   }
   if (!changed) return;
   WriteEdit(text, start, length);

@@ -1,6 +1,7 @@
 // The tune dialog's sound and refresh: Play and Stop with the selection following the notes,
 // the note sounded after an edit, and the idle refresh of the stave, buttons and pads.
 #include <wx/button.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -95,8 +96,8 @@ void CdgITune::Play() {
   m_played = 0;
   WriteEdit(text, m_playStart, m_playLength);
   ShowNoteAtCursor();
-  RefreshControls();
   m_refresh.Start(this, kPlayingMs);
+  RefreshControls();
 }
 
 void CdgITune::Stop() {
@@ -181,13 +182,18 @@ void CdgITune::ShowNoteAtCursor() {
 }
 
 void CdgITune::RefreshControls() {
+  // First, as the clipboard is read in an event loop of its own, which may delete this
+  // window; callers do nothing after this.
+  wxWeakRef<CdgITune> alive(this);
+  const bool pasteable = ClipboardTune(nullptr);
+  if (!alive) return;
   CxxTString text;
   int32_t start = 0, length = 0;
   ReadEdit(text, start, length);
   CdwTuneNotation notation;
   const bool accepted = notation.Normalize(text, start, length);
   if (wxWindow* copy = FindWindow(kIdCopy)) copy->Enable(accepted && notation.GetSelCount() > 0);
-  if (wxWindow* paste = FindWindow(kIdPaste)) paste->Enable(ClipboardTune(nullptr));
+  if (wxWindow* paste = FindWindow(kIdPaste)) paste->Enable(pasteable);
   if (auto* play = wxDynamicCast(FindWindow(kIdPlay), wxButton)) {
     play->Enable(m_playing || (accepted && HasNote(notation)));
     SetWindowTextIfChanged(play, m_playing ? "Stop" : "Play");
