@@ -32,6 +32,7 @@
 #include "boards/ui/board_view_services.h"
 #include "boards/ui/interface_window.h"
 #include "dialogs/instruction/edit_dialogs.h"
+#include "dialogs/instruction/tune_dialog.h"
 #include "drawing/draw/draw_services.h"
 #include "drawing/text/text_layout.h"
 #include "drawing/visuals/visual_classes.h"
@@ -287,6 +288,7 @@ void CWrenApp::ExitInstance() {
   if (m_soundInUse) CaaSoundDevice::Get().Release();
   m_soundInUse = false;
   CcdEditController::Instance().ReleaseLists();
+  CdgITune::FreePadPictures();
   OnAppExit();
   AppFaceOnExit();
   AaSetMainWindow(nullptr);

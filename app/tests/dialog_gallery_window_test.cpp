@@ -19,19 +19,22 @@
 #include "boards/drivers/interface_dialog.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
+#include "flowchart/sentences/line.h"
+#include "flowchart/sentences/line_output.h"
 #include "scene/devices/motors.h"
-#include "shell/edit/edit_controller.h"
-#include "shell/system/system.h"
 #include "link/ble/bluez.h"
 #include "link/device_list.h"
 #include "platform/folders.h"
+#include "shell/edit/edit_controller.h"
 #include "shell/forwarders/app_forwarders.h"
+#include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/dialog/dir_chooser.h"
 #include "uikit/dialog/dir_items.h"
 #include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
 #include "views/base/editing_view.h"
+#include "views/base/graphic_view.h"
 #include "views/base/view_editing.h"
 #include "views/frame/wren_split.h"
 #include "views/tools/tool_view.h"
@@ -102,6 +105,35 @@ bool PicturesRead(wxTopLevelWindow& window) {
   return true;
 }
 
+// "Play musical tones": a new module switching a new piezo sounder, its action opened in the
+// program view as a click on it does.
+void EditTune() {
+  CscSystem& system = *Doc().GetSystem();
+  CWrenDocSetViewMode(Doc(), 1);
+  auto* module = dynamic_cast<CsmModule*>(system.CreateObjectByCode(1));
+  CsoObject* piezo = system.CreateObjectByCode(76);
+  if (!module || !piezo || !module->GetCurrentLine()) return;
+  module->GetCurrentLine()->SetKind(1, true);
+  Doc().ApplyChange(nullptr, 1);
+  auto view = [] { return Frame().GetSplit()->GetModeView(); };
+  auto shown = [&]() -> bool {
+    return view() && view()->FindVisual(module) && view()->FindVisual(piezo);
+  };
+  if (!WaitFor(shown)) return;
+  bool added = false;
+  CsmLineOutput* action = module->AddOutputToLine(view()->FindVisual(piezo), added);
+  if (!action) return;
+  action->Value().SetText(u"Bells=  C₄:4  E  G  C₅:8  ");
+  action->Value().SetNumberField(120);
+  Doc().ApplyChange(nullptr, 1);
+  // The sample is only looked at: nothing asks to save it afterwards.
+  Doc().SetModified(false);
+  // The view settles first: a dialog that loses the activation hides and goes.
+  Pump(std::chrono::milliseconds(300));
+  CcdEditController::Instance().OpenOutput(view()->FindVisual(module), action,
+                                           view()->FindVisual(piezo));
+}
+
 struct GalleryDialog {
   int number;  // the template's, which names its window
   const char* shows;
@@ -132,6 +164,7 @@ const GalleryDialog kDialogs[] = {
     {648, "Output - Motor", Output(32)},
     {652, "Output - Position Servo", Output('P')},
     {653, "Output - Rotation Servo", Output('P', CsdKindRotationServo)},
+    {647, "Play musical tones", EditTune},
 };
 
 // The shown window of a template, or null.

@@ -13,6 +13,7 @@
 #include "dialogs/instruction/repeat_dialog.h"
 #include "dialogs/instruction/reset_dialog.h"
 #include "dialogs/instruction/timer_dialog.h"
+#include "dialogs/instruction/tune_dialog.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void EditReset(CsvRoot* visual) { CdgIReset::Edit(visual); }
 void EditOutMotor(CsvRoot* visual) { CdgIOutMotor::Edit(visual); }
 void EditOutServo180(CsvRoot* visual) { CdgIOutServo180::Edit(visual); }
 void EditOutServo360(CsvRoot* visual) { CdgIOutServo360::Edit(visual); }
+void EditTune(CsvRoot* visual) { CdgITune::Edit(visual); }
 
 // Every sentence and condition dialog with the controller's target codes that open it.
 constexpr CdgInstructionRow kInstructionRows[] = {
@@ -54,7 +56,7 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgIOutServo360", 653, {kTargetOutServo360}, EditOutServo360},
     {"CdgIOutMRadioTX", 673, {kTargetOutRadioTX}, nullptr},
     {"CdgILEDs", 641, {kTargetOutLEDs}, nullptr},
-    {"CdgITune", 647, {kTargetOutTune}, nullptr},
+    {"CdgITune", 647, {kTargetOutTune}, EditTune},
 };
 
 using W = CcdPropertyWindowClass;

@@ -68,6 +68,7 @@ bool CdgIBase::Create(unsigned templateId, CsvRoot* visual, int32_t mode) {
   if (!LoadTemplate(parent, wxString::Format("%u", templateId))) return false;
   InitDialog();
   Show();
+  m_shown = true;
   return true;
 }
 
@@ -106,7 +107,9 @@ void CdgIBase::OnOK() {
 }
 
 void CdgIBase::OnDocumentUpdate(const void*, int32_t hint, void*) {
-  if (IsBeingDeleted()) return;
+  // A dialog still starting up is not one the user sent away: the program's idle steps may
+  // run while its controls are made.
+  if (IsBeingDeleted() || !m_shown) return;
   // Undo and redo put another system in place of this one's: the dialog goes, shown or not,
   // and what it changed goes with the system it changed.
   if (hint == CWrenDoc::kHintReplaceFirst) {

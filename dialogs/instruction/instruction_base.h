@@ -124,6 +124,8 @@ class CdgIBase : public CxDialog {
 
   CdgIBaseObj m_link;
   bool m_started = false;
+  // Shown once its start-up was done.
+  bool m_shown = false;
   // One of the dialog's lists is dropped down.
   bool m_listDropped = false;
   // The viewer section.
