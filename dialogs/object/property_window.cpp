@@ -61,13 +61,11 @@ void CdgPObject::OnDocumentUpdate(const void*, int32_t hint, void*) {
     DestroyWindow();
     return;
   }
-  if (hint <= 3 || hint == 22) {
+  if (IsTickHint(hint)) {
     if (m_object && m_object->GetChanged()) Reload(kReloadTick);
     return;
   }
-  const bool ignored = (hint >= 7 && hint <= 14) || (hint >= 27 && hint <= 30) ||
-                       (hint >= 32 && hint <= 34) || hint == 49 || hint == 50;
-  if (!ignored) Reload(kReloadAll);
+  if (!IsIgnoredHint(hint)) Reload(kReloadAll);
 }
 
 void CdgPObject::Reload(int reason) {
