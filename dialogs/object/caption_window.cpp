@@ -2,6 +2,9 @@
 
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <algorithm>
 
 #include "dialogs/object/object_templates.h"
 #include "scene/objects/caption.h"
@@ -19,7 +22,6 @@ bool CdgCaption::OnInitDialog() {
   const bool enable = Caption() != nullptr;
   for (int id : {kIdText, kIdAutoSize, kIdCentre})
     if (wxWindow* item = FindWindow(id)) item->Enable(enable);
-  if (auto* text = wxDynamicCast(FindWindow(kIdText), wxTextCtrl)) text->SetMaxLength(kMaxText);
   CdgPObject::OnInitDialog();
   m_initialised = true;
   return true;
@@ -39,19 +41,28 @@ bool CdgCaption::DoDataExchange(bool save) {
     if (save) m_centre = box->GetValue(); else box->SetValue(m_centre);
   }
   if (!save) m_initialised = false;
-  const bool done = DDX_TextMax(save, this, kIdText, m_text, kMaxText);
+  const bool done = DDX_Text(save, this, kIdText, m_text);
   if (!save) m_initialised = true;
   return done;
 }
 
 void CdgCaption::OnDocumentUpdate(const void* sender, int32_t hint, void* hintObject) {
-  if (IsBeingDeleted() || IsShown()) return;
+  if (!IsOpen() || IsBeingDeleted() || IsShown()) return;
   CdgPObject::OnDocumentUpdate(sender, hint, hintObject);
 }
 
 void CdgCaption::OnText() {
   CsoCaption* caption = Caption();
-  if (!m_initialised || !caption || !TransferDataFromWindow()) return;
+  if (!m_initialised || !caption) return;
+  // A multi-line entry knows no length limit of its own: what goes beyond is taken back.
+  auto* edit = wxDynamicCast(FindWindow(kIdText), wxTextCtrl);
+  if (edit && edit->GetLastPosition() > kMaxText) {
+    const long caret = std::min<long>(edit->GetInsertionPoint(), kMaxText);
+    edit->ChangeValue(edit->GetValue().Left(kMaxText));
+    edit->SetInsertionPoint(caret);
+    wxBell();
+  }
+  if (!TransferDataFromWindow()) return;
   caption->SetText(m_text);
   caption->SetChanged();
   SetChanged();

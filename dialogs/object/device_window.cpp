@@ -254,7 +254,7 @@ bool CdgDevice::DoDataExchange(bool save) {
 }
 
 void CdgDevice::OnDocumentUpdate(const void* sender, int32_t hint, void* hintObject) {
-  if (IsBeingDeleted()) return;
+  if (!IsOpen() || IsBeingDeleted()) return;
   if (IsShown() && !IsTickHint(hint) && !IsIgnoredHint(hint)) Arrange();
   CdgPObject::OnDocumentUpdate(sender, hint, hintObject);
 }

@@ -29,6 +29,7 @@ bool CdgPObject::Create(unsigned templateId, wxWindow* parent) {
   if (!LoadTemplate(parent, wxString::Format("%u", templateId))) return false;
   InitDialog();
   Show();
+  m_open = true;
   return true;
 }
 
@@ -56,7 +57,8 @@ void CdgPObject::NotifyChanged() {
 }
 
 void CdgPObject::OnDocumentUpdate(const void*, int32_t hint, void*) {
-  if (IsBeingDeleted()) return;
+  // Hints that come while the template is still being made find no window yet.
+  if (!m_open || IsBeingDeleted()) return;
   if (!IsShown()) {
     DestroyWindow();
     return;

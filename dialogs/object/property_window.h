@@ -46,6 +46,7 @@ class CdgPObject : public CxDialog, public CcdPropertyWindow {
   }
 
   void SetChanged() { m_changed = true; }
+  bool IsOpen() const { return m_open; }
   void SetExtended(int32_t extended) { m_extended = extended; }
   int32_t GetExtended() const { return m_extended; }
   CWrenDoc* GetDocument() const { return m_document; }
@@ -75,4 +76,6 @@ class CdgPObject : public CxDialog, public CcdPropertyWindow {
   int32_t m_extended = 0;
   bool m_told = false;
   bool m_started = false;
+  // The window is made and shown; until then it has nothing to update.
+  bool m_open = false;
 };

@@ -98,7 +98,7 @@ bool CdgISensor::DoDataExchange(bool save) {
 }
 
 void CdgISensor::OnDocumentUpdate(const void* sender, int32_t hint, void* hintObject) {
-  if (IsBeingDeleted()) return;
+  if (!IsOpen() || IsBeingDeleted()) return;
   if (IsShown() && !IsTickHint(hint) && !IsIgnoredHint(hint)) Arrange();
   CdgPObject::OnDocumentUpdate(sender, hint, hintObject);
 }
