@@ -30,6 +30,8 @@
 #include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
 #include "views/base/editing_view.h"
+#include "views/base/view_editing.h"
+#include "views/tools/tool_view.h"
 #include "views/frame/tool_bar.h"
 #include "views/frame/wren_split.h"
 
@@ -309,6 +311,28 @@ TEST_F(PropertyWindows, TheMeasureChoiceRenamesTheTiltAndMovesTheTemperature) {
   ASSERT_TRUE(WaitFor([&] { return sensor->GetKind() == 75; }));
   EXPECT_TRUE(WaitFor([&] { return !window->FindWindow(CdgDevice::kIdPinText)->IsShown(); }))
       << "the micro:bit's own sensor has no socket";
+  ASSERT_TRUE(CloseByEscape(window));
+}
+
+// A caption placed from a view opens its window at once, and what is typed there is its
+// text.
+TEST_F(PropertyWindows, APlacedCaptionOpensItsWindow) {
+  App().OnFileNew();
+  Pump();
+  ASSERT_TRUE(WaitFor([] { return View() && View()->IsShownOnScreen(); }));
+  const wxPoint drop(View()->GetClientSize().x / 2, View()->GetClientSize().y / 2);
+  MoveTo(View(), drop);
+  ASSERT_TRUE(CcvEditingOf(*View()).StartCreate('$'));
+  wxUIActionSimulator sim;
+  sim.MouseMove(View()->ClientToScreen(drop + wxPoint(20, 10)));
+  Pump(std::chrono::milliseconds(30));
+  sim.MouseClick();
+  wxTopLevelWindow* window = AwaitWindow(CdgCaption::kTemplate);
+  ASSERT_NE(window, nullptr) << "the caption's window opens where it was dropped";
+  auto* caption = dynamic_cast<CsoCaption*>(System().GetEntity().GetObjects().GetAt(0));
+  ASSERT_NE(caption, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TypeInto(window, CdgCaption::kIdText, "Doors open"));
+  EXPECT_TRUE(WaitFor([&] { return caption->GetText().ToStdStringUtf8() == "Doors open"; }));
   ASSERT_TRUE(CloseByEscape(window));
 }
 

@@ -88,9 +88,9 @@ bool CdgISensor::DoDataExchange(bool save) {
   if (!save) {
     m_loading = true;
     const int32_t choice = CurrentChoice();
-    for (int32_t n = 0; n < m_choiceCount; ++n)
-      if (auto* radio = wxDynamicCast(FindWindow(kIdFirstChoice + n), wxRadioButton))
-        if (radio->GetValue() != (n == choice)) radio->SetValue(n == choice);
+    // Setting one button of the group clears the others.
+    if (auto* radio = wxDynamicCast(FindWindow(kIdFirstChoice + choice), wxRadioButton))
+      if (choice >= 0 && choice < m_choiceCount && !radio->GetValue()) radio->SetValue(true);
   }
   ExchangeSharedRows(save, true, false);
   m_loading = wasLoading;
