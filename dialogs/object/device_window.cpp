@@ -193,6 +193,13 @@ void CdgDevice::Arrange() {
     ShowItem(kIdFormat, design);
   }
   if (m_portEdit) m_portEdit->SetBuddy(IsPort() ? &m_entry : nullptr);
+  // The buttons only act where a press reaches the device; elsewhere they only show.
+  const bool check = mode == CscSystem::kCheck;
+  const bool pressable =
+      type == CsoTypeSwitch ? device->GetOwner() && device->GetOwner()->IsDesignOrSimulating()
+                            : check && type != CsoTypeGate;
+  if (wxWindow* state = FindWindow(kIdState)) state->Enable(pressable);
+  if (wxWindow* direction = FindWindow(kIdDirection)) direction->Enable(check);
   FitRows();
 }
 
@@ -216,10 +223,10 @@ bool CdgDevice::DoDataExchange(bool save) {
     }
     if (auto* motor = dynamic_cast<CsdMotor*>(device)) {
       m_level = motor->GetSpeed();
-      if (m_sense != motor->GetSense()) m_sense = motor->GetSense();
+      m_sense = motor->GetSense();
     } else if (auto* buggy = dynamic_cast<CsdBuggy*>(device)) {
       m_level = buggy->GetSpeed();
-      if (m_sense != buggy->GetAction()) m_sense = buggy->GetAction();
+      m_sense = buggy->GetAction();
     }
     if (IsDriveType(type)) {
       DDX_Percent(false, this, kIdLevelText, m_level);
