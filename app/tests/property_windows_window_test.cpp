@@ -240,6 +240,21 @@ TEST_F(PropertyWindows, DoubleClickAndEditPropertiesOpenEachWindow) {
   }
 }
 
+// A click into the view hides the window and the next idle pass removes it, with nothing
+// recorded.
+TEST_F(PropertyWindows, AClickIntoTheViewHidesTheWindowAndTheIdlePassRemovesIt) {
+  CsoObject* object = Fresh(23);
+  ASSERT_NE(object, nullptr);
+  const bool couldUndo = Doc().CanUndo();
+  DoubleClick(object);
+  wxTopLevelWindow* window = AwaitWindow(CdgDevice::kTemplate);
+  ASSERT_NE(window, nullptr);
+  ClickAt(View(), wxPoint(View()->GetClientSize().x - 20, View()->GetClientSize().y - 20));
+  EXPECT_TRUE(WaitFor([] { return NoneOpen(CdgDevice::kTemplate); }));
+  EXPECT_EQ(CcdEditController::Instance().GetObjectWindow(), nullptr);
+  EXPECT_EQ(Doc().CanUndo(), couldUndo);
+}
+
 // What is typed goes into the model at once; closing the window records it as one step.
 TEST_F(PropertyWindows, ANameAThresholdAndACaptionEachComeBackWithOneUndo) {
   struct Case {
