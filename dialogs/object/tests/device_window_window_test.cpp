@@ -15,6 +15,8 @@
 #include "resources/strings/string_table.h"
 #include "scene/devices/level_inputs.h"
 #include "scene/values/device_value.h"
+#include "uikit/app/wx_text.h"
+#include "uikit/menu/popup_menu.h"
 #include "uikit/testing/window_test.h"
 
 namespace {
@@ -131,6 +133,28 @@ TEST_F(DeviceWindow, AStartValueSetsTheDecimalPlacesAndRefusedTextsChangeNothing
   Pump(std::chrono::milliseconds(50));
   EXPECT_EQ(edit->GetValue(), "-");
   EXPECT_EQ(level->GetInitialLevel(), 12.5);
+  EXPECT_TRUE(window->IsChanged());
+}
+
+TEST_F(DeviceWindow, ARightClickOnTheSocketMovesTheDeviceToTheChosenOne) {
+  ASSERT_NE(Open(14, 0), nullptr);
+  auto* button = dynamic_cast<CsdDevice*>(window->GetObject());
+  const int32_t before = button->GetPinNumber();
+  // The menu answers with the first socket other than the present one.
+  int offered = 0;
+  CaaPopupMenu::SetTestChooser([&](const CaaPopupMenu& menu) {
+    offered = menu.GetItemCount();
+    for (int32_t i = 0; i < menu.GetItemCount(); ++i)
+      if (menu.GetItemId(i) >= CaaPopupMenu::kFirstId && !(menu.GetItemFlags(i) & MF_CHECKED))
+        return menu.GetItemId(i);
+    return 0;
+  });
+  wxWindow* pin = window->FindWindow(D::kIdPinText);
+  ClickAt(pin, wxPoint(2, pin->GetSize().y / 2), wxMOUSE_BTN_RIGHT);
+  const bool moved = WaitFor([&] { return button->GetPinNumber() != before; });
+  CaaPopupMenu::SetTestChooser(nullptr);
+  ASSERT_TRUE(moved) << offered << " entries offered";
+  EXPECT_EQ(window->FindWindow(D::kIdPinText)->GetLabel(), CaaToWx(button->GetPinText().Std()));
   EXPECT_TRUE(window->IsChanged());
 }
 
