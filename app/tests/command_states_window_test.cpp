@@ -144,6 +144,17 @@ bool OpensModal(int32_t id) {
   return !catcher.titles.empty();
 }
 
+// The lamp's property window shows; it is closed again.
+bool PropertyWindowOpens() {
+  for (wxWindow* window : wxTopLevelWindows)
+    if (window->GetName() == "608" && window->IsShown()) {
+      window->Close();
+      Pump();
+      return true;
+    }
+  return false;
+}
+
 bool ObjectMade(int32_t id) {
   const int32_t before = ObjectCount();
   Choose(id);
@@ -255,7 +266,10 @@ std::vector<Row> Rows() {
        }},
       {33040, "Bring To Front", [] { return ChangeCauseIs(33040, 150); }},
       {33041, "Send To Back", [] { return ChangeCauseIs(33041, 151); }},
-      {33028, "Properties (its windows are not built yet)", nullptr},
+      {33028, "Properties", [] {
+         Choose(33028);
+         return WaitFor([] { return PropertyWindowOpens(); });
+       }},
       {33045, "Sound (its window is not built yet)", nullptr},
       {33027, "Movement (its window is not built yet)", nullptr},
       {33025, "Background (its chooser is not built yet)", nullptr},
@@ -280,7 +294,7 @@ std::vector<Row> Rows() {
       {32782, "Values && Viewers (its window is not built yet)", nullptr},
       // Construction
       {32996, "Edit Pictures (its window is not built yet)", nullptr},
-      {32997, "Edit Text (its window is not built yet)", nullptr},
+      {32997, "Edit Text", [] { return OpensModal(32997); }},
       {33030, "Copy To Gallery", [] {
          const int32_t before = System().GetGallery().GetItemCount();
          Choose(33030);

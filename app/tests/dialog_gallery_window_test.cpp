@@ -25,7 +25,10 @@
 #include "link/ble/bluez.h"
 #include "link/device_list.h"
 #include "platform/folders.h"
+#include "scene/devices/device.h"
+#include "scene/objects/scene_object.h"
 #include "shell/edit/edit_controller.h"
+#include "shell/system/system.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
@@ -134,6 +137,30 @@ void EditTune() {
                                            view()->FindVisual(piezo));
 }
 
+// The first object of the document of a type, or null.
+CsoObject* FirstOfType(int32_t type) {
+  const CsoObjectArray& objects = Doc().GetSystem()->GetEntity().GetObjects();
+  for (int32_t i = 0; i < objects.GetSize(); ++i)
+    if (objects.GetAt(i)->GetObjectType() == type) return objects.GetAt(i);
+  return nullptr;
+}
+
+// A property window as the edit controller opens it: over the sample's first lamp, or over
+// a new object of the creation code.
+std::function<void()> Properties(CcdPropertyWindowClass window, int32_t code) {
+  return [window, code] {
+    CsoObject* object = code ? Doc().GetSystem()->CreateObjectByCode(code) : FirstOfType(CsoTypeFlag);
+    CcdEditController& edit = CcdEditController::Instance();
+    edit.SetDocument(&Doc());
+    edit.OpenPropertyWindow(window, object);
+  };
+}
+
+// Edit Text on the sample's first lamp.
+void EditLampTexts() {
+  CcdEditController::Instance().EditDeviceTexts(dynamic_cast<CsdDevice*>(FirstOfType(CsoTypeFlag)));
+}
+
 struct GalleryDialog {
   int number;  // the template's, which names its window
   const char* shows;
@@ -165,6 +192,12 @@ const GalleryDialog kDialogs[] = {
     {652, "Output - Position Servo", Output('P')},
     {653, "Output - Rotation Servo", Output('P', CsdKindRotationServo)},
     {647, "Play musical tones", EditTune},
+    {608, "a lamp's properties", Properties(CcdPropertyWindowClass::kDevice, 0)},
+    {618, "a caption's properties", Properties(CcdPropertyWindowClass::kCaption, '$')},
+    {199, "a lamp's phrases (Edit Text)", EditLampTexts},
+    {643, "an accelerometer's properties", Properties(CcdPropertyWindowClass::kAccel, 'E')},
+    {644, "a pitch sensor's properties", Properties(CcdPropertyWindowClass::kTilt, 'F')},
+    {646, "a temperature sensor's properties", Properties(CcdPropertyWindowClass::kTemp, 22)},
 };
 
 // The shown window of a template, or null.

@@ -1,5 +1,7 @@
 #include "dialogs/instruction/edit_dialogs.h"
 
+#include <wx/app.h>
+
 #include "dialogs/instruction/call_dialog.h"
 #include "dialogs/instruction/condition_dialog.h"
 #include "dialogs/instruction/counter_dialog.h"
@@ -14,6 +16,12 @@
 #include "dialogs/instruction/reset_dialog.h"
 #include "dialogs/instruction/timer_dialog.h"
 #include "dialogs/instruction/tune_dialog.h"
+#include "dialogs/object/caption_window.h"
+#include "dialogs/object/device_window.h"
+#include "dialogs/object/sensor_windows.h"
+#include "scene/objects/scene_object.h"
+#include "shell/document/document.h"
+#include "shell/system/system.h"
 
 namespace {
 
@@ -59,13 +67,23 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgITune", 647, {kTargetOutTune}, EditTune},
 };
 
+// A property window of its class for the object, in the controller's document or, when the
+// request came with none (a press in a run), the object's own.
+template <typename Window>
+CcdPropertyWindow* MakeWindow(CsoObject* object, void* document) {
+  auto* doc = static_cast<CWrenDoc*>(document);
+  if (!doc && object && object->GetOwner())
+    doc = dynamic_cast<CWrenDoc*>(object->GetOwner()->GetDocument());
+  return new Window(object, doc);
+}
+
 using W = CcdPropertyWindowClass;
 constexpr CdgPropertyRow kPropertyRows[] = {
-    {W::kDevice, "CdgDevice", 608, nullptr},
-    {W::kCaption, "CdgCaption", 618, nullptr},
-    {W::kAccel, "CdgIAccel", 643, nullptr},
-    {W::kTilt, "CdgITilt", 644, nullptr},
-    {W::kTemp, "CdgITemp", 646, nullptr},
+    {W::kDevice, "CdgDevice", 608, MakeWindow<CdgDevice>},
+    {W::kCaption, "CdgCaption", 618, MakeWindow<CdgCaption>},
+    {W::kAccel, "CdgIAccel", 643, MakeWindow<CdgIAccel>},
+    {W::kTilt, "CdgITilt", 644, MakeWindow<CdgITilt>},
+    {W::kTemp, "CdgITemp", 646, MakeWindow<CdgITemp>},
     {W::kServo, "CdgIServo", 651, nullptr},
     {W::kMotor, "CdgIMotor", 654, nullptr},
     {W::kUserSwitch, "CdgIUserSwitch", 655, nullptr},
@@ -107,6 +125,11 @@ void CdgEditDialogs::OpenNameDialog(CsvRoot* visual) {
 void CdgEditDialogs::OpenInstructionDialog(int32_t targetKind, CsvRoot* visual) {
   const CdgInstructionRow* row = CdgFindInstructionRow(targetKind);
   if (row && row->edit) row->edit(visual);
+}
+
+bool CdgEditDialogs::RunDeviceTexts(CsdDevice* device, CxxTString (&phrases)[17]) {
+  CdgCText dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+  return device && dialog.Run(phrases);
 }
 
 CcdEditDialogs* CdgInstallEditDialogs() {

@@ -39,6 +39,8 @@ class CdgEditDialogs final : public CcdEditDialogs {
   void OpenInstructionDialog(int32_t targetKind, CsvRoot* visual) override;
   void OpenPictureChooser(CsoObject* object) override {}
   bool HasPropertyWindow(CcdPropertyWindowClass windowClass) override;
+  bool RunDeviceTexts(CsdDevice* device, CxxTString (&phrases)[17]) override;
+  bool HasDeviceTexts() override { return true; }
 };
 
 // Installs the dialogs for the program's life; answers what was installed before.

@@ -29,6 +29,7 @@ bool CdgPObject::Create(unsigned templateId, wxWindow* parent) {
   if (!LoadTemplate(parent, wxString::Format("%u", templateId))) return false;
   InitDialog();
   Show();
+  m_open = true;
   return true;
 }
 
@@ -56,18 +57,17 @@ void CdgPObject::NotifyChanged() {
 }
 
 void CdgPObject::OnDocumentUpdate(const void*, int32_t hint, void*) {
-  if (IsBeingDeleted()) return;
+  // Hints that come while the template is still being made find no window yet.
+  if (!m_open || IsBeingDeleted()) return;
   if (!IsShown()) {
     DestroyWindow();
     return;
   }
-  if (hint <= 3 || hint == 22) {
+  if (IsTickHint(hint)) {
     if (m_object && m_object->GetChanged()) Reload(kReloadTick);
     return;
   }
-  const bool ignored = (hint >= 7 && hint <= 14) || (hint >= 27 && hint <= 30) ||
-                       (hint >= 32 && hint <= 34) || hint == 49 || hint == 50;
-  if (!ignored) Reload(kReloadAll);
+  if (!IsIgnoredHint(hint)) Reload(kReloadAll);
 }
 
 void CdgPObject::Reload(int reason) {

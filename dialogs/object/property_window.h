@@ -37,7 +37,16 @@ class CdgPObject : public CxDialog, public CcdPropertyWindow {
   // modified, the hints that leave the object alone do nothing, the rest reload them.
   void OnDocumentUpdate(const void* sender, int32_t hint, void* hintObject) override;
 
+  // The ticks of the run modes, the design idle pass and a new title; and the hints that
+  // leave the edited object alone.
+  static bool IsTickHint(int32_t hint) { return (hint >= 0 && hint <= 3) || hint == 22; }
+  static bool IsIgnoredHint(int32_t hint) {
+    return (hint >= 7 && hint <= 14) || (hint >= 27 && hint <= 30) || (hint >= 32 && hint <= 34) ||
+           hint == 49 || hint == 50;
+  }
+
   void SetChanged() { m_changed = true; }
+  bool IsOpen() const { return m_open; }
   void SetExtended(int32_t extended) { m_extended = extended; }
   int32_t GetExtended() const { return m_extended; }
   CWrenDoc* GetDocument() const { return m_document; }
@@ -67,4 +76,6 @@ class CdgPObject : public CxDialog, public CcdPropertyWindow {
   int32_t m_extended = 0;
   bool m_told = false;
   bool m_started = false;
+  // The window is made and shown; until then it has nothing to update.
+  bool m_open = false;
 };

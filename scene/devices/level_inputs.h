@@ -42,6 +42,8 @@ class CsdLevel : public CsdInput {
   virtual void StoreThreshold(double threshold) { m_threshold = threshold; }
   virtual void SetLevel(double level);
 
+  // Another kind of the same class (a temperature read on the micro:bit or on a pin).
+  void SetKindCode(int32_t kind) { SetCodes(GetObjectType(), kind); }
   void SetPendingLevel(double level);
   void SetThreshold(double threshold);
   void SetInitialLevel(double level);
