@@ -3,6 +3,7 @@
 #include "dialogs/instruction/call_dialog.h"
 #include "dialogs/instruction/condition_dialog.h"
 #include "dialogs/instruction/counter_dialog.h"
+#include "dialogs/instruction/leds_dialog.h"
 #include "dialogs/instruction/logger_dialog.h"
 #include "dialogs/instruction/memory_dialog.h"
 #include "dialogs/instruction/message_dialog.h"
@@ -27,6 +28,7 @@ void EditMessage(CsvRoot* visual) { CdgIMessage::Edit(visual); }
 void EditCall(CsvRoot* visual) { CdgICall::Edit(visual); }
 void EditRepeat(CsvRoot* visual) { CdgIRepeat::Edit(visual); }
 void EditReset(CsvRoot* visual) { CdgIReset::Edit(visual); }
+void EditLEDs(CsvRoot* visual) { CdgILEDs::Edit(visual); }
 
 // Every sentence and condition dialog with the controller's target codes that open it.
 constexpr CdgInstructionRow kInstructionRows[] = {
@@ -48,7 +50,7 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgIOutServo180", 652, {kTargetOutServo180}, nullptr},
     {"CdgIOutServo360", 653, {kTargetOutServo360}, nullptr},
     {"CdgIOutMRadioTX", 673, {kTargetOutRadioTX}, nullptr},
-    {"CdgILEDs", 641, {kTargetOutLEDs}, nullptr},
+    {"CdgILEDs", 641, {kTargetOutLEDs}, EditLEDs},
     {"CdgITune", 647, {kTargetOutTune}, nullptr},
 };
 
