@@ -69,6 +69,14 @@ class LedsDialog : public SentenceDialogs {
       for (int column = 0; column < 5; ++column)
         if (pattern & Led(column, row)) ClickLed(editor, column, row);
   }
+  // The spin's arrows stand side by side: down on the left, up on the right.
+  static wxPoint Up(wxWindow* spin) { return wxPoint(spin->GetSize().x * 3 / 4, spin->GetSize().y / 2); }
+  static wxPoint Down(wxWindow* spin) { return wxPoint(spin->GetSize().x / 4, spin->GetSize().y / 2); }
+  // The list once the dialog has settled where its new size put it.
+  static void StepRowsOf(CdgILEDs* dialog, int id, int rows) {
+    WaitUntilSettled(dialog);
+    StepRows(dialog->FindWindow(id), rows);
+  }
   static std::string Label(wxWindow* dialog, int id) {
     auto* text = wxDynamicCast(dialog->FindWindow(id), wxStaticText);
     return text ? text->GetLabelText().ToStdString() : std::string();
@@ -91,7 +99,6 @@ TEST_F(LedsDialog, ANewImageShowsTheEditorWithoutFrameStepsAndClickedLedsLightTh
   EXPECT_FALSE(Shown(dialog, CdgILEDs::kIdRepeat));
   EXPECT_TRUE(Shown(dialog, CdgILEDs::kIdClear));
   EXPECT_FALSE(Shown(dialog, CdgILEDs::kIdBrightness)) << "collapsed at first";
-  EXPECT_TRUE(DialogLayoutHolds(dialog));
   wxWindow* editor = dialog->FindWindow(CdgILEDs::kIdPattern);
   ASSERT_NE(editor, nullptr);
   ClickLed(editor, 2, 2);
@@ -106,6 +113,7 @@ TEST_F(LedsDialog, ANewImageShowsTheEditorWithoutFrameStepsAndClickedLedsLightTh
   ClickAt(invert, Middle(invert));
   ASSERT_TRUE(WaitFor([&] { return Content().m_image == (0x1FFFFFFu & ~Led(4, 0)); }));
   Shot(dialog, "leds_dialog_641");
+  EXPECT_TRUE(DialogLayoutHolds(dialog));
   auto* clear = dialog->FindWindow(CdgILEDs::kIdClear);
   ClickAt(clear, Middle(clear));
   ASSERT_TRUE(WaitFor([&] { return Content().m_image == 0u; }));
@@ -134,7 +142,7 @@ TEST_F(LedsDialog, AHappyFaceAndAWinkAtTwoFramesASecondShowInTheTextTheRunAndThe
 
   // On to frame 2 by the spin's upper arrow; Repeat copies the face, a click shuts an eye.
   wxWindow* spin = dialog->FindWindow(CdgILEDs::kIdFrameSpin);
-  ClickAt(spin, wxPoint(spin->GetSize().x / 2, spin->GetSize().y / 4));
+  ClickAt(spin, Up(spin));
   ASSERT_TRUE(WaitFor([&] { return Label(dialog, CdgILEDs::kIdFrameCount) == "2 of 5"; }))
       << Label(dialog, CdgILEDs::kIdFrameCount);
   wxWindow* repeat = dialog->FindWindow(CdgILEDs::kIdRepeat);
@@ -159,7 +167,6 @@ TEST_F(LedsDialog, AHappyFaceAndAWinkAtTwoFramesASecondShowInTheTextTheRunAndThe
   ASSERT_TRUE(WaitFor([&] { return speed->IsShownOnScreen(); }));
   EXPECT_FALSE(Shown(dialog, CdgILEDs::kIdHeader));
   EXPECT_EQ(Label(dialog, CdgILEDs::kIdSpeedUnit), "(frames/second)");
-  EXPECT_TRUE(DialogLayoutHolds(dialog));
   ClickAt(speed, Middle(speed));
   PressKey(WXK_HOME);
   PressKey(WXK_RIGHT);
@@ -168,6 +175,7 @@ TEST_F(LedsDialog, AHappyFaceAndAWinkAtTwoFramesASecondShowInTheTextTheRunAndThe
   CaaDialog::GetItemText(dialog, CdgILEDs::kIdSpeed, speedText);
   EXPECT_EQ(speedText.ToStdStringUtf8(), "2");
   Shot(dialog, "leds_dialog_641_animation");
+  EXPECT_TRUE(DialogLayoutHolds(dialog));
 
   // Two frames at two a second: the sentence lasts one second.
   EXPECT_NE(Text().find("the LED animation (smile)"), std::string::npos) << Text();
@@ -215,10 +223,10 @@ TEST_F(LedsDialog, AHappyFaceAndAWinkAtTwoFramesASecondShowInTheTextTheRunAndThe
 TEST_F(LedsDialog, FromFrameOneTheSpinsLowerArrowGoesBackToFrameTwentyThree) {
   CdgILEDs* dialog = Open();
   ASSERT_NE(dialog, nullptr);
-  StepRows(dialog->FindWindow(CdgILEDs::kIdDisplay), 1);
+  StepRowsOf(dialog, CdgILEDs::kIdDisplay, 1);
   ASSERT_TRUE(WaitFor([&] { return Shown(dialog, CdgILEDs::kIdFrameLabel); }));
   wxWindow* spin = dialog->FindWindow(CdgILEDs::kIdFrameSpin);
-  ClickAt(spin, wxPoint(spin->GetSize().x / 2, spin->GetSize().y * 3 / 4));
+  ClickAt(spin, Down(spin));
   ASSERT_TRUE(WaitFor([&] { return Label(dialog, CdgILEDs::kIdFrameCount) == "23 of 23"; }))
       << Label(dialog, CdgILEDs::kIdFrameCount);
   EXPECT_EQ(dialog->CurrentFrame(), 22);
@@ -227,7 +235,7 @@ TEST_F(LedsDialog, FromFrameOneTheSpinsLowerArrowGoesBackToFrameTwentyThree) {
   // A new display type folds the brightness away again.
   ClickAt(dialog->FindWindow(CdgILEDs::kIdExpand), Middle(dialog->FindWindow(CdgILEDs::kIdExpand)));
   ASSERT_TRUE(WaitFor([&] { return dialog->IsExpanded() && Shown(dialog, CdgILEDs::kIdBrightness); }));
-  StepRows(dialog->FindWindow(CdgILEDs::kIdDisplay), 2);
+  StepRowsOf(dialog, CdgILEDs::kIdDisplay, 2);
   ASSERT_TRUE(WaitFor([&] { return Content().m_mode == CsdLedsGraph; })) << Content().m_mode;
   EXPECT_FALSE(dialog->IsExpanded());
   EXPECT_EQ(Label(dialog, CdgILEDs::kIdHeader), "Brightness");
@@ -237,12 +245,16 @@ TEST_F(LedsDialog, FromFrameOneTheSpinsLowerArrowGoesBackToFrameTwentyThree) {
 TEST_F(LedsDialog, TwoBarsShowTwoTraceRowsBetweenThreeLinesWithValuesOneToFive) {
   CdgILEDs* dialog = Open();
   ASSERT_NE(dialog, nullptr);
-  StepRows(dialog->FindWindow(CdgILEDs::kIdDisplay), 3);
+  StepRowsOf(dialog, CdgILEDs::kIdDisplay, 3);
   ASSERT_TRUE(WaitFor([&] { return Content().m_mode == CsdLedsGraph; })) << Content().m_mode;
   auto* graph = wxDynamicCast(dialog->FindWindow(CdgILEDs::kIdGraph), wxComboBox);
   ASSERT_NE(graph, nullptr);
   ASSERT_EQ(graph->GetString(2), "2 Bars");
-  StepRows(graph, 2);
+  // Each choice lays the dialog out anew: one row at a time.
+  StepRowsOf(dialog, CdgILEDs::kIdGraph, 1);
+  ASSERT_TRUE(WaitFor([&] { return Content().m_graphType == CsdLedsBarGraph; }));
+  EXPECT_EQ(Label(dialog, 1837), "Bar 1");
+  StepRowsOf(dialog, CdgILEDs::kIdGraph, 1);
   ASSERT_TRUE(WaitFor([&] { return Content().m_graphType == CsdLedsTwoBars; }));
   ASSERT_TRUE(WaitFor([&] { return Shown(dialog, 1740); }));
   EXPECT_EQ(Label(dialog, 1837), "Bar 1");
@@ -253,19 +265,17 @@ TEST_F(LedsDialog, TwoBarsShowTwoTraceRowsBetweenThreeLinesWithValuesOneToFive) 
   EXPECT_TRUE(Shown(dialog, 1836)) << "a number shows its value";
   EXPECT_FALSE(Shown(dialog, 1835)) << "without its label";
   EXPECT_FALSE(Shown(dialog, 1849)) << "and no maximum";
-  EXPECT_TRUE(DialogLayoutHolds(dialog));
   Shot(dialog, "leds_dialog_641_bars");
+  EXPECT_TRUE(DialogLayoutHolds(dialog));
 
   // The value keeps to 1..5 through its spin.
   wxWindow* spin = dialog->FindWindow(1833);
-  const wxPoint up(spin->GetSize().x / 2, spin->GetSize().y / 4);
-  for (int i = 0; i < 5; ++i) ClickAt(spin, up);
+  for (int i = 0; i < 5; ++i) ClickAt(spin, Up(spin));
   ASSERT_TRUE(WaitFor([&] { return Content().m_traceValues[0] == 5.0; })) << Content().m_traceValues[0];
   CxxTString value;
   CaaDialog::GetItemText(dialog, 1836, value);
   EXPECT_EQ(value.ToStdStringUtf8(), "5");
-  const wxPoint down(spin->GetSize().x / 2, spin->GetSize().y * 3 / 4);
-  for (int i = 0; i < 7; ++i) ClickAt(spin, down);
+  for (int i = 0; i < 7; ++i) ClickAt(spin, Down(spin));
   ASSERT_TRUE(WaitFor([&] { return Content().m_traceValues[0] == 1.0; })) << Content().m_traceValues[0];
   EXPECT_NE(Text().find("the LED bar graphs (1, 2)"), std::string::npos) << Text();
   CloseWithEscape();
