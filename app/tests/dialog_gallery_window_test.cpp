@@ -17,15 +17,20 @@
 #include "base/routines/native_path.h"
 #include "boards/board/board_face.h"
 #include "boards/drivers/interface_dialog.h"
+#include "flowchart/module/module.h"
 #include "link/ble/bluez.h"
 #include "link/device_list.h"
 #include "platform/folders.h"
+#include "shell/edit/edit_controller.h"
+#include "shell/system/system.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/dialog/dir_chooser.h"
 #include "uikit/dialog/dir_items.h"
 #include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
+#include "views/base/graphic_view.h"
+#include "views/frame/wren_split.h"
 
 namespace fs = std::filesystem;
 using namespace korvane::testing;
@@ -69,6 +74,27 @@ bool PicturesRead(wxTopLevelWindow& window) {
   return true;
 }
 
+// "LEDs": a new LED display that the sample's first module shows something on, opened as a
+// click on that part of the sentence opens it.
+void EditLedsAction() {
+  CscSystem* system = Doc().GetSystem();
+  CsoObject* leds = system ? system->CreateObjectByCode('G') : nullptr;
+  if (!leds) return;
+  Doc().ApplyChange(nullptr, 1);
+  auto view = [] { return Frame().GetSplit()->GetModeView(); };
+  CsmModule* module = nullptr;
+  const CsoObjectArray& objects = system->GetEntity().GetObjects();
+  for (int32_t i = 0; i < objects.GetSize() && !module; ++i)
+    module = dynamic_cast<CsmModule*>(objects.GetAt(i));
+  if (!module || !WaitFor([&] { return view() && view()->FindVisual(leds) && view()->FindVisual(module); }))
+    return;
+  bool added = false;
+  CsmLineOutput* action = module->AddOutputToLine(view()->FindVisual(leds), added);
+  if (!action) return;
+  Doc().ApplyChange(nullptr, 1);
+  CcdEditController::Instance().OpenOutput(view()->FindVisual(module), action, view()->FindVisual(leds));
+}
+
 struct GalleryDialog {
   int number;  // the template's, which names its window
   const char* shows;
@@ -96,6 +122,7 @@ const GalleryDialog kDialogs[] = {
     {25117, "New Open Home", Command(kCmdHome), PicturesRead},
     {25143, "the firmware hint's flash message", Command(kCmdFirmwareHint), {}, {}, true},
     {25144, "Welcome", Command(kCmdStartPage), {}, WelcomeRules()},
+    {641, "LEDs", EditLedsAction},
 };
 
 // The shown window of a template, or null.

@@ -343,6 +343,11 @@ void CdgILEDs::Load() {
   FillMessages();
   FillGraphTypes();
   for (int b = 0; b < 3; ++b) FillTraceRow(b);
+  // The frame and value spins only step: they never reach an end of their range.
+  if (auto* spin = wxDynamicCast(FindWindow(kIdFrameSpin), wxSpinButton)) {
+    spin->SetRange(-1000000, 1000000);
+    spin->SetValue(0);
+  }
   if (auto* slider = wxDynamicCast(FindWindow(kIdSpeedSlider), wxSlider)) {
     slider->SetRange(1, 10);
     slider->SetValue(m_leds.m_speed);
@@ -446,7 +451,10 @@ void CdgILEDs::FillTraceRow(int b) {
   CxxTString value;
   value.Format(u"%d", static_cast<int32_t>(m_leds.m_traceValues[b]));
   CdgSetItemTextIfChanged(FindWindow(ids.value), value);
-  if (auto* spin = wxDynamicCast(FindWindow(ids.spin), wxSpinButton)) spin->SetRange(-1000, 1000);
+  if (auto* spin = wxDynamicCast(FindWindow(ids.spin), wxSpinButton)) {
+    spin->SetRange(-1000000, 1000000);
+    spin->SetValue(0);
+  }
 }
 
 void CdgILEDs::ShowTraceMaximum(int b) {

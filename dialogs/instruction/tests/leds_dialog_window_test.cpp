@@ -281,4 +281,27 @@ TEST_F(LedsDialog, TwoBarsShowTwoTraceRowsBetweenThreeLinesWithValuesOneToFive) 
   CloseWithEscape();
 }
 
+TEST_F(LedsDialog, AMessageTypedIntoTheListIsTheSentencesMessage) {
+  CdgILEDs* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  StepRowsOf(dialog, CdgILEDs::kIdDisplay, 2);
+  ASSERT_TRUE(WaitFor([&] { return Content().m_mode == CsdLedsMessage; })) << Content().m_mode;
+  auto* message = wxDynamicCast(dialog->FindWindow(CdgILEDs::kIdMessage), wxComboBox);
+  ASSERT_NE(message, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return message->IsShownOnScreen(); }));
+  EXPECT_FALSE(Shown(dialog, CdgILEDs::kIdPattern)) << "a message has no pattern to draw";
+  EXPECT_FALSE(Shown(dialog, CdgILEDs::kIdName));
+  WaitUntilSettled(dialog);
+  ClickAt(message, wxPoint(20, message->GetSize().y / 2));
+  PressKey('a', wxMOD_CONTROL);
+  TypeText("Hi there");
+  ASSERT_TRUE(WaitFor([&] { return Content().m_message.ToStdStringUtf8() == "Hi there"; }))
+      << Content().m_message.ToStdStringUtf8();
+  EXPECT_EQ(Content().m_messageSource, nullptr);
+  EXPECT_NE(Text().find("the LED message \"Hi there\""), std::string::npos) << Text();
+  Shot(dialog, "leds_dialog_641_message");
+  EXPECT_TRUE(DialogLayoutHolds(dialog));
+  CloseWithEscape();
+}
+
 }  // namespace
