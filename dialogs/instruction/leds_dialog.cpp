@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "base/routines/dialog_records.h"
 #include "dialogs/object/dialog_exchange.h"
@@ -475,112 +476,101 @@ void CdgILEDs::ShowCount() {
 
 void CdgILEDs::LayOut() {
   const bool was = std::exchange(m_loading, true);
-  for (CaaGroup* row : {&m_nameRow, &m_frameBlock, &m_indexRow, &m_messageRow, &m_graphRow,
-                        &m_brightnessRow, &m_levelRow, &m_maximumRow, &m_fadeRow, &m_speedRow,
-                        &m_header})
-    row->Show(false);
-  for (TraceRow& t : m_traces)
-    for (CaaGroup* row : {&t.source, &t.maximum, &t.value}) row->Show(false);
-  for (CaaGroup& line : m_lines) line.Show(false);
-  m_displayRow.Show(true);
-
+  std::vector<CaaGroup*> rows{&m_displayRow};
   const int32_t mode = m_leds.m_mode;
   const bool controlled = m_leds.m_brightnessSource != nullptr;
-  auto frameBlock = [&] {
-    m_frameBlock.Show(true);
-    m_navigationRow.Show(mode != CsdLedsImage);
-    if (wxWindow* repeat = FindWindow(kIdRepeat)) repeat->Enable(m_frame > 0);
-  };
   auto collapsed = [&](const char16_t* text) {
-    m_header.Show(true);
+    rows.push_back(&m_header);
     CaaGroup::SetItemText(FindWindow(kIdHeader), Wx(CxxTString(text)));
   };
   auto speed = [&](const char16_t* unit) {
-    m_speedRow.Show(true);
+    rows.push_back(&m_speedRow);
     CaaGroup::SetItemText(FindWindow(kIdSpeedUnit), Wx(CxxTString(unit)));
   };
   switch (mode) {
     case CsdLedsImage:
-      frameBlock();
-      m_nameRow.Show(true);
+      rows.insert(rows.end(), {&m_frameBlock, &m_nameRow});
       if (!m_expanded) {
         collapsed(controlled ? u"Brightness" : u"Brightness && Fade");
       } else {
-        PlaceBrightness();
-        if (!controlled) m_fadeRow.Show(true);
+        PlaceBrightness(rows);
+        if (!controlled) rows.push_back(&m_fadeRow);
       }
       break;
     case CsdLedsAnimation:
-      frameBlock();
-      m_nameRow.Show(true);
+      rows.insert(rows.end(), {&m_frameBlock, &m_nameRow});
       if (!m_expanded) {
         collapsed(u"Brightness && Speed");
       } else {
-        PlaceBrightness();
+        PlaceBrightness(rows);
         speed(u"(frames/second)");
       }
       break;
     case CsdLedsMessage:
-      m_messageRow.Show(true);
+      rows.push_back(&m_messageRow);
       if (!m_expanded) {
         collapsed(u"Brightness && Speed");
       } else {
-        PlaceBrightness();
+        PlaceBrightness(rows);
         speed(u"(pixels/second)");
       }
       break;
     case CsdLedsGraph:
-      m_graphRow.Show(true);
-      PlaceTraces();
-      m_nameRow.Show(true);
+      rows.push_back(&m_graphRow);
+      PlaceTraces(rows);
+      rows.push_back(&m_nameRow);
       if (!m_expanded)
         collapsed(u"Brightness");
       else
-        PlaceBrightness();
+        PlaceBrightness(rows);
       break;
     case CsdLedsImageArray:
-      m_indexRow.Show(true);
-      frameBlock();
-      m_nameRow.Show(true);
+      rows.insert(rows.end(), {&m_indexRow, &m_frameBlock, &m_nameRow});
       if (!m_expanded)
         collapsed(u"Brightness");
       else
-        PlaceBrightness();
+        PlaceBrightness(rows);
       break;
     default:
       break;
   }
+  // The rows that go are hidden before the others show, so that the control with the focus
+  // keeps it when its row stays.
+  std::vector<CaaGroup*> all{&m_displayRow, &m_nameRow,       &m_frameBlock, &m_indexRow,
+                             &m_messageRow, &m_graphRow,      &m_brightnessRow, &m_levelRow,
+                             &m_maximumRow, &m_fadeRow,       &m_speedRow,   &m_header};
+  for (TraceRow& t : m_traces) all.insert(all.end(), {&t.source, &t.maximum, &t.value});
+  for (CaaGroup& line : m_lines) all.push_back(&line);
+  for (CaaGroup* row : all)
+    if (std::find(rows.begin(), rows.end(), row) == rows.end()) row->Show(false);
+  for (CaaGroup* row : rows) row->Show(true);
+  if (mode == CsdLedsImage) m_navigationRow.Show(false);
+  if (wxWindow* repeat = FindWindow(kIdRepeat)) repeat->Enable(m_frame > 0);
   Refresh();
   FitToShownControls();
   Update();
   m_loading = was;
 }
 
-void CdgILEDs::PlaceBrightness() {
-  m_brightnessRow.Show(true);
-  if (m_leds.m_brightnessSource)
-    m_maximumRow.Show(true);
-  else
-    m_levelRow.Show(true);
+void CdgILEDs::PlaceBrightness(std::vector<CaaGroup*>& rows) {
+  rows.push_back(&m_brightnessRow);
+  rows.push_back(m_leds.m_brightnessSource ? &m_maximumRow : &m_levelRow);
 }
 
-void CdgILEDs::PlaceTraces() {
+void CdgILEDs::PlaceTraces(std::vector<CaaGroup*>& rows) {
   int traces = 0;
   for (const GraphRows& g : kGraphRows)
     if (g.graphType == m_leds.m_graphType) traces = g.traces;
   if (traces == 0) return;
-  m_lines[0].Show(true);
+  rows.push_back(&m_lines[0]);
   for (int b = 0; b < traces; ++b) {
     const TraceIds& ids = kTraceIds[b];
     CaaGroup::SetItemText(
         FindWindow(ids.label),
         Wx(CxxTString(XcDisplayChannelName(static_cast<uint32_t>(m_leds.m_graphType), b))));
-    m_traces[b].source.Show(true);
-    if (m_leds.m_traceSources[b])
-      m_traces[b].maximum.Show(true);
-    else
-      m_traces[b].value.Show(true);
-    m_lines[b + 1].Show(true);
+    rows.push_back(&m_traces[b].source);
+    rows.push_back(m_leds.m_traceSources[b] ? &m_traces[b].maximum : &m_traces[b].value);
+    rows.push_back(&m_lines[b + 1]);
   }
 }
 
@@ -592,7 +582,6 @@ void CdgILEDs::OnDisplayMode() {
   if (data < 0) return;
   m_leds.m_mode = data;
   m_expanded = false;
-  m_frame = std::clamp(m_frame, 0, HasFrames(m_leds.m_mode) ? CsdDeviceValueLEDs::kMaxFrames - 1 : 0);
   Saved();
   ShowCount();
   LayOut();

@@ -6,6 +6,7 @@
 // dialog edits a copy of the action's content, writes all of it on every change and reads
 // it back.
 #include <cstdint>
+#include <vector>
 
 #include "dialogs/instruction/instruction_base.h"
 #include "scene/values/led_pattern.h"
@@ -159,8 +160,9 @@ class CdgILEDs final : public CdgIBase {
   void SetSliderRange(int id, const CdgLedsRange& range, double value);
   void ShowCount();
   void LayOut();
-  void PlaceBrightness();
-  void PlaceTraces();
+  // The rows the brightness and the graph add to the shown rows.
+  void PlaceBrightness(std::vector<CaaGroup*>& rows);
+  void PlaceTraces(std::vector<CaaGroup*>& rows);
 
   void OnDisplayMode();
   void OnName();

@@ -18,6 +18,7 @@
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "flowchart/sentences/line_output.h"
+#include "scene/devices/device.h"
 #include "scene/devices/led_display.h"
 #include "scene/values/device_value.h"
 #include "uikit/testing/dialog_layout.h"
@@ -27,6 +28,7 @@ namespace {
 using namespace sentence_dialog_test;
 
 constexpr int32_t kLedDisplayCode = 'G';
+constexpr int32_t kLightSensorCode = 23;
 
 // Bit (column + 5 row) of each LED.
 constexpr uint32_t Led(int column, int row) { return 1u << (column + 5 * row); }
@@ -278,6 +280,42 @@ TEST_F(LedsDialog, TwoBarsShowTwoTraceRowsBetweenThreeLinesWithValuesOneToFive) 
   for (int i = 0; i < 7; ++i) ClickAt(spin, Down(spin));
   ASSERT_TRUE(WaitFor([&] { return Content().m_traceValues[0] == 1.0; })) << Content().m_traceValues[0];
   EXPECT_NE(Text().find("the LED bar graphs (1, 2)"), std::string::npos) << Text();
+  CloseWithEscape();
+}
+
+TEST_F(LedsDialog, ALightSensorAsBrightnessShowsItsMaximumOverItsRangeInPlaceOfTheLevel) {
+  auto* light = dynamic_cast<CsdDevice*>(doc.GetSystem()->CreateObjectByCode(kLightSensorCode));
+  ASSERT_NE(light, nullptr);
+  doc.ApplyChange(nullptr, 1);
+  ASSERT_TRUE(WaitFor([&] { return Visual(light) != nullptr; }));
+  CdgILEDs* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  wxWindow* expand = dialog->FindWindow(CdgILEDs::kIdExpand);
+  ClickAt(expand, Middle(expand));
+  auto* brightness = wxDynamicCast(dialog->FindWindow(CdgILEDs::kIdBrightness), wxComboBox);
+  ASSERT_NE(brightness, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return brightness->IsShownOnScreen(); }));
+  EXPECT_TRUE(Shown(dialog, CdgILEDs::kIdLevel));
+  EXPECT_TRUE(Shown(dialog, CdgILEDs::kIdFade));
+  EXPECT_EQ(brightness->GetStringSelection(), "10") << "the level is the last entry";
+  const int sensor = brightness->FindString(light->GetName().ToStdStringUtf8());
+  ASSERT_GE(sensor, 0);
+  StepRowsOf(dialog, CdgILEDs::kIdBrightness, sensor - brightness->GetSelection());
+  ASSERT_TRUE(WaitFor([&] { return Content().m_brightnessSource == light; }));
+  ASSERT_TRUE(WaitFor([&] { return Shown(dialog, CdgILEDs::kIdMaximum); }));
+  EXPECT_FALSE(Shown(dialog, CdgILEDs::kIdLevel));
+  EXPECT_FALSE(Shown(dialog, CdgILEDs::kIdFade)) << "a controlled brightness does not fade";
+  EXPECT_EQ(wxWindow::FindFocus(), brightness) << "the list keeps the focus as the rows change";
+  auto* slider = wxDynamicCast(dialog->FindWindow(CdgILEDs::kIdMaximumSlider), wxSlider);
+  ASSERT_NE(slider, nullptr);
+  const CdgLedsRange range = CdgLedsRangeOf(light, 0);
+  EXPECT_EQ(range.minimum, light->GetMinimum());
+  EXPECT_EQ(slider->GetMax(), range.Position(light->GetMaximum()));
+  EXPECT_EQ(slider->GetValue(), range.Position(5.0));
+  Shot(dialog, "leds_dialog_641_brightness");
+  EXPECT_TRUE(DialogLayoutHolds(dialog));
+  EXPECT_NE(Text().find("at " + light->GetName().ToStdStringUtf8() + " brightness"), std::string::npos)
+      << Text();
   CloseWithEscape();
 }
 
