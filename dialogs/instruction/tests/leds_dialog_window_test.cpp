@@ -319,6 +319,32 @@ TEST_F(LedsDialog, ALightSensorAsBrightnessShowsItsMaximumOverItsRangeInPlaceOfT
   CloseWithEscape();
 }
 
+TEST_F(LedsDialog, AnImageArrayHasTwentyThreeFramesAndTakesItsIndexFromTheChosenObject) {
+  auto* light = dynamic_cast<CsdDevice*>(doc.GetSystem()->CreateObjectByCode(kLightSensorCode));
+  ASSERT_NE(light, nullptr);
+  doc.ApplyChange(nullptr, 1);
+  ASSERT_TRUE(WaitFor([&] { return Visual(light) != nullptr; }));
+  CdgILEDs* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  StepRowsOf(dialog, CdgILEDs::kIdDisplay, 4);
+  ASSERT_TRUE(WaitFor([&] { return Content().m_mode == CsdLedsImageArray; })) << Content().m_mode;
+  auto* index = wxDynamicCast(dialog->FindWindow(CdgILEDs::kIdIndex), wxComboBox);
+  ASSERT_NE(index, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return index->IsShownOnScreen(); }));
+  EXPECT_EQ(Label(dialog, CdgILEDs::kIdFrameCount), "1 of 23");
+  EXPECT_NE(Text().find("the LED array image (index?)"), std::string::npos) << Text();
+  const int sensor = index->FindString(light->GetName().ToStdStringUtf8());
+  ASSERT_GE(sensor, 0);
+  StepRowsOf(dialog, CdgILEDs::kIdIndex, sensor + 1);
+  ASSERT_TRUE(WaitFor([&] { return Content().m_traceSources[0] == light; }));
+  EXPECT_NE(Text().find("the LED array image (" + light->GetName().ToStdStringUtf8() + ")"),
+            std::string::npos)
+      << Text();
+  Shot(dialog, "leds_dialog_641_array");
+  EXPECT_TRUE(DialogLayoutHolds(dialog));
+  CloseWithEscape();
+}
+
 TEST_F(LedsDialog, AMessageTypedIntoTheListIsTheSentencesMessage) {
   CdgILEDs* dialog = Open();
   ASSERT_NE(dialog, nullptr);
