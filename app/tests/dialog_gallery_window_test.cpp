@@ -21,11 +21,11 @@
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "flowchart/sentences/line_output.h"
-#include "scene/devices/motors.h"
 #include "link/ble/bluez.h"
 #include "link/device_list.h"
 #include "platform/folders.h"
 #include "scene/devices/device.h"
+#include "scene/devices/motors.h"
 #include "scene/objects/scene_object.h"
 #include "shell/edit/edit_controller.h"
 #include "shell/system/system.h"
@@ -161,6 +161,27 @@ void EditLampTexts() {
   CcdEditController::Instance().EditDeviceTexts(dynamic_cast<CsdDevice*>(FirstOfType(CsoTypeFlag)));
 }
 
+// "LEDs": a new LED display that the sample's first module shows something on, opened as a
+// click on that part of the sentence opens it.
+void EditLedsAction() {
+  CscSystem* system = Doc().GetSystem();
+  CsoObject* leds = system ? system->CreateObjectByCode('G') : nullptr;
+  if (!leds) return;
+  Doc().ApplyChange(nullptr, 1);
+  auto view = [] { return Frame().GetSplit()->GetModeView(); };
+  CsmModule* module = nullptr;
+  const CsoObjectArray& objects = system->GetEntity().GetObjects();
+  for (int32_t i = 0; i < objects.GetSize() && !module; ++i)
+    module = dynamic_cast<CsmModule*>(objects.GetAt(i));
+  if (!module || !WaitFor([&] { return view() && view()->FindVisual(leds) && view()->FindVisual(module); }))
+    return;
+  bool added = false;
+  CsmLineOutput* action = module->AddOutputToLine(view()->FindVisual(leds), added);
+  if (!action) return;
+  Doc().ApplyChange(nullptr, 1);
+  CcdEditController::Instance().OpenOutput(view()->FindVisual(module), action, view()->FindVisual(leds));
+}
+
 struct GalleryDialog {
   int number;  // the template's, which names its window
   const char* shows;
@@ -198,6 +219,7 @@ const GalleryDialog kDialogs[] = {
     {643, "an accelerometer's properties", Properties(CcdPropertyWindowClass::kAccel, 'E')},
     {644, "a pitch sensor's properties", Properties(CcdPropertyWindowClass::kTilt, 'F')},
     {646, "a temperature sensor's properties", Properties(CcdPropertyWindowClass::kTemp, 22)},
+    {641, "LEDs", EditLedsAction},
 };
 
 // The shown window of a template, or null.

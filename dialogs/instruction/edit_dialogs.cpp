@@ -5,6 +5,7 @@
 #include "dialogs/instruction/call_dialog.h"
 #include "dialogs/instruction/condition_dialog.h"
 #include "dialogs/instruction/counter_dialog.h"
+#include "dialogs/instruction/leds_dialog.h"
 #include "dialogs/instruction/logger_dialog.h"
 #include "dialogs/instruction/memory_dialog.h"
 #include "dialogs/instruction/message_dialog.h"
@@ -38,6 +39,7 @@ void EditMessage(CsvRoot* visual) { CdgIMessage::Edit(visual); }
 void EditCall(CsvRoot* visual) { CdgICall::Edit(visual); }
 void EditRepeat(CsvRoot* visual) { CdgIRepeat::Edit(visual); }
 void EditReset(CsvRoot* visual) { CdgIReset::Edit(visual); }
+void EditLEDs(CsvRoot* visual) { CdgILEDs::Edit(visual); }
 void EditOutMotor(CsvRoot* visual) { CdgIOutMotor::Edit(visual); }
 void EditOutServo180(CsvRoot* visual) { CdgIOutServo180::Edit(visual); }
 void EditOutServo360(CsvRoot* visual) { CdgIOutServo360::Edit(visual); }
@@ -63,7 +65,7 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgIOutServo180", 652, {kTargetOutServo180}, EditOutServo180},
     {"CdgIOutServo360", 653, {kTargetOutServo360}, EditOutServo360},
     {"CdgIOutMRadioTX", 673, {kTargetOutRadioTX}, nullptr},
-    {"CdgILEDs", 641, {kTargetOutLEDs}, nullptr},
+    {"CdgILEDs", 641, {kTargetOutLEDs}, EditLEDs},
     {"CdgITune", 647, {kTargetOutTune}, EditTune},
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/routines/display_pixels.h"
+#include "drawing/draw/led_grid.h"
 #include "drawing/draw/scene_drawer.h"
 #include "drawing/visuals/device_visuals.h"
 #include "drawing/visuals/object_visuals.h"
@@ -450,15 +451,9 @@ void CdwRoot::DrawLedGrid(CsvRootVisual& v, uint32_t pattern, const RECT& rect) 
         if (Lit(pattern, i, j) && led)
           m_dc.DrawMediaFormat(led, RECT{x0 + i * c, y0 + j * c, x0 + i * c + c, y0 + j * c + c});
   } else {
-    const int32_t d = std::min(W, H);
-    const int32_t c = std::max(1, d / 6);
-    const int32_t p = std::max(0, (d - c) / 4);
-    const int32_t size = c + 4 * p;
-    const int32_t x0 = r.left + (W - size) / 2, y0 = r.top + (H - size) / 2;
+    const CdwLedGrid grid = CdwLedGridIn(r);
     for (int32_t j = 0; j < 5; ++j)
-      for (int32_t i = 0; i < 5; ++i)
-        m_dc.DrawStateBox(RECT{x0 + i * p, y0 + j * p, x0 + i * p + c, y0 + j * p + c},
-                          Lit(pattern, i, j));
+      for (int32_t i = 0; i < 5; ++i) m_dc.DrawStateBox(CdwLedBox(grid, i, j), Lit(pattern, i, j));
   }
   if (!logical) RestoreDC(dc, saved);
 }
