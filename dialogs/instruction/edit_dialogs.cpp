@@ -8,8 +8,12 @@
 #include "dialogs/instruction/message_dialog.h"
 #include "dialogs/instruction/name_dialog.h"
 #include "dialogs/instruction/pulse_dialog.h"
+#include "dialogs/instruction/radio_send_dialog.h"
 #include "dialogs/instruction/repeat_dialog.h"
 #include "dialogs/instruction/reset_dialog.h"
+#include "dialogs/instruction/result_dialog.h"
+#include "dialogs/instruction/setter_dialog.h"
+#include "dialogs/instruction/sound_dialog.h"
 #include "dialogs/instruction/timer_dialog.h"
 
 namespace {
@@ -27,6 +31,10 @@ void EditMessage(CsvRoot* visual) { CdgIMessage::Edit(visual); }
 void EditCall(CsvRoot* visual) { CdgICall::Edit(visual); }
 void EditRepeat(CsvRoot* visual) { CdgIRepeat::Edit(visual); }
 void EditReset(CsvRoot* visual) { CdgIReset::Edit(visual); }
+void EditResult(CsvRoot* visual) { CdgIResult::Edit(visual); }
+void EditSound(CsvRoot* visual) { CdgISound::Edit(visual); }
+void EditSetter(CsvRoot* visual) { CdgISetter::Edit(visual); }
+void EditRadioSend(CsvRoot* visual) { CdgIOutMRadioTX::Edit(visual); }
 
 // Every sentence and condition dialog with the controller's target codes that open it.
 constexpr CdgInstructionRow kInstructionRows[] = {
@@ -41,13 +49,13 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgIRepeat", 630, {kTargetRepeat}, EditRepeat},
     {"CdgIReset", 640, {kTargetReset}, EditReset},
     {"CdgIName", 623, {kTargetName}, EditName},
-    {"CdgIResult", 638, {kTargetResult}, nullptr},
-    {"CdgISound", 629, {kTargetSound}, nullptr},
-    {"CdgISetter", 642, {kTargetSetter}, nullptr},
+    {"CdgIResult", 638, {kTargetResult}, EditResult},
+    {"CdgISound", 629, {kTargetSound}, EditSound},
+    {"CdgISetter", 642, {kTargetSetter}, EditSetter},
     {"CdgIOutMotor", 648, {kTargetOutMotor}, nullptr},
     {"CdgIOutServo180", 652, {kTargetOutServo180}, nullptr},
     {"CdgIOutServo360", 653, {kTargetOutServo360}, nullptr},
-    {"CdgIOutMRadioTX", 673, {kTargetOutRadioTX}, nullptr},
+    {"CdgIOutMRadioTX", 673, {kTargetOutRadioTX}, EditRadioSend},
     {"CdgILEDs", 641, {kTargetOutLEDs}, nullptr},
     {"CdgITune", 647, {kTargetOutTune}, nullptr},
 };
