@@ -118,11 +118,11 @@ bool CdgIResult::DoDataExchangeEx(bool save) {
   SelectOperand(wxDynamicCast(FindWindow(kIdSecond), wxComboBox), m_second);
   if (auto* button = wxDynamicCast(FindWindow(kIdOperator), wxButton)) {
     const int op = m_op >= 0 && m_op < CcmOperator::kOperatorCount ? m_op : 0;
+    // The toolkit's button cannot drop a picture once it has one; the pictures come as a set.
     if (m_pictures[op].IsOk()) {
-      button->SetLabel(wxString());
       button->SetBitmap(m_pictures[op]);
+      if (!button->GetLabel().empty()) button->SetLabel(wxString());
     } else {
-      button->SetBitmap(wxNullBitmap);
       button->SetLabel(wxString::FromUTF8(kSigns[op]));
     }
   }

@@ -138,6 +138,8 @@ void CdgISound::OnRemove() {
   if (!m_button || !TransferDataFromWindow()) return;
   StopPlaying();
   m_button->ClearMedia();
+  // Remove has just been disabled; the keys go on to the dialog.
+  if (wxWindow* browse = FindWindow(kIdBrowse)) browse->SetFocus();
   if (m_sounds && m_sounds->PlaceholderShown()) m_sounds->SelectSound(-1);
   WriteValues();
   SetChanged();
