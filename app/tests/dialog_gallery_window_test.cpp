@@ -18,14 +18,20 @@
 #include "boards/board/board_face.h"
 #include "boards/drivers/interface_dialog.h"
 #include "link/ble/bluez.h"
+#include "drawing/visuals/visual_base.h"
+#include "flowchart/module/module.h"
 #include "link/device_list.h"
 #include "platform/folders.h"
+#include "shell/edit/edit_controller.h"
 #include "shell/forwarders/app_forwarders.h"
+#include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/dialog/dir_chooser.h"
 #include "uikit/dialog/dir_items.h"
 #include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
+#include "views/base/graphic_view.h"
+#include "views/frame/wren_split.h"
 
 namespace fs = std::filesystem;
 using namespace korvane::testing;
@@ -69,6 +75,37 @@ bool PicturesRead(wxTopLevelWindow& window) {
   return true;
 }
 
+// A new object of the creation code in the shown system view, once its picture is there.
+CsvRoot* NewInSystemView(int32_t code) {
+  CWrenDocSetViewMode(Doc(), CscSystem::kSystemView);
+  CsoObject* made = Doc().GetSystem() ? Doc().GetSystem()->CreateObjectByCode(code) : nullptr;
+  Doc().ApplyChange(nullptr, 1);
+  CsvRoot* visual = nullptr;
+  WaitFor([&] {
+    CcvRoot* view = Frame().GetSplit()->GetModeView();
+    return made && view && (visual = view->FindVisual(made)) != nullptr;
+  });
+  return visual;
+}
+
+// A sentence dialog on a new module of the creation code, as a double-click on it opens it.
+std::function<void()> SentenceDialog(int32_t code,
+                                     void (CcdEditController::*edit)(CsvRoot*, CsvRoot*)) {
+  return [code, edit] {
+    if (CsvRoot* visual = NewInSystemView(code)) (CcdEditController::Instance().*edit)(visual, visual);
+  };
+}
+
+// The radio send dialog on a new radio sender added to a new module's sentence.
+void RadioSendDialog() {
+  CsvRoot* sender = NewInSystemView('T');
+  CsvRoot* visual = NewInSystemView(1);
+  auto* module = visual ? dynamic_cast<CsmModule*>(visual->GetOwner()) : nullptr;
+  bool added = false;
+  CsmLineOutput* action = module && sender ? module->AddOutputToLine(sender, added) : nullptr;
+  if (action) CcdEditController::Instance().OpenOutput(visual, action, sender);
+}
+
 struct GalleryDialog {
   int number;  // the template's, which names its window
   const char* shows;
@@ -96,6 +133,10 @@ const GalleryDialog kDialogs[] = {
     {25117, "New Open Home", Command(kCmdHome), PicturesRead},
     {25143, "the firmware hint's flash message", Command(kCmdFirmwareHint), {}, {}, true},
     {25144, "Welcome", Command(kCmdStartPage), {}, WelcomeRules()},
+    {638, "Calculation", SentenceDialog('@', &CcdEditController::EditResult)},
+    {629, "Sound", SentenceDialog(8, &CcdEditController::EditSound)},
+    {642, "Assign", SentenceDialog('N', &CcdEditController::EditSetter)},
+    {673, "Transmit radio signal", RadioSendDialog},
 };
 
 // The shown window of a template, or null.

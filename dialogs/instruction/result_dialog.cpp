@@ -165,7 +165,9 @@ void CdgIResult::OnOperandChosen(int id) {
 
 void CdgIResult::OnOperandTyped(int id) {
   auto* list = wxDynamicCast(FindWindow(id), wxComboBox);
-  if (m_loading || m_rewriting || !list || list->GetCount() == 0 || !TransferDataFromWindow())
+  // Choosing an entry puts its text into the field too; that is no typing.
+  if (m_loading || m_rewriting || !list || list->GetCount() == 0 ||
+      list->GetSelection() != wxNOT_FOUND || !TransferDataFromWindow())
     return;
   const wxString typed = list->GetValue();
   long from = 0, to = 0;

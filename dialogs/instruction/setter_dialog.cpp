@@ -63,6 +63,7 @@ CdgISetter::CdgISetter() {
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnAction(); }, kIdAction);
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnValueKind(); }, kIdValueKind);
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnValueTyped(); }, kIdValueKind);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { ShowValueText(); }, kCmdShowValueText);
   Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnBoolean(false); }, kIdFalse);
   Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnBoolean(true); }, kIdTrue);
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnRangeTyped(true); }, kIdFrom);
@@ -258,7 +259,7 @@ void CdgISetter::OnValueKind() {
   if (oldKind != kNumber && m_kind == kNumber) NumberForStep(kSet);
   WriteValues();
   Reload();
-  if (entry == 0) CallAfter([this] { ShowValueText(); });
+  if (entry == 0) QueueEvent(new wxCommandEvent(wxEVT_MENU, kCmdShowValueText));
 }
 
 void CdgISetter::ShowValueText() {

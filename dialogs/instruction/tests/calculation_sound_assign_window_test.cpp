@@ -104,6 +104,7 @@ TEST_F(ValueDialogs, ACalculationTakesATypedNumberAndAnOperatorFromThePictureMen
   EXPECT_TRUE(first->IsShown());
   Shot(dialog, "result_dialog_638");
   EXPECT_TRUE(DialogLayoutHolds(dialog));
+  EXPECT_FALSE(dialog->Link().changed) << "opening changes nothing";
 
   Retype(second, "12");
   ASSERT_TRUE(WaitFor([] { return ReadResult().secondText == "12"; })) << ReadResult().secondText;
@@ -158,6 +159,14 @@ TEST_F(ValueDialogs, ACalculationOperandIsAValueOrTheNumberInTheLastEntry) {
   ASSERT_TRUE(WaitFor([&] { return (was.first ? ReadResult().first : ReadResult().second) == nullptr; }));
   EXPECT_EQ(was.first ? ReadResult().firstText : ReadResult().secondText,
             list->GetString(list->GetCount() - 1).ToStdString());
+  // And back to the light level.
+  int levelAt = -1;
+  for (unsigned n = 0; n + 1 < list->GetCount(); ++n)
+    if (list->GetString(n).IsSameAs(CaaToWx(level->GetName().Std()), false))
+      levelAt = static_cast<int>(n);
+  ASSERT_GE(levelAt, 0);
+  ChooseEntry(list, levelAt);
+  ASSERT_TRUE(WaitFor([&] { return (was.first ? ReadResult().first : ReadResult().second) == level; }));
   CloseWithEscape();
 }
 
@@ -198,6 +207,7 @@ TEST_F(ValueDialogs, ASoundChosenFromTheListIsTheSentencesUntilRemoved) {
   EXPECT_TRUE(dialog->FindWindow(CdgISound::kIdBrowse)->IsEnabled());
   Shot(dialog, "sound_dialog_629");
   EXPECT_TRUE(DialogLayoutHolds(dialog));
+  EXPECT_FALSE(dialog->Link().changed) << "opening changes nothing";
 
   // The drop-down holds the sounds only: the second sound is one row down from the first.
   ChooseEntry(list, 1);
@@ -261,6 +271,7 @@ TEST_F(ValueDialogs, AnAssignSetsATypedNumberOrTextAndIncreasesByOneFromNothing)
   EXPECT_FALSE(dialog->FindWindow(CdgISetter::kIdTrue)->IsShown());
   Shot(dialog, "setter_dialog_642");
   EXPECT_TRUE(DialogLayoutHolds(dialog));
+  EXPECT_FALSE(dialog->Link().changed) << "opening changes nothing";
 
   Retype(kinds, "abc");
   ASSERT_TRUE(WaitFor([&] { return ReadSetter(module).text == "abc"; })) << ReadSetter(module).text;
@@ -341,6 +352,7 @@ TEST_F(ValueDialogs, ARadioSendTakesATypedMessageCutToNineteenAndALabelForNumber
   ASSERT_GE(levelAt, 0) << "the light level is a source";
   Shot(dialog, "radio_send_dialog_673");
   EXPECT_TRUE(DialogLayoutHolds(dialog));
+  EXPECT_FALSE(dialog->Link().changed) << "opening changes nothing";
 
   Retype(list, "hello");
   ASSERT_TRUE(WaitFor([&] { return ReadRadio(action).message == "hello"; }))
