@@ -76,7 +76,10 @@ bool PicturesRead(wxTopLevelWindow& window) {
 }
 
 // A new object of the creation code in the shown system view, once its picture is there.
+// The main window is active first, as when the user double-clicks in it: a sentence dialog
+// that loses the activation hides.
 CsvRoot* NewInSystemView(int32_t code) {
+  WaitFor([] { return Frame().IsActive(); });
   CWrenDocSetViewMode(Doc(), CscSystem::kSystemView);
   CsoObject* made = Doc().GetSystem() ? Doc().GetSystem()->CreateObjectByCode(code) : nullptr;
   Doc().ApplyChange(nullptr, 1);

@@ -67,6 +67,7 @@ bool CdgIBase::Create(unsigned templateId, CsvRoot* visual, int32_t mode) {
   if (!LoadTemplate(parent, wxString::Format("%u", templateId))) return false;
   InitDialog();
   Show();
+  m_opened = true;
   return true;
 }
 
@@ -98,7 +99,9 @@ void CdgIBase::OnOK() {
 }
 
 void CdgIBase::OnDocumentUpdate(const void*, int32_t, void*) {
-  if (!IsBeingDeleted() && !IsShown()) DestroyDialogWindow();
+  // A hint that comes while the dialog is still being made (the program's idle work runs
+  // when a replaced control goes) finds it not yet shown, which is not hidden.
+  if (m_opened && !IsBeingDeleted() && !IsShown()) DestroyDialogWindow();
 }
 
 void CdgIBase::PlaceNearAnchor() {

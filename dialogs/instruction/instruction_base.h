@@ -121,6 +121,8 @@ class CdgIBase : public CxDialog {
 
   CdgIBaseObj m_link;
   bool m_started = false;
+  // Shown by Create: from then on a hidden dialog goes at the next hint.
+  bool m_opened = false;
   // One of the dialog's lists is dropped down.
   bool m_listDropped = false;
   // The viewer section.

@@ -150,19 +150,24 @@ void CdgISetter::Load() {
       spin->SetValue(1);
     }
   BindViewerSection(kIdToSpin);
-  LayOut();
+  ShowRows();
 }
 
+// The viewer section's layout that follows fits the window.
 void CdgISetter::AfterLoad() {
   m_updating = false;
 }
 
-void CdgISetter::LayOut() {
-  const bool was = std::exchange(m_updating, true);
+void CdgISetter::ShowRows() {
   ShowIds(this, {kIdValueKind}, m_action != kSetRandom);
   ShowIds(this, {kIdFalse, kIdTrue}, m_kind == kBoolean);
   ShowIds(this, {kIdFromLabel, kIdFrom, kIdFromSpin, kIdToLabel, kIdTo, kIdToSpin},
           m_kind == kRandom);
+}
+
+void CdgISetter::LayOut() {
+  const bool was = std::exchange(m_updating, true);
+  ShowRows();
   FitToShownControls();
   m_updating = was;
 }

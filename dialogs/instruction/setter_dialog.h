@@ -47,6 +47,7 @@ class CdgISetter final : public CdgIBase {
   CdgISetter();
   void ReadSettings();
   void FillLists();
+  void ShowRows();
   void LayOut();
   void Reload();
   void NumberForStep(int32_t oldAction);
