@@ -25,6 +25,8 @@
 #include "uikit/media/media_button.h"
 #include "uikit/menu/popup_menu.h"
 #include "uikit/testing/dialog_layout.h"
+#include "views/base/view_editing.h"
+#include "views/tools/tool_view.h"
 
 namespace {
 
@@ -302,6 +304,35 @@ TEST_F(ValueDialogs, AnAssignSetsATypedNumberOrTextAndIncreasesByOneFromNothing)
   EXPECT_NE(Text().find("random"), std::string::npos) << Text();
   CloseWithEscape();
   ExpectOneUndoBringsBack(before);
+}
+
+// The pupil's way in: the module chosen with a click, then a click on its kind label.
+class ValueDialogsByClick : public ValueDialogs {
+ protected:
+  wxPoint Client(RECT r) const {
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    View()->LPtoDPPoint(p);
+    return wxPoint(p.x, p.y);
+  }
+  template <typename T>
+  bool OpensOnItsKindLabel(int32_t code) {
+    CsmModule* edited = EditNewModule(code);
+    if (!edited) return false;
+    CsvRoot* visual = Visual(edited);
+    ClickAt(View(), Client(CsvVisualOf(visual)->GetRect()));
+    Pump(std::chrono::milliseconds(400));
+    ClickAt(View(), Client(CcvEditingOf(*View()).GetPartRect(CsvVisualOf(visual), kCsvPort4)));
+    T* dialog = WaitForDialog<T>();
+    if (!dialog) return false;
+    CloseWithEscape();
+    return true;
+  }
+};
+
+TEST_F(ValueDialogsByClick, EachOpensFromItsModulesKindLabel) {
+  EXPECT_TRUE(OpensOnItsKindLabel<CdgIResult>(kCalculationModule));
+  EXPECT_TRUE(OpensOnItsKindLabel<CdgISound>(kSoundModule));
+  EXPECT_TRUE(OpensOnItsKindLabel<CdgISetter>(kSetterModule));
 }
 
 TEST(AssignRange, TheArrowsWrapAtBothEnds) {
