@@ -30,7 +30,6 @@
 #include "shell/edit/edit_controller.h"
 #include "shell/system/system.h"
 #include "shell/forwarders/app_forwarders.h"
-#include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/dialog/dir_chooser.h"
 #include "uikit/dialog/dir_items.h"
@@ -182,6 +181,40 @@ void EditLedsAction() {
   CcdEditController::Instance().OpenOutput(view()->FindVisual(module), action, view()->FindVisual(leds));
 }
 
+// A new object of the creation code in the shown system view, once its picture is there.
+// The main window is active first, as when the user double-clicks in it: a sentence dialog
+// that loses the activation hides.
+CsvRoot* NewInSystemView(int32_t code) {
+  WaitFor([] { return Frame().IsActive(); });
+  CWrenDocSetViewMode(Doc(), CscSystem::kSystemView);
+  CsoObject* made = Doc().GetSystem() ? Doc().GetSystem()->CreateObjectByCode(code) : nullptr;
+  Doc().ApplyChange(nullptr, 1);
+  CsvRoot* visual = nullptr;
+  WaitFor([&] {
+    CcvRoot* view = Frame().GetSplit()->GetModeView();
+    return made && view && (visual = view->FindVisual(made)) != nullptr;
+  });
+  return visual;
+}
+
+// A sentence dialog on a new module of the creation code, as a double-click on it opens it.
+std::function<void()> SentenceDialog(int32_t code,
+                                     void (CcdEditController::*edit)(CsvRoot*, CsvRoot*)) {
+  return [code, edit] {
+    if (CsvRoot* visual = NewInSystemView(code)) (CcdEditController::Instance().*edit)(visual, visual);
+  };
+}
+
+// The radio send dialog on a new radio sender added to a new module's sentence.
+void RadioSendDialog() {
+  CsvRoot* sender = NewInSystemView('T');
+  CsvRoot* visual = NewInSystemView(1);
+  auto* module = visual ? dynamic_cast<CsmModule*>(visual->GetOwner()) : nullptr;
+  bool added = false;
+  CsmLineOutput* action = module && sender ? module->AddOutputToLine(sender, added) : nullptr;
+  if (action) CcdEditController::Instance().OpenOutput(visual, action, sender);
+}
+
 struct GalleryDialog {
   int number;  // the template's, which names its window
   const char* shows;
@@ -220,6 +253,10 @@ const GalleryDialog kDialogs[] = {
     {644, "a pitch sensor's properties", Properties(CcdPropertyWindowClass::kTilt, 'F')},
     {646, "a temperature sensor's properties", Properties(CcdPropertyWindowClass::kTemp, 22)},
     {641, "LEDs", EditLedsAction},
+    {638, "Calculation", SentenceDialog('@', &CcdEditController::EditResult)},
+    {629, "Sound", SentenceDialog(8, &CcdEditController::EditSound)},
+    {642, "Assign", SentenceDialog('N', &CcdEditController::EditSetter)},
+    {673, "Transmit radio signal", RadioSendDialog},
 };
 
 // The shown window of a template, or null.

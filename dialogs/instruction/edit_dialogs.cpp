@@ -13,8 +13,12 @@
 #include "dialogs/instruction/out_motor_dialog.h"
 #include "dialogs/instruction/out_servo_dialog.h"
 #include "dialogs/instruction/pulse_dialog.h"
+#include "dialogs/instruction/radio_send_dialog.h"
 #include "dialogs/instruction/repeat_dialog.h"
 #include "dialogs/instruction/reset_dialog.h"
+#include "dialogs/instruction/result_dialog.h"
+#include "dialogs/instruction/setter_dialog.h"
+#include "dialogs/instruction/sound_dialog.h"
 #include "dialogs/instruction/timer_dialog.h"
 #include "dialogs/instruction/tune_dialog.h"
 #include "dialogs/object/caption_window.h"
@@ -43,6 +47,10 @@ void EditLEDs(CsvRoot* visual) { CdgILEDs::Edit(visual); }
 void EditOutMotor(CsvRoot* visual) { CdgIOutMotor::Edit(visual); }
 void EditOutServo180(CsvRoot* visual) { CdgIOutServo180::Edit(visual); }
 void EditOutServo360(CsvRoot* visual) { CdgIOutServo360::Edit(visual); }
+void EditRadioSend(CsvRoot* visual) { CdgIOutMRadioTX::Edit(visual); }
+void EditResult(CsvRoot* visual) { CdgIResult::Edit(visual); }
+void EditSetter(CsvRoot* visual) { CdgISetter::Edit(visual); }
+void EditSound(CsvRoot* visual) { CdgISound::Edit(visual); }
 void EditTune(CsvRoot* visual) { CdgITune::Edit(visual); }
 
 // Every sentence and condition dialog with the controller's target codes that open it.
@@ -58,13 +66,13 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgIRepeat", 630, {kTargetRepeat}, EditRepeat},
     {"CdgIReset", 640, {kTargetReset}, EditReset},
     {"CdgIName", 623, {kTargetName}, EditName},
-    {"CdgIResult", 638, {kTargetResult}, nullptr},
-    {"CdgISound", 629, {kTargetSound}, nullptr},
-    {"CdgISetter", 642, {kTargetSetter}, nullptr},
+    {"CdgIResult", 638, {kTargetResult}, EditResult},
+    {"CdgISound", 629, {kTargetSound}, EditSound},
+    {"CdgISetter", 642, {kTargetSetter}, EditSetter},
     {"CdgIOutMotor", 648, {kTargetOutMotor}, EditOutMotor},
     {"CdgIOutServo180", 652, {kTargetOutServo180}, EditOutServo180},
     {"CdgIOutServo360", 653, {kTargetOutServo360}, EditOutServo360},
-    {"CdgIOutMRadioTX", 673, {kTargetOutRadioTX}, nullptr},
+    {"CdgIOutMRadioTX", 673, {kTargetOutRadioTX}, EditRadioSend},
     {"CdgILEDs", 641, {kTargetOutLEDs}, EditLEDs},
     {"CdgITune", 647, {kTargetOutTune}, EditTune},
 };

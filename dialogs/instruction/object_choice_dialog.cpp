@@ -8,25 +8,18 @@
 #include "shell/edit/edit_controller.h"
 #include "uikit/app/wx_text.h"
 
-namespace {
+int32_t CdgComboSink::AddString(const CxxTString& text) {
+  return m_list.Append(CaaToWx(text.Std()));
+}
 
-class ComboSink final : public CsoComboSink {
- public:
-  explicit ComboSink(wxComboBox& list) : m_list(list) {}
-  int32_t AddString(const CxxTString& text) override {
-    return m_list.Append(CaaToWx(text.Std()));
-  }
-  int32_t GetCount() const override { return static_cast<int32_t>(m_list.GetCount()); }
-  void SetItemData(int32_t index, int32_t data) override {
-    m_list.SetClientData(static_cast<unsigned>(index),
-                         reinterpret_cast<void*>(static_cast<intptr_t>(data)));
-  }
+int32_t CdgComboSink::GetCount() const {
+  return static_cast<int32_t>(m_list.GetCount());
+}
 
- private:
-  wxComboBox& m_list;
-};
-
-}  // namespace
+void CdgComboSink::SetItemData(int32_t index, int32_t data) {
+  m_list.SetClientData(static_cast<unsigned>(index),
+                       reinterpret_cast<void*>(static_cast<intptr_t>(data)));
+}
 
 CdgObjectChoiceCombo::CdgObjectChoiceCombo(wxWindow* dialog, int id,
                                            const CxxTString& placeholder)
@@ -35,7 +28,7 @@ CdgObjectChoiceCombo::CdgObjectChoiceCombo(wxWindow* dialog, int id,
 void CdgObjectChoiceCombo::FillObjects(const CsoObjectArray* objects, Filter filter,
                                        void* userData) {
   Fill([&](wxComboBox& list) {
-    ComboSink sink(list);
+    CdgComboSink sink(list);
     if (objects) objects->FillComboBox(sink, kCdgObjectCommandBase, filter, userData);
   });
 }

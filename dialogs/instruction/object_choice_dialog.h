@@ -7,12 +7,25 @@
 #include "base/text/tstring.h"
 #include "dialogs/instruction/instruction_base.h"
 #include "dialogs/instruction/placeholder_combo.h"
+#include "scene/objects/object_array.h"
 
 class CsoObject;
 class CsoObjectArray;
 
 // Command ids of the object lists: this base plus the object's index in the system's array.
 inline constexpr int32_t kCdgObjectCommandBase = 0x8000;
+
+// Names added by the model's fillers go into a combo box, with their item data.
+class CdgComboSink final : public CsoComboSink {
+ public:
+  explicit CdgComboSink(wxComboBox& list) : m_list(list) {}
+  int32_t AddString(const CxxTString& text) override;
+  int32_t GetCount() const override;
+  void SetItemData(int32_t index, int32_t data) override;
+
+ private:
+  wxComboBox& m_list;
+};
 
 // A placeholder list of objects of the system, in the order of its object array.
 class CdgObjectChoiceCombo : public CdgPlaceholderCombo {

@@ -34,7 +34,7 @@ void CdgPlaceholderCombo::Fill(const std::function<void(wxComboBox& list)>& addE
 }
 
 bool CdgPlaceholderCombo::PlaceholderShown() const {
-  return m_list && static_cast<int>(m_list->GetCount()) > m_realCount;
+  return m_list && static_cast<int>(m_list->GetCount()) > RealCount();
 }
 
 int CdgPlaceholderCombo::RealSelection() const {
@@ -68,7 +68,7 @@ int CdgPlaceholderCombo::GetSelectedEntry() const {
 }
 
 int CdgPlaceholderCombo::DataOf(int n) const {
-  if (!m_list || n < 0 || n >= m_realCount) return 0;
+  if (!m_list || n < 0 || n >= RealCount()) return 0;
   const unsigned index = static_cast<unsigned>(PlaceholderShown() ? n + 1 : n);
   return static_cast<int>(reinterpret_cast<intptr_t>(m_list->GetClientData(index)));
 }

@@ -23,7 +23,8 @@ class CdgPlaceholderCombo {
   void SelectEntry(int n);
   // -1: none chosen.
   int GetSelectedEntry() const;
-  int RealCount() const { return m_realCount; }
+  // How many real entries the list holds.
+  virtual int RealCount() const { return m_realCount; }
   bool PlaceholderShown() const;
   // The item data of real entry n, 0 for none.
   int DataOf(int n) const;

@@ -239,9 +239,11 @@ class CsmModule : public CsoEntity {
                          int32_t onlyWhileUsed);
   bool GetSetterSettings(CsdDevice*& variable, int32_t& operation, int32_t& mode,
                          int32_t& randomFrom, int32_t& randomTo, CsdDevice*& source,
-                         double& number, int32_t& shown, int32_t& onlyWhileUsed) const;
+                         CxxTString& text, double& number, int32_t& shown,
+                         int32_t& onlyWhileUsed) const;
   bool SetSetterSettings(int32_t operation, int32_t mode, int32_t boundA, int32_t boundB,
-                         CsdDevice* source, double number, int32_t shown, int32_t onlyWhileUsed);
+                         CsdDevice* source, const CxxTString& text, double number, int32_t shown,
+                         int32_t onlyWhileUsed);
   bool GetTimerSettings(int32_t& modeCode, CxxTString& startText, int32_t& shown,
                         int32_t& onlyWhileUsed) const;
   bool SetTimerSettings(int32_t modeCode, const CxxTString& startText, int32_t shown,

@@ -220,13 +220,15 @@ bool CsmModule::SetResultSettings(CsdDevice* first, CsdDevice* second,
 
 bool CsmModule::GetSetterSettings(CsdDevice*& variable, int32_t& operation, int32_t& mode,
                                   int32_t& randomFrom, int32_t& randomTo, CsdDevice*& source,
-                                  double& number, int32_t& shown, int32_t& onlyWhileUsed) const {
+                                  CxxTString& text, double& number, int32_t& shown,
+                                  int32_t& onlyWhileUsed) const {
   variable = nullptr;
   operation = 0;
   mode = 1;
   randomFrom = 1;
   randomTo = 5;
   source = nullptr;
+  text = u"0";
   number = 0;
   shown = 1;
   onlyWhileUsed = 0;
@@ -240,6 +242,7 @@ bool CsmModule::GetSetterSettings(CsdDevice*& variable, int32_t& operation, int3
   randomFrom = s.m_randomFrom;
   randomTo = s.m_randomTo;
   source = s.m_source;
+  text = s.m_text;
   number = s.m_number;
   shown = s.m_operand.GetSavedShown();
   onlyWhileUsed = s.m_operand.GetSavedShownWhileUsed();
@@ -248,8 +251,8 @@ bool CsmModule::GetSetterSettings(CsdDevice*& variable, int32_t& operation, int3
 }
 
 bool CsmModule::SetSetterSettings(int32_t operation, int32_t mode, int32_t boundA, int32_t boundB,
-                                  CsdDevice* source, double number, int32_t shown,
-                                  int32_t onlyWhileUsed) {
+                                  CsdDevice* source, const CxxTString& text, double number,
+                                  int32_t shown, int32_t onlyWhileUsed) {
   CsmLine* line = GetCurrentLine();
   if (!line || line->GetKind() != 15) return false;
   line->SaveDeviceState();
@@ -259,6 +262,7 @@ bool CsmModule::SetSetterSettings(int32_t operation, int32_t mode, int32_t bound
   s.m_randomFrom = boundA < boundB ? boundA : boundB;
   s.m_randomTo = boundA < boundB ? boundB : boundA;
   s.m_source = source;
+  s.m_text = text;
   s.m_number = number;
   s.m_operand.SetSavedShown(shown);
   s.m_operand.SetSavedShownWhileUsed(onlyWhileUsed);

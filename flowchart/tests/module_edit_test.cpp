@@ -377,15 +377,18 @@ TEST_F(ModuleEdit, CalculationOperandsShiftAlong) {
   EXPECT_FALSE(m->AddResultOperand(nullptr));
 }
 
-TEST_F(ModuleEdit, SetterRandomBoundsAreStoredInOrder) {
+TEST_F(ModuleEdit, SetterRandomBoundsAreStoredInOrderAndTheTextIsKept) {
   CsmModule* m = Module(15);
-  EXPECT_TRUE(m->SetSetterSettings(0, 2, 9, 2, nullptr, 0, 1, 0));
+  EXPECT_TRUE(m->SetSetterSettings(0, 2, 9, 2, nullptr, CxxTString(u"abc"), 0, 1, 0));
   EXPECT_EQ(m->GetLineAt(0)->SetterPart().m_randomFrom, 2);
   EXPECT_EQ(m->GetLineAt(0)->SetterPart().m_randomTo, 9);
   CsdDevice *variable = nullptr, *source = nullptr;
   int32_t operation = 0, mode = 0, from = 0, to = 0, shown = 0, only = 0;
   double number = 0;
-  EXPECT_TRUE(m->GetSetterSettings(variable, operation, mode, from, to, source, number, shown, only));
+  CxxTString text;
+  EXPECT_TRUE(
+      m->GetSetterSettings(variable, operation, mode, from, to, source, text, number, shown, only));
+  EXPECT_EQ(text.ToStdStringUtf8(), "abc");
   EXPECT_EQ(mode, 2);
   EXPECT_EQ(from, 2);
   EXPECT_EQ(to, 9);
