@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "drawing/visuals/visual_base.h"
+#include "uikit/button/owner_button.h"
 #include "scene/objects/scene_object.h"
 #include "shell/system/system_document.h"
 #include "shell/edit/edit_controller.h"
@@ -65,8 +66,12 @@ bool CdgIBase::Create(unsigned templateId, CsvRoot* visual, int32_t mode) {
   m_link.Attach(visual, mode, 0);
   auto* parent = static_cast<wxWindow*>(CcdEditController::Instance().GetWindow());
   if (!LoadTemplate(parent, wxString::Format("%u", templateId))) return false;
+  // The program's idle steps may run inside the start-up's own events (a size event of the
+  // layout) and send their hints: the dialog is not shown yet, but it is not hidden either.
+  m_opening = true;
   InitDialog();
   Show();
+  m_opening = false;
   return true;
 }
 
@@ -98,7 +103,7 @@ void CdgIBase::OnOK() {
 }
 
 void CdgIBase::OnDocumentUpdate(const void*, int32_t, void*) {
-  if (!IsBeingDeleted() && !IsShown()) DestroyDialogWindow();
+  if (!m_opening && !IsBeingDeleted() && !IsShown()) DestroyDialogWindow();
 }
 
 void CdgIBase::PlaceNearAnchor() {
@@ -153,6 +158,16 @@ void CdgIBase::BindViewerSection(int lastMainId) {
   m_hasViewer = true;
   m_viewerExpanded = false;
   m_lastMainId = lastMainId;
+  // The arrow that opens the section is the drop-down button of the program's dialogs.
+  wxWindow* plain = FindWindow(kIdViewerArrow);
+  const wxString tip = plain ? plain->GetToolTipText() : wxString();
+  auto* arrow = new CwactButtonPopup;
+  if (arrow->SubclassItem(kIdViewerArrow, this)) {
+    arrow->SetLabel(wxString());
+    arrow->SetToolTip(tip);
+  } else {
+    delete arrow;
+  }
   m_collapsedRow.Init(this, kIdViewerLabel, kIdViewerArrow);
   m_expandedRow.Init(this, kIdViewerVisible, kIdViewerReset);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnViewerExpand(); }, kIdViewerArrow);

@@ -121,6 +121,8 @@ class CdgIBase : public CxDialog {
 
   CdgIBaseObj m_link;
   bool m_started = false;
+  // Between the window's making and its first showing.
+  bool m_opening = false;
   // One of the dialog's lists is dropped down.
   bool m_listDropped = false;
   // The viewer section.
