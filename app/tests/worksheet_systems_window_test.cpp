@@ -208,6 +208,88 @@ TEST_F(WorksheetSystems, APushButtonLightsAnLedWhilePressed) {
   ASSERT_TRUE(BackToDesign());
 }
 
+// The Counter tile's module counts the presses of the button on the tile's counter; a
+// second module switches the LED on when the counter is 5.
+TEST_F(WorksheetSystems, ACounterCountsFivePressesThenSwitchesAnOutputOn) {
+  CsoObject* button = PlaceFromTile(kInputs, kCreateInputs, 5, wxPoint(120, 100));
+  CsoObject* led = PlaceFromTile(kOutputs, kCreateOutputs, 1, wxPoint(120, 440));
+  CsoObject* counter = PlaceFromTile(kInstructions, kCreateInstructions, 4, wxPoint(300, 270));
+  CsmModule* counting = TheModule();
+  ASSERT_TRUE(button && led && counter && counting);
+  ASSERT_NE(counter, counting) << "the tile makes the module and its counter";
+  // An undo or a reopening makes new objects: they are found again by these.
+  const int32_t counterType = counter->GetObjectType(), ledKind = led->GetKind();
+  Drag(CentreOf(counting), wxPoint(520, 120));
+
+  // The counting tab dropped on the button: the counting dialog, its event by the keys.
+  ASSERT_TRUE(SelectModule(counting));
+  Drag(PartOf(counting, kCsvPort4), CentreOf(button));
+  auto* dialog = WaitForDialog<CdgICounter>();
+  ASSERT_NE(dialog, nullptr);
+  const std::string dropped = Sentence(counting, 0);
+  EXPECT_EQ(dropped.rfind("Count how many times the button condition?", 0), 0u) << dropped;
+  auto* events = wxDynamicCast(dialog->FindWindow(CdgICounter::kIdEvent), wxComboBox);
+  ASSERT_NE(events, nullptr);
+  const int pressed = events->FindString("gets pressed");
+  ASSERT_GT(pressed, 0);
+  StepRows(events, pressed - std::max(events->GetSelection(), 0));
+  ASSERT_TRUE(WaitFor([&] { return Sentence(counting, 0).find("the button gets pressed") != std::string::npos; }))
+      << Sentence(counting, 0);
+  const std::string counted = Sentence(counting, 0);
+  EXPECT_EQ(counted.rfind("Count how many times the button gets pressed", 0), 0u) << counted;
+  ASSERT_TRUE(CloseDialogByEscape());
+  ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
+  ASSERT_NO_FATAL_FAILURE(ExpectUndoneAndRedone(
+      [] { return Sentence(dynamic_cast<CsmModule*>(FirstOfType(CsoTypeModule)), 0); }, dropped, counted));
+
+  // "When the counter is equal to 5, switch on the LED ..."
+  counter = FirstOfType(counterType);
+  led = FirstOfKind(ledKind);
+  auto* lighting = dynamic_cast<CsmModule*>(PlaceFromTile(kInstructions, kCreateInstructions, 0, wxPoint(520, 400)));
+  ASSERT_NE(lighting, nullptr);
+  ASSERT_TRUE(DropOutput(lighting, led));
+  CdgICondition* when = DropCondition(lighting, kCsvPort1, counter);
+  ASSERT_NE(when, nullptr);
+  ChooseTest(when, "is equal to");
+  auto* operand = wxDynamicCast(when->FindWindow(1759), wxTextCtrl);
+  ASSERT_NE(operand, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return operand->IsShownOnScreen(); }));
+  ClickAt(operand, wxPoint(operand->GetSize().x / 2, operand->GetSize().y / 2));
+  PressKey('A', wxMOD_CONTROL);
+  TypeText("5");
+  ASSERT_TRUE(WaitFor([&] { return Sentence(lighting, 0).find("is equal to 5") != std::string::npos; }))
+      << Sentence(lighting, 0);
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(WaitFor([] { return OpenDialog<CdgIBase>() == nullptr; }));
+  const std::string atFive = Sentence(lighting, 0);
+  EXPECT_EQ(atFive.rfind("When the counter is equal to 5, switch on the LED", 0), 0u) << atFive;
+
+  ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen("five presses.wqs"));
+  button = FirstOfType(CsoTypeSwitch);
+  led = FirstOfKind(ledKind);
+  counter = FirstOfType(counterType);
+  ASSERT_TRUE(button && led && counter);
+  ASSERT_TRUE(RunInTheScene(button));
+  auto count = [&] {
+    CxxTString text;
+    dynamic_cast<CsdDevice*>(counter)->GetValueText(text);
+    return Text(text);
+  };
+  wxUIActionSimulator sim;
+  for (int press = 1; press <= 5; ++press) {
+    EXPECT_FALSE(On(led)) << "dark before press " << press;
+    // Each press a little beside the last, so that two are never one double click.
+    sim.MouseMove(View()->ClientToScreen(CentreOf(button) + wxPoint(press % 2 ? -8 : 8, 0)));
+    Pump(std::chrono::milliseconds(30));
+    sim.MouseDown();
+    ASSERT_TRUE(WaitFor([&] { return count() == std::to_string(press); })) << press << ": " << count();
+    sim.MouseUp();
+    ASSERT_TRUE(WaitFor([&] { return !On(button); }));
+  }
+  EXPECT_TRUE(WaitFor([&] { return On(led); })) << "lit at the fifth press";
+  ASSERT_TRUE(BackToDesign());
+}
+
 // A Pulse Control sentence on the LED: 1 second on and 1 off, set to 0.5 seconds in the
 // pulse dialog and back to 1 second in it again.
 TEST_F(WorksheetSystems, AnLedFlashesOneSecondOnAndOneOffSetInThePulseDialog) {
