@@ -152,6 +152,18 @@ TEST_F(SentenceLaunchers, ALinkDroppedOnTheButtonOpensTheConditionOnItsNewPart) 
   }
 }
 
+TEST_F(SentenceLaunchers, TheTimeLabelInTheWhenModeOpensTheConditionOnItsTimePart) {
+  ClickHandle(kCsvPort1);
+  ASSERT_TRUE(WaitFor([&] { return View()->GetVisualList()->GetLinkMode() == 1; }));
+  ClickHandle(kCsvPort3);
+  ASSERT_NO_FATAL_FAILURE(ExpectOpened(kTargetTimePart, "time label"));
+  CsmCondition* part = CcdEditController::Instance().GetPart();
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->GetKind(), CsmKindTime);
+  const CsmBiCondition& when = module->GetCurrentLine()->StartCondition();
+  EXPECT_TRUE(part == when.GetCondition(0) || part == when.GetCondition(1));
+}
+
 TEST_F(SentenceLaunchers, ACountingSentencesTabDroppedOnTheButtonCountsItInTheCountingDialog) {
   SetKind(5);
   Drag(PartOf(module, kCsvPort4), CentreOf(button));

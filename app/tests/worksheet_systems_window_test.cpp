@@ -116,6 +116,24 @@ class WorksheetSystems : public ProgramBuilding {
     ASSERT_TRUE(WaitFor([&] { return tests->GetSelection() == at; })) << offered;
   }
 
+  // A comparing test chosen and its number typed into the operand's edit; Enter closes.
+  static void CompareWith(CdgICondition* dialog, CsmModule* module, const wxString& test,
+                          const char* number) {
+    ChooseTest(dialog, test);
+    auto* operand = wxDynamicCast(dialog->FindWindow(1759), wxTextCtrl);
+    ASSERT_NE(operand, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return operand->IsShownOnScreen(); })) << "a comparing test takes a number";
+    ClickAt(operand, wxPoint(operand->GetSize().x / 2, operand->GetSize().y / 2));
+    PressKey('A', wxMOD_CONTROL);
+    TypeText(number);
+    const std::string words = (test + " " + number).utf8_string();
+    ASSERT_TRUE(WaitFor([&] { return Sentence(module, 0).find(words) != std::string::npos; }))
+        << Sentence(module, 0);
+    PressKey(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([] { return OpenDialog<CdgIBase>() == nullptr; }));
+    ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
+  }
+
   // The link from the module's handle dropped on the object, and the condition dialog it
   // opens.
   static CdgICondition* DropCondition(CsmModule* module, int32_t handle, CsoObject* on) {
@@ -250,17 +268,7 @@ TEST_F(WorksheetSystems, ACounterCountsFivePressesThenSwitchesAnOutputOn) {
   ASSERT_TRUE(DropOutput(lighting, led));
   CdgICondition* when = DropCondition(lighting, kCsvPort1, counter);
   ASSERT_NE(when, nullptr);
-  ChooseTest(when, "is equal to");
-  auto* operand = wxDynamicCast(when->FindWindow(1759), wxTextCtrl);
-  ASSERT_NE(operand, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return operand->IsShownOnScreen(); }));
-  ClickAt(operand, wxPoint(operand->GetSize().x / 2, operand->GetSize().y / 2));
-  PressKey('A', wxMOD_CONTROL);
-  TypeText("5");
-  ASSERT_TRUE(WaitFor([&] { return Sentence(lighting, 0).find("is equal to 5") != std::string::npos; }))
-      << Sentence(lighting, 0);
-  PressKey(WXK_RETURN);
-  ASSERT_TRUE(WaitFor([] { return OpenDialog<CdgIBase>() == nullptr; }));
+  ASSERT_NO_FATAL_FAILURE(CompareWith(when, lighting, "is equal to", "5"));
   const std::string atFive = Sentence(lighting, 0);
   EXPECT_EQ(atFive.rfind("When the counter is equal to 5, switch on the LED", 0), 0u) << atFive;
 
@@ -389,18 +397,7 @@ TEST_F(WorksheetSystems, ATemperatureAboveTwentyFiveSwitchesAMotorOn) {
   CdgICondition* when = DropCondition(module, kCsvPort1, sensor);
   ASSERT_NE(when, nullptr);
   const std::string dropped = Sentence(module, 0);
-  ChooseTest(when, "warmer than");
-  auto* operand = wxDynamicCast(when->FindWindow(1759), wxTextCtrl);
-  ASSERT_NE(operand, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return operand->IsShownOnScreen(); })) << "a comparing test takes a number";
-  ClickAt(operand, wxPoint(operand->GetSize().x / 2, operand->GetSize().y / 2));
-  PressKey('A', wxMOD_CONTROL);
-  TypeText("25");
-  ASSERT_TRUE(WaitFor([&] { return Sentence(module, 0).find("warmer than 25") != std::string::npos; }))
-      << Sentence(module, 0);
-  PressKey(WXK_RETURN);
-  ASSERT_TRUE(WaitFor([] { return OpenDialog<CdgIBase>() == nullptr; }));
-  ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
+  ASSERT_NO_FATAL_FAILURE(CompareWith(when, module, "warmer than", "25"));
   const std::string above = Sentence(module, 0);
   EXPECT_EQ(above.rfind("When it is warmer than 25", 0), 0u) << above;
   EXPECT_NE(above.find("switch on the motor"), std::string::npos) << above;
