@@ -181,8 +181,7 @@ TEST_F(WorksheetSystems, APushButtonLightsAnLedWhilePressed) {
   auto* module = dynamic_cast<CsmModule*>(PlaceFromTile(kInstructions, kCreateInstructions, 0, wxPoint(460, 260)));
   ASSERT_TRUE(button && led && module);
   ASSERT_TRUE(DropOutput(module, led));
-  const int32_t ledKindBefore = led->GetKind();
-  const std::string plain = Sentence(module, 0);
+  const int32_t ledKind = led->GetKind();
 
   CdgICondition* when = DropCondition(module, kCsvPort1, button);
   ASSERT_NE(when, nullptr);
@@ -192,7 +191,6 @@ TEST_F(WorksheetSystems, APushButtonLightsAnLedWhilePressed) {
   PressKey(WXK_RETURN);
   ASSERT_TRUE(WaitFor([] { return OpenDialog<CdgIBase>() == nullptr; }));
   ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
-  const std::string pressed = Sentence(module, 0);
 
   CdgICondition* until = DropCondition(module, kCsvPort2, button);
   ASSERT_NE(until, nullptr);
@@ -204,14 +202,12 @@ TEST_F(WorksheetSystems, APushButtonLightsAnLedWhilePressed) {
   ASSERT_TRUE(WaitFor([] { return OpenDialog<CdgIBase>() == nullptr; }));
   ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
   const std::string whilePressed = Sentence(module, 0);
-  EXPECT_EQ(whilePressed, "When the button is pressed, switch on the LED until the button is free.")
-      << plain;
+  EXPECT_EQ(whilePressed, "When the button is pressed, switch on the LED until the button is free.");
   ASSERT_NO_FATAL_FAILURE(ExpectUndoTakesBackOneChange(dropped, whilePressed));
 
   ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen("button and LED.wqs"));
   EXPECT_EQ(Sentence(TheModule(), 0), whilePressed);
   button = FirstOfType(CsoTypeSwitch);
-  const int32_t ledKind = ledKindBefore;
   led = FirstOfKind(ledKind);
   ASSERT_TRUE(button && led);
   ASSERT_TRUE(RunInTheScene(button));
