@@ -1,7 +1,8 @@
 // How long a sentence dialog takes to open: in the running program, on a module of a new
 // document shown in the System view, from the launcher that a click on the module runs to
-// the dialog's first paint. Every dialog the installed table holds is timed; the program
-// fails when the slowest median passes 50 ms. Needs a display (run_all.sh gives it one).
+// the dialog's first paint (made_ms: the part of it until the launcher returns, the window
+// made and laid out). Every dialog the installed table holds is timed; the program fails
+// when the slowest median passes 50 ms. Needs a display (run_all.sh gives it one).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -61,6 +62,7 @@ CsvRoot* gButtonVisual = nullptr;
 CsmModule* gModule = nullptr;
 CsoObject* gButton = nullptr;
 std::vector<double> gMedians;
+std::vector<double> gMade;
 
 bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
@@ -98,6 +100,7 @@ void TimeDialog(benchmark::State& state, const Launch& launch) {
     gPaint.painted = false;
     const Clock::time_point start = Clock::now();
     launch.launch();
+    const Clock::time_point made = Clock::now();
     if (!PumpUntil([] { return gPaint.painted; })) {
       state.SkipWithError("the dialog did not paint");
       break;
@@ -105,6 +108,7 @@ void TimeDialog(benchmark::State& state, const Launch& launch) {
     const double ms = std::chrono::duration<double, std::milli>(gPaint.at - start).count();
     state.SetIterationTime(ms / 1000.0);
     times.push_back(ms);
+    gMade.push_back(std::chrono::duration<double, std::milli>(made - start).count());
     state.PauseTiming();
     if (CdgIBase* dialog = OpenDialog()) dialog->OnCancel();
     PumpUntil([] { return OpenDialog() == nullptr; });
@@ -115,6 +119,9 @@ void TimeDialog(benchmark::State& state, const Launch& launch) {
   const double median = times[times.size() / 2];
   state.counters["median_ms"] = median;
   state.counters["max_ms"] = times.back();
+  std::sort(gMade.begin(), gMade.end());
+  state.counters["made_ms"] = gMade[gMade.size() / 2];
+  gMade.clear();
   gMedians.push_back(median);
 }
 
