@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "app/tests/program_building_fixture.h"
+#include "dialogs/instruction/counter_dialog.h"
 #include "dialogs/instruction/edit_dialogs.h"
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "scene/devices/device.h"
+#include "uikit/app/wx_text.h"
 #include "shell/parts/content_views.h"
 #include "views/choice/creation_tables.h"
 
@@ -162,6 +164,29 @@ TEST_F(SentenceLaunchers, TheTimeLabelInTheWhenModeOpensTheConditionOnItsTimePar
   EXPECT_EQ(part->GetKind(), CsmKindTime);
   const CsmBiCondition& when = module->GetCurrentLine()->StartCondition();
   EXPECT_TRUE(part == when.GetCondition(0) || part == when.GetCondition(1));
+}
+
+// A counting sentence without a sensor: its dialog's Help picture button tells how to
+// choose one.
+TEST_F(SentenceLaunchers, TheCountingDialogsHelpTellsHowToChooseTheSensor) {
+  SetKind(5);
+  ClickHandle(kCsvPort4);
+  auto* dialog = WaitForDialog<CdgICounter>();
+  ASSERT_NE(dialog, nullptr);
+  wxWindow* help = dialog->FindWindow(CdgICounter::kIdHelp);
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(help->IsShownOnScreen());
+  std::vector<std::string> boxes;
+  App().SetMessageBoxHook([&](const std::u16string& text, uint32_t) {
+    boxes.push_back(CaaToWx(text).utf8_string());
+    return IDOK;
+  });
+  ClickAt(help, wxPoint(help->GetSize().x / 2, help->GetSize().y / 2));
+  const bool asked = WaitFor([&] { return !boxes.empty(); });
+  App().SetMessageBoxHook({});
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(boxes.front(), "Drag a link from the module Counting tab to a sensor, device or value.");
+  ASSERT_TRUE(CloseDialogByEscape());
 }
 
 TEST_F(SentenceLaunchers, ACountingSentencesTabDroppedOnTheButtonCountsItInTheCountingDialog) {
