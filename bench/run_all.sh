@@ -10,7 +10,13 @@ export KORVANE_PROGRAM_DIR="$build/bin" KORVANE_TESTDATA="$source/testdata" \
 status=0
 for program in "$build"/bench/*_bench; do
   echo "== $(basename "$program")"
-  "$program" --benchmark_counters_tabular=true || status=1
+  case "$program" in
+    *_window_bench)
+      # the program's windows on a private X server
+      NO_AT_BRIDGE=1 "$source/cmake/run_window_test.sh" "$program" \
+        --benchmark_counters_tabular=true || status=1 ;;
+    *) "$program" --benchmark_counters_tabular=true || status=1 ;;
+  esac
 done
 echo "== start-up"
 "$here/startup_bench.sh" "$build" || status=1

@@ -1,9 +1,10 @@
 // Editing in the running program: the main window's create buttons open the Create tiles
 // below the mouse and a tile creates its object as one named undo step; a system built
-// from nothing with the mouse shows its sentences in the lines pane and the Program Script
-// window, runs with a click on its button in the Scene, and Undo takes it back one named
+// from nothing with the mouse, its condition chosen in the condition dialog that the drop
+// opens, shows its sentences in the lines pane and the Program Script window, runs with a click on its button in the Scene, and Undo takes it back one named
 // step at a time; in the Connections view a device's port menu moves its wire.
 #include <gtest/gtest.h>
+#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -18,7 +19,9 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/wren_app.h"
 #include "app/tests/main_window_fixture.h"
+#include "app/tests/program_building_fixture.h"
 #include "boards/board/board_face.h"
+#include "dialogs/instruction/condition_dialog.h"
 #include "drawing/visuals/device_visuals.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
@@ -43,47 +46,7 @@
 
 namespace {
 
-using namespace korvane::testing;
-
-CscSystem& System() { return *Doc().GetSystem(); }
-int32_t ObjectCount() { return System().GetEntity().GetObjects().GetSize(); }
-std::string Describe(const wxRect& r) {
-  return wxString::Format("%d,%d %dx%d", r.x, r.y, r.width, r.height).ToStdString();
-}
-
-class ProgramEditing : public MainWindowTest {
- protected:
-  void TearDown() override {
-    if (CcmCreatePopup* popup = CcmCreatePopup::Shown()) popup->Close();
-    Pump(std::chrono::milliseconds(30));
-    Doc().SetModified(false);
-  }
-  // Clicks the main tool bar's button of a command with the real mouse.
-  void Press(int32_t command) {
-    CBarTool* bar = Frame().GetToolBarWindow();
-    ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return !bar->GetButtonRect(command).IsEmpty(); })) << command;
-    const wxRect r = bar->GetButtonRect(command);
-    const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
-    MoveTo(bar, centre);
-    ClickAt(bar, centre);
-  }
-  // The tiles of the table, on the screen.
-  static CcmCreatePopup* AwaitTiles(int32_t table) {
-    CcmCreatePopup* popup = nullptr;
-    WaitFor([&] {
-      popup = CcmCreatePopup::Shown();
-      return popup && popup->IsShownOnScreen() && popup->GetTable() == table;
-    });
-    return popup && popup->GetTable() == table ? popup : nullptr;
-  }
-  static void ClickEntry(CcmCreatePopup* popup, int32_t n) {
-    const wxRect r = popup->GetEntryRect(n);
-    const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
-    MoveTo(popup, centre);
-    ClickAt(popup, centre);
-  }
-};
+using namespace program_building_test;
 
 TEST_F(ProgramEditing, TheCreateButtonsOpenTheirTilesBelowTheMouse) {
   struct Case {
@@ -241,116 +204,6 @@ TEST_F(ProgramEditing, TheGateBarStaysHiddenUntilWantedAndThenShowsInDesignOnly)
   EXPECT_FALSE(gates->IsShown());
 }
 
-// The link editor of a dropped input as the user answers it, through the controller's
-// typed accessors: the first test of the list that tests for "on" (the button pressed).
-class LinkEditorAnswers final : public CcdEditDialogs {
- public:
-  void OpenInstructionDialog(int32_t targetKind, CsvRoot*) override {
-    if (targetKind != kTargetDevicePart) return;
-    CcdEditController& edit = CcdEditController::Instance();
-    int32_t op = 0, test = 0;
-    CxxTString operand, text;
-    if (!edit.GetConditionText(0, op, test, operand, text)) return;
-    for (const CcdChoiceItem& item : edit.GetChoices())
-      if (item.value == CsdTestIsOn) {
-        answered += edit.SetLinePart(0, op, CsdTestIsOn, nullptr, text);
-        return;
-      }
-  }
-  int answered = 0;
-};
-
-// Building with the mouse in the shown view.
-class ProgramBuilding : public ProgramEditing {
- protected:
-  void SetUp() override {
-    ProgramEditing::SetUp();
-    previousDialogs_ = CcdEditController::SetDialogs(&linkEditor_);
-    // A menu the mouse opens by the way closes with no choice.
-    CaaPopupMenu::SetTestChooser([](const CaaPopupMenu&) { return 0; });
-  }
-  void TearDown() override {
-    CcdEditController::SetDialogs(previousDialogs_);
-    CaaPopupMenu::SetTestChooser(nullptr);
-    if (CcfFrame* script = Frame().GetScriptWindow()) script->Destroy();
-    if (System().GetRunMode() != CscSystem::kDesign) Doc().SetModeDesign();
-    ProgramEditing::TearDown();
-  }
-  static CcvBase* View() { return dynamic_cast<CcvBase*>(Frame().GetSplit()->GetModeView()); }
-  static wxPoint Client(POINT logical) {
-    View()->LPtoDPPoint(logical);
-    return wxPoint(logical.x, logical.y);
-  }
-  static RECT RectOf(CsoObject* object) { return CsvVisualOf(View()->FindVisual(object))->GetRect(); }
-  static wxPoint CentreOf(CsoObject* object) {
-    const RECT r = RectOf(object);
-    return Client(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  }
-  static wxPoint PartOf(CsoObject* object, int32_t code) {
-    const RECT r = CcvEditingOf(*View()).GetPartRect(View()->FindVisual(object), code);
-    return Client(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-  }
-  static CsoObject* Newest() {
-    const CsoObjectArray& objects = System().GetEntity().GetObjects();
-    return objects.GetSize() ? objects.GetAt(objects.GetSize() - 1) : nullptr;
-  }
-  // A tile of a create button's table, chosen with the mouse.
-  CsoObject* CreateFromTile(int32_t command, int32_t table, int32_t entry) {
-    const int32_t before = ObjectCount();
-    Press(command);
-    CcmCreatePopup* popup = AwaitTiles(table);
-    if (!popup) return nullptr;
-    ClickEntry(popup, entry);
-    if (!WaitFor([&] { return ObjectCount() > before; })) return nullptr;
-    CsoObject* made = Newest();
-    WaitFor([&] { return View()->FindVisual(made) != nullptr; });
-    return made;
-  }
-  // A drag with real button presses, in steps the view sees as motion.
-  static void Drag(wxPoint from, wxPoint to) {
-    wxUIActionSimulator sim;
-    const wxPoint a = View()->ClientToScreen(from), b = View()->ClientToScreen(to);
-    sim.MouseMove(a);
-    Pump(std::chrono::milliseconds(30));
-    sim.MouseDown();
-    Pump(std::chrono::milliseconds(30));
-    for (int i = 1; i <= 8; ++i) {
-      sim.MouseMove(a + (b - a) * i / 8);
-      Pump(std::chrono::milliseconds(15));
-    }
-    sim.MouseUp();
-    Pump(std::chrono::milliseconds(60));
-  }
-  static std::string Text(const CxxTString& text) {
-    std::string out;
-    for (char16_t c : text.Std()) out += static_cast<char>(c < 128 ? c : '?');
-    return out;
-  }
-  static std::string Sentence(CsmModule* module, int32_t n) {
-    const int32_t current = module->GetCurrentLineIndex();
-    module->SetEditLine(n);
-    CxxTString text;
-    module->GetCurrentLineText(text);
-    module->SetEditLine(current);
-    return Text(text);
-  }
-  // The Edit menu's Undo item as the menu shows it now.
-  static wxString UndoItem() {
-    wxMenuItem* item = Frame().GetMenuBar()->FindItem(CaaWxId(57643));
-    Frame().GetMenuBar()->UpdateMenus();
-    return item ? item->GetItemLabel() : wxString();
-  }
-  // The number of ink pixels in a window's client area.
-  static int Ink(wxWindow* window, const wxImage& shot) {
-    return CountPixels(shot, wxRect(window->GetClientSize()), *wxBLACK, 60);
-  }
-
-  LinkEditorAnswers linkEditor_;
-
- private:
-  CcdEditDialogs* previousDialogs_ = nullptr;
-};
-
 TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   ASSERT_EQ(ObjectCount(), 0);
   ASSERT_EQ(System().GetViewMode(), 0);
@@ -372,11 +225,25 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   ASSERT_TRUE(WaitFor([&] { return View()->GetVisualList()->IsSingleSelectedModule(nullptr); }));
   Drag(PartOf(module, kCsvPort1), CentreOf(button));
   ASSERT_TRUE(WaitFor([&] { return module->UsesObject(button); }));
+  // The condition dialog opens on the dropped button; its test is chosen by the keys and
+  // Enter closes it.
+  auto* condition = WaitForDialog<CdgICondition>();
+  ASSERT_NE(condition, nullptr);
+  auto* tests = wxDynamicCast(condition->FindWindow(1756), wxComboBox);
+  ASSERT_NE(tests, nullptr);
+  const int pressed = tests->FindString("is pressed");
+  ASSERT_GT(pressed, 0);
+  StepRows(tests, pressed - std::max(tests->GetSelection(), 0));
+  ASSERT_TRUE(WaitFor([&] { return Sentence(module, 0).find("When the button is pressed") == 0; }))
+      << Sentence(module, 0);
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(WaitFor([] { return OpenDialog<CdgIBase>() == nullptr; }));
+  ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
+  ASSERT_TRUE(SelectModule(module));
   Drag(PartOf(module, kCsvPort4), CentreOf(lamp));
   ASSERT_TRUE(WaitFor([&] { return module->UsesObject(lamp); }));
   const std::string sentence = Sentence(module, 0);
   EXPECT_EQ(sentence.find("When the button is pressed"), 0u) << sentence;
-  EXPECT_EQ(linkEditor_.answered, 1);
   EXPECT_NE(sentence.find("switch on the light for 2 seconds."), std::string::npos) << sentence;
 
   // The lines pane shows the selected module's sentence; a click on it keeps it current.
@@ -407,7 +274,7 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   ASSERT_TRUE(BringToFront(&Frame()));
 
   // Run in the Scene: holding the button down lights the lamp, and its picture turns on.
-  const std::vector<int32_t> causes = {141, 153, 141, 153, 141, 153, 146, 146};
+  const std::vector<int32_t> causes = {141, 153, 141, 153, 141, 153, 146, 154, 146};
   Press(32809);  // Run
   ASSERT_TRUE(WaitFor([] { return System().IsRunning(); }));
   Press(32776);  // Display Scene
@@ -442,12 +309,13 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   ASSERT_TRUE(WaitFor([] { return System().GetRunMode() == CscSystem::kDesign; }));
   Press(32777);  // Display System
   ASSERT_TRUE(WaitFor([] { return System().GetViewMode() == 0; }));
-  const char* names[] = {nullptr, "create", "move", "link"};
+  auto nameOf = [](int32_t cause) {
+    return cause == 141 ? "create" : cause == 153 ? "move" : cause == 154 ? "properties" : "link";
+  };
   for (size_t i = 0; i < causes.size(); ++i) {
     const int32_t cause = causes[causes.size() - 1 - i];
     EXPECT_EQ(System().GetChangeCause(), cause) << i;
-    const char* name = names[cause == 141 ? 1 : cause == 153 ? 2 : 3];
-    EXPECT_EQ(UndoItem(), wxString::Format("Undo '%s'\tCtrl+Z", name)) << i;
+    EXPECT_EQ(UndoItem(), wxString::Format("Undo '%s'\tCtrl+Z", nameOf(cause))) << i;
     const int32_t redo = Doc().GetUndoHistory().GetRedoList().GetCount();
     PressKey('Z', wxMOD_CONTROL);
     ASSERT_TRUE(WaitFor([&] { return Doc().GetUndoHistory().GetRedoList().GetCount() == redo + 1; }))

@@ -11,9 +11,11 @@
 #include "dialogs/instruction/instruction_templates.h"
 #include "dialogs/object/dialog_exchange.h"
 #include "flowchart/module/module.h"
+#include "media/items/media.h"
 #include "scene/values/value_texts.h"
 #include "shell/edit/edit_controller.h"
 #include "uikit/app/wx_text.h"
+#include "uikit/button/owner_button.h"
 #include "uikit/edit/char_filter.h"
 #include "uikit/edit/filtered_edit.h"
 
@@ -71,6 +73,34 @@ CdgICounter* CdgICounter::Edit(CsvRoot* visual) {
   return dialog;
 }
 
+CdgICounter::~CdgICounter() {
+  // The button outlives this part of the dialog: it lets go of the picture first.
+  if (auto* help = dynamic_cast<CwactButtonMedia*>(FindWindow(kIdHelp))) help->face.media = nullptr;
+  delete m_helpPicture;
+}
+
+void CdgICounter::MakeHelpButton() {
+  wxWindow* plain = FindWindow(kIdHelp);
+  if (!plain) return;
+  const wxString tip = plain->GetToolTipText();
+  CxxFileSpec file;
+  file.SetModuleFile(nullptr, u"RES", u"help", u"svg");
+  m_helpPicture = CaaMedia::NewFromFile(file, true, false);
+  // Without its picture the plain "Help" button stays.
+  if (!m_helpPicture) return;
+  auto* button = new CwactButtonMedia;
+  if (!button->SubclassItem(kIdHelp, this)) {
+    delete button;
+    return;
+  }
+  button->SetMedia(m_helpPicture);
+  button->SetToolTip(tip);
+  // A square as high as the mode list beside it.
+  const int side = FindWindow(kIdMode) ? FindWindow(kIdMode)->GetBestSize().y : 28;
+  button->SetMinSize(wxSize(side, side));
+  button->SetSize(wxSize(side, side));
+}
+
 void CdgICounter::ReadSettings() {
   CsmModule* module = CcdEditController::Instance().GetTargetModule();
   if (!module) return;
@@ -117,6 +147,7 @@ void CdgICounter::Load() {
   FillOperands();
 
   m_directionRow.Init(this, kIdDirection, kIdStart);
+  MakeHelpButton();
   m_modeRow.Init(this, kIdMode, kIdHelp);
   m_eventRow.Init(this, kIdEvent, kIdEvent);
   m_operandRow.Init(this, kIdOperand, kIdOperand);

@@ -22,6 +22,8 @@ class CdgIConditionEventComboBox : public CdgPlaceholderCombo {
 // The interval a spin click gives: up one, down one, whole, within 1..1000.
 double CdgStepCountInterval(double interval, bool up);
 
+class CaaMedia;
+
 class CdgICounter final : public CdgIBase {
  public:
   static constexpr unsigned kTemplate = 635;
@@ -37,6 +39,7 @@ class CdgICounter final : public CdgIBase {
   static constexpr int kIdSeconds = 1888;
 
   static CdgICounter* Edit(CsvRoot* visual);
+  ~CdgICounter() override;
 
  protected:
   void Load() override;
@@ -65,6 +68,7 @@ class CdgICounter final : public CdgIBase {
   void OnIntervalText();
   void OnIntervalSpin(bool up);
   void OnHelp();
+  void MakeHelpButton();
 
   int32_t m_mode = 0;
   CxxTString m_intervalText;
@@ -78,6 +82,8 @@ class CdgICounter final : public CdgIBase {
   std::unique_ptr<CdgIConditionEventComboBox> m_eventList;
   CaaEdit* m_startEdit = nullptr;
   CaaEdit* m_intervalEdit = nullptr;
+  // The help button's picture; the button does not own it.
+  CaaMedia* m_helpPicture = nullptr;
   CaaGroup m_directionRow;
   CaaGroup m_modeRow;
   CaaGroup m_eventRow;

@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "drawing/visuals/visual_base.h"
+#include "uikit/button/owner_button.h"
 #include "scene/objects/scene_object.h"
 #include "shell/document/document.h"
 #include "shell/system/system_document.h"
@@ -172,6 +173,16 @@ void CdgIBase::BindViewerSection(int lastMainId) {
   m_hasViewer = true;
   m_viewerExpanded = false;
   m_lastMainId = lastMainId;
+  // The arrow that opens the section is the drop-down button of the program's dialogs.
+  wxWindow* plain = FindWindow(kIdViewerArrow);
+  const wxString tip = plain ? plain->GetToolTipText() : wxString();
+  auto* arrow = new CwactButtonPopup;
+  if (arrow->SubclassItem(kIdViewerArrow, this)) {
+    arrow->SetLabel(wxString());
+    arrow->SetToolTip(tip);
+  } else {
+    delete arrow;
+  }
   m_collapsedRow.Init(this, kIdViewerLabel, kIdViewerArrow);
   m_expandedRow.Init(this, kIdViewerVisible, kIdViewerReset);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnViewerExpand(); }, kIdViewerArrow);

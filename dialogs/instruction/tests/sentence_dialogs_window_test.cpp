@@ -16,6 +16,8 @@
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
+#include "uikit/button/owner_button.h"
+#include "uikit/testing/dialog_layout.h"
 
 namespace {
 
@@ -167,7 +169,13 @@ TEST_F(SentenceDialogs, CountingAutomaticallyShowsTheIntervalRowAndCountsDownFro
   EXPECT_EQ(mode->GetString(0), "Count events when the sensor?");
   EXPECT_TRUE(dialog->FindWindow(CdgICounter::kIdHelp)->IsShown());
   EXPECT_FALSE(dialog->FindWindow(CdgICounter::kIdInterval)->IsShown());
+  // The help and viewer buttons are the program's own, the help one with its picture.
+  auto* help = dynamic_cast<CwactButtonMedia*>(dialog->FindWindow(CdgICounter::kIdHelp));
+  ASSERT_NE(help, nullptr);
+  EXPECT_NE(help->GetMedia(), nullptr) << "the help picture of the program's folder";
+  EXPECT_NE(dynamic_cast<CwactButtonPopup*>(dialog->FindWindow(kIdViewerArrow)), nullptr);
   Shot(dialog, "counter_dialog_635");
+  EXPECT_TRUE(DialogLayoutHolds(dialog));
 
   StepRows(mode, 1);
   ASSERT_TRUE(WaitFor([&] { return dialog->FindWindow(CdgICounter::kIdInterval)->IsShown(); }));
