@@ -18,6 +18,7 @@
 #include "boards/board/board_face.h"
 #include "boards/drivers/interface_dialog.h"
 #include "drawing/visuals/visual_base.h"
+#include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "flowchart/sentences/line_output.h"
@@ -198,6 +199,23 @@ CsvRoot* NewInSystemView(int32_t code) {
 }
 
 // A sentence dialog on a new module of the creation code, as a double-click on it opens it.
+// The name dialog of a new module, as a click on its name label opens it.
+void NameDialog() {
+  if (CsvRoot* visual = NewInSystemView(1)) CcdEditController::Instance().EditName(visual);
+}
+
+// The condition dialog on the end condition of a new module's sentence, set to a time.
+void ConditionDialog() {
+  CsvRoot* visual = NewInSystemView(1);
+  auto* module = visual ? dynamic_cast<CsmModule*>(visual->GetOwner()) : nullptr;
+  if (!module || !module->GetCurrentLine()) return;
+  CsmCondition* part = module->GetCurrentLine()->EndCondition().GetCondition(0);
+  part->SetKind(CsmKindTime);
+  part->SetTime(1000);
+  Doc().ApplyChange(nullptr, 1);
+  CcdEditController::Instance().OpenLinkProperties(visual, part, visual);
+}
+
 std::function<void()> SentenceDialog(int32_t code,
                                      void (CcdEditController::*edit)(CsvRoot*, CsvRoot*)) {
   return [code, edit] {
@@ -257,6 +275,17 @@ const GalleryDialog kDialogs[] = {
     {629, "Sound", SentenceDialog(8, &CcdEditController::EditSound)},
     {642, "Assign", SentenceDialog('N', &CcdEditController::EditSetter)},
     {673, "Transmit radio signal", RadioSendDialog},
+    {634, "Condition", ConditionDialog},
+    {628, "Timer", SentenceDialog(4, &CcdEditController::EditTimer)},
+    {631, "Pulse", SentenceDialog(3, &CcdEditController::EditPulse)},
+    {635, "Counting", SentenceDialog(5, &CcdEditController::EditCounter)},
+    {636, "Memory", SentenceDialog(6, &CcdEditController::EditMemory)},
+    {627, "Message", SentenceDialog(7, &CcdEditController::EditMessage)},
+    {637, "Logger", SentenceDialog(9, &CcdEditController::EditLogger)},
+    {639, "Call", SentenceDialog(10, &CcdEditController::EditCall)},
+    {640, "Reset", SentenceDialog(11, &CcdEditController::EditReset)},
+    {630, "Repeat", SentenceDialog(13, &CcdEditController::EditRepeat)},
+    {623, "Name", NameDialog},
 };
 
 // The shown window of a template, or null.
