@@ -96,6 +96,9 @@ const GalleryDialog kDialogs[] = {
     {25117, "New Open Home", Command(kCmdHome), PicturesRead},
     {25143, "the firmware hint's flash message", Command(kCmdFirmwareHint), {}, {}, true},
     {25144, "Welcome", Command(kCmdStartPage), {}, WelcomeRules()},
+    {119, "Inputs", Command(32780)},
+    {120, "Outputs", Command(32781)},
+    {123, "Values", Command(32782)},
 };
 
 // The shown window of a template, or null.
