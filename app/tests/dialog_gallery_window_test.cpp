@@ -45,6 +45,15 @@ std::function<void()> Command(int32_t command) {
   };
 }
 
+// The panels show the devices of a sample that has them: it is opened first.
+std::function<void()> OverSample(const char* sample, int32_t command) {
+  return [sample, command] {
+    const fs::path path = fs::path(PlatProgramDir()) / "Samples" / sample;
+    App().OpenDocumentFile(AaSystemPath(path.string()));
+    Command(command)();
+  };
+}
+
 // "Interface" has no command of its own yet: the board's face asks it, with the face the
 // program's board has.
 void AskInterface() {
@@ -96,9 +105,10 @@ const GalleryDialog kDialogs[] = {
     {25117, "New Open Home", Command(kCmdHome), PicturesRead},
     {25143, "the firmware hint's flash message", Command(kCmdFirmwareHint), {}, {}, true},
     {25144, "Welcome", Command(kCmdStartPage), {}, WelcomeRules()},
-    {119, "Inputs", Command(32780)},
-    {120, "Outputs", Command(32781)},
-    {123, "Values", Command(32782)},
+    {119, "Inputs, over the reaction timer", OverSample("Experiments/Reaction timer.wqs", 32780)},
+    {123, "Values, over the reaction timer", OverSample("Experiments/Reaction timer.wqs", 32782)},
+    // The gallery's own sample again, for the rows after it.
+    {120, "Outputs", OverSample("Examples/Traffic lights.wqs", 32781)},
 };
 
 // The shown window of a template, or null.

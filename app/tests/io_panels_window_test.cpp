@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/tests/main_window_fixture.h"
 #include "base/routines/native_path.h"
 #include "dialogs/object/io_panels.h"
 #include "platform/folders.h"
 #include "scene/devices/device.h"
+#include "scene/objects/entity.h"
 #include "scene/objects/scene_object.h"
 #include "shell/document/document.h"
 #include "shell/system/system.h"
@@ -212,7 +214,51 @@ TEST_F(IoPanels, OutputsAndValuesFollowTheRunLive) {
     return TextOf(outputs, lightButton) != lightOn &&
            TextOf(outputs, lightButton) == ValueTextOf(light->object);
   })) << "the light's row stayed at " << lightOn;
+  ASSERT_TRUE(BringToFront(outputs));
   SaveScreenshot(WaitForSteadyScreen(outputs, true), "io_panels/outputs-run");
+}
+
+// Design: fifteen switches fill the twelve rows; a name typed into a row renames its switch,
+// the State mode's button sets its starting state, and leaving the panel records one change.
+TEST_F(IoPanels, InDesignThePanelRenamesAndSetsStartStatesAndRecordsOneChange) {
+  std::vector<CsoObject*> switches;
+  for (int i = 0; i < 15; ++i) switches.push_back(System().CreateObjectByCode(kCodePushButton));
+  System().SetChangeCause(0);
+  Choose(kCmdInputs);
+  ASSERT_TRUE(WaitFor([] { return OpenedPanel<CdgInputs>() != nullptr; }));
+  CdgInputs* panel = OpenedPanel<CdgInputs>();
+  for (int row = 0; row < CdgGroup::kRows; ++row) {
+    EXPECT_EQ(panel->GetRowData(row)->object, switches[row]) << row;
+    EXPECT_TRUE(ShownItem(panel, panel->RowControls(row).nameEdit)) << row;
+  }
+
+  ASSERT_TRUE(BringToFront(panel));
+  const CdgRowControls third = panel->RowControls(2);
+  ASSERT_NO_FATAL_FAILURE(ClickItem(panel, third.nameEdit));
+  PressKey('A', wxMOD_CONTROL);
+  TypeText("door");
+  auto* entity = dynamic_cast<CsoEntity*>(switches[2]);
+  ASSERT_TRUE(WaitFor([&] { return entity->GetTitle() == CxxTString(u"door"); }));
+
+  // The mode command (the panel's context menu) shows the state buttons.
+  EXPECT_FALSE(ShownItem(panel, third.stateButton));
+  wxCommandEvent state(wxEVT_MENU, CaaWxId(CdgGroup::kCmdStateMode));
+  panel->GetEventHandler()->ProcessEvent(state);
+  ASSERT_FALSE(panel->IsThresholdMode());
+  ASSERT_TRUE(WaitFor([&] { return ShownItem(panel, third.stateButton); }));
+  CsdDeviceValue before;
+  dynamic_cast<CsdDevice*>(switches[2])->GetSetting(before);
+  ASSERT_NO_FATAL_FAILURE(ClickItem(panel, third.stateButton));
+  ASSERT_TRUE(WaitFor([&] {
+    CsdDeviceValue now;
+    dynamic_cast<CsdDevice*>(switches[2])->GetSetting(now);
+    return now.GetState() != before.GetState();
+  })) << "the starting state did not follow the button";
+  EXPECT_EQ(System().GetChangeCause(), 0) << "nothing is recorded while the panel is active";
+
+  ASSERT_TRUE(BringToFront(&Frame()));
+  ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
+  EXPECT_TRUE(Doc().CanUndo());
 }
 
 }  // namespace
