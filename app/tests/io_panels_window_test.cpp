@@ -33,7 +33,9 @@ constexpr int32_t kCmdValues = 32782;
 constexpr int32_t kCodePushButton = 14;
 constexpr int32_t kCodeLightLevel = 23;
 
-CscSystem& System() { return *Doc().GetSystem(); }
+CscSystem& System() {
+  return *Doc().GetSystem();
+}
 
 void Choose(int32_t command) {
   wxCommandEvent event(wxEVT_MENU, CaaWxId(command));
@@ -54,7 +56,9 @@ int PanelCount() {
   return count;
 }
 
-wxWindow* Item(wxWindow* panel, int id) { return CaaFindItem(panel, id); }
+wxWindow* Item(wxWindow* panel, int id) {
+  return CaaFindItem(panel, id);
+}
 
 bool ShownItem(wxWindow* panel, int id) {
   wxWindow* item = Item(panel, id);
@@ -156,7 +160,8 @@ TEST_F(IoPanels, InputsPanelSetsTheSwitchAndTheLevelWhileSimulating) {
   ASSERT_TRUE(WaitFor([&] {
     double number = 0;
     return ValueOf(level).GetNumber(number) && number == 60.0;
-  })) << "the level did not follow its edit: " << ValueTextOf(level);
+  })) << "the level did not follow its edit: "
+      << ValueTextOf(level);
   SaveScreenshot(WaitForSteadyScreen(panel, true), "io_panels/inputs-run");
 
   // Back in Design the panel goes back to thresholds.
@@ -168,7 +173,8 @@ TEST_F(IoPanels, InputsPanelSetsTheSwitchAndTheLevelWhileSimulating) {
 // The reaction timer: its go light is on and its counter counts tenths until the button is
 // pressed.
 TEST_F(IoPanels, OutputsAndValuesFollowTheRunLive) {
-  const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Experiments" / "Reaction timer.wqs";
+  const fs::path sample =
+      fs::path(PlatProgramDir()) / "Samples" / "Experiments" / "Reaction timer.wqs";
   ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
   Pump();
   Doc().SetModeRun();
@@ -195,7 +201,8 @@ TEST_F(IoPanels, OutputsAndValuesFollowTheRunLive) {
   ASSERT_TRUE(WaitFor([&] {
     return TextOf(values, counterText) != counterBefore &&
            TextOf(values, counterText) == ValueTextOf(counter->object);
-  })) << "the counter's row stayed at " << counterBefore;
+  })) << "the counter's row stayed at "
+      << counterBefore;
   // It keeps counting in the panel.
   const std::string counted = TextOf(values, counterText);
   ASSERT_TRUE(WaitFor([&] { return TextOf(values, counterText) != counted; }));
@@ -213,7 +220,8 @@ TEST_F(IoPanels, OutputsAndValuesFollowTheRunLive) {
   ASSERT_TRUE(WaitFor([&] {
     return TextOf(outputs, lightButton) != lightOn &&
            TextOf(outputs, lightButton) == ValueTextOf(light->object);
-  })) << "the light's row stayed at " << lightOn;
+  })) << "the light's row stayed at "
+      << lightOn;
   ASSERT_TRUE(BringToFront(outputs));
   SaveScreenshot(WaitForSteadyScreen(outputs, true), "io_panels/outputs-run");
 }

@@ -25,15 +25,24 @@ extern void korvane_dialogs_object_InitXmlResource();
 
 namespace {
 
-constexpr int kNameEdits[] = {1131, 1132, 1133, 1134, 1135, 1136, 1137, 1138, 1139, 1140, 1141, 1142};
-constexpr int kNameTexts[] = {1160, 1161, 1162, 1163, 1164, 1165, 1166, 1167, 1168, 1169, 1561, 1562};
-constexpr int kPinTexts[] = {1182, 1183, 1184, 1193, 1185, 1186, 1192, 1187, 1188, 1189, 1190, 1191};
-constexpr int kStateButtons[] = {1102, 1103, 1104, 1105, 1106, 1107, 1108, 1109, 1112, 1113, 1128, 1129};
-constexpr int kValueEdits[] = {1563, 1564, 1566, 1568, 1570, 1571, 1573, 1575, 1577, 1579, 1581, 1583};
-constexpr int kValueTexts[] = {1635, 1636, 1637, 1638, 1639, 1640, 1641, 1642, 1643, 1644, 1645, 1646};
-constexpr int kLevelCombos[] = {1565, 1572, 1574, 1576, 1578, 1580, 1582, 1584, 1585, 1586, 1587, 1588};
-constexpr int kDirections[] = {1567, 1589, 1590, 1591, 1592, 1593, 1594, 1595, 1596, 1597, 1598, 1599};
-constexpr int kLevelTexts[] = {1569, 1600, 1601, 1602, 1603, 1604, 1605, 1606, 1607, 1608, 1609, 1610};
+constexpr int kNameEdits[] = {1131, 1132, 1133, 1134, 1135, 1136,
+                              1137, 1138, 1139, 1140, 1141, 1142};
+constexpr int kNameTexts[] = {1160, 1161, 1162, 1163, 1164, 1165,
+                              1166, 1167, 1168, 1169, 1561, 1562};
+constexpr int kPinTexts[] = {1182, 1183, 1184, 1193, 1185, 1186,
+                             1192, 1187, 1188, 1189, 1190, 1191};
+constexpr int kStateButtons[] = {1102, 1103, 1104, 1105, 1106, 1107,
+                                 1108, 1109, 1112, 1113, 1128, 1129};
+constexpr int kValueEdits[] = {1563, 1564, 1566, 1568, 1570, 1571,
+                               1573, 1575, 1577, 1579, 1581, 1583};
+constexpr int kValueTexts[] = {1635, 1636, 1637, 1638, 1639, 1640,
+                               1641, 1642, 1643, 1644, 1645, 1646};
+constexpr int kLevelCombos[] = {1565, 1572, 1574, 1576, 1578, 1580,
+                                1582, 1584, 1585, 1586, 1587, 1588};
+constexpr int kDirections[] = {1567, 1589, 1590, 1591, 1592, 1593,
+                               1594, 1595, 1596, 1597, 1598, 1599};
+constexpr int kLevelTexts[] = {1569, 1600, 1601, 1602, 1603, 1604,
+                               1605, 1606, 1607, 1608, 1609, 1610};
 
 // The bitmap of a direction button before it knows its motor.
 constexpr uint32_t kNoDirectionBitmap = 611;
@@ -49,21 +58,29 @@ void LoadPanelTemplates() {
   korvane_dialogs_object_InitXmlResource();
 }
 
-int32_t TypeOf(const CsoObject* object) { return object ? object->GetObjectType() : -1; }
-int32_t KindOf(const CsoObject* object) { return object ? object->GetKind() : -1; }
+int32_t TypeOf(const CsoObject* object) {
+  return object ? object->GetObjectType() : -1;
+}
+int32_t KindOf(const CsoObject* object) {
+  return object ? object->GetKind() : -1;
+}
 
 bool IsLevelRow(const CsoObject* o) {
   return TypeOf(o) == CsoTypeLevel || TypeOf(o) == CsoTypeAcceleration;
 }
-bool IsInputRow(const CsoObject* o) { return TypeOf(o) == CsoTypeSwitch || IsLevelRow(o); }
+bool IsInputRow(const CsoObject* o) {
+  return TypeOf(o) == CsoTypeSwitch || IsLevelRow(o);
+}
 // The value devices whose value the user may type: timers, counters, results and setters.
 bool IsEditableValue(const CsoObject* o) {
   switch (TypeOf(o)) {
     case CsoTypeTimer:
     case CsoTypeCounter:
     case CsoTypeResult:
-    case CsoTypeSetter: return true;
-    default: return false;
+    case CsoTypeSetter:
+      return true;
+    default:
+      return false;
   }
 }
 bool IsOnOffRow(const CsoObject* o) {
@@ -81,10 +98,14 @@ int InputsGroup(const CsoObject* o) {
 int OutputsGroup(const CsoObject* o) {
   if (IsOnOffRow(o)) return 0;
   switch (TypeOf(o)) {
-    case CsoTypeMotor: return 1;
-    case CsoTypeServo: return 2;
-    case CsoTypeLEDs: return 3;
-    default: return -1;
+    case CsoTypeMotor:
+      return 1;
+    case CsoTypeServo:
+      return 2;
+    case CsoTypeLEDs:
+      return 3;
+    default:
+      return -1;
   }
 }
 int ValuesGroup(const CsoObject* o) {
@@ -110,9 +131,15 @@ CdgGroup* OpenPanel(CWrenDoc* document) {
 
 }  // namespace
 
-CdgGroup* CdgOpenInputs(CWrenDoc* document) { return OpenPanel<CdgInputs>(document); }
-CdgGroup* CdgOpenOutputs(CWrenDoc* document) { return OpenPanel<CdgOutputs>(document); }
-CdgGroup* CdgOpenValues(CWrenDoc* document) { return OpenPanel<CdgValues>(document); }
+CdgGroup* CdgOpenInputs(CWrenDoc* document) {
+  return OpenPanel<CdgInputs>(document);
+}
+CdgGroup* CdgOpenOutputs(CWrenDoc* document) {
+  return OpenPanel<CdgOutputs>(document);
+}
+CdgGroup* CdgOpenValues(CWrenDoc* document) {
+  return OpenPanel<CdgValues>(document);
+}
 
 // ---- the common panel ----
 
@@ -120,20 +147,23 @@ CdgGroup::CdgGroup(CWrenDoc* document) : m_document(document) {
   m_shownKind.fill(-1);
   Bind(wxEVT_ACTIVATE, &CdgGroup::OnActivate, this);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
   Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
-    const wxPoint at = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition()
-                                                                : event.GetPosition();
+    const wxPoint at =
+        event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
     if (!GetClientRect().Contains(ScreenToClient(at))) {
       event.Skip();
       return;
     }
     OnContextMenu(at);
   });
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { SetThresholdMode(false); }, CaaWxId(kCmdStateMode));
-  Bind(wxEVT_MENU, [this](wxCommandEvent&) { SetThresholdMode(true); },
-       CaaWxId(kCmdThresholdMode));
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { SetThresholdMode(false); }, CaaWxId(kCmdStateMode));
+  Bind(
+      wxEVT_MENU, [this](wxCommandEvent&) { SetThresholdMode(true); }, CaaWxId(kCmdThresholdMode));
 }
 
 bool CdgGroup::Create(unsigned templateId, wxWindow* parent) {
@@ -142,11 +172,14 @@ bool CdgGroup::Create(unsigned templateId, wxWindow* parent) {
   if (!LoadTemplate(parent, wxString::Format("%u", templateId))) return false;
   for (int row = 0; row < kRows; ++row) {
     const CdgRowControls& ids = m_controls[row];
-    Bind(wxEVT_TEXT, [this, row](wxCommandEvent&) { OnNameChanged(row); }, ids.nameEdit);
+    Bind(
+        wxEVT_TEXT, [this, row](wxCommandEvent&) { OnNameChanged(row); }, ids.nameEdit);
     if (ids.stateButton)
-      Bind(wxEVT_BUTTON, [this, row](wxCommandEvent&) { OnStateClicked(row); }, ids.stateButton);
-    if (FindWindow(ids.valueEdit) && dynamic_cast<wxTextCtrl*>(FindWindow(ids.valueEdit)))
-      Bind(wxEVT_TEXT, [this, row](wxCommandEvent&) { OnValueChanged(row); }, ids.valueEdit);
+      Bind(
+          wxEVT_BUTTON, [this, row](wxCommandEvent&) { OnStateClicked(row); }, ids.stateButton);
+    if (dynamic_cast<wxTextCtrl*>(FindWindow(ids.valueEdit)))
+      Bind(
+          wxEVT_TEXT, [this, row](wxCommandEvent&) { OnValueChanged(row); }, ids.valueEdit);
   }
   InitDialog();
   Show();
@@ -232,8 +265,10 @@ bool CdgGroup::CanOperateRow(const CdgRowData& data) const {
     case CsoTypeMotor:
     case CsoTypeSign:
     case CsoTypeLEDs:
-    case CsoTypeServo: return IsCheckMode();
-    default: return KindOf(data.object) == CsdKindPiezoSounder && IsCheckMode();
+    case CsoTypeServo:
+      return IsCheckMode();
+    default:
+      return KindOf(data.object) == CsdKindPiezoSounder && IsCheckMode();
   }
 }
 
@@ -417,15 +452,18 @@ void CdgGroup::OnStateClicked(int row) {
 
 CdgInputs::CdgInputs(CWrenDoc* document) : CdgGroup(document) {
   for (int row = 0; row < kRows; ++row)
-    m_controls[row] = {kNameEdits[row],   kNameTexts[row], kPinTexts[row], kStateButtons[row],
-                       kValueEdits[row], 0,               kValueTexts[row]};
+    m_controls[row] = {kNameEdits[row],    kNameTexts[row],  kPinTexts[row],
+                       kStateButtons[row], kValueEdits[row], 0,
+                       kValueTexts[row]};
 }
 
-bool CdgInputs::Open(wxWindow* parent) { return Create(kTemplate, parent); }
+bool CdgInputs::Open(wxWindow* parent) {
+  return Create(kTemplate, parent);
+}
 
-CsoObject* CdgInputs::GetObjectAt(int row) const { return NthObject(row, InputsGroup); }
-
-bool CdgInputs::OnInitDialog() { return CdgGroup::OnInitDialog(); }
+CsoObject* CdgInputs::GetObjectAt(int row) const {
+  return NthObject(row, InputsGroup);
+}
 
 void CdgInputs::ShowRow(int row, const CdgRowData& data) {
   const CdgRowControls& ids = m_controls[row];
@@ -474,17 +512,22 @@ void CdgInputs::OnContextMenu(const wxPoint& screen) {
 
 CdgOutputs::CdgOutputs(CWrenDoc* document) : CdgGroup(document) {
   for (int row = 0; row < kRows; ++row) {
-    m_controls[row] = {kNameEdits[row],   kNameTexts[row], kPinTexts[row], kStateButtons[row],
+    m_controls[row] = {kNameEdits[row],   kNameTexts[row],  kPinTexts[row],  kStateButtons[row],
                        kLevelCombos[row], kDirections[row], kLevelTexts[row]};
-    Bind(wxEVT_COMBOBOX, [this, row](wxCommandEvent&) { OnLevelChosen(row); }, kLevelCombos[row]);
-    Bind(wxEVT_BUTTON, [this, row](wxCommandEvent&) { OnDirectionClicked(row); },
-         kDirections[row]);
+    Bind(
+        wxEVT_COMBOBOX, [this, row](wxCommandEvent&) { OnLevelChosen(row); }, kLevelCombos[row]);
+    Bind(
+        wxEVT_BUTTON, [this, row](wxCommandEvent&) { OnDirectionClicked(row); }, kDirections[row]);
   }
 }
 
-bool CdgOutputs::Open(wxWindow* parent) { return Create(kTemplate, parent); }
+bool CdgOutputs::Open(wxWindow* parent) {
+  return Create(kTemplate, parent);
+}
 
-CsoObject* CdgOutputs::GetObjectAt(int row) const { return NthObject(row, OutputsGroup); }
+CsoObject* CdgOutputs::GetObjectAt(int row) const {
+  return NthObject(row, OutputsGroup);
+}
 
 bool CdgOutputs::OnInitDialog() {
   for (int row = 0; row < kRows; ++row) {
@@ -529,8 +572,8 @@ void CdgOutputs::ShowRow(int row, const CdgRowData& data) {
   const bool check = IsCheckMode();
   ShowItem(ids.valueEdit, check);
   ShowItem(ids.valueText, !check);
-  const bool drives = TypeOf(object) == CsoTypeMotor &&
-                      AppFaceDrivesDevice(dynamic_cast<const CsdDevice*>(object));
+  const bool drives =
+      TypeOf(object) == CsoTypeMotor && AppFaceDrivesDevice(dynamic_cast<const CsdDevice*>(object));
   ShowItem(ids.direction, drives);
 }
 
@@ -600,7 +643,9 @@ void CdgOutputs::LoadRowValue(int row, const CdgRowData& data) {
     m_directions[row]->LoadStateBitmap(CdgSenseBitmapId(value.GetFirstInt(), object), true);
 }
 
-void CdgOutputs::SetHeaders() { ShowItem(kIdStateHeader, !IsThresholdMode()); }
+void CdgOutputs::SetHeaders() {
+  ShowItem(kIdStateHeader, !IsThresholdMode());
+}
 
 void CdgOutputs::OnLevelChosen(int row) {
   if (IsLoading() || IsThresholdMode() || !IsCheckMode() || !ReadControls()) return;
@@ -617,8 +662,8 @@ void CdgOutputs::OnDirectionClicked(int row) {
   CdgRowData& data = *GetRowData(row);
   if (IsLoading() || TypeOf(data.object) != CsoTypeMotor || IsThresholdMode() || !IsCheckMode())
     return;
-  const int32_t sense = data.value.GetFirstInt() == kSenseBackwards ? kSenseForwards
-                                                                    : kSenseBackwards;
+  const int32_t sense =
+      data.value.GetFirstInt() == kSenseBackwards ? kSenseForwards : kSenseBackwards;
   ApplyValue(data.object,
              CsdDeviceValue(data.value.GetState(), sense, data.value.GetScaledPercent()));
   if (GetDocument()) GetDocument()->ApplyChange(data.object, kChangeCode);
@@ -633,11 +678,13 @@ CdgValues::CdgValues(CWrenDoc* document) : CdgGroup(document) {
                        kValueTexts[row]};
 }
 
-bool CdgValues::Open(wxWindow* parent) { return Create(kTemplate, parent); }
+bool CdgValues::Open(wxWindow* parent) {
+  return Create(kTemplate, parent);
+}
 
-CsoObject* CdgValues::GetObjectAt(int row) const { return NthObject(row, ValuesGroup); }
-
-bool CdgValues::OnInitDialog() { return CdgGroup::OnInitDialog(); }
+CsoObject* CdgValues::GetObjectAt(int row) const {
+  return NthObject(row, ValuesGroup);
+}
 
 void CdgValues::ShowRow(int row, const CdgRowData& data) {
   const CdgRowControls& ids = m_controls[row];

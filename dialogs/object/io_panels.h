@@ -124,7 +124,6 @@ class CdgInputs final : public CdgGroup {
   CsoObject* GetObjectAt(int row) const override;
 
  protected:
-  bool OnInitDialog() override;
   void ShowRow(int row, const CdgRowData& data) override;
   void SaveRowValue(int row, CdgRowData& data) override;
   void LoadRowValue(int row, const CdgRowData& data) override;
@@ -162,7 +161,6 @@ class CdgValues final : public CdgGroup {
   CsoObject* GetObjectAt(int row) const override;
 
  protected:
-  bool OnInitDialog() override;
   void ShowRow(int row, const CdgRowData& data) override;
   void SaveRowValue(int row, CdgRowData& data) override;
   void LoadRowValue(int row, const CdgRowData& data) override;
