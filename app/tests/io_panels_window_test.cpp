@@ -4,6 +4,8 @@
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <string>
@@ -248,11 +250,30 @@ TEST_F(IoPanels, InDesignThePanelRenamesAndSetsStartStatesAndRecordsOneChange) {
   auto* entity = dynamic_cast<CsoEntity*>(switches[2]);
   ASSERT_TRUE(WaitFor([&] { return entity->GetTitle() == CxxTString(u"door"); }));
 
-  // The mode command (the panel's context menu) shows the state buttons.
+  // "State" on the panel's context menu shows the state buttons.
   EXPECT_FALSE(ShownItem(panel, third.stateButton));
-  wxCommandEvent state(wxEVT_MENU, CaaWxId(CdgGroup::kCmdStateMode));
-  panel->GetEventHandler()->ProcessEvent(state);
-  ASSERT_FALSE(panel->IsThresholdMode());
+  bool opened = false;
+  bool chosen = false;
+  auto note = [&](wxMenuEvent& event) {
+    opened = true;
+    event.Skip();
+  };
+  panel->Bind(wxEVT_MENU_OPEN, note);
+  wxTimer choose;
+  choose.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    if (!opened || chosen) return;
+    chosen = true;
+    wxUIActionSimulator().Char(WXK_DOWN);
+    wxUIActionSimulator().Char(WXK_RETURN);
+  });
+  choose.Start(100);
+  const wxSize client = panel->GetClientSize();
+  ClickAt(panel, wxPoint(client.x - 3, client.y - 3), wxMOUSE_BTN_RIGHT);
+  const bool switched = WaitFor([&] { return !panel->IsThresholdMode(); });
+  choose.Stop();
+  panel->Unbind(wxEVT_MENU_OPEN, note);
+  ASSERT_TRUE(opened) << "no context menu";
+  ASSERT_TRUE(switched) << "State did not switch the panel";
   ASSERT_TRUE(WaitFor([&] { return ShownItem(panel, third.stateButton); }));
   CsdDeviceValue before;
   dynamic_cast<CsdDevice*>(switches[2])->GetSetting(before);

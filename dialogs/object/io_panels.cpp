@@ -387,13 +387,16 @@ bool CdgGroup::TrackModeMenu(const wxPoint& screen, bool thresholdAllowed, bool 
   menu.Enable(CaaWxId(kCmdThresholdMode), thresholdAllowed);
   menu.Check(CaaWxId(kCmdStateMode), !m_thresholdMode);
   menu.Check(CaaWxId(kCmdThresholdMode), m_thresholdMode);
+  // The menu takes the activation while it is open; that is no leaving of the panel.
+  m_tracking = true;
   PopupMenu(&menu, ScreenToClient(screen));
+  m_tracking = false;
   return true;
 }
 
 void CdgGroup::OnActivate(wxActivateEvent& event) {
   event.Skip();
-  if (event.GetActive() || !m_changed) return;
+  if (event.GetActive() || !m_changed || m_tracking) return;
   m_changed = false;
   CscSystem* system = GetSystem();
   if (m_document && system && system->IsDesignMode()) m_document->ApplyChange(nullptr, kChangeCode);

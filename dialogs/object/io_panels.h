@@ -111,6 +111,7 @@ class CdgGroup : public CxDialog {
   bool m_thresholdMode = true;
   bool m_changed = false;
   bool m_loading = false;
+  bool m_tracking = false;
   std::array<CdgRowData, kRows> m_rows;
   std::array<bool, kRows> m_shown{};
   std::array<int32_t, kRows> m_shownKind{};
