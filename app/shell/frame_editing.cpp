@@ -1,5 +1,6 @@
 // The main frame's editing commands: the create buttons open the Create tiles below the
-// mouse, and View > Program Script shows the program's own window.
+// mouse, View > Program Script shows the program's own window and View > Inputs, Outputs
+// and Values & Viewers open their panels.
 #include <wx/display.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <wx/utils.h>
 
 #include "app/shell/main_frame.h"
+#include "dialogs/object/io_panels.h"
 #include "shell/edit/edit_controller.h"
 #include "shell/system/system.h"
 #include "views/choice/creation_tables.h"
@@ -20,6 +22,9 @@ constexpr int32_t kCmdCreateOutput = 33089;
 constexpr int32_t kCmdCreateGate = 33065;
 constexpr int32_t kCmdCreateGateBar = 51138;
 constexpr int32_t kCmdScriptWindow = 32779;
+constexpr int32_t kCmdInputsPanel = 32780;
+constexpr int32_t kCmdOutputsPanel = 32781;
+constexpr int32_t kCmdValuesPanel = 32782;
 // The tiles open this far below the mouse, clear of the button under it.
 constexpr int kCreateDrop = 32;
 
@@ -42,6 +47,13 @@ bool CMainFrame::OnEditingCommand(int32_t command) {
     ShowScriptWindow();
     return true;
   }
+  if (command >= kCmdInputsPanel && command <= kCmdValuesPanel) {
+    if (!GetActiveSystem()) return true;
+    if (command == kCmdInputsPanel) CdgOpenInputs(&m_doc);
+    if (command == kCmdOutputsPanel) CdgOpenOutputs(&m_doc);
+    if (command == kCmdValuesPanel) CdgOpenValues(&m_doc);
+    return true;
+  }
   const int32_t table = CreateTableOf(command);
   if (table < 0) return false;
   CscSystem* system = GetActiveSystem();
@@ -54,7 +66,8 @@ bool CMainFrame::OnEditingCommand(int32_t command) {
 }
 
 bool CMainFrame::UpdateEditingCommand(int32_t command, bool& enabled) const {
-  if (command == kCmdScriptWindow) {
+  if (command == kCmdScriptWindow ||
+      (command >= kCmdInputsPanel && command <= kCmdValuesPanel)) {
     enabled = GetActiveSystem() != nullptr;
     return true;
   }

@@ -22,6 +22,7 @@
 #include "app/shell/main_menu.h"
 #include "app/tests/main_window_fixture.h"
 #include "boards/drivers/board_table.h"
+#include "dialogs/object/io_panels.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/forwarders/board_face.h"
 #include "shell/parts/content_views.h"
@@ -171,6 +172,16 @@ bool ViewModeBecomes(int32_t id, int32_t mode) {
   return WaitFor([&] { return System().GetViewMode() == mode; });
 }
 
+// The command opens its panel; the panel goes again.
+template <class Panel>
+bool PanelOpens(int32_t id) {
+  Choose(id);
+  if (!WaitFor([] { return Doc().FindDialog<Panel>() != nullptr; })) return false;
+  Doc().FindDialog<Panel>()->DestroyDialogWindow();
+  Pump();
+  return true;
+}
+
 struct Row {
   int32_t id;
   const char* name;
@@ -289,9 +300,9 @@ std::vector<Row> Rows() {
          Choose(32779);
          return WaitFor([] { return Frame().GetScriptWindow() != nullptr; });
        }},
-      {32780, "Inputs (its window is not built yet)", nullptr},
-      {32781, "Outputs (its window is not built yet)", nullptr},
-      {32782, "Values && Viewers (its window is not built yet)", nullptr},
+      {32780, "Inputs", [] { return PanelOpens<CdgInputs>(32780); }},
+      {32781, "Outputs", [] { return PanelOpens<CdgOutputs>(32781); }},
+      {32782, "Values && Viewers", [] { return PanelOpens<CdgValues>(32782); }},
       // Construction
       {32996, "Edit Pictures (its window is not built yet)", nullptr},
       {32997, "Edit Text", [] { return OpensModal(32997); }},

@@ -60,6 +60,15 @@ std::function<void()> Command(int32_t command) {
   };
 }
 
+// The panels show the devices of a sample that has them: it is opened first.
+std::function<void()> OverSample(const char* sample, int32_t command) {
+  return [sample, command] {
+    const fs::path path = fs::path(PlatProgramDir()) / "Samples" / sample;
+    App().OpenDocumentFile(AaSystemPath(path.string()));
+    Command(command)();
+  };
+}
+
 // "Interface" has no command of its own yet: the board's face asks it, with the face the
 // program's board has.
 void AskInterface() {
@@ -286,6 +295,10 @@ const GalleryDialog kDialogs[] = {
     {640, "Reset", SentenceDialog(11, &CcdEditController::EditReset)},
     {630, "Repeat", SentenceDialog(13, &CcdEditController::EditRepeat)},
     {623, "Name", NameDialog},
+    {119, "Inputs, over the reaction timer", OverSample("Experiments/Reaction timer.wqs", 32780)},
+    {123, "Values, over the reaction timer", OverSample("Experiments/Reaction timer.wqs", 32782)},
+    // The gallery's own sample again, for the rows after it.
+    {120, "Outputs", OverSample("Examples/Traffic lights.wqs", 32781)},
 };
 
 // The shown window of a template, or null.

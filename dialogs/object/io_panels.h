@@ -1,0 +1,176 @@
+#pragma once
+// The Inputs, Outputs and Values panels: modeless tables of up to twelve devices of the
+// active system that show their values live while a program runs, let the user rename
+// them, set inputs (in Design and while simulating) and outputs (in Check) by hand, and edit
+// thresholds and limits. Unlike the property windows a panel stays open while hidden or
+// inactive, and reports the changes made in Design once, when it loses activation.
+#include <array>
+#include <cstdint>
+
+#include "base/text/tstring.h"
+#include "scene/values/device_value.h"
+#include "uikit/dialog/document_dialog.h"
+
+class CWrenDoc;
+class CscSystem;
+class CsdDevice;
+class CsoObject;
+class CwacBitmapButton;
+
+// The controls of one row; 0 where the panel has none.
+struct CdgRowControls {
+  int nameEdit;
+  int nameText;
+  int pinText;
+  int stateButton;
+  int valueEdit;  // the level combo in Outputs
+  int direction;  // Outputs only
+  int valueText;
+};
+
+struct CdgRowData {
+  CsoObject* object = nullptr;
+  CxxTString name;
+  CxxTString pinText;
+  CsdDeviceValue value;
+};
+
+class CdgGroup : public CxDialog {
+ public:
+  static constexpr int kRows = 12;
+  static constexpr int kIdStateHeader = 1497;
+  static constexpr int kIdThresholdHeader = 1513;
+  static constexpr int32_t kCmdStateMode = 33049;
+  static constexpr int32_t kCmdThresholdMode = 33047;
+
+  explicit CdgGroup(CWrenDoc* document);
+
+  virtual bool Open(wxWindow* parent) { return false; }
+  virtual CdgRowData* GetRowData(int row);
+  // The object of the row in the panel's order of kinds; null for an empty row.
+  virtual CsoObject* GetObjectAt(int row) const { return nullptr; }
+  virtual void FillRow(int row, CdgRowData& data);
+  virtual void CopyRow(CdgRowData& to, const CdgRowData& from);
+  // Whether the row's state button may set the object now.
+  virtual bool CanOperateRow(const CdgRowData& data) const;
+  // Whether the row's value edit may write now.
+  virtual bool CanEditRowValue(const CdgRowData& data) const;
+
+  void OnDocumentUpdate(const void* sender, int32_t hint, void* hintObject) override;
+
+  // The mode popup at the screen point when it lies in the client area; whether it showed.
+  bool TrackModeMenu(const wxPoint& screen, bool thresholdAllowed, bool stateAllowed);
+
+  bool IsThresholdMode() const { return m_thresholdMode; }
+  void SetThresholdMode(bool threshold);
+  CscSystem* GetSystem() const;
+  const CdgRowControls& RowControls(int row) const { return m_controls[row]; }
+
+ protected:
+  // Attached to the document, then the modeless panel of the template.
+  bool Create(unsigned templateId, wxWindow* parent);
+  bool OnInitDialog() override;
+  bool DoDataExchangeEx(bool save) override;
+
+  // The n-th object of the system counted in the order of `GroupOf` (each object's place in
+  // the panel's sequence of kinds, -1 for objects the panel does not list).
+  CsoObject* NthObject(int row, int (*groupOf)(const CsoObject*)) const;
+  bool RunsWith(bool (*fits)(const CsoObject*)) const;
+
+  // The panel's own parts of showing, saving and loading a row, and of the column headers.
+  virtual void ShowRow(int row, const CdgRowData& data) = 0;
+  virtual void SaveRowValue(int row, CdgRowData& data) = 0;
+  virtual void LoadRowValue(int row, const CdgRowData& data) = 0;
+  virtual void SetHeaders() = 0;
+  virtual void OnContextMenu(const wxPoint& screen) = 0;
+
+  void ShowItem(int id, bool show);
+  CsdDevice* DeviceOf(const CdgRowData& data) const;
+  void ApplyValue(CsoObject* object, const CsdDeviceValue& value);
+  void Reload(bool fullRefresh);
+  // The row's controls read into its record; false when a text was refused.
+  bool ReadControls();
+  bool IsLoading() const { return m_loading; }
+  bool IsDesignMode() const;
+  bool IsCheckMode() const;
+  void SetChanged() { m_changed = true; }
+  CWrenDoc* GetDocument() const { return m_document; }
+
+  std::array<CdgRowControls, kRows> m_controls{};
+
+ private:
+  void OnOK() {}
+  void OnCancel() { DestroyDialogWindow(); }
+  void OnActivate(wxActivateEvent& event);
+  void OnNameChanged(int row);
+  void OnValueChanged(int row);
+  void OnStateClicked(int row);
+
+  CWrenDoc* m_document = nullptr;
+  bool m_fullRefresh = true;
+  bool m_thresholdMode = true;
+  bool m_changed = false;
+  bool m_loading = false;
+  bool m_tracking = false;
+  std::array<CdgRowData, kRows> m_rows;
+  std::array<bool, kRows> m_shown{};
+  std::array<int32_t, kRows> m_shownKind{};
+};
+
+class CdgInputs final : public CdgGroup {
+ public:
+  static constexpr unsigned kTemplate = 119;
+  explicit CdgInputs(CWrenDoc* document);
+  bool Open(wxWindow* parent) override;
+  CsoObject* GetObjectAt(int row) const override;
+
+ protected:
+  void ShowRow(int row, const CdgRowData& data) override;
+  void SaveRowValue(int row, CdgRowData& data) override;
+  void LoadRowValue(int row, const CdgRowData& data) override;
+  void SetHeaders() override;
+  void OnContextMenu(const wxPoint& screen) override;
+};
+
+class CdgOutputs final : public CdgGroup {
+ public:
+  static constexpr unsigned kTemplate = 120;
+  explicit CdgOutputs(CWrenDoc* document);
+  bool Open(wxWindow* parent) override;
+  CsoObject* GetObjectAt(int row) const override;
+
+ protected:
+  bool OnInitDialog() override;
+  void ShowRow(int row, const CdgRowData& data) override;
+  void SaveRowValue(int row, CdgRowData& data) override;
+  void LoadRowValue(int row, const CdgRowData& data) override;
+  void SetHeaders() override;
+  void OnContextMenu(const wxPoint& screen) override {}
+
+ private:
+  void OnLevelChosen(int row);
+  void OnDirectionClicked(int row);
+  void RefillLevels(int row, const CsoObject* object, int32_t value);
+  std::array<CwacBitmapButton*, kRows> m_directions{};
+};
+
+class CdgValues final : public CdgGroup {
+ public:
+  static constexpr unsigned kTemplate = 123;
+  explicit CdgValues(CWrenDoc* document);
+  bool Open(wxWindow* parent) override;
+  CsoObject* GetObjectAt(int row) const override;
+
+ protected:
+  void ShowRow(int row, const CdgRowData& data) override;
+  void SaveRowValue(int row, CdgRowData& data) override;
+  void LoadRowValue(int row, const CdgRowData& data) override;
+  void SetHeaders() override;
+  void OnContextMenu(const wxPoint& screen) override;
+};
+
+// View > Inputs, Outputs, Values & Viewers: a panel of that kind already open for the
+// document goes and a new one opens; null when it could not be made.
+CdgGroup* CdgOpenInputs(CWrenDoc* document);
+CdgGroup* CdgOpenOutputs(CWrenDoc* document);
+CdgGroup* CdgOpenValues(CWrenDoc* document);
