@@ -1,5 +1,7 @@
 #include "dialogs/object/io_panels.h"
 
+#include "dialogs/object/object_templates.h"
+
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
@@ -20,8 +22,6 @@
 #include "uikit/app/command_ids.h"
 #include "uikit/button/classic_buttons.h"
 #include "uikit/dialog/item_place.h"
-
-extern void korvane_dialogs_object_InitXmlResource();
 
 namespace {
 
@@ -49,14 +49,6 @@ constexpr uint32_t kNoDirectionBitmap = 611;
 // The hint after a change of the run mode.
 constexpr int32_t kHintRunMode = 31;
 constexpr int32_t kChangeCode = 154;
-
-void LoadPanelTemplates() {
-  static bool loaded = false;
-  if (loaded) return;
-  loaded = true;
-  wxXmlResource::Get()->InitAllHandlers();
-  korvane_dialogs_object_InitXmlResource();
-}
 
 int32_t TypeOf(const CsoObject* object) {
   return object ? object->GetObjectType() : -1;
@@ -167,7 +159,7 @@ CdgGroup::CdgGroup(CWrenDoc* document) : m_document(document) {
 }
 
 bool CdgGroup::Create(unsigned templateId, wxWindow* parent) {
-  LoadPanelTemplates();
+  CdgLoadObjectTemplates();
   if (m_document) m_document->AttachDialog(this);
   if (!LoadTemplate(parent, wxString::Format("%u", templateId))) return false;
   for (int row = 0; row < kRows; ++row) {
