@@ -11,6 +11,11 @@
 #include "dialogs/instruction/repeat_dialog.h"
 #include "dialogs/instruction/reset_dialog.h"
 #include "dialogs/instruction/timer_dialog.h"
+#include "dialogs/object/gesture_window.h"
+#include "dialogs/object/motor_window.h"
+#include "dialogs/object/radio_receiver_window.h"
+#include "dialogs/object/servo_window.h"
+#include "dialogs/object/user_switch_window.h"
 
 namespace {
 
@@ -52,6 +57,11 @@ constexpr CdgInstructionRow kInstructionRows[] = {
     {"CdgITune", 647, {kTargetOutTune}, nullptr},
 };
 
+template <class Window>
+CcdPropertyWindow* MakeWindow(CsoObject* object, void* document) {
+  return new Window(object, static_cast<CWrenDoc*>(document));
+}
+
 using W = CcdPropertyWindowClass;
 constexpr CdgPropertyRow kPropertyRows[] = {
     {W::kDevice, "CdgDevice", 608, nullptr},
@@ -59,11 +69,11 @@ constexpr CdgPropertyRow kPropertyRows[] = {
     {W::kAccel, "CdgIAccel", 643, nullptr},
     {W::kTilt, "CdgITilt", 644, nullptr},
     {W::kTemp, "CdgITemp", 646, nullptr},
-    {W::kServo, "CdgIServo", 651, nullptr},
-    {W::kMotor, "CdgIMotor", 654, nullptr},
-    {W::kUserSwitch, "CdgIUserSwitch", 655, nullptr},
-    {W::kGesture, "CdgIGesture", 672, nullptr},
-    {W::kRadioRX, "CdgIMRadioRX", 674, nullptr},
+    {W::kServo, "CdgIServo", 651, MakeWindow<CdgIServo>},
+    {W::kMotor, "CdgIMotor", 654, MakeWindow<CdgIMotor>},
+    {W::kUserSwitch, "CdgIUserSwitch", 655, MakeWindow<CdgIUserSwitch>},
+    {W::kGesture, "CdgIGesture", 672, MakeWindow<CdgIGesture>},
+    {W::kRadioRX, "CdgIMRadioRX", 674, MakeWindow<CdgIMRadioRX>},
 };
 
 }  // namespace
