@@ -17,6 +17,13 @@
 #include "base/routines/native_path.h"
 #include "boards/board/board_face.h"
 #include "boards/drivers/interface_dialog.h"
+#include "dialogs/object/radio_receiver_window.h"
+#include "drawing/visuals/visual_base.h"
+#include "scene/devices/radio.h"
+#include "shell/edit/edit_controller.h"
+#include "shell/system/system.h"
+#include "views/base/editing_view.h"
+#include "views/frame/wren_split.h"
 #include "link/ble/bluez.h"
 #include "link/device_list.h"
 #include "platform/folders.h"
@@ -88,6 +95,26 @@ DialogLayoutRules WelcomeRules() {
   return rules;
 }
 
+// A device of the creation code made in the document, its property window opened as a
+// double click on it does.
+std::function<void()> PropertiesOfNew(int32_t code) {
+  return [code] {
+    CsoObject* made = Doc().GetSystem()->CreateObjectByCode(code);
+    if (!made) return;
+    Doc().ApplyChange(made, 141);
+    auto* view = dynamic_cast<CcvBase*>(Frame().GetSplit()->GetModeView());
+    if (!view || !WaitFor([&] { return view->FindVisual(made) != nullptr; })) return;
+    CcdEditController::Instance().SetDocument(&Doc());
+    CcdEditController::Instance().OpenProperties(view->FindVisual(made), 3);
+  };
+}
+
+void AskSender() {
+  CdgIMRadioSender sender;
+  sender.SetPattern(CsdRadioGroupToPattern(0));
+  sender.DoModal();
+}
+
 const GalleryDialog kDialogs[] = {
     {620, "Print", Command(kCmdFilePrint)},
     {645, "Choose a micro:bit, for Check", Command(kCmdCheck)},
@@ -96,6 +123,12 @@ const GalleryDialog kDialogs[] = {
     {25117, "New Open Home", Command(kCmdHome), PicturesRead},
     {25143, "the firmware hint's flash message", Command(kCmdFirmwareHint), {}, {}, true},
     {25144, "Welcome", Command(kCmdStartPage), {}, WelcomeRules()},
+    {651, "a servo's properties", PropertiesOfNew('P')},
+    {654, "a motor's properties", PropertiesOfNew(32)},
+    {655, "a screen button's properties", PropertiesOfNew('Q')},
+    {672, "a gesture's properties", PropertiesOfNew('R')},
+    {674, "a radio receiver's properties", PropertiesOfNew('U')},
+    {675, "Sender, the radio group drawn", AskSender},
 };
 
 // The shown window of a template, or null.

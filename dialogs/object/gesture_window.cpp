@@ -1,6 +1,6 @@
 #include "dialogs/object/gesture_window.h"
 
-#include <wx/choice.h>
+#include <wx/combobox.h>
 
 #include "dialogs/object/object_templates.h"
 #include "dialogs/object/property_rows.h"
@@ -25,7 +25,7 @@ constexpr int32_t kGestureCount = static_cast<int32_t>(std::size(kGestures));
 
 CdgIGesture::CdgIGesture(CsoObject* object, CWrenDoc* document) : CdgPObject(object, document) {
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnTitle(); }, kCdgIdNameEdit);
-  Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnGesture(); }, kIdGesture);
+  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnGesture(); }, kIdGesture);
 }
 
 int32_t CdgIGesture::KindAt(int32_t position) {
@@ -68,7 +68,7 @@ bool CdgIGesture::DoDataExchange(bool save) {
     m_kind = gesture ? gesture->GetKind() : 0;
   }
   CdgExchangeTitle(save, *this, m_title);
-  auto* list = wxDynamicCast(FindWindow(kIdGesture), wxChoice);
+  auto* list = wxDynamicCast(FindWindow(kIdGesture), wxComboBox);
   if (!save && list) list->SetSelection(PositionOf(m_kind));
   return true;
 }
@@ -86,7 +86,7 @@ void CdgIGesture::OnTitle() {
 void CdgIGesture::OnGesture() {
   CsdGesture* gesture = Gesture();
   if (!gesture || CdgRunModeOf(gesture) != 0 || !TransferDataFromWindow()) return;
-  auto* list = wxDynamicCast(FindWindow(kIdGesture), wxChoice);
+  auto* list = wxDynamicCast(FindWindow(kIdGesture), wxComboBox);
   const int32_t kind = KindAt(list ? list->GetSelection() : -1);
   if (kind < 0) return;
   gesture->SetKind(kind);

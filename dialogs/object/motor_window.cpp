@@ -42,7 +42,7 @@ void ShowItem(wxWindow& window, int id, bool show) {
 CdgIMotor::CdgIMotor(CsoObject* object, CWrenDoc* document) : CdgPObject(object, document) {
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnTitle(); }, kCdgIdNameEdit);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnState(); }, kIdState);
-  Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnSpeed(); }, kIdSpeed);
+  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSpeed(); }, kIdSpeed);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDirection(); }, kIdDirection);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
     m_calibrationOpen = true;

@@ -36,6 +36,8 @@ class CdgPObject : public CxDialog, public CcdPropertyWindow {
   // A hidden window goes; ticks and hint 22 reload the controls when the object was
   // modified, the hints that leave the object alone do nothing, the rest reload them.
   void OnDocumentUpdate(const void* sender, int32_t hint, void* hintObject) override;
+  // Shown once by Create; the hints reach the window from then on.
+  bool HasShown() const { return m_shown; }
 
   void SetChanged() { m_changed = true; }
   void SetExtended(int32_t extended) { m_extended = extended; }
@@ -67,4 +69,6 @@ class CdgPObject : public CxDialog, public CcdPropertyWindow {
   int32_t m_extended = 0;
   bool m_told = false;
   bool m_started = false;
+  bool m_listDropped = false;
+  bool m_shown = false;
 };

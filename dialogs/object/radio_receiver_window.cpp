@@ -31,9 +31,9 @@ void ShowItem(wxWindow& window, int id, bool show) {
 
 void Check(wxWindow& window, int id, bool on) {
   wxWindow* item = window.FindWindow(id);
-  if (auto* box = wxDynamicCast(item, wxCheckBox)) {
+  if (auto* box = dynamic_cast<wxCheckBox*>(item)) {
     if (box->GetValue() != on) box->SetValue(on);
-  } else if (auto* radio = wxDynamicCast(item, wxRadioButton)) {
+  } else if (auto* radio = dynamic_cast<wxRadioButton*>(item)) {
     if (on && !radio->GetValue()) radio->SetValue(true);
   }
 }

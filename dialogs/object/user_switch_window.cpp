@@ -3,7 +3,6 @@
 #include <wx/radiobut.h>
 
 #include "base/files/file_spec.h"
-#include "base/routines/modules.h"
 #include "dialogs/object/object_templates.h"
 #include "dialogs/object/property_rows.h"
 #include "media/items/media.h"
@@ -51,7 +50,7 @@ bool CdgIUserSwitch::OnInitDialog() {
   for (int32_t i = 0; i < kStyles; ++i) {
     for (int32_t j = 0; j < 2; ++j) {
       CxxFileSpec spec;
-      spec.SetModuleFile(AaGetProgramInstance(), u"RES", PictureName(i, j).c_str(), nullptr);
+      spec.SetModuleFile(nullptr, u"RES", PictureName(i, j).c_str(), nullptr);
       m_pictures[i][j] = CaaMedia::NewFromFile(spec, true, false);
     }
     auto* button = new CwactButtonMedia;
