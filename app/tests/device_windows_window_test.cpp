@@ -262,7 +262,10 @@ TEST_F(DeviceWindows, MotorIsRenamedInDesignAndShowsItsStateInARun) {
 TEST_F(DeviceWindows, RadioReceiverFiltersAndItsSenderDrawnInSenderAsOneUndoStep) {
   auto* receiver = dynamic_cast<CsdMRadioRX*>(Make(kCodeRadioReceiver));
   ASSERT_NE(receiver, nullptr);
-  receiver->SetRadioGroup(0);
+  // A click on the top cell of the first column raises that column's digit to 4.
+  const int32_t before = receiver->GetRadioGroup();
+  const int32_t after = before - before % 5 + 4;
+  const std::string afterWord = CsdRadioGroupToWord(after).ToStdStringUtf8();
   auto* window = dynamic_cast<CdgIMRadioRX*>(DoubleClick(receiver, CdgIMRadioRX::kTemplate));
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->GetTitle().utf8_string(), "Radio signal");
@@ -284,26 +287,33 @@ TEST_F(DeviceWindows, RadioReceiverFiltersAndItsSenderDrawnInSenderAsOneUndoStep
   // "Sender": a click on the top cell of the first column raises its bar to the top.
   std::string word;
   CaaDialog::SetModalHook([&](CaaDialog& dialog) {
-    ASSERT_TRUE(WaitFor([&] { return dialog.IsShownOnScreen(); }));
-    WaitUntilSettled(&dialog);
-    wxWindow* grid = dialog.FindWindow(CdgIMRadioSender::kIdGrid);
-    ASSERT_NE(grid, nullptr);
-    const wxSize size = grid->GetClientSize();
-    const CdwRadioGrid cells = CdwRadioGridIn(RECT{8, 8, size.x - 8, size.y - 8});
-    const RECT top = CdwRadioCellRect(cells, 0, 0);
-    ClickAt(grid, wxPoint((top.left + top.right) / 2, (top.top + top.bottom) / 2));
-    ASSERT_TRUE(WaitFor([&] { return Text(&dialog, CdgIMRadioSender::kIdWord) == "tuzuz"; }))
-        << Text(&dialog, CdgIMRadioSender::kIdWord);
-    word = Text(&dialog, CdgIMRadioSender::kIdWord);
-    EXPECT_TRUE(DialogLayoutHolds(&dialog));
-    SaveScreenshot(WaitForSteadyScreen(&dialog, true), "device_windows/radio_sender");
-    PressKey(WXK_RETURN);
+    [&] {
+      ASSERT_TRUE(WaitFor([&] { return dialog.IsShownOnScreen(); }));
+      WaitUntilSettled(&dialog);
+      wxWindow* grid = dialog.FindWindow(CdgIMRadioSender::kIdGrid);
+      ASSERT_NE(grid, nullptr);
+      const wxSize size = grid->GetClientSize();
+      const CdwRadioGrid cells = CdwRadioGridIn(RECT{8, 8, size.x - 8, size.y - 8});
+      const RECT top = CdwRadioCellRect(cells, 0, 0);
+      ClickAt(grid, wxPoint((top.left + top.right) / 2, (top.top + top.bottom) / 2));
+      ASSERT_TRUE(WaitFor([&] { return Text(&dialog, CdgIMRadioSender::kIdWord) == afterWord; }))
+          << Text(&dialog, CdgIMRadioSender::kIdWord);
+      word = Text(&dialog, CdgIMRadioSender::kIdWord);
+      EXPECT_TRUE(DialogLayoutHolds(&dialog));
+      SaveScreenshot(WaitForSteadyScreen(&dialog, true), "device_windows/radio_sender");
+      Click(&dialog, wxID_OK);
+    }();
+    // Whatever happened above, the modal loop ends.
+    if (!WaitFor([&] { return !dialog.IsModal(); }, std::chrono::seconds(5)))
+      dialog.EndModal(wxID_CANCEL);
   });
+
   Click(window, CdgIMRadioRX::kIdSender);
-  ASSERT_TRUE(WaitFor([&] { return receiver->GetRadioGroup() == 4; })) << receiver->GetRadioGroup();
-  EXPECT_EQ(word, "tuzuz");
+  ASSERT_TRUE(WaitFor([&] { return receiver->GetRadioGroup() == after; }))
+      << receiver->GetRadioGroup();
+  EXPECT_EQ(word, afterWord);
   ASSERT_NE(OpenWindow(CdgIMRadioRX::kTemplate), nullptr) << "the window stayed open over Sender";
-  EXPECT_EQ(window->GetPatternButton()->GetPattern(), CsdRadioGroupToPattern(4));
+  EXPECT_EQ(window->GetPatternButton()->GetPattern(), CsdRadioGroupToPattern(after));
 
   ASSERT_TRUE(BringToFront(window));
   CloseByEscape(CdgIMRadioRX::kTemplate);
@@ -312,7 +322,7 @@ TEST_F(DeviceWindows, RadioReceiverFiltersAndItsSenderDrawnInSenderAsOneUndoStep
   ASSERT_NE(back, nullptr);
   EXPECT_FALSE(back->IsTextMode());
   EXPECT_FALSE(back->IsOwnGroupOnly());
-  EXPECT_EQ(back->GetRadioGroup(), 0);
+  EXPECT_EQ(back->GetRadioGroup(), before);
 }
 
 TEST_F(DeviceWindows, RadioDoorbellRingsForAMessageTypedIntoTheReceiversWindowInARun) {

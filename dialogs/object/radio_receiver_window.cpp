@@ -144,7 +144,6 @@ CdgIMRadioRX::CdgIMRadioRX(CsoObject* object, CWrenDoc* document) : CdgPObject(o
   Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnLabelFilter(); }, kIdLabelFilter);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSender(); }, kIdSender);
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnLabel(); }, kIdLabel);
-  Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnReceive(); }, kIdReceive);
 }
 
 bool CdgIMRadioRX::Open() {
@@ -294,6 +293,10 @@ void CdgIMRadioRX::OnSender() {
     if (m_pattern) m_pattern->SetPattern(receiver->GroupPattern());
   }
   m_hideOnDeactivate = true;
+}
+
+void CdgIMRadioRX::OnOK() {
+  if (wxWindow* message = FindWindow(kIdReceive); message && FindFocus() == message) OnReceive();
 }
 
 void CdgIMRadioRX::OnReceive() {

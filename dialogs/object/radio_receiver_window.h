@@ -82,6 +82,8 @@ class CdgIMRadioRX final : public CdgPObject {
  protected:
   bool OnInitDialog() override;
   bool DoDataExchange(bool save) override;
+  // Enter in the message to receive hands it to the receiver.
+  void OnOK() override;
 
  private:
   CsdMRadioRX* Receiver() const;
