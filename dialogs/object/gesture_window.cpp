@@ -46,6 +46,7 @@ bool CdgIGesture::Open() {
 CsdGesture* CdgIGesture::Gesture() const { return dynamic_cast<CsdGesture*>(GetObject()); }
 
 bool CdgIGesture::OnInitDialog() {
+  if (IsInitialised()) return CdgPObject::OnInitDialog();
   CdgSetKindCaption(*this, Gesture());
   Arrange();
   return CdgPObject::OnInitDialog();

@@ -64,6 +64,7 @@ bool CdgIMotor::Open() {
 CsdMotor* CdgIMotor::Motor() const { return dynamic_cast<CsdMotor*>(GetObject()); }
 
 bool CdgIMotor::OnInitDialog() {
+  if (IsInitialised()) return CdgPObject::OnInitDialog();
   CsdMotor* motor = Motor();
   CdgSetKindCaption(*this, motor);
   CaaDialog::ComboReset(this, kIdSpeed);

@@ -38,6 +38,8 @@ class CdgPObject : public CxDialog, public CcdPropertyWindow {
   void OnDocumentUpdate(const void* sender, int32_t hint, void* hintObject) override;
   // Shown once by Create; the hints reach the window from then on.
   bool HasShown() const { return m_shown; }
+  // The toolkit initialises a dialog again as it shows it; a window sets itself up once.
+  bool IsInitialised() const { return m_started; }
 
   void SetChanged() { m_changed = true; }
   void SetExtended(int32_t extended) { m_extended = extended; }

@@ -114,6 +114,7 @@ CdgIMRadioSender::CdgIMRadioSender() {
 }
 
 bool CdgIMRadioSender::OnInitDialog() {
+  if (m_grid) return true;
   m_grid = new CdgIMRadioSenderPatternButton;
   const wxWindow* item = FindWindow(kIdGrid);
   const wxSize size = item ? item->GetMinSize() : wxDefaultSize;
@@ -154,6 +155,7 @@ bool CdgIMRadioRX::Open() {
 CsdMRadioRX* CdgIMRadioRX::Receiver() const { return dynamic_cast<CsdMRadioRX*>(GetObject()); }
 
 bool CdgIMRadioRX::OnInitDialog() {
+  if (IsInitialised()) return CdgPObject::OnInitDialog();
   CsdMRadioRX* receiver = Receiver();
   CdgSetKindCaption(*this, receiver);
   m_pattern = new CdgIMRadioRXPatternButton;

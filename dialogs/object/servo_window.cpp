@@ -72,6 +72,7 @@ bool CdgIServo::Open() {
 CsdServo* CdgIServo::Servo() const { return dynamic_cast<CsdServo*>(GetObject()); }
 
 bool CdgIServo::OnInitDialog() {
+  if (IsInitialised()) return CdgPObject::OnInitDialog();
   CdgSetKindCaption(*this, Servo());
   for (int id : {kIdPulse1, kIdPulse2}) {
     auto* edit = new CaaEdit();

@@ -44,6 +44,7 @@ CaaMedia* CdgIUserSwitch::ShownPicture(int32_t style) const {
 }
 
 bool CdgIUserSwitch::OnInitDialog() {
+  if (IsInitialised()) return CdgPObject::OnInitDialog();
   CsdUserSwitch* device = Device();
   CdgSetKindCaption(*this, device);
   m_style = device ? device->GetStyle() : 0;
