@@ -137,7 +137,6 @@ TEST_F(DeviceWindows, GestureChosenFromTheListRenamesTheDeviceAsOneUndoStep) {
   auto* list = wxDynamicCast(window->FindWindow(CdgIGesture::kIdGesture), wxComboBox);
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->GetSelection(), 0);
-  EXPECT_TRUE(DialogLayoutHolds(window));
   SaveScreenshot(WaitForSteadyScreen(window, true), "device_windows/gesture");
 
   // The list's arrow opens it.
@@ -166,7 +165,6 @@ TEST_F(DeviceWindows, ScreenButtonBecomesASwitchWithAnotherPictureAsOneUndoStep)
   EXPECT_EQ(window->GetTitle().utf8_string(), "Screen button");
   for (int32_t style = 0; style < CdgIUserSwitch::kStyles; ++style)
     EXPECT_NE(window->ShownPicture(style), nullptr) << "style " << style << " has its picture";
-  EXPECT_TRUE(DialogLayoutHolds(window));
 
   Click(window, CdgIUserSwitch::kIdSwitch);
   ASSERT_TRUE(WaitFor([&] { return button->GetKind() == CsdKindScreenSwitch; }));
@@ -194,7 +192,6 @@ TEST_F(DeviceWindows, ServoTurnsToRotationAndItsPulseStepsAsOneUndoStep) {
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(Shown(window, CdgIServo::kIdDrive)) << "the drive block is Check mode's";
   EXPECT_FALSE(Shown(window, CdgIServo::kIdPulses)) << "calibration starts closed";
-  EXPECT_TRUE(DialogLayoutHolds(window));
 
   Click(window, CdgIServo::kIdRotation);
   ASSERT_TRUE(WaitFor([&] { return servo->GetKind() == CsdKindRotationServo; }));
@@ -210,8 +207,8 @@ TEST_F(DeviceWindows, ServoTurnsToRotationAndItsPulseStepsAsOneUndoStep) {
   auto* text = wxDynamicCast(window->FindWindow(CdgIServo::kIdPulse1), wxTextCtrl);
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->GetValue().utf8_string(), std::to_string(low + 5));
-  EXPECT_TRUE(DialogLayoutHolds(window));
   SaveScreenshot(WaitForSteadyScreen(window, true), "device_windows/servo_calibration");
+  EXPECT_TRUE(DialogLayoutHolds(window)) << "with the calibration open";
 
   CloseByEscape(CdgIServo::kTemplate);
   ASSERT_TRUE(Doc().OnUndo());
@@ -228,7 +225,6 @@ TEST_F(DeviceWindows, MotorIsRenamedInDesignAndShowsItsStateInARun) {
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(Shown(window, CdgIMotor::kIdSocket));
   EXPECT_FALSE(Shown(window, CdgIMotor::kIdState)) << "Design mode shows no state";
-  EXPECT_TRUE(DialogLayoutHolds(window));
   auto* name = wxDynamicCast(window->FindWindow(kCdgIdNameEdit), wxTextCtrl);
   ASSERT_NE(name, nullptr);
   name->SetFocus();
@@ -250,8 +246,9 @@ TEST_F(DeviceWindows, MotorIsRenamedInDesignAndShowsItsStateInARun) {
   EXPECT_TRUE(Shown(running, CdgIMotor::kIdState));
   EXPECT_TRUE(Shown(running, CdgIMotor::kIdSpeedText));
   EXPECT_FALSE(Shown(running, CdgIMotor::kIdSpeed)) << "the speed list is Check mode's";
-  EXPECT_TRUE(DialogLayoutHolds(running));
   SaveScreenshot(WaitForSteadyScreen(running, true), "device_windows/motor_run");
+  // The gallery checks the Design layouts; these are the run's.
+  EXPECT_TRUE(DialogLayoutHolds(running));
   running->DestroyWindow();
   Doc().SetModeDesign();
 
@@ -273,7 +270,6 @@ TEST_F(DeviceWindows, RadioReceiverFiltersAndItsSenderDrawnInSenderAsOneUndoStep
       << "the group is greyed while the sender filter is off";
   EXPECT_TRUE(Shown(window, CdgIMRadioRX::kIdLabel));
   EXPECT_FALSE(Shown(window, CdgIMRadioRX::kIdReceive)) << "a message is received in a run";
-  EXPECT_TRUE(DialogLayoutHolds(window));
   SaveScreenshot(WaitForSteadyScreen(window, true), "device_windows/radio_receiver");
 
   Click(window, CdgIMRadioRX::kIdText);
@@ -355,7 +351,6 @@ TEST_F(DeviceWindows, RadioDoorbellRingsForAMessageTypedIntoTheReceiversWindowIn
   ASSERT_NE(message, nullptr);
   ASSERT_TRUE(message->IsShownOnScreen());
   EXPECT_FALSE(window->FindWindow(CdgIMRadioRX::kIdNumber)->IsEnabled()) << "filters are Design's";
-  EXPECT_TRUE(DialogLayoutHolds(window));
   ClickAt(message, Middle(message));
   ASSERT_TRUE(WaitFor([&] { return message->HasFocus(); }));
   // The sample's receiver takes numbers or texts as it was set.
@@ -366,6 +361,7 @@ TEST_F(DeviceWindows, RadioDoorbellRingsForAMessageTypedIntoTheReceiversWindowIn
   PressKey(WXK_RETURN);
   ASSERT_TRUE(WaitFor([&] { return bell->IsOn(); })) << "the bell rings";
   SaveScreenshot(WaitForSteadyScreen(window, true), "device_windows/radio_receiver_run");
+  EXPECT_TRUE(DialogLayoutHolds(window));
   Doc().SetModeDesign();
 }
 

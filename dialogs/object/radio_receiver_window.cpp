@@ -168,10 +168,14 @@ bool CdgIMRadioRX::OnInitDialog() {
     delete std::exchange(m_pattern, nullptr);
   }
   auto* label = new CaaEdit();
-  if (label->SubclassItem(kIdLabel, this))
+  const wxWindow* plain = FindWindow(kIdLabel);
+  const wxSize labelSize = plain ? plain->GetBestSize() : wxDefaultSize;
+  if (label->SubclassItem(kIdLabel, this)) {
     label->SetAcceptMask(CaaCharLetter | CaaCharDigit);
-  else
+    label->SetMinSize(labelSize);
+  } else {
     delete label;
+  }
   Arrange();
   return CdgPObject::OnInitDialog();
 }
