@@ -32,6 +32,7 @@
 #include "shell/edit/edit_controller.h"
 #include "shell/system/system.h"
 #include "uikit/dialog/dialog_base.h"
+#include "uikit/menu/popup_menu.h"
 #include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
 #include "views/base/editing_view.h"
@@ -68,6 +69,7 @@ class DeviceWindows : public MainWindowTest {
  protected:
   void TearDown() override {
     CaaDialog::SetModalHook({});
+    CaaPopupMenu::SetTestChooser(nullptr);
     if (CcdPropertyWindow* open = CcdEditController::Instance().GetObjectWindow())
       open->DestroyWindow();
     Pump();
@@ -233,6 +235,27 @@ TEST_F(DeviceWindows, MotorIsRenamedInDesignAndShowsItsStateInARun) {
   sim.Text("fan");
   ASSERT_TRUE(WaitFor([&] { return dynamic_cast<CsoEntity*>(motor)->GetTitle() == u"fan"; }));
   SaveScreenshot(WaitForSteadyScreen(window, true), "device_windows/motor_design");
+
+  // A right click on the socket offers the board's sockets, the present one checked; the
+  // menu answers the first other one, and the motor moves there.
+  auto* device = dynamic_cast<CsoEntity*>(motor);
+  const int32_t pinBefore = device->GetPinNumber();
+  int32_t offered = 0;
+  CaaPopupMenu::SetTestChooser([&](const CaaPopupMenu& menu) {
+    offered = menu.GetItemCount();
+    for (int32_t i = 0; i < menu.GetItemCount(); ++i)
+      if (menu.GetItemId(i) >= CaaPopupMenu::kFirstId && menu.GetItemId(i) <= CaaPopupMenu::kLastId &&
+          !(menu.GetItemFlags(i) & MF_CHECKED))
+        return menu.GetItemId(i);
+    return 0;
+  });
+  wxWindow* socket = window->FindWindow(CdgIMotor::kIdSocket);
+  ClickAt(socket, Middle(socket), wxMOUSE_BTN_RIGHT);
+  ASSERT_TRUE(WaitFor([&] { return device->GetPinNumber() != pinBefore; })) << offered;
+  CaaPopupMenu::SetTestChooser(nullptr);
+  EXPECT_GE(offered, 3) << "sockets, a separator and Reset all";
+  EXPECT_EQ(Text(window, CdgIMotor::kIdSocket), device->GetPinText().ToStdStringUtf8())
+      << "the window shows the new socket";
   CloseByEscape(CdgIMotor::kTemplate);
 
   // In Run the name is plain text and the state and speed are shown, not chosen.
@@ -252,8 +275,10 @@ TEST_F(DeviceWindows, MotorIsRenamedInDesignAndShowsItsStateInARun) {
   running->DestroyWindow();
   Doc().SetModeDesign();
 
+  // Name and socket were one change.
   ASSERT_TRUE(Doc().OnUndo());
   EXPECT_EQ(dynamic_cast<CsoEntity*>(ObjectAt(0))->GetTitle().ToStdStringUtf8(), before);
+  EXPECT_EQ(dynamic_cast<CsoEntity*>(ObjectAt(0))->GetPinNumber(), pinBefore);
 }
 
 TEST_F(DeviceWindows, RadioReceiverFiltersAndItsSenderDrawnInSenderAsOneUndoStep) {
