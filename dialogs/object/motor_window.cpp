@@ -33,10 +33,6 @@ bool HasNoSocket(const CsoObject* object) {
          (type >= 6 && type <= 10) || type == 13 || type == 20 || type == 31;
 }
 
-void ShowItem(wxWindow& window, int id, bool show) {
-  if (wxWindow* item = window.FindWindow(id)) item->Show(show);
-}
-
 }  // namespace
 
 CdgIMotor::CdgIMotor(CsoObject* object, CWrenDoc* document) : CdgPObject(object, document) {
@@ -112,17 +108,17 @@ void CdgIMotor::Arrange() {
   CdgArrangeNameRow(*this, motor != nullptr, mode);
   if (motor) {
     const bool socket = !HasNoSocket(motor);
-    ShowItem(*this, kIdSocketLabel, socket);
-    ShowItem(*this, kIdSocket, socket);
-    ShowItem(*this, kIdStateLabel, mode != 0);
-    ShowItem(*this, kIdState, mode != 0);
-    ShowItem(*this, kIdDirection, mode != 0 && AppFaceDrivesDevice(motor));
-    ShowItem(*this, kIdSpeed, mode == 2);
-    ShowItem(*this, kIdSpeedText, mode == 1 || mode == 3);
+    CdgShowItem(*this, kIdSocketLabel, socket);
+    CdgShowItem(*this, kIdSocket, socket);
+    CdgShowItem(*this, kIdStateLabel, mode != 0);
+    CdgShowItem(*this, kIdState, mode != 0);
+    CdgShowItem(*this, kIdDirection, mode != 0 && AppFaceDrivesDevice(motor));
+    CdgShowItem(*this, kIdSpeed, mode == 2);
+    CdgShowItem(*this, kIdSpeedText, mode == 1 || mode == 3);
     const bool calibrates = AppFaceIsSocketDevice(motor->GetPinNumber()) && (mode == 0 || mode == 2);
-    ShowItem(*this, kIdCalibrationLabel, calibrates && !m_calibrationOpen);
-    ShowItem(*this, kIdCalibration, calibrates && !m_calibrationOpen);
-    ShowItem(*this, kIdPulses, calibrates && m_calibrationOpen);
+    CdgShowItem(*this, kIdCalibrationLabel, calibrates && !m_calibrationOpen);
+    CdgShowItem(*this, kIdCalibration, calibrates && !m_calibrationOpen);
+    CdgShowItem(*this, kIdPulses, calibrates && m_calibrationOpen);
   }
   CdgFitToShown(*this);
 }

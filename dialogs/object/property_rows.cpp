@@ -74,6 +74,14 @@ bool CdgHintRearranges(int32_t hint) {
   return !ignored;
 }
 
+void CdgShowItem(wxWindow& window, int id, bool show) {
+  if (wxWindow* item = window.FindWindow(id)) item->Show(show);
+}
+
+void CdgEnableItem(wxWindow& window, int id, bool enable) {
+  if (wxWindow* item = window.FindWindow(id)) item->Enable(enable);
+}
+
 void CdgFitToShown(wxWindow& window) {
   wxSizer* sizer = window.GetSizer();
   if (!sizer) return;

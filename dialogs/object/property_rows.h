@@ -39,5 +39,9 @@ void CdgApplyTitle(CdgPObject& window, CsoObject* object, const CxxTString& titl
 // hint 22 and the hints that leave objects alone do not).
 bool CdgHintRearranges(int32_t hint);
 
+// Shows or hides, and enables or greys, the window's control `id` when it has one.
+void CdgShowItem(wxWindow& window, int id, bool show);
+void CdgEnableItem(wxWindow& window, int id, bool enable);
+
 // Sizes the window to its shown controls.
 void CdgFitToShown(wxWindow& window);

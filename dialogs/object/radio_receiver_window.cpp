@@ -21,14 +21,6 @@
 
 namespace {
 
-void EnableItem(wxWindow& window, int id, bool enable) {
-  if (wxWindow* item = window.FindWindow(id)) item->Enable(enable);
-}
-
-void ShowItem(wxWindow& window, int id, bool show) {
-  if (wxWindow* item = window.FindWindow(id)) item->Show(show);
-}
-
 void Check(wxWindow& window, int id, bool on) {
   wxWindow* item = window.FindWindow(id);
   if (auto* box = dynamic_cast<wxCheckBox*>(item)) {
@@ -186,18 +178,18 @@ void CdgIMRadioRX::Arrange() {
   CdgArrangeNameRow(*this, receiver != nullptr, mode);
   if (receiver) {
     const bool numbers = !receiver->IsTextMode();
-    for (int id : {kIdNumber, kIdText, kIdSenderFilter, kIdSender}) ShowItem(*this, id, true);
-    ShowItem(*this, XRCID("filters_label"), true);
-    ShowItem(*this, kIdLabelFilter, numbers);
-    ShowItem(*this, kIdLabel, numbers);
+    for (int id : {kIdNumber, kIdText, kIdSenderFilter, kIdSender}) CdgShowItem(*this, id, true);
+    CdgShowItem(*this, XRCID("filters_label"), true);
+    CdgShowItem(*this, kIdLabelFilter, numbers);
+    CdgShowItem(*this, kIdLabel, numbers);
     for (int id : {kIdNumber, kIdText, kIdSenderFilter, kIdSender, kIdLabelFilter, kIdLabel})
-      EnableItem(*this, id, mode == 0);
+      CdgEnableItem(*this, id, mode == 0);
     if (auto* edit = wxDynamicCast(FindWindow(kIdLabel), wxTextCtrl)) edit->SetEditable(mode == 0);
     // A simulated run has no radio to hear: the message comes from here.
     const CscSystem* system = receiver->GetOwner();
     const bool simulating = system && system->IsSimulating();
-    ShowItem(*this, kIdReceiveLabel, simulating);
-    ShowItem(*this, kIdReceive, simulating);
+    CdgShowItem(*this, kIdReceiveLabel, simulating);
+    CdgShowItem(*this, kIdReceive, simulating);
   }
   CdgFitToShown(*this);
 }
@@ -217,9 +209,9 @@ bool CdgIMRadioRX::DoDataExchange(bool save) {
   m_label = receiver->GetValueName();
   CdgExchangeTitle(false, *this, m_title);
   DDX_TString(false, this, kIdLabel, m_label);
-  EnableItem(*this, kIdSender, receiver->IsOwnGroupOnly());
-  EnableItem(*this, kIdLabelFilter, mode == 0 && numbers);
-  EnableItem(*this, kIdLabel, mode == 0 && numbers && receiver->IsNamedValuesOnly());
+  CdgEnableItem(*this, kIdSender, receiver->IsOwnGroupOnly());
+  CdgEnableItem(*this, kIdLabelFilter, mode == 0 && numbers);
+  CdgEnableItem(*this, kIdLabel, mode == 0 && numbers && receiver->IsNamedValuesOnly());
   Check(*this, numbers ? kIdNumber : kIdText, true);
   Check(*this, kIdSenderFilter, receiver->IsOwnGroupOnly());
   Check(*this, kIdLabelFilter, receiver->IsNamedValuesOnly());

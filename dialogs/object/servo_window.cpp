@@ -20,10 +20,6 @@ namespace {
 
 constexpr int32_t kFullScale = 1800;
 
-void ShowItem(wxWindow& window, int id, bool show) {
-  if (wxWindow* item = window.FindWindow(id)) item->Show(show);
-}
-
 // A direction of the drive value: backwards for a negative angle or speed.
 int32_t SenseOf(int32_t units) { return units < 0 ? 3 : 2; }
 
@@ -95,16 +91,16 @@ void CdgIServo::Arrange() {
   const int32_t mode = CdgRunModeOf(servo);
   CdgArrangeNameRow(*this, servo != nullptr, mode);
   if (servo) {
-    ShowItem(*this, CdgIServo::kIdSocket, true);
-    ShowItem(*this, 1495, true);
-    ShowItem(*this, kIdKinds, true);
+    CdgShowItem(*this, kIdSocket, true);
+    CdgShowItem(*this, kIdSocketLabel, true);
+    CdgShowItem(*this, kIdKinds, true);
     for (int id : {kIdPosition, kIdRotation})
       if (wxWindow* radio = FindWindow(id)) radio->Enable(mode == 0);
-    ShowItem(*this, kIdDrive, mode == 2);
+    CdgShowItem(*this, kIdDrive, mode == 2);
     const bool calibrates = mode == 0 || mode == 2;
-    ShowItem(*this, kIdCalibrationLabel, calibrates && !m_calibrationOpen);
-    ShowItem(*this, kIdCalibration, calibrates && !m_calibrationOpen);
-    ShowItem(*this, kIdPulses, calibrates && m_calibrationOpen);
+    CdgShowItem(*this, kIdCalibrationLabel, calibrates && !m_calibrationOpen);
+    CdgShowItem(*this, kIdCalibration, calibrates && !m_calibrationOpen);
+    CdgShowItem(*this, kIdPulses, calibrates && m_calibrationOpen);
   }
   CdgFitToShown(*this);
 }

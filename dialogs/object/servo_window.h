@@ -13,6 +13,7 @@ class CsdServo;
 class CdgIServo final : public CdgPObject {
  public:
   static constexpr unsigned kTemplate = 651;
+  static constexpr int kIdSocketLabel = 1495;
   static constexpr int kIdSocket = 1496;
   static constexpr int kIdKinds = 1896;
   static constexpr int kIdPosition = 1892;
