@@ -17,29 +17,31 @@
 #include "base/routines/native_path.h"
 #include "boards/board/board_face.h"
 #include "boards/drivers/interface_dialog.h"
+#include "dialogs/object/radio_receiver_window.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "flowchart/sentences/line_output.h"
+#include "scene/devices/radio.h"
+#include "shell/edit/edit_controller.h"
+#include "shell/system/system.h"
+#include "views/base/editing_view.h"
+#include "views/frame/wren_split.h"
 #include "link/ble/bluez.h"
 #include "link/device_list.h"
 #include "platform/folders.h"
 #include "scene/devices/device.h"
 #include "scene/devices/motors.h"
 #include "scene/objects/scene_object.h"
-#include "shell/edit/edit_controller.h"
-#include "shell/system/system.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/dialog/dir_chooser.h"
 #include "uikit/dialog/dir_items.h"
 #include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
-#include "views/base/editing_view.h"
 #include "views/base/graphic_view.h"
 #include "views/base/view_editing.h"
-#include "views/frame/wren_split.h"
 #include "views/tools/tool_view.h"
 
 namespace fs = std::filesystem;
@@ -261,6 +263,26 @@ DialogLayoutRules WelcomeRules() {
   return rules;
 }
 
+// A device of the creation code made in the document, its property window opened as a
+// double click on it does.
+std::function<void()> PropertiesOfNew(int32_t code) {
+  return [code] {
+    CsoObject* made = Doc().GetSystem()->CreateObjectByCode(code);
+    if (!made) return;
+    Doc().ApplyChange(made, 141);
+    auto* view = dynamic_cast<CcvBase*>(Frame().GetSplit()->GetModeView());
+    if (!view || !WaitFor([&] { return view->FindVisual(made) != nullptr; })) return;
+    CcdEditController::Instance().SetDocument(&Doc());
+    CcdEditController::Instance().OpenProperties(view->FindVisual(made), 3);
+  };
+}
+
+void AskSender() {
+  CdgIMRadioSender sender;
+  sender.SetPattern(CsdRadioGroupToPattern(0));
+  sender.DoModal();
+}
+
 const GalleryDialog kDialogs[] = {
     {620, "Print", Command(kCmdFilePrint)},
     {645, "Choose a micro:bit, for Check", Command(kCmdCheck)},
@@ -295,6 +317,12 @@ const GalleryDialog kDialogs[] = {
     {640, "Reset", SentenceDialog(11, &CcdEditController::EditReset)},
     {630, "Repeat", SentenceDialog(13, &CcdEditController::EditRepeat)},
     {623, "Name", NameDialog},
+    {651, "a servo's properties", PropertiesOfNew('P')},
+    {654, "a motor's properties", PropertiesOfNew(32)},
+    {655, "a screen button's properties", PropertiesOfNew('Q')},
+    {672, "a gesture's properties", PropertiesOfNew('R')},
+    {674, "a radio receiver's properties", PropertiesOfNew('U')},
+    {675, "Sender, the radio group drawn", AskSender},
     {119, "Inputs, over the reaction timer", OverSample("Experiments/Reaction timer.wqs", 32780)},
     {123, "Values, over the reaction timer", OverSample("Experiments/Reaction timer.wqs", 32782)},
     // The gallery's own sample again, for the rows after it.

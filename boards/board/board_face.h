@@ -174,7 +174,7 @@ class CcdBoardFace final : public CcdFace {
   int32_t ChoosePort(CmbAssignChooseRequest& request) { return CurrentFace().ChoosePort(request); }
   bool PrepareItem(CmbAssignChooseRequest& request) { return CurrentFace().PrepareItem(request); }
   bool CommitPort(CmbAssignChooseRequest& request) { return CurrentFace().CommitPort(request); }
-  bool IsSocketDevice(int32_t port) { return CurrentFace().IsSocketDevice(port); }
+  bool IsSocketDevice(int32_t port) override { return CurrentFace().IsSocketDevice(port); }
   bool AllowsValueSocketMenu() const { return false; }
 
   // Further forwarders.

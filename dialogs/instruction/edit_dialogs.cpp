@@ -23,7 +23,12 @@
 #include "dialogs/instruction/tune_dialog.h"
 #include "dialogs/object/caption_window.h"
 #include "dialogs/object/device_window.h"
+#include "dialogs/object/gesture_window.h"
+#include "dialogs/object/motor_window.h"
+#include "dialogs/object/radio_receiver_window.h"
 #include "dialogs/object/sensor_windows.h"
+#include "dialogs/object/servo_window.h"
+#include "dialogs/object/user_switch_window.h"
 #include "scene/objects/scene_object.h"
 #include "shell/document/document.h"
 #include "shell/system/system.h"
@@ -94,11 +99,11 @@ constexpr CdgPropertyRow kPropertyRows[] = {
     {W::kAccel, "CdgIAccel", 643, MakeWindow<CdgIAccel>},
     {W::kTilt, "CdgITilt", 644, MakeWindow<CdgITilt>},
     {W::kTemp, "CdgITemp", 646, MakeWindow<CdgITemp>},
-    {W::kServo, "CdgIServo", 651, nullptr},
-    {W::kMotor, "CdgIMotor", 654, nullptr},
-    {W::kUserSwitch, "CdgIUserSwitch", 655, nullptr},
-    {W::kGesture, "CdgIGesture", 672, nullptr},
-    {W::kRadioRX, "CdgIMRadioRX", 674, nullptr},
+    {W::kServo, "CdgIServo", 651, MakeWindow<CdgIServo>},
+    {W::kMotor, "CdgIMotor", 654, MakeWindow<CdgIMotor>},
+    {W::kUserSwitch, "CdgIUserSwitch", 655, MakeWindow<CdgIUserSwitch>},
+    {W::kGesture, "CdgIGesture", 672, MakeWindow<CdgIGesture>},
+    {W::kRadioRX, "CdgIMRadioRX", 674, MakeWindow<CdgIMRadioRX>},
 };
 
 }  // namespace

@@ -7,6 +7,14 @@
 CdgPObject::CdgPObject(CsoObject* object, CWrenDoc* document)
     : m_document(document), m_object(object) {
   Bind(wxEVT_ACTIVATE, &CdgPObject::OnActivate, this);
+  Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) {
+    m_listDropped = true;
+    e.Skip();
+  });
+  Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& e) {
+    m_listDropped = false;
+    e.Skip();
+  });
   Bind(wxEVT_CHAR_HOOK, &CdgPObject::OnCharHook, this);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
@@ -79,8 +87,14 @@ void CdgPObject::Reload(int reason) {
 void CdgPObject::OnActivate(wxActivateEvent& event) {
   event.Skip();
   if (event.GetActive() || !m_hideOnDeactivate || !IsShown() || IsBeingDeleted()) return;
-  Hide();
-  CcdEditController::Instance().SetDialogHidden();
+  // A list of the window's own that drops down takes the activation with it; that is no
+  // click elsewhere. Its drop-down report may come just after, so look once it is in.
+  CallAfter([this] {
+    if (m_listDropped || IsActive() || !m_hideOnDeactivate || !IsShown() || IsBeingDeleted())
+      return;
+    Hide();
+    CcdEditController::Instance().SetDialogHidden();
+  });
 }
 
 void CdgPObject::OnCharHook(wxKeyEvent& event) {

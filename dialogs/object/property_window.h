@@ -36,6 +36,10 @@ class CdgPObject : public CxDialog, public CcdPropertyWindow {
   // A hidden window goes; ticks and hint 22 reload the controls when the object was
   // modified, the hints that leave the object alone do nothing, the rest reload them.
   void OnDocumentUpdate(const void* sender, int32_t hint, void* hintObject) override;
+  // Shown once by Create; the hints reach the window from then on.
+  bool HasShown() const { return m_open; }
+  // The toolkit initialises a dialog again as it shows it; a window sets itself up once.
+  bool IsInitialised() const { return m_started; }
 
   // The ticks of the run modes, the design idle pass and a new title; and the hints that
   // leave the edited object alone.
@@ -78,4 +82,5 @@ class CdgPObject : public CxDialog, public CcdPropertyWindow {
   bool m_started = false;
   // The window is made and shown; until then it has nothing to update.
   bool m_open = false;
+  bool m_listDropped = false;
 };

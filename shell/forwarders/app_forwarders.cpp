@@ -151,6 +151,9 @@ void AppFaceAssignFreePorts(CcdDeviceTable& table) {
 bool AppFaceDrivesDevice(const CsdDevice* device) {
   return FaceOrBase().DrivesDevice(device);
 }
+bool AppFaceIsSocketDevice(int32_t port) {
+  return FaceOrBase().IsSocketDevice(port);
+}
 void AppFacePoll() {
   FaceOrBase().Poll();
 }

@@ -51,6 +51,7 @@ void AppFaceAssignFreePorts(CsoEntity* entity);
 void AppFaceAssignAllPorts(CcdDeviceTable& table);
 void AppFaceAssignFreePorts(CcdDeviceTable& table);
 bool AppFaceDrivesDevice(const CsdDevice* device);
+bool AppFaceIsSocketDevice(int32_t port);
 void AppFacePoll();
 
 // All documents.

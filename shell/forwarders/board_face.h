@@ -64,5 +64,7 @@ class CcdFace {
   virtual void AssignAllPorts(CcdDeviceTable& table) {}
   virtual void AssignFreePorts(CcdDeviceTable& table) {}
   virtual bool DrivesDevice(const CsdDevice* device) { return false; }
+  // Whether the face drives the device on this port through a servo socket.
+  virtual bool IsSocketDevice(int32_t port) { return false; }
   virtual bool Poll() { return true; }
 };

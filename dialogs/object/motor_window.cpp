@@ -1,0 +1,227 @@
+#include "dialogs/object/motor_window.h"
+
+#include <wx/choice.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+
+#include <utility>
+
+#include "dialogs/object/dialog_exchange.h"
+#include "dialogs/object/object_templates.h"
+#include "dialogs/object/property_rows.h"
+#include "scene/devices/motors.h"
+#include "shell/forwarders/app_forwarders.h"
+#include "shell/forwarders/board_face.h"
+#include "shell/system/system.h"
+#include "uikit/button/classic_buttons.h"
+#include "uikit/edit/char_filter.h"
+#include "uikit/edit/filtered_edit.h"
+#include "uikit/edit/spin_control.h"
+
+namespace {
+
+constexpr int32_t kBoardServoLite = 59;
+constexpr int32_t kKindLeftMotor = 39;
+constexpr int32_t kBitmapClockwise = 611;
+constexpr int32_t kBitmapAnticlockwise = 612;
+
+// Kinds and types built into the micro:bit, and value devices: no socket to show.
+bool HasNoSocket(const CsoObject* object) {
+  const int32_t kind = object->GetKind();
+  const int32_t type = object->GetObjectType();
+  return kind == 64 || kind == 68 || kind == 75 || type == 23 || type == 25 ||
+         (type >= 6 && type <= 10) || type == 13 || type == 20 || type == 31;
+}
+
+}  // namespace
+
+CdgIMotor::CdgIMotor(CsoObject* object, CWrenDoc* document) : CdgPObject(object, document) {
+  Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnTitle(); }, kCdgIdNameEdit);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnState(); }, kIdState);
+  Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSpeed(); }, kIdSpeed);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDirection(); }, kIdDirection);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    m_calibrationOpen = true;
+    Arrange();
+    Reload(kReloadAll);
+  }, kIdCalibration);
+  Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { OnPulse(true, -1); }, kIdSpin1);
+  Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { OnPulse(true, 1); }, kIdSpin1);
+  Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { OnPulse(false, -1); }, kIdSpin2);
+  Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { OnPulse(false, 1); }, kIdSpin2);
+  Bind(wxEVT_CONTEXT_MENU, &CdgIMotor::OnContextMenu, this);
+}
+
+bool CdgIMotor::Open() {
+  CdgLoadObjectTemplates();
+  return Create(kTemplate);
+}
+
+CsdMotor* CdgIMotor::Motor() const { return dynamic_cast<CsdMotor*>(GetObject()); }
+
+bool CdgIMotor::OnInitDialog() {
+  if (IsInitialised()) return CdgPObject::OnInitDialog();
+  CsdMotor* motor = Motor();
+  CdgSetKindCaption(*this, motor);
+  CaaDialog::ComboReset(this, kIdSpeed);
+  CdgFillNumberCombo99(this, kIdSpeed, 0);
+  m_direction = new CwacBitmapButton;
+  const wxSize buttonSize = FindWindow(kIdDirection)->GetMinSize();
+  if (m_direction->SubclassWithBitmap(this, kIdDirection, kBitmapClockwise) || m_direction->GetParent())
+    m_direction->SetMinSize(buttonSize);
+  else
+    delete std::exchange(m_direction, nullptr);
+  for (int id : {kIdPulse1, kIdPulse2}) {
+    auto* edit = new CaaEdit();
+    if (edit->SubclassItem(id, this))
+      edit->SetAcceptMask(CaaCharDigit);
+    else
+      delete edit;
+  }
+  for (int id : {kIdSpin1, kIdSpin2}) {
+    auto* spin = new CxSpinControl();
+    if (!spin->SubclassItem(id, this)) delete spin;
+  }
+  // The Servo:Lite turns its left motor the other way round.
+  const bool reversed = AppGetFace() && AppGetFace()->GetBoard() == kBoardServoLite && motor &&
+                        motor->GetKind() == kKindLeftMotor;
+  const int32_t pictures[2] = {reversed ? kBitmapClockwise : kBitmapAnticlockwise,
+                               reversed ? kBitmapAnticlockwise : kBitmapClockwise};
+  const int ids[2] = {kIdPicture1, kIdPicture2};
+  for (int i = 0; i < 2; ++i) {
+    auto* picture = new CwacBitmapStatic;
+    wxWindow* item = FindWindow(ids[i]);
+    const wxSize size = item ? item->GetMinSize() : wxDefaultSize;
+    if (picture->Attach(this, ids[i], pictures[i], 0) || picture->GetParent())
+      picture->SetMinSize(size);
+    else
+      delete picture;
+  }
+  m_calibrationOpen = false;
+  Arrange();
+  return CdgPObject::OnInitDialog();
+}
+
+void CdgIMotor::Arrange() {
+  CsdMotor* motor = Motor();
+  const int32_t mode = CdgRunModeOf(motor);
+  CdgArrangeNameRow(*this, motor != nullptr, mode);
+  if (motor) {
+    const bool socket = !HasNoSocket(motor);
+    CdgShowItem(*this, kIdSocketLabel, socket);
+    CdgShowItem(*this, kIdSocket, socket);
+    CdgShowItem(*this, kIdStateLabel, mode != 0);
+    CdgShowItem(*this, kIdState, mode != 0);
+    CdgShowItem(*this, kIdDirection, mode != 0 && AppFaceDrivesDevice(motor));
+    CdgShowItem(*this, kIdSpeed, mode == 2);
+    CdgShowItem(*this, kIdSpeedText, mode == 1 || mode == 3);
+    const bool calibrates = AppFaceIsSocketDevice(motor->GetPinNumber()) && (mode == 0 || mode == 2);
+    CdgShowItem(*this, kIdCalibrationLabel, calibrates && !m_calibrationOpen);
+    CdgShowItem(*this, kIdCalibration, calibrates && !m_calibrationOpen);
+    CdgShowItem(*this, kIdPulses, calibrates && m_calibrationOpen);
+  }
+  CdgFitToShown(*this);
+}
+
+bool CdgIMotor::DoDataExchange(bool save) {
+  CsdMotor* motor = Motor();
+  if (!motor) return true;
+  const int32_t mode = CdgRunModeOf(motor);
+  if (save) {
+    CdgExchangeTitle(true, *this, m_title);
+    int32_t data = CaaDialog::GetComboSelData(this, kIdSpeed);
+    if (data >= 0) m_speed = data;
+    return true;
+  }
+  m_title = motor->GetTitle();
+  m_pin = motor->GetPinText();
+  CsdDeviceValue value;
+  if (mode == 0)
+    motor->GetSetting(value);
+  else
+    motor->GetValue(value);
+  m_state = value.GetState();
+  m_speed = motor->GetSpeed();
+  if (motor->GetSense() != m_sense) {
+    m_sense = motor->GetSense();
+    if (m_direction) m_direction->LoadStateBitmap(CdgSenseBitmapId(m_sense, motor), true);
+  }
+  m_pulse1 = CdgShownPulse(motor->GetReversePulse());
+  m_pulse2 = CdgShownPulse(motor->GetForwardPulse());
+  CdgExchangeTitle(false, *this, m_title);
+  DDX_TString(false, this, kIdSocket, m_pin);
+  CxxTString socketLabel(u"Output socket:");
+  DDX_TString(false, this, kIdSocketLabel, socketLabel);
+  DDX_StateText(false, this, kIdState, m_state);
+  DDX_Percent(false, this, kIdSpeedText, m_speed);
+  if (CaaDialog::SelectComboByData(this, kIdSpeed, m_speed) < 0) {
+    CaaDialog::ComboReset(this, kIdSpeed);
+    CdgFillNumberCombo99(this, kIdSpeed, m_speed);
+    CaaDialog::SelectComboByData(this, kIdSpeed, m_speed);
+  }
+  CxxTString hint(mode == 2 ? u"Set each extreme and adjust the corresponding pulse duration."
+                            : u"Calibration is easiest in Check mode.");
+  DDX_TString(false, this, kIdHint, hint);
+  DDX_IntText(false, this, kIdPulse1, m_pulse1);
+  DDX_IntText(false, this, kIdPulse2, m_pulse2);
+  return true;
+}
+
+void CdgIMotor::OnDocumentUpdate(const void* sender, int32_t hint, void* hintObject) {
+  if (IsShown() && CdgHintRearranges(hint)) Arrange();
+  CdgPObject::OnDocumentUpdate(sender, hint, hintObject);
+}
+
+void CdgIMotor::OnTitle() {
+  if (CdgRunModeOf(GetObject()) != 0 || !TransferDataFromWindow()) return;
+  CdgApplyTitle(*this, GetObject(), m_title);
+}
+
+void CdgIMotor::SendDrive() {
+  CsdMotor* motor = Motor();
+  CscSystem* system = motor ? motor->GetOwner() : nullptr;
+  if (!system) return;
+  system->SetObjectValue(motor, CsdDeviceValue(m_state, m_sense, m_speed));
+  SetChanged();
+}
+
+void CdgIMotor::OnState() {
+  m_state = m_state == 0 ? 1 : 0;
+  if (CdgRunModeOf(Motor()) == 2 && TransferDataFromWindow()) SendDrive();
+}
+
+void CdgIMotor::OnSpeed() {
+  if (CdgRunModeOf(Motor()) == 2 && TransferDataFromWindow()) SendDrive();
+}
+
+void CdgIMotor::OnDirection() {
+  CsdMotor* motor = Motor();
+  if (CdgRunModeOf(motor) != 2) return;
+  m_sense = CdgNextSense(m_sense, motor);
+  SendDrive();
+  Reload(kReloadAll);
+}
+
+void CdgIMotor::OnPulse(bool first, int delta) {
+  CsdMotor* motor = Motor();
+  if (!motor) return;
+  int32_t& pulse = first ? m_pulse1 : m_pulse2;
+  const int32_t stepped = CdgStepPulse(pulse, first ? m_pulse2 : m_pulse1, delta);
+  if (stepped == pulse) return;
+  pulse = stepped;
+  DDX_IntText(false, this, first ? kIdPulse1 : kIdPulse2, pulse);
+  if (first)
+    motor->SetPulses(pulse, motor->GetForwardPulse());
+  else
+    motor->SetPulses(motor->GetReversePulse(), pulse);
+  SetChanged();
+  if (m_state != 0) SendDrive();
+}
+
+void CdgIMotor::OnContextMenu(wxContextMenuEvent& event) {
+  const bool handled = m_socket.OnContextMenu(*this, kIdSocket, event.GetPosition(), Motor(), [this] {
+    Reload(kReloadAll);
+    SetChanged();
+  });
+  if (!handled) event.Skip();
+}

@@ -1,0 +1,244 @@
+#include "dialogs/object/servo_window.h"
+
+#include <wx/radiobut.h>
+#include <wx/slider.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "dialogs/object/dialog_exchange.h"
+#include "dialogs/object/object_templates.h"
+#include "dialogs/object/property_rows.h"
+#include "scene/devices/motors.h"
+#include "shell/forwarders/app_forwarders.h"
+#include "shell/system/system.h"
+#include "uikit/edit/char_filter.h"
+#include "uikit/edit/filtered_edit.h"
+#include "uikit/edit/spin_control.h"
+
+namespace {
+
+constexpr int32_t kFullScale = 1800;
+
+// A direction of the drive value: backwards for a negative angle or speed.
+int32_t SenseOf(int32_t units) { return units < 0 ? 3 : 2; }
+
+}  // namespace
+
+int32_t CdgIServo::UnitsOf(int32_t kind, int32_t position) {
+  if (kind == CsdKindPositionServo)
+    return static_cast<int32_t>(std::floor(position * 180.0 / kFullScale + 0.5));
+  return static_cast<int32_t>(std::floor(position * 200.0 / kFullScale + 0.5 - 100));
+}
+
+int32_t CdgIServo::PositionOf(int32_t kind, int32_t units) {
+  if (kind == CsdKindPositionServo) return units * kFullScale / 180;
+  return (units * kFullScale + 180000) / 200;
+}
+
+CdgIServo::CdgIServo(CsoObject* object, CWrenDoc* document) : CdgPObject(object, document) {
+  Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnTitle(); }, kCdgIdNameEdit);
+  Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnKind(CsdKindPositionServo); }, kIdPosition);
+  Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnKind(CsdKindRotationServo); }, kIdRotation);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnState(); }, kIdState);
+  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+    m_calibrationOpen = true;
+    Arrange();
+    Reload(kReloadAll);
+  }, kIdCalibration);
+  Bind(wxEVT_SCROLL_THUMBTRACK, &CdgIServo::OnSlider, this, kIdSlider);
+  Bind(wxEVT_SCROLL_CHANGED, &CdgIServo::OnSlider, this, kIdSlider);
+  Bind(wxEVT_SCROLL_THUMBRELEASE, &CdgIServo::OnSlider, this, kIdSlider);
+  Bind(wxEVT_SCROLL_LINEUP, &CdgIServo::OnSlider, this, kIdSlider);
+  Bind(wxEVT_SCROLL_LINEDOWN, &CdgIServo::OnSlider, this, kIdSlider);
+  Bind(wxEVT_SCROLL_PAGEUP, &CdgIServo::OnSlider, this, kIdSlider);
+  Bind(wxEVT_SCROLL_PAGEDOWN, &CdgIServo::OnSlider, this, kIdSlider);
+  Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { OnPulse(true, -1); }, kIdSpin1);
+  Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { OnPulse(true, 1); }, kIdSpin1);
+  Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { OnPulse(false, -1); }, kIdSpin2);
+  Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { OnPulse(false, 1); }, kIdSpin2);
+  Bind(wxEVT_CONTEXT_MENU, &CdgIServo::OnContextMenu, this);
+}
+
+bool CdgIServo::Open() {
+  CdgLoadObjectTemplates();
+  return Create(kTemplate);
+}
+
+CsdServo* CdgIServo::Servo() const { return dynamic_cast<CsdServo*>(GetObject()); }
+
+bool CdgIServo::OnInitDialog() {
+  if (IsInitialised()) return CdgPObject::OnInitDialog();
+  CdgSetKindCaption(*this, Servo());
+  for (int id : {kIdPulse1, kIdPulse2}) {
+    auto* edit = new CaaEdit();
+    if (edit->SubclassItem(id, this))
+      edit->SetAcceptMask(CaaCharDigit);
+    else
+      delete edit;
+  }
+  for (int id : {kIdSpin1, kIdSpin2}) {
+    auto* spin = new CxSpinControl();
+    if (!spin->SubclassItem(id, this)) delete spin;
+  }
+  m_calibrationOpen = false;
+  Arrange();
+  return CdgPObject::OnInitDialog();
+}
+
+void CdgIServo::Arrange() {
+  CsdServo* servo = Servo();
+  const int32_t mode = CdgRunModeOf(servo);
+  CdgArrangeNameRow(*this, servo != nullptr, mode);
+  if (servo) {
+    CdgShowItem(*this, kIdSocket, true);
+    CdgShowItem(*this, kIdSocketLabel, true);
+    CdgShowItem(*this, kIdKinds, true);
+    for (int id : {kIdPosition, kIdRotation})
+      if (wxWindow* radio = FindWindow(id)) radio->Enable(mode == 0);
+    CdgShowItem(*this, kIdDrive, mode == 2);
+    const bool calibrates = mode == 0 || mode == 2;
+    CdgShowItem(*this, kIdCalibrationLabel, calibrates && !m_calibrationOpen);
+    CdgShowItem(*this, kIdCalibration, calibrates && !m_calibrationOpen);
+    CdgShowItem(*this, kIdPulses, calibrates && m_calibrationOpen);
+  }
+  CdgFitToShown(*this);
+}
+
+void CdgIServo::SetUpSlider() {
+  CsdServo* servo = Servo();
+  auto* slider = wxDynamicCast(FindWindow(kIdSlider), wxSlider);
+  if (!servo || !slider) return;
+  const int low = static_cast<int>(servo->GetMinimum());
+  const int high = static_cast<int>(servo->GetMaximum());
+  if (slider->GetMin() != low || slider->GetMax() != high) slider->SetRange(low, high);
+  const int at = std::clamp(UnitsOf(servo->GetKind(), m_position), low, high);
+  if (slider->GetValue() != at) slider->SetValue(at);
+}
+
+bool CdgIServo::DoDataExchange(bool save) {
+  CsdServo* servo = Servo();
+  if (!servo) return true;
+  if (save) {
+    CdgExchangeTitle(true, *this, m_title);
+    return true;
+  }
+  const int32_t mode = CdgRunModeOf(servo);
+  const int32_t kind = servo->GetKind();
+  const bool position = kind == CsdKindPositionServo;
+  CsdDeviceValue value;
+  if (mode == 0)
+    servo->GetSetting(value);
+  else
+    servo->GetValue(value);
+  m_state = value.GetState();
+  m_position = std::clamp(value.GetSecondInt(), 0, kFullScale);
+  m_pulse1 = CdgShownPulse(servo->GetLowPulse());
+  m_pulse2 = CdgShownPulse(servo->GetHighPulse());
+  m_title = servo->GetTitle();
+  m_pin = servo->GetPinText();
+  CdgExchangeTitle(false, *this, m_title);
+  DDX_TString(false, this, kIdSocket, m_pin);
+  if (auto* radio = wxDynamicCast(FindWindow(position ? kIdPosition : kIdRotation), wxRadioButton))
+    radio->SetValue(true);
+  DDX_StateText(false, this, kIdState, m_state);
+  int32_t units = UnitsOf(kind, m_position);
+  DDX_IntText(false, this, kIdValue, units);
+  SetUpSlider();
+  CxxTString label(position ? u"Angle:" : u"Speed:");
+  DDX_TString(false, this, kIdValueLabel, label);
+  CxxTString low(position ? u"Angle 0°" : u"Speed -100");
+  CxxTString high(position ? u"180°" : u"100");
+  DDX_TString(false, this, kIdLowLabel, low);
+  DDX_TString(false, this, kIdHighLabel, high);
+  CxxTString hint(mode == 2 ? u"Set each extreme and adjust the corresponding pulse duration."
+                            : u"Calibration is easiest in Check mode.");
+  DDX_TString(false, this, kIdHint, hint);
+  DDX_IntText(false, this, kIdPulse1, m_pulse1);
+  DDX_IntText(false, this, kIdPulse2, m_pulse2);
+  return true;
+}
+
+void CdgIServo::OnDocumentUpdate(const void* sender, int32_t hint, void* hintObject) {
+  if (IsShown() && CdgHintRearranges(hint)) Arrange();
+  CdgPObject::OnDocumentUpdate(sender, hint, hintObject);
+}
+
+void CdgIServo::OnTitle() {
+  if (CdgRunModeOf(GetObject()) != 0 || !TransferDataFromWindow()) return;
+  CdgApplyTitle(*this, GetObject(), m_title);
+}
+
+void CdgIServo::SendDrive() {
+  CsdServo* servo = Servo();
+  CscSystem* system = servo ? servo->GetOwner() : nullptr;
+  if (!system) return;
+  const int32_t units = UnitsOf(servo->GetKind(), m_position);
+  system->SetObjectValue(servo, CsdDeviceValue(m_state, SenseOf(units), m_position));
+}
+
+void CdgIServo::OnKind(int32_t kind) {
+  CsdServo* servo = Servo();
+  CscSystem* system = servo ? servo->GetOwner() : nullptr;
+  if (!system || system->GetRunMode() != 0) return;
+  if (servo->GetKind() == kind) return;
+  servo->SetKind(kind);
+  servo->SetChanged();
+  Reload(kReloadAll);
+  Arrange();
+  Reload(kReloadAll);
+  SetChanged();
+  system->GetEntity().Refresh();
+  system->GetEntity().RefreshModuleTexts(servo, 1);
+  if (m_state == 1) SendDrive();
+}
+
+void CdgIServo::OnState() {
+  m_state = m_state == 0 ? 1 : 0;
+  if (CdgRunModeOf(Servo()) == 2 && TransferDataFromWindow()) {
+    SetChanged();
+    SendDrive();
+  }
+}
+
+void CdgIServo::OnSlider(wxScrollEvent& event) {
+  CsdServo* servo = Servo();
+  if (!servo || CdgRunModeOf(servo) != 2) return;
+  m_busy = true;
+  const int low = static_cast<int>(servo->GetMinimum());
+  const int high = static_cast<int>(servo->GetMaximum());
+  const int32_t units = std::clamp(event.GetPosition(), low, high);
+  m_position = std::clamp(PositionOf(servo->GetKind(), units), 0, kFullScale);
+  int32_t shown = UnitsOf(servo->GetKind(), m_position);
+  DDX_IntText(false, this, kIdValue, shown);
+  m_busy = false;
+  // The servo moves once the thumb is let go.
+  const wxEventType type = event.GetEventType();
+  if (type != wxEVT_SCROLL_CHANGED && type != wxEVT_SCROLL_THUMBRELEASE) return;
+  SetChanged();
+  if (m_state == 1) SendDrive();
+}
+
+void CdgIServo::OnPulse(bool first, int delta) {
+  CsdServo* servo = Servo();
+  if (!servo || m_busy) return;
+  int32_t& pulse = first ? m_pulse1 : m_pulse2;
+  const int32_t stepped = CdgStepPulse(pulse, first ? m_pulse2 : m_pulse1, delta);
+  if (stepped == pulse) return;
+  pulse = stepped;
+  DDX_IntText(false, this, first ? kIdPulse1 : kIdPulse2, pulse);
+  if (first)
+    servo->SetLowPulse(pulse);
+  else
+    servo->SetHighPulse(pulse);
+  SetChanged();
+  if (m_state == 1) SendDrive();
+}
+
+void CdgIServo::OnContextMenu(wxContextMenuEvent& event) {
+  const bool handled = m_socket.OnContextMenu(*this, kIdSocket, event.GetPosition(), Servo(), [this] {
+    Reload(kReloadAll);
+    SetChanged();
+  });
+  if (!handled) event.Skip();
+}
