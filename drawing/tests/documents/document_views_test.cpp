@@ -702,3 +702,80 @@ TEST_F(DocumentViews, ProgramLinesOfARealDocument) {
 }
 
 }  // namespace
+
+// A repaint of part of a view (a dragged tab, a ticking value) draws the same pixels there as
+// a whole repaint: every face's text keeps its size whichever faces were drawn before it.
+TEST_F(DocumentViews, APartialRepaintDrawsWhatAWholeRepaintDraws) {
+  CWrenDoc every;
+  BuildEveryKind(every);
+  const auto partOf = [&](int32_t mode, double zoom) {
+    Canvas whole(640, 400);
+    Paint(whole, every, mode, zoom);
+    int differing = 0, compared = 0;
+    for (int top = 0; top < 400 && differing == 0; top += 50)
+      for (int left = 0; left < 640 && differing == 0; left += 80) {
+        Canvas part(640, 400, Rgb{201, 13, 187});
+        CdwViewPaint paint;
+        paint.system = every.GetSystem();
+        paint.mode = mode;
+        paint.zoom = zoom;
+        paint.invalid = RECT{left, top, left + 80, top + 50};
+        CdwPaintView(part.dc(), paint);
+        for (int y = top; y < top + 50; ++y)
+          for (int x = left; x < left + 80; ++x) {
+            ++compared;
+            if (!(part.At(x, y) == whole.At(x, y))) {
+              if (differing++ == 0) {
+                ADD_FAILURE() << "first difference at " << x << "," << y << " in " << left << ","
+                              << top;
+              }
+            }
+          }
+      }
+    EXPECT_GT(compared, 0);
+    return differing;
+  };
+  for (double zoom : {0.5, 1.0})
+    for (int32_t mode : {kCdwSystemView, kCdwSceneView})
+      EXPECT_EQ(partOf(mode, zoom), 0) << "mode " << mode << " zoom " << zoom;
+  every.SetModeRun();
+  every.OnStart();
+  for (int32_t step = 0; step < 3; ++step) {
+    g_now += 100;
+    every.OnIdle();
+  }
+  for (int32_t mode : {kCdwSystemView, kCdwSceneView})
+    EXPECT_EQ(partOf(mode, 0.5), 0) << "running, mode " << mode;
+  every.OnStop();
+  every.SetModeDesign();
+}
+
+// Back in Design after a Run the views look as they did before it.
+TEST_F(DocumentViews, AfterARunDesignLooksAsBefore) {
+  CWrenDoc every;
+  BuildEveryKind(every);
+  for (int32_t mode : {kCdwSystemView, kCdwSceneView}) {
+    Canvas before(640, 400);
+    Paint(before, every, mode, 0.5);
+    every.SetModeRun();
+    every.OnStart();
+    for (int32_t step = 0; step < 3; ++step) {
+      g_now += 100;
+      every.OnIdle();
+      Canvas running(640, 400);
+      Paint(running, every, mode, 0.5);
+    }
+    every.OnStop();
+    every.SetModeDesign();
+    Canvas after(640, 400);
+    Paint(after, every, mode, 0.5);
+    int differing = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 640; ++x) differing += !(after.At(x, y) == before.At(x, y));
+    if (differing) {
+      before.Save("design_before_run.png");
+      after.Save("design_after_run.png");
+    }
+    EXPECT_EQ(differing, 0) << "mode " << mode;
+  }
+}
