@@ -779,3 +779,44 @@ TEST_F(DocumentViews, AfterARunDesignLooksAsBefore) {
     EXPECT_EQ(differing, 0) << "mode " << mode;
   }
 }
+
+// A level sensor's Scene picture shows its picture whole in Design, where it has no value, and
+// beside the grey value box in a run.
+TEST_F(DocumentViews, ALevelSensorsScenePictureHasItsValueBoxOnlyInARun) {
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  PinFont(doc);
+  constexpr int32_t kTemperature = 22, kLightLevel = 23;
+  CsoObject* sensors[] = {doc.GetSystem()->CreateObjectByCode(kTemperature),
+                          doc.GetSystem()->CreateObjectByCode(kLightLevel)};
+  // Pixels of the picture's left half: grey ones (the value box) or others.
+  const auto count = [&](CsoObject* sensor, bool grey) {
+    Canvas canvas(640, 480);
+    Paint(canvas, doc, kCdwSceneView, 1.0);
+    const RECT& logical = CsvVisualOf(sensor->GetSceneVisual())->GetRect();
+    const POINT a = Device(POINT{logical.left, logical.top}, 1.0);
+    const POINT b = Device(POINT{logical.right, logical.bottom}, 1.0);
+    const RECT r{a.x, a.y, b.x, b.y};
+    int n = 0;
+    for (int y = r.top + 2; y < r.bottom - 2; ++y)
+      for (int x = r.left + 2; x < (r.left + r.right) / 2 - 2; ++x) {
+        const Rgb p = canvas.At(x, y);
+        n += grey ? p == Rgb{192, 192, 192} : !(p == kWhite) && !(p == Rgb{192, 192, 192});
+      }
+    return n * 100 / ((r.bottom - r.top - 4) * ((r.right - r.left) / 2 - 4));
+  };
+  for (CsoObject* sensor : sensors) {
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_LT(count(sensor, true), 20) << "Design: no bare grey box";
+    EXPECT_GT(count(sensor, false), 1) << "Design: the picture";
+  }
+  doc.SetModeRun();
+  doc.OnStart();
+  g_now += 100;
+  doc.OnIdle();
+  for (CsoObject* sensor : sensors) {
+    EXPECT_GT(count(sensor, true), 80) << "run: the value box";
+  }
+  doc.OnStop();
+  doc.SetModeDesign();
+}
