@@ -706,38 +706,50 @@ TEST_F(DocumentViews, ProgramLinesOfARealDocument) {
 // A repaint of part of a view (a dragged tab, a ticking value) draws the same pixels there as
 // a whole repaint: every face's text keeps its size whichever faces were drawn before it.
 TEST_F(DocumentViews, APartialRepaintDrawsWhatAWholeRepaintDraws) {
-  CWrenDoc every;
+  CWrenDoc every, lamp;
   BuildEveryKind(every);
-  const auto partOf = [&](int32_t mode, double zoom) {
+  BuildButtonLamp(lamp);
+  // The lamp's module selected: its tabs and their labels show, and the devices it uses.
+  auto* module = CsvVisualOf(Find(lamp, CsoTypeModule)->GetSystemVisual());
+  ASSERT_NE(module, nullptr);
+  lamp.GetSystem()->GetSymbol().MarkItem(module);
+  const auto partOf = [&](CWrenDoc& doc, int32_t mode, double zoom, bool marks) {
+    const auto paint = [&](Canvas& canvas, RECT invalid) {
+      CdwViewPaint p;
+      p.system = doc.GetSystem();
+      p.mode = mode;
+      p.zoom = zoom;
+      p.marks = marks;
+      p.invalid = invalid;
+      CdwPaintView(canvas.dc(), p);
+    };
     Canvas whole(640, 400);
-    Paint(whole, every, mode, zoom);
+    paint(whole, RECT{0, 0, 640, 400});
     int differing = 0, compared = 0;
     for (int top = 0; top < 400 && differing == 0; top += 50)
       for (int left = 0; left < 640 && differing == 0; left += 80) {
         Canvas part(640, 400, Rgb{201, 13, 187});
-        CdwViewPaint paint;
-        paint.system = every.GetSystem();
-        paint.mode = mode;
-        paint.zoom = zoom;
-        paint.invalid = RECT{left, top, left + 80, top + 50};
-        CdwPaintView(part.dc(), paint);
+        paint(part, RECT{left, top, left + 80, top + 50});
         for (int y = top; y < top + 50; ++y)
           for (int x = left; x < left + 80; ++x) {
             ++compared;
-            if (!(part.At(x, y) == whole.At(x, y))) {
-              if (differing++ == 0) {
-                ADD_FAILURE() << "first difference at " << x << "," << y << " in " << left << ","
-                              << top;
-              }
-            }
+            // The anti-aliased edge of a line cut by the clip may differ by a few shades;
+            // text drawn at another size differs by far more.
+            const Rgb p = part.At(x, y), w = whole.At(x, y);
+            const bool same = std::abs(p.r - w.r) <= 40 && std::abs(p.g - w.g) <= 40 &&
+                              std::abs(p.b - w.b) <= 40;
+            if (!same && differing++ == 0)
+              ADD_FAILURE() << "first difference at " << x << "," << y;
           }
       }
     EXPECT_GT(compared, 0);
     return differing;
   };
-  for (double zoom : {0.5, 1.0})
-    for (int32_t mode : {kCdwSystemView, kCdwSceneView})
-      EXPECT_EQ(partOf(mode, zoom), 0) << "mode " << mode << " zoom " << zoom;
+  for (double zoom : {0.5, 1.0, 1.25})
+    for (int32_t mode : {kCdwSystemView, kCdwSceneView}) {
+      EXPECT_EQ(partOf(every, mode, zoom, false), 0) << "mode " << mode << " zoom " << zoom;
+      EXPECT_EQ(partOf(lamp, mode, zoom, true), 0) << "selected, mode " << mode << " zoom " << zoom;
+    }
   every.SetModeRun();
   every.OnStart();
   for (int32_t step = 0; step < 3; ++step) {
@@ -745,7 +757,7 @@ TEST_F(DocumentViews, APartialRepaintDrawsWhatAWholeRepaintDraws) {
     every.OnIdle();
   }
   for (int32_t mode : {kCdwSystemView, kCdwSceneView})
-    EXPECT_EQ(partOf(mode, 0.5), 0) << "running, mode " << mode;
+    EXPECT_EQ(partOf(every, mode, 0.5, false), 0) << "running, mode " << mode;
   every.OnStop();
   every.SetModeDesign();
 }
