@@ -262,7 +262,7 @@ TEST_F(Painters, FittedFontIsTheLargestThatFitsWhateverTheSearchBefore) {
       EXPECT_EQ(h, first) << "box " << width << " after a search in " << primer.right;
       dc.EndDraw();
     }
-    // One more pixel no longer fits.
+    // A box with room to spare grows the text past it.
     CdwRoot drawer;
     Begin(drawer, canvas);
     CdwRootDC& dc = drawer.GetDC();
