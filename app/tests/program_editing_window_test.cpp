@@ -334,6 +334,44 @@ int32_t PinOf(CsoObject* device) {
   return record ? record->pin : -1;
 }
 
+// Back in Design after a Run, the System view shows the push button and the module exactly
+// as before it, their labels at the same size.
+TEST_F(ProgramBuilding, AfterARunDesignDrawsTheFacesAsBefore) {
+  CsoObject* button = CreateFromTile(33087, kCreateInputs, 5);
+  ASSERT_NE(button, nullptr);
+  Drag(CentreOf(button), wxPoint(120, 120));
+  auto* module = dynamic_cast<CsmModule*>(CreateFromTile(33088, kCreateInstructions, 0));
+  ASSERT_NE(module, nullptr);
+  Drag(CentreOf(module), wxPoint(400, 200));
+  const auto differing = [](const wxImage& a, const wxImage& b) {
+    if (a.GetSize() != b.GetSize()) return -1;
+    int n = 0;
+    for (int i = 0; i < a.GetWidth() * a.GetHeight() * 3; ++i) n += a.GetData()[i] != b.GetData()[i];
+    return n;
+  };
+  struct Case {
+    int32_t display, viewMode;
+    const char* name;
+  };
+  for (const Case& c : {Case{32777, 0, "system"}, Case{32776, 1, "scene"}}) {
+    Press(c.display);
+    ASSERT_TRUE(WaitFor([&] { return System().GetViewMode() == c.viewMode && View() && View()->IsShownOnScreen(); }));
+    ClickAt(View(), wxPoint(View()->GetClientSize().x - 20, View()->GetClientSize().y - 20));
+    ASSERT_TRUE(WaitFor([&] { return View()->GetVisualList()->GetMarkedCount() == 0; }));
+    const wxImage before = WaitForSteadyScreen(View());
+    Press(32809);  // Run
+    ASSERT_TRUE(WaitFor([] { return System().IsRunning(); }));
+    WaitForSteadyScreen(View());
+    Press(32808);  // Design
+    ASSERT_TRUE(WaitFor([] { return System().GetRunMode() == CscSystem::kDesign; }));
+    const wxImage after =
+        WaitForScreen(View(), [&](const wxImage& shot) { return differing(shot, before) == 0; });
+    SaveScreenshot(before, std::string("design_before_run_") + c.name);
+    SaveScreenshot(after, std::string("design_after_run_") + c.name);
+    EXPECT_EQ(differing(after, before), 0) << c.name;
+  }
+}
+
 TEST_F(ProgramBuilding, TheTipOfADeletedModuleGoesWithIt) {
   auto* module = dynamic_cast<CsmModule*>(CreateFromTile(33088, kCreateInstructions, 0));
   ASSERT_NE(module, nullptr);

@@ -185,6 +185,12 @@ void CdwRoot::DrawLevel(CsvRootVisual& v, bool picture) {
     DrawValuePicture(v, pictures);
     return;
   }
+  // Design has no value to show: the Scene picture, like the face, shows its picture whole
+  // rather than beside a bare grey box.
+  if (v.IsSceneVisual() && IsDesign()) {
+    DrawPictureOnly(v, pictures);
+    return;
+  }
   const CxxTString value = IsDesign() ? CxxTString() : ValueText(v);
   if (v.IsSceneVisual())
     DrawPictureValue(v, pictures, value, 2);

@@ -334,37 +334,56 @@ int32_t CdwRootDC::FindValueFontHeight(const CxxTString& text, const RECT& r, in
   if (m_valueFontHeight < 1) m_valueFontHeight = std::abs(current.lfHeight);
   if (IsEmptyRect(r)) return m_valueFontHeight;
 
-  int32_t d = m_valueFontHeight;
-  int32_t previous = 0;  // 0 first pass, <0 shrinking, >0 growing
-  HFONT font = MakeHeightFont(d);
-  while (font) {
+  // Steps of an eighth from the last result find the bracket quickly; the bracket is then
+  // closed so that the result is the largest height that fits whatever the search started
+  // from: a face keeps its text size whichever faces were measured before it.
+  const auto fits = [&](int32_t h) {
+    HFONT font = MakeHeightFont(h);
+    if (!font) return false;
     HGDIOBJ old = SelectObject(dc, font);
     RECT box = r;
     DrawTextW(dc, copy.c_str(), static_cast<int>(copy.size()), &box, flags | DT_CALCRECT);
     SelectObject(dc, old);
     DeleteObject(font);
-    font = nullptr;
-    const bool fits =
-        box.right - box.left <= r.right - r.left && box.bottom - box.top <= r.bottom - r.top;
-    int32_t g = d / 8;
-    if (previous == 0) {
-      g = fits ? std::max(g, 1) : (g == 0 ? -1 : -g);
-    } else if (previous < 0) {
-      if (fits) {
-        m_valueFontHeight = d;
+    return box.right - box.left <= r.right - r.left && box.bottom - box.top <= r.bottom - r.top;
+  };
+  constexpr int32_t kLargest = 340;
+  int32_t fitting = 0;           // the largest height known to fit; 0 for none
+  int32_t failing = kLargest + 1;  // the smallest height known not to fit
+  int32_t d = std::clamp(m_valueFontHeight, 1, kLargest);
+  if (fits(d)) {
+    fitting = d;
+    while (fitting < kLargest) {
+      d = std::min(fitting + std::max(fitting / 8, 1), kLargest);
+      if (!fits(d)) {
+        failing = d;
         break;
       }
-      g = g == 0 ? -1 : -g;
-    } else {
-      if (!fits) break;
-      g = std::max(g, 1);
+      fitting = d;
     }
-    m_valueFontHeight = d;
-    previous = g;
-    d += g;
-    if (d < 1 || d > 340) break;
-    font = MakeHeightFont(d);
+  } else {
+    failing = d;
+    while (failing > 1) {
+      d = std::max(failing - std::max(failing / 8, 1), 1);
+      if (fits(d)) {
+        fitting = d;
+        break;
+      }
+      failing = d;
+    }
   }
+  if (fitting == 0) {
+    m_valueFontHeight = 1;  // nothing fits: the smallest height
+    return m_valueFontHeight;
+  }
+  while (failing - fitting > 1) {
+    const int32_t mid = fitting + (failing - fitting) / 2;
+    if (fits(mid))
+      fitting = mid;
+    else
+      failing = mid;
+  }
+  m_valueFontHeight = fitting;
   return m_valueFontHeight;
 }
 

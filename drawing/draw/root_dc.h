@@ -57,6 +57,7 @@ class CdwRootDC : public CaaDC {
   // The scene font of the system (or the default) at the zoom, as a font description.
   CxxFontSpec MakeScaledFontSpec(CscSystem* system) const;
   bool BeginDraw(CscSystem* system);
+  bool IsDrawing() const { return m_drawing; }
   void EndDraw();
   bool BeginDrawMetafile(CscSystem* system) { return BeginDraw(system); }
   void EndDrawMetafile() { EndDraw(); }

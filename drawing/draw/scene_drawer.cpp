@@ -462,6 +462,9 @@ bool CdwRoot::BeginProbe(int32_t width, int32_t height, POINT device, POINT& log
   SetWindowOrgEx(m_probeDC, windowOrg.x, windowOrg.y, nullptr);
   SetViewportOrgEx(m_probeDC, viewportOrg.x - device.x, viewportOrg.y - device.y, nullptr);
   m_probeSaved = window;
+  // The window DC gets its own state back before the probe takes the context over.
+  m_probeResumes = m_dc.IsDrawing();
+  if (m_probeResumes) m_dc.EndDraw();
   m_dc.SetHDC(m_probeDC);
   return m_dc.BeginDraw(m_system);
 }
@@ -470,6 +473,8 @@ void CdwRoot::ReleaseWindowDC(bool endDrawing) {
   if (!m_probeDC) return;
   if (endDrawing) m_dc.EndDraw();
   m_dc.SetHDC(m_probeSaved);
+  if (m_probeResumes) m_dc.BeginDraw(m_system);
+  m_probeResumes = false;
   DeleteDC(m_probeDC);
   if (m_probeBitmap) DeleteObject(m_probeBitmap);
   m_probeDC = nullptr;

@@ -206,4 +206,6 @@ class CdwRoot : public CsvHitContext {
   HDC m_probeDC = nullptr;
   HBITMAP m_probeBitmap = nullptr;
   HDC m_probeSaved = nullptr;
+  // The window DC was drawing when the probe began: it draws again once the probe ends.
+  bool m_probeResumes = false;
 };

@@ -244,6 +244,34 @@ TEST_F(Painters, FittedFontMeasuresDigitsAsNinesAndAtLeastTheMinimumCount) {
   dc.EndDraw();
 }
 
+// The fitted height is the largest that fits, whatever the last search of the context found.
+TEST_F(Painters, FittedFontIsTheLargestThatFitsWhateverTheSearchBefore) {
+  Canvas canvas(400, 300);
+  const uint32_t flags = DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX;
+  const RECT before[] = {{0, 0, 1, 1}, {0, 0, 30, 14}, {0, 0, 390, 290}};
+  for (int32_t width = 20; width <= 200; width += 9) {
+    const RECT box{0, 0, width, width / 2 + 3};
+    int32_t first = -1;
+    for (const RECT& primer : before) {
+      CdwRoot drawer;
+      Begin(drawer, canvas);
+      CdwRootDC& dc = drawer.GetDC();
+      dc.FindValueFontHeight(CxxTString(u"42"), primer, 2, flags);
+      const int32_t h = dc.FindValueFontHeight(CxxTString(u"Off"), box, 0, flags);
+      if (first < 0) first = h;
+      EXPECT_EQ(h, first) << "box " << width << " after a search in " << primer.right;
+      dc.EndDraw();
+    }
+    // A box with room to spare grows the text past it.
+    CdwRoot drawer;
+    Begin(drawer, canvas);
+    CdwRootDC& dc = drawer.GetDC();
+    const RECT wider{0, 0, 400, 300};
+    EXPECT_GT(dc.FindValueFontHeight(CxxTString(u"Off"), wider, 0, flags), first);
+    dc.EndDraw();
+  }
+}
+
 TEST_F(Painters, TheSceneFontAtAZoomIsItsSizeInWholePixelsAt96Dpi) {
   struct Case {
     int32_t tenths;

@@ -153,9 +153,12 @@ void CcvRoot::PrepareMeasure(CdwRoot& drawer) {
   drawer.SetZoom(GetZoom());
   drawer.SetSystem(GetSystem());
   drawer.SetList(GetVisualList());
+  // Labels and tabs are measured in the scene font they are painted in, not the screen DC's.
+  if (dc) drawer.GetDC().BeginDraw(GetSystem());
 }
 
 void CcvRoot::ReleaseMeasure(CdwRoot& drawer) {
+  drawer.GetDC().EndDraw();
   HDC dc = drawer.GetDC().GetHDC();
   drawer.GetDC().SetHDC(nullptr);
   if (dc) ReleaseDC(nullptr, dc);

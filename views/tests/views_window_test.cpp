@@ -12,6 +12,7 @@
 
 #include "drawing/draw/draw_services.h"
 #include "drawing/draw/root_dc.h"
+#include "drawing/draw/scene_drawer.h"
 #include "drawing/visuals/visual_base.h"
 #include "drawing/visuals/visual_classes.h"
 #include "flowchart/module/edit_services.h"
@@ -461,3 +462,47 @@ TEST_F(ViewsWindow, APrintedViewFitsOnOnePageOrTilesAtThePrintZoom) {
 }
 
 }  // namespace
+
+namespace {
+
+// A part of a visual as the view measures it for hit tests and repaints, in client pixels.
+wxRect MeasuredPart(CcvRoot* view, CsvRoot* visual, int32_t code) {
+  CdwRoot drawer;
+  view->PrepareMeasure(drawer);
+  RECT r = CsvVisualOf(visual)->GetPartRect(code, drawer);
+  view->ReleaseMeasure(drawer);
+  view->LPtoDPRect(r);
+  return wxRect(wxPoint(r.left, r.top), wxPoint(r.right - 1, r.bottom - 1));
+}
+
+}  // namespace
+
+// The name bands and a selected module's tabs are measured in the font they are drawn in, so
+// a repaint of them covers all of each and a click finds them where they show.
+TEST_F(ViewsWindow, TheViewMeasuresLabelsAndTabsWhereItDrawsThem) {
+  BuildButtonLamp();
+  OpenFrame();
+  CcvRoot* system = Pane();
+  CsoObject* button = Find(CsoTypeSwitch);
+  CsoObject* module = Find(CsoTypeModule);
+  system->Select(CsvVisualOf(module->GetSystemVisual()), false);
+  ASSERT_TRUE(WaitFor([&] { return system->GetVisualList()->IsSingleSelectedModule(nullptr); }));
+  const wxRect band = MeasuredPart(system, button->GetSystemVisual(), kCsvLabel);
+  const wxRect tab = MeasuredPart(system, module->GetSystemVisual(), kCsvPort1);
+  ASSERT_FALSE(band.IsEmpty());
+  ASSERT_FALSE(tab.IsEmpty());
+  // The band's colour fills the measured band up to its top edge; the tab's outline (the
+  // module's frame colour, dark) runs along the measured tab's bottom corners.
+  const auto shows = [&](const wxImage& shot) {
+    const wxRect top(band.x + 4, band.y + 1, band.width - 8, 2);
+    const bool bandFilled = CountPixels(shot, top, kInput, 10) >= top.width * top.height * 9 / 10;
+    const wxRect edge(tab.x + 2, tab.GetBottom() - 1, tab.width - 4, 3);
+    const bool tabThere = CountPixels(shot, edge, *wxBLACK, 80) >= edge.width / 2;
+    return bandFilled && tabThere;
+  };
+  const wxImage shot = WaitForScreen(system, shows);
+  SaveScreenshot(shot, "views_measured_labels");
+  EXPECT_TRUE(shows(shot)) << "band " << band.x << "," << band.y << " " << band.width << "x"
+                           << band.height << ", tab " << tab.x << "," << tab.y << " " << tab.width
+                           << "x" << tab.height;
+}

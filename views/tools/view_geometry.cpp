@@ -88,7 +88,10 @@ RECT CcvViewGeometry::GetPartRect(CsvRootVisual* visual, int32_t code) {
   const int saved = PrepareDC(m_dc, m_paint);
   CdwRoot drawer;
   Prepare(drawer);
+  // Measured in the scene font, as the view measures its parts.
+  drawer.GetDC().BeginDraw(m_paint.system);
   const RECT r = visual->GetPartRectEx(code, drawer);
+  drawer.GetDC().EndDraw();
   RestoreDC(m_dc, saved);
   return r;
 }

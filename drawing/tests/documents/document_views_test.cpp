@@ -702,3 +702,133 @@ TEST_F(DocumentViews, ProgramLinesOfARealDocument) {
 }
 
 }  // namespace
+
+// A repaint of part of a view (a dragged tab, a ticking value) draws the same pixels there as
+// a whole repaint: every face's text keeps its size whichever faces were drawn before it.
+TEST_F(DocumentViews, APartialRepaintDrawsWhatAWholeRepaintDraws) {
+  CWrenDoc every, lamp;
+  BuildEveryKind(every);
+  BuildButtonLamp(lamp);
+  // The lamp's module selected: its tabs and their labels show, and the devices it uses.
+  auto* module = CsvVisualOf(Find(lamp, CsoTypeModule)->GetSystemVisual());
+  ASSERT_NE(module, nullptr);
+  lamp.GetSystem()->GetSymbol().MarkItem(module);
+  const auto partOf = [&](CWrenDoc& doc, int32_t mode, double zoom, bool marks) {
+    const auto paint = [&](Canvas& canvas, RECT invalid) {
+      CdwViewPaint p;
+      p.system = doc.GetSystem();
+      p.mode = mode;
+      p.zoom = zoom;
+      p.marks = marks;
+      p.invalid = invalid;
+      CdwPaintView(canvas.dc(), p);
+    };
+    Canvas whole(640, 400);
+    paint(whole, RECT{0, 0, 640, 400});
+    int differing = 0, compared = 0;
+    for (int top = 0; top < 400 && differing == 0; top += 50)
+      for (int left = 0; left < 640 && differing == 0; left += 80) {
+        Canvas part(640, 400, Rgb{201, 13, 187});
+        paint(part, RECT{left, top, left + 80, top + 50});
+        for (int y = top; y < top + 50; ++y)
+          for (int x = left; x < left + 80; ++x) {
+            ++compared;
+            // The anti-aliased edge of a line cut by the clip may differ by a few shades;
+            // text drawn at another size differs by far more.
+            const Rgb p = part.At(x, y), w = whole.At(x, y);
+            const bool same = std::abs(p.r - w.r) <= 40 && std::abs(p.g - w.g) <= 40 &&
+                              std::abs(p.b - w.b) <= 40;
+            if (!same && differing++ == 0)
+              ADD_FAILURE() << "first difference at " << x << "," << y;
+          }
+      }
+    EXPECT_GT(compared, 0);
+    return differing;
+  };
+  for (double zoom : {0.5, 1.0, 1.25})
+    for (int32_t mode : {kCdwSystemView, kCdwSceneView}) {
+      EXPECT_EQ(partOf(every, mode, zoom, false), 0) << "mode " << mode << " zoom " << zoom;
+      EXPECT_EQ(partOf(lamp, mode, zoom, true), 0) << "selected, mode " << mode << " zoom " << zoom;
+    }
+  every.SetModeRun();
+  every.OnStart();
+  for (int32_t step = 0; step < 3; ++step) {
+    g_now += 100;
+    every.OnIdle();
+  }
+  for (int32_t mode : {kCdwSystemView, kCdwSceneView})
+    EXPECT_EQ(partOf(every, mode, 0.5, false), 0) << "running, mode " << mode;
+  every.OnStop();
+  every.SetModeDesign();
+}
+
+// Back in Design after a Run the views look as they did before it.
+TEST_F(DocumentViews, AfterARunDesignLooksAsBefore) {
+  CWrenDoc every;
+  BuildEveryKind(every);
+  for (int32_t mode : {kCdwSystemView, kCdwSceneView}) {
+    Canvas before(640, 400);
+    Paint(before, every, mode, 0.5);
+    every.SetModeRun();
+    every.OnStart();
+    for (int32_t step = 0; step < 3; ++step) {
+      g_now += 100;
+      every.OnIdle();
+      Canvas running(640, 400);
+      Paint(running, every, mode, 0.5);
+    }
+    every.OnStop();
+    every.SetModeDesign();
+    Canvas after(640, 400);
+    Paint(after, every, mode, 0.5);
+    int differing = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 640; ++x) differing += !(after.At(x, y) == before.At(x, y));
+    if (differing) {
+      before.Save("design_before_run.png");
+      after.Save("design_after_run.png");
+    }
+    EXPECT_EQ(differing, 0) << "mode " << mode;
+  }
+}
+
+// A level sensor's Scene picture shows its picture whole in Design, where it has no value, and
+// beside the grey value box in a run.
+TEST_F(DocumentViews, ALevelSensorsScenePictureHasItsValueBoxOnlyInARun) {
+  CWrenDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  PinFont(doc);
+  constexpr int32_t kTemperature = 22, kLightLevel = 23;
+  CsoObject* sensors[] = {doc.GetSystem()->CreateObjectByCode(kTemperature),
+                          doc.GetSystem()->CreateObjectByCode(kLightLevel)};
+  // Pixels of the picture's left half: grey ones (the value box) or others.
+  const auto count = [&](CsoObject* sensor, bool grey) {
+    Canvas canvas(640, 480);
+    Paint(canvas, doc, kCdwSceneView, 1.0);
+    const RECT& logical = CsvVisualOf(sensor->GetSceneVisual())->GetRect();
+    const POINT a = Device(POINT{logical.left, logical.top}, 1.0);
+    const POINT b = Device(POINT{logical.right, logical.bottom}, 1.0);
+    const RECT r{a.x, a.y, b.x, b.y};
+    int n = 0;
+    for (int y = r.top + 2; y < r.bottom - 2; ++y)
+      for (int x = r.left + 2; x < (r.left + r.right) / 2 - 2; ++x) {
+        const Rgb p = canvas.At(x, y);
+        n += grey ? p == Rgb{192, 192, 192} : !(p == kWhite) && !(p == Rgb{192, 192, 192});
+      }
+    return n * 100 / ((r.bottom - r.top - 4) * ((r.right - r.left) / 2 - 4));
+  };
+  for (CsoObject* sensor : sensors) {
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_LT(count(sensor, true), 20) << "Design: no bare grey box";
+    EXPECT_GT(count(sensor, false), 1) << "Design: the picture";
+  }
+  doc.SetModeRun();
+  doc.OnStart();
+  g_now += 100;
+  doc.OnIdle();
+  for (CsoObject* sensor : sensors) {
+    EXPECT_GT(count(sensor, true), 80) << "run: the value box";
+  }
+  doc.OnStop();
+  doc.SetModeDesign();
+}
