@@ -256,9 +256,9 @@ std::vector<Row> Rows() {
       {33040, "Bring To Front", [] { return ChangeCauseIs(33040, 150); }},
       {33041, "Send To Back", [] { return ChangeCauseIs(33041, 151); }},
       {33028, "Properties (its windows are not built yet)", nullptr},
-      {33045, "Sound (its window is not built yet)", nullptr},
+      {33045, "Sound", [] { return OpensModal(33045); }},
       {33027, "Movement (its window is not built yet)", nullptr},
-      {33025, "Background (its chooser is not built yet)", nullptr},
+      {33025, "Background", [] { return OpensModal(33025); }},
       {32939, "Preferences (its window is not built yet)", nullptr},
       {33061, "Copy Picture", [] {
          if (!CaaCopyTextToClipboard(u"before")) return false;
@@ -279,7 +279,7 @@ std::vector<Row> Rows() {
       {32781, "Outputs (its window is not built yet)", nullptr},
       {32782, "Values && Viewers (its window is not built yet)", nullptr},
       // Construction
-      {32996, "Edit Pictures (its window is not built yet)", nullptr},
+      {32996, "Edit Pictures", [] { return OpensModal(32996); }},
       {32997, "Edit Text (its window is not built yet)", nullptr},
       {33030, "Copy To Gallery", [] {
          const int32_t before = System().GetGallery().GetItemCount();

@@ -11,6 +11,8 @@
 #include "dialogs/instruction/repeat_dialog.h"
 #include "dialogs/instruction/reset_dialog.h"
 #include "dialogs/instruction/timer_dialog.h"
+#include "dialogs/object/picture_choosers.h"
+#include "dialogs/object/sound_dialog.h"
 
 namespace {
 
@@ -100,6 +102,21 @@ void CdgEditDialogs::OpenNameDialog(CsvRoot* visual) {
 void CdgEditDialogs::OpenInstructionDialog(int32_t targetKind, CsvRoot* visual) {
   const CdgInstructionRow* row = CdgFindInstructionRow(targetKind);
   if (row && row->edit) row->edit(visual);
+}
+
+bool CdgEditDialogs::RunObjectSound(CsdDevice* device, CsdStateSounds& sounds) {
+  return CdgSound::Edit(device, sounds);
+}
+
+bool CdgEditDialogs::RunPictures(CsvMedia& pictures) { return CdgCMedia::Edit(pictures); }
+
+bool CdgEditDialogs::RunImage(CaaMediaManager* manager, CaaMedia*& picture, int32_t& kind,
+                              bool& sizeToFit) {
+  return CdgCImage::Choose(manager, picture, kind, sizeToFit);
+}
+
+bool CdgEditDialogs::RunBackground(CaaMediaManager* manager, CaaMedia*& picture) {
+  return CdgCBack::Choose(manager, picture);
 }
 
 CcdEditDialogs* CdgInstallEditDialogs() {
