@@ -17,6 +17,14 @@
 #include "base/routines/native_path.h"
 #include "boards/board/board_face.h"
 #include "boards/drivers/interface_dialog.h"
+#include "dialogs/object/picture_choosers.h"
+#include "drawing/visuals/visual_base.h"
+#include "scene/devices/device.h"
+#include "shell/edit/edit_controller.h"
+#include "shell/parts/content_views.h"
+#include "shell/parts/media_list.h"
+#include "shell/system/entity.h"
+#include "shell/system/system.h"
 #include "link/ble/bluez.h"
 #include "link/device_list.h"
 #include "platform/folders.h"
@@ -69,6 +77,25 @@ bool PicturesRead(wxTopLevelWindow& window) {
   return true;
 }
 
+// The choosers of the edit controller, over the sample's first device.
+CsdDevice* FirstDevice() {
+  const CsoObjectArray& objects = Doc().GetSystem()->GetEntity().GetObjects();
+  for (int32_t i = 0; i < objects.GetSize(); ++i)
+    if (auto* device = dynamic_cast<CsdDevice*>(objects.GetAt(i))) return device;
+  return nullptr;
+}
+std::function<void()> Controller(std::function<void(CcdEditController& edit)> call) {
+  return [call] { Frame().CallAfter([call] { call(CcdEditController::Instance()); }); };
+}
+void ChooseObjectPicture() {
+  Frame().CallAfter([] {
+    CaaMedia* picture = nullptr;
+    int32_t kind = 1;
+    bool sizeToFit = false;
+    CdgCImage::Choose(Doc().GetSystem()->GetDocumentPart(), picture, kind, sizeToFit);
+  });
+}
+
 struct GalleryDialog {
   int number;  // the template's, which names its window
   const char* shows;
@@ -96,6 +123,12 @@ const GalleryDialog kDialogs[] = {
     {25117, "New Open Home", Command(kCmdHome), PicturesRead},
     {25143, "the firmware hint's flash message", Command(kCmdFirmwareHint), {}, {}, true},
     {25144, "Welcome", Command(kCmdStartPage), {}, WelcomeRules()},
+    {196, "Background", Controller([](CcdEditController& e) { e.ChooseBackground(Doc().GetSystem()->GetScene()); })},
+    {198, "Pictures", Controller([](CcdEditController& e) {
+       e.EditPictures(Doc().GetSystem()->GetScene().FindItem(FirstDevice()));
+     })},
+    {617, "Sound -", Controller([](CcdEditController& e) { e.EditObjectSound(FirstDevice()); })},
+    {649, "Object", ChooseObjectPicture},
 };
 
 // The shown window of a template, or null.

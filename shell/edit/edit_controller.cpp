@@ -300,13 +300,14 @@ bool CcdEditController::EditPictures(CsvRoot* visual) {
   if (!device) return false;
   CsoObject* owner = device->GetOwner();
   CscSystem* system = owner ? owner->GetOwner() : nullptr;
-  // The dialog gets its new pictures from the document's media list.
-  if (!device->Media().mediaManager && system) device->Media().mediaManager = system->GetDocumentPart();
+  // The dialog gets its new pictures from the document's media list; the record's own
+  // pointer may be of the document the visual was read or copied from.
+  if (system) device->Media().mediaManager = system->GetDocumentPart();
   if (!gDialogs->RunPictures(device->Media())) return false;
   device->Invalidate();
   device->SetDefaultSize();
   device->Invalidate();
-  if (system) system->OnPictureChanged(owner);
+  if (system) system->OnPictureReplaced(owner);
   return true;
 }
 
@@ -333,7 +334,7 @@ bool CcdEditController::EditImage(CsvRoot* visual) {
     other->SetKind(kCsvImage);
     other->Invalidate();
   }
-  system->OnPictureChanged(object);
+  system->OnPictureReplaced(object);
   return true;
 }
 
