@@ -283,7 +283,9 @@ void CdgCBackStdComboBox::ReadList(const CxxFileSpec& listFile, std::vector<CxxT
     if (!line.GetField(name, u',', 0) || !line.GetField(path, u',', 1) || path.IsEmpty()) continue;
     CxxFileSpec file;
     file.SetPath(path);
-    AaFileSpecMakeAbsolute(file);
+    // "\..." and "C:..." are absolute already.
+    const bool absolute = path.c_str()[0] == u'\\' || (path.GetLength() > 1 && path.c_str()[1] == u':');
+    if (!absolute) AaFileSpecMakeAbsolute(file);
     if (file.DirectoryExists() || !file.FileExists()) continue;
     names.push_back(name);
     files.push_back(file);
@@ -304,6 +306,8 @@ void CdgCBackStdComboBox::Fill() {
   Clear();
   for (size_t n = 0; n < m_files.size(); ++n) Append(wxString::Format("%d", static_cast<int>(n + 1)));
   SetSelection(wxNOT_FOUND);
+  // The closed field without a choice.
+  SetHint("Choose Background...");
 }
 
 const CxxFileSpec* CdgCBackStdComboBox::FileAt(int n) const {

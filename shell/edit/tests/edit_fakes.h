@@ -56,6 +56,7 @@ class FakeDialogs final : public CcdEditDialogs {
   void OpenInstructionDialog(int32_t targetKind, CsvRoot*) override {
     instructions.push_back(targetKind);
   }
+  bool HasPictureChooser() override { return true; }
   bool RunImage(CaaMediaManager*, CaaMedia*&, int32_t& kind, bool&) override {
     shownKinds.push_back(kind);
     if (answerOk) kind = chosenKind;
