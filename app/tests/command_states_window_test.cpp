@@ -288,7 +288,7 @@ std::vector<Row> Rows() {
        }},
       {33039, "Delete From Gallery (nothing in the gallery is selected)", nullptr},
       {33046, "Create Object (its window is not built yet)", nullptr},
-      {33084, "Set Thumbnail (its window is not built yet)", nullptr},
+      {33084, "Set Thumbnail", [] { return OpensModal(33084); }},
       // Help
       {57667, "Help Topics", [] {
          Choose(57667);

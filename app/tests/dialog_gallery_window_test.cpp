@@ -129,6 +129,7 @@ const GalleryDialog kDialogs[] = {
      })},
     {617, "Sound -", Controller([](CcdEditController& e) { e.EditObjectSound(FirstDevice()); })},
     {649, "Object", ChooseObjectPicture},
+    {621, "Thumbnail", Command(kCmdThumbnail)},
 };
 
 // The shown window of a template, or null.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/image.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include <chrono>
@@ -19,6 +20,8 @@
 #include "base/routines/native_path.h"
 #include "dialogs/object/picture_choosers.h"
 #include "dialogs/object/sound_dialog.h"
+#include "dialogs/object/thumb_dialog.h"
+#include "shell/document/thumb.h"
 #include "drawing/visuals/device_visuals.h"
 #include "media/items/media.h"
 #include "scene/devices/device.h"
@@ -302,6 +305,59 @@ TEST_F(PictureChoosers, AStandardSoundChosenForTheLampIsStoredAndOneUndoTakesItB
   EXPECT_EQ(System().GetChangeCause(), 158);
   Choose(kCmdUndo);
   EXPECT_TRUE(WaitFor([&] { return Lamp() && !Lamp()->StateSounds().SoundForTest(1).GetSound(); }));
+}
+
+TEST_F(PictureChoosers, AThumbnailFromAPictureFileIsTheUsersAndDefaultGoesBackToTheScene) {
+  ASSERT_NE(SceneWithLamp(), nullptr);
+  PicturePrompt prompt(kMagenta);
+  CaaMedia* shownFirst = nullptr;
+  CaaMedia* fromFile = nullptr;
+  ModalDriver<CdgThumb> fromFileDriver({
+      [&](CdgThumb& d) {
+        shownFirst = d.Picture().GetMedia();
+        ClickMiddle(d.FindWindow(1259));  // "Set from file..."
+        return true;
+      },
+      [&](CdgThumb& d) {
+        if (!d.Picture().GetMedia() || d.Picture().GetMedia() == shownFirst) return false;
+        fromFile = d.Picture().GetMedia();
+        SaveScreenshot(WaitForSteadyScreen(&d, true), "thumbnail_from_file");
+        ClickMiddle(d.FindWindow(wxID_OK));
+        return true;
+      },
+  });
+  Choose(33084);
+  ASSERT_TRUE(WaitFor([&] { return fromFileDriver.Done() && Doc().GetThumb().IsUserChosen(); },
+                      std::chrono::seconds(60)));
+  EXPECT_NE(shownFirst, nullptr) << "the scene's picture is brought up to date first";
+  EXPECT_EQ(Doc().GetThumb().GetPicture(), fromFile);
+  EXPECT_EQ(Doc().GetThumb().GetPicture()->GetSource(), kCaaSourceEmbedded);
+  EXPECT_EQ(Doc().GetThumb().GetType(), CcdThumb::kTypeJPG);
+  EXPECT_TRUE(Doc().IsModified());
+}
+
+TEST_F(PictureChoosers, DefaultInThumbnailClearsTheUsersChoiceAndShowsTheSceneAtTheDefaultSize) {
+  ASSERT_NE(SceneWithLamp(), nullptr);
+  Doc().GetThumb().SetUserChosen(true);
+  ModalDriver<CdgThumb> driver({
+      [](CdgThumb& d) {
+        ClickMiddle(d.FindWindow(1712));
+        PressKey('A', wxMOD_CONTROL);
+        TypeText("40");
+        ClickMiddle(d.FindWindow(1261));  // "Default"
+        return true;
+      },
+      [](CdgThumb& d) {
+        if (!d.Picture().GetMedia() || d.m_userThumbnail != 0) return false;
+        EXPECT_EQ(wxDynamicCast(d.FindWindow(1712), wxTextCtrl)->GetValue(), "286");
+        ClickMiddle(d.FindWindow(wxID_OK));
+        return true;
+      },
+  });
+  Choose(33084);
+  ASSERT_TRUE(WaitFor([&] { return driver.Done() && !Doc().GetThumb().IsUserChosen(); },
+                      std::chrono::seconds(60)));
+  ASSERT_NE(Doc().GetThumb().GetPicture(), nullptr);
 }
 
 }  // namespace

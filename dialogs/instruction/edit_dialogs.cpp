@@ -13,6 +13,7 @@
 #include "dialogs/instruction/timer_dialog.h"
 #include "dialogs/object/picture_choosers.h"
 #include "dialogs/object/sound_dialog.h"
+#include "dialogs/object/thumb_dialog.h"
 
 namespace {
 
@@ -117,6 +118,11 @@ bool CdgEditDialogs::RunImage(CaaMediaManager* manager, CaaMedia*& picture, int3
 
 bool CdgEditDialogs::RunBackground(CaaMediaManager* manager, CaaMedia*& picture) {
   return CdgCBack::Choose(manager, picture);
+}
+
+bool CdgEditDialogs::RunThumbnail(CWrenDoc* document, CaaMediaManager* manager, CaaMedia*& picture,
+                                  bool& userChosen) {
+  return CdgThumb::Edit(document, manager, picture, userChosen);
 }
 
 CcdEditDialogs* CdgInstallEditDialogs() {

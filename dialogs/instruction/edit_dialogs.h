@@ -42,7 +42,10 @@ class CdgEditDialogs final : public CcdEditDialogs {
   bool RunImage(CaaMediaManager* manager, CaaMedia*& picture, int32_t& kind,
                 bool& sizeToFit) override;
   bool RunBackground(CaaMediaManager* manager, CaaMedia*& picture) override;
+  bool RunThumbnail(CWrenDoc* document, CaaMediaManager* manager, CaaMedia*& picture,
+                    bool& userChosen) override;
   bool HasPictureChooser() override { return true; }
+  bool HasThumbnail() override { return true; }
   bool HasObjectSound() override { return true; }
   bool HasPropertyWindow(CcdPropertyWindowClass windowClass) override;
 };

@@ -12,6 +12,8 @@
 #include "scene/devices/state_sounds.h"
 #include "scene/objects/caption.h"
 #include "scene/objects/scene_object.h"
+#include "shell/document/document.h"
+#include "shell/document/thumb.h"
 #include "shell/parts/content_views.h"
 #include "shell/parts/media_list.h"
 #include "shell/system/device_table.h"
@@ -105,6 +107,7 @@ bool CcdEditController::CanOpenProperties(const CsoObject* object, int32_t hitPa
 bool CcdEditController::CanEditDeviceTexts() { return gDialogs->HasDeviceTexts(); }
 bool CcdEditController::CanEditObjectSound() { return gDialogs->HasObjectSound(); }
 bool CcdEditController::CanChoosePictures() { return gDialogs->HasPictureChooser(); }
+bool CcdEditController::CanEditThumbnail() { return gDialogs->HasThumbnail(); }
 
 CcdEditController& CcdEditController::Instance() {
   // Lives until the program ends; never deleted.
@@ -347,5 +350,38 @@ bool CcdEditController::ChooseBackground(CcdScene& scene) {
     if (auto* jpeg = dynamic_cast<CaaMFPicJPG*>(picture->GetFormat())) jpeg->Reencode(true);
   scene.SetBackground(picture);
   if (system) system->OnBackgroundChanged();
+  return true;
+}
+
+namespace {
+
+// The thumbnail dialog's own media list: what it made and did not keep goes with it.
+class CcdThumbMedia final : public CaaMediaManager {
+ public:
+  ~CcdThumbMedia() override {
+    PurgeUnused();
+    DeleteAll();
+  }
+};
+
+}  // namespace
+
+bool CcdEditController::EditThumbnail(CcdThumb& thumb) {
+  if (!thumb.IsUserChosen()) thumb.Render();
+  CcdThumbMedia media;
+  CaaMedia* picture = thumb.GetPicture();
+  bool userChosen = thumb.IsUserChosen();
+  if (!gDialogs->RunThumbnail(thumb.GetOwner(), &media, picture, userChosen)) return false;
+  if (picture != thumb.GetPicture()) {
+    if (picture) {
+      media.Detach(picture);
+      picture->SetManager(nullptr);
+      picture->SetSource(kCaaSourceEmbedded);
+    }
+    thumb.SetPicture(picture);
+  }
+  thumb.SetUserChosen(userChosen);
+  // Saved with the document: a closing window asks about it.
+  if (CWrenDoc* document = thumb.GetOwner()) document->SetModified(true);
   return true;
 }

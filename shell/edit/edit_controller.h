@@ -20,6 +20,8 @@ class CaaMedia;
 class CaaMediaManager;
 class CcdDeviceTable;
 class CcdScene;
+class CcdThumb;
+class CWrenDoc;
 class CsvMedia;
 class CsdDevice;
 class CsdStateSounds;
@@ -137,12 +139,19 @@ class CcdEditDialogs {
   }
   // "Background", modal; true on OK with the chosen picture of the manager, or none.
   virtual bool RunBackground(CaaMediaManager* manager, CaaMedia*& picture) { return false; }
+  // "Thumbnail" over the document's thumbnail picture (an item of the manager) and user
+  // flag, modal; true on OK with the chosen picture or none and the flag.
+  virtual bool RunThumbnail(CWrenDoc* document, CaaMediaManager* manager, CaaMedia*& picture,
+                            bool& userChosen) {
+    return false;
+  }
   // Which of the windows above are built: a command that would open one that is not is
   // greyed rather than left doing nothing.
   virtual bool HasPropertyWindow(CcdPropertyWindowClass windowClass) { return false; }
   virtual bool HasPictureChooser() { return false; }
   virtual bool HasDeviceTexts() { return false; }
   virtual bool HasObjectSound() { return false; }
+  virtual bool HasThumbnail() { return false; }
 };
 
 // A menu's handler: called with the position of the chosen entry.
@@ -190,6 +199,7 @@ class CcdEditController {
   static bool CanEditObjectSound();
   // Whether the picture, object picture and background choosers are built.
   static bool CanChoosePictures();
+  static bool CanEditThumbnail();
 
   void ResetTarget();
   void* TargetWindow(CsvRoot* visual);
@@ -221,6 +231,8 @@ class CcdEditController {
   bool EditImage(CsvRoot* visual);
   // The scene's background; on OK the change is reported (155).
   bool ChooseBackground(CcdScene& scene);
+  // The document's thumbnail, chosen or rendered; true on OK.
+  bool EditThumbnail(CcdThumb& thumb);
 
   // The standard sounds: every file below the program folder's "Sounds", sub-folders
   // included, by name ignoring case; read on first use and again while empty.
