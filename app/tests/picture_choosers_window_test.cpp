@@ -6,6 +6,7 @@
 #include <wx/image.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <chrono>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "dialogs/object/thumb_dialog.h"
 #include "shell/document/thumb.h"
 #include "drawing/visuals/device_visuals.h"
+#include "drawing/visuals/object_visuals.h"
 #include "media/items/media.h"
 #include "scene/devices/device.h"
 #include "shell/parts/content_views.h"
@@ -182,6 +184,7 @@ TEST_F(PictureChoosers, ABackgroundFromTheListShowsInTheSceneAndOneUndoTakesItAw
       [](CdgCBack& d) {
         if (!d.List().IsPopupShown()) return false;
         wxWindow* popup = d.List().GetPopupControl()->GetControl();
+        SaveScreenshot(WaitForSteadyScreen(popup), "background_list_open");
         ClickAt(popup, wxPoint(popup->GetClientSize().x / 2, 20));
         return true;
       },
@@ -305,6 +308,63 @@ TEST_F(PictureChoosers, AStandardSoundChosenForTheLampIsStoredAndOneUndoTakesItB
   EXPECT_EQ(System().GetChangeCause(), 158);
   Choose(kCmdUndo);
   EXPECT_TRUE(WaitFor([&] { return Lamp() && !Lamp()->StateSounds().SoundForTest(1).GetSound(); }));
+}
+
+TEST_F(PictureChoosers, PropertiesOnAPictureChoosesItsPictureAndKind) {
+  ASSERT_NE(SceneWithLamp(), nullptr);
+  // Pictures open their chooser in Construction mode.
+  System().GetOption().GetData().m_construction = 1;
+  CsoObject* object = System().CreateObjectByCode('#');
+  ASSERT_NE(object, nullptr);
+  if (CsvRootVisual* visual = CsvVisualOf(object->GetSceneVisual())) visual->SetRect(RECT{40, 40, 240, 190});
+  Doc().ApplyChange(object, 141);
+  ASSERT_TRUE(WaitFor([&] { return View()->FindVisual(object) != nullptr; }));
+  Pump();
+  auto picture = [] {
+    const CsoObjectArray& objects = System().GetEntity().GetObjects();
+    for (int32_t i = 0; i < objects.GetSize(); ++i)
+      if (objects.GetAt(i)->GetObjectType() == CsoTypeImage)
+        return dynamic_cast<CsvImage*>(System().GetScene().FindItem(objects.GetAt(i)));
+    return static_cast<CsvImage*>(nullptr);
+  };
+  ASSERT_NE(picture(), nullptr);
+  PicturePrompt prompt(kMagenta);
+  ModalDriver<CdgCImage> driver({
+      [](CdgCImage& d) {
+        // "Note", by the kind list's keys.
+        d.FindWindow(1734)->SetFocus();
+        PressKey(WXK_DOWN);
+        return true;
+      },
+      [](CdgCImage& d) {
+        if (d.m_kind != 2) return false;
+        ClickMiddle(d.FindWindow(1259));  // "Browse..."
+        return true;
+      },
+      [](CdgCImage& d) {
+        if (!d.Picture().GetMedia()) return false;
+        SaveScreenshot(WaitForSteadyScreen(&d, true), "object_picture_chosen");
+        ClickMiddle(d.FindWindow(wxID_OK));
+        return true;
+      },
+  });
+  // A double click on the picture, as its properties open.
+  const RECT r = picture()->GetRect();
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  View()->LPtoDPPoint(centre);
+  wxUIActionSimulator sim;
+  sim.MouseMove(View()->ClientToScreen(wxPoint(centre.x, centre.y)));
+  Pump(std::chrono::milliseconds(30));
+  sim.MouseClick();
+  Pump(std::chrono::milliseconds(40));
+  sim.MouseClick();
+  ASSERT_TRUE(WaitFor([&] { return driver.Done() && picture() && picture()->GetMedia(); },
+                      std::chrono::seconds(60)))
+      << "dialogs opened: " << driver.opened;
+  EXPECT_EQ(picture()->GetKind(), kCsvNote);
+  EXPECT_EQ(System().GetChangeCause(), 157);
+  Choose(kCmdUndo);
+  EXPECT_TRUE(WaitFor([&] { return picture() && !picture()->GetMedia(); }));
 }
 
 TEST_F(PictureChoosers, AThumbnailFromAPictureFileIsTheUsersAndDefaultGoesBackToTheScene) {

@@ -305,9 +305,13 @@ void CdgCBackStdComboBox::Fill() {
   m_tried.assign(m_files.size(), false);
   Clear();
   for (size_t n = 0; n < m_files.size(); ++n) Append(wxString::Format("%d", static_cast<int>(n + 1)));
+  ClearChoice();
+}
+
+void CdgCBackStdComboBox::ClearChoice() {
   SetSelection(wxNOT_FOUND);
-  // The closed field without a choice.
-  SetHint("Choose Background...");
+  // The closed field's text without a choice (a read-only field takes it only so).
+  SetText("Choose Background...");
 }
 
 const CxxFileSpec* CdgCBackStdComboBox::FileAt(int n) const {
@@ -380,11 +384,11 @@ CdgCBack::CdgCBack(wxWindow* parent) : m_picture(new CaaMediaButton), m_list(new
   LoadTemplate(parent, kTemplate);
   m_picture->SetAllowed(true, false);
   BindButton(this, kIdPictureBrowse, [this] {
-    if (m_picture->Browse()) m_list->SetSelection(wxNOT_FOUND);
+    if (m_picture->Browse()) m_list->ClearChoice();
   });
   BindButton(this, kIdPictureRemove, [this] {
     m_picture->ClearMedia();
-    m_list->SetSelection(wxNOT_FOUND);
+    m_list->ClearChoice();
   });
   BindButton(this, kIdPictureSave, [this] { m_picture->SaveAs(); });
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {

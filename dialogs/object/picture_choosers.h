@@ -84,6 +84,8 @@ class CdgCBackStdComboBox : public wxOwnerDrawnComboBox {
   bool Attach(wxWindow* dialog, int id);
   // Reads the list file on first use; one entry per picture.
   void Fill();
+  // No entry chosen: the closed field asks for one.
+  void ClearChoice();
   int GetPictureCount() const { return static_cast<int>(m_files.size()); }
   // The picture file of entry n, or null.
   const CxxFileSpec* FileAt(int n) const;
