@@ -96,6 +96,10 @@ void CdgCheckBox(bool save, wxWindow* dialog, int id, int32_t& value) {
     box->SetValue(value != 0);
 }
 
+void CdgDeleteUnattached(wxWindow* control) {
+  if (control && !control->GetParent()) delete control;
+}
+
 // --- CdgCImage ---------------------------------------------------------------------------
 
 CdgCImage::CdgCImage(wxWindow* parent) : m_picture(new CaaMediaButton) {
@@ -115,6 +119,8 @@ CdgCImage::CdgCImage(wxWindow* parent) : m_picture(new CaaMediaButton) {
     if (TransferDataFromWindow()) TransferDataToWindow();
   }, kIdSizeToFit);
 }
+
+CdgCImage::~CdgCImage() { CdgDeleteUnattached(m_picture); }
 
 bool CdgCImage::OnInitDialog() {
   m_picture->Attach(this, kPictureCompanions);
@@ -179,6 +185,11 @@ CdgCMedia::CdgCMedia(wxWindow* parent) : m_design(new CaaMediaButton), m_run(new
     m_start = selected < 0 ? 1 : std::min(selected, count - 1) + 1;
     TransferDataToWindow();
   });
+}
+
+CdgCMedia::~CdgCMedia() {
+  CdgDeleteUnattached(m_design);
+  CdgDeleteUnattached(m_run);
 }
 
 bool CdgCMedia::OnInitDialog() {
@@ -394,6 +405,11 @@ CdgCBack::CdgCBack(wxWindow* parent) : m_picture(new CaaMediaButton), m_list(new
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
     if (const CxxFileSpec* file = m_list->FileAt(m_list->GetSelection())) m_picture->LoadFile(*file);
   }, kIdBackList);
+}
+
+CdgCBack::~CdgCBack() {
+  CdgDeleteUnattached(m_picture);
+  CdgDeleteUnattached(m_list);
 }
 
 bool CdgCBack::OnInitDialog() {

@@ -25,6 +25,7 @@ class CdgCImage : public CaaDialog {
  public:
   static constexpr const char* kTemplate = "649";
   explicit CdgCImage(wxWindow* parent);
+  ~CdgCImage() override;
 
   bool OnInitDialog() override;
   bool DoDataExchangeEx(bool save) override;
@@ -48,6 +49,7 @@ class CdgCMedia : public CaaDialog {
  public:
   static constexpr const char* kTemplate = "198";
   explicit CdgCMedia(wxWindow* parent);
+  ~CdgCMedia() override;
 
   bool OnInitDialog() override;
   bool DoDataExchangeEx(bool save) override;
@@ -116,6 +118,7 @@ class CdgCBack : public CaaDialog {
  public:
   static constexpr const char* kTemplate = "196";
   explicit CdgCBack(wxWindow* parent);
+  ~CdgCBack() override;
 
   bool OnInitDialog() override;
   CaaMediaButton& Picture() { return *m_picture; }
@@ -132,3 +135,6 @@ class CdgCBack : public CaaDialog {
 // (-1 for none); loading a number outside the group leaves the group as it stands.
 void CdgRadioGroup(bool save, wxWindow* dialog, const int* ids, int count, int32_t& value);
 void CdgCheckBox(bool save, wxWindow* dialog, int id, int32_t& value);
+// A control made to take a template control's place is the dialog's child only once it has:
+// one the dialog never attached (it closed before it showed) is deleted here.
+void CdgDeleteUnattached(wxWindow* control);

@@ -6,6 +6,7 @@
 #include "base/routines/program_paths.h"
 #include "dialogs/object/dialog_exchange.h"
 #include "dialogs/object/object_templates.h"
+#include "dialogs/object/picture_choosers.h"
 #include "media/items/media.h"
 #include "media/items/media_format.h"
 #include "scene/devices/device.h"
@@ -63,6 +64,8 @@ CdgSound::CdgSound(wxWindow* parent) : m_file(new CaaMediaButton) {
       if (CaaMediaFormat* format = sound->GetFormat()) format->Play();
   }, kIdPlay);
 }
+
+CdgSound::~CdgSound() { CdgDeleteUnattached(m_file); }
 
 CaaMediaManager* CdgSound::Manager() const {
   CscSystem* system = m_device ? m_device->GetOwner() : nullptr;

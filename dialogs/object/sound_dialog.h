@@ -14,6 +14,7 @@ class CdgSound : public CaaDialog {
  public:
   static constexpr const char* kTemplate = "617";
   explicit CdgSound(wxWindow* parent);
+  ~CdgSound() override;
 
   bool OnInitDialog() override;
   bool DoDataExchangeEx(bool save) override;

@@ -2,6 +2,7 @@
 
 #include "dialogs/object/dialog_exchange.h"
 #include "dialogs/object/object_templates.h"
+#include "dialogs/object/picture_choosers.h"
 #include "media/items/media.h"
 #include "media/items/media_manager.h"
 #include "shell/document/thumb_renderer.h"
@@ -37,6 +38,8 @@ CdgThumb::CdgThumb(wxWindow* parent, CWrenDoc* document)
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetDefault(); }, kIdDefault);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_picture->SaveAs(); }, kIdSave);
 }
+
+CdgThumb::~CdgThumb() { CdgDeleteUnattached(m_picture); }
 
 bool CdgThumb::OnInitDialog() {
   // "Save..." needs a picture; the other buttons always make one.

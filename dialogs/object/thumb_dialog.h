@@ -14,6 +14,7 @@ class CdgThumb : public CaaDialog {
  public:
   static constexpr const char* kTemplate = "621";
   CdgThumb(wxWindow* parent, CWrenDoc* document);
+  ~CdgThumb() override;
 
   bool OnInitDialog() override;
   bool DoDataExchangeEx(bool save) override;
