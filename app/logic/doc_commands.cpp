@@ -7,6 +7,7 @@
 #include "link/link.h"
 #include "shell/create/create_commands.h"
 #include "shell/document/document.h"
+#include "shell/edit/edit_controller.h"
 #include "shell/document/document_host.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/forwarders/board_face.h"
@@ -116,6 +117,7 @@ void DoPreset2(CWrenDoc& doc) { doc.OnPreset2(); }
 void DoPreset3(CWrenDoc& doc) { doc.OnPreset3(); }
 void DoConstructionOff(CWrenDoc& doc) { doc.OnConstructionOff(); }
 void DoDeleteFromGallery(CWrenDoc& doc) { doc.OnDeleteFromGallery(); }
+void DoThumbnail(CWrenDoc& doc) { CcdEditController::Instance().EditThumbnail(doc.GetThumb()); }
 
 // Update rules (called with a system) ----------------------------------------------
 
@@ -191,6 +193,11 @@ void UpdateRedo(const CWrenDoc& doc, CWrenCommandState& s) {
   s.text += Message(kRedoAccelTextId);
 }
 
+// Greyed while its dialog is not installed.
+void UpdateThumbnail(const CWrenDoc&, CWrenCommandState& s) {
+  s.enabled = CcdEditController::CanEditThumbnail();
+}
+
 struct CommandRow {
   int32_t id;
   void (*run)(CWrenDoc& doc);
@@ -219,6 +226,7 @@ constexpr CommandRow kCommands[] = {
     {kPresetCommands[2].id, DoPreset3, UpdatePreset3},
     {kCmdConstructionOff, DoConstructionOff, UpdateAlways},
     {kCmdDeleteFromGallery, DoDeleteFromGallery, UpdateDeleteFromGallery},
+    {kCmdThumbnail, DoThumbnail, UpdateThumbnail},
 };
 
 // The board menu's entries: the board at (command - first) in the board table.

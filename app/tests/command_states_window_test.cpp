@@ -281,9 +281,9 @@ std::vector<Row> Rows() {
          Choose(33028);
          return WaitFor([] { return PropertyWindowOpens(); });
        }},
-      {33045, "Sound (its window is not built yet)", nullptr},
+      {33045, "Sound", [] { return OpensModal(33045); }},
       {33027, "Movement (its window is not built yet)", nullptr},
-      {33025, "Background (its chooser is not built yet)", nullptr},
+      {33025, "Background", [] { return OpensModal(33025); }},
       {32939, "Preferences (its window is not built yet)", nullptr},
       {33061, "Copy Picture", [] {
          if (!CaaCopyTextToClipboard(u"before")) return false;
@@ -304,7 +304,7 @@ std::vector<Row> Rows() {
       {32781, "Outputs", [] { return PanelOpens<CdgOutputs>(32781); }},
       {32782, "Values && Viewers", [] { return PanelOpens<CdgValues>(32782); }},
       // Construction
-      {32996, "Edit Pictures (its window is not built yet)", nullptr},
+      {32996, "Edit Pictures", [] { return OpensModal(32996); }},
       {32997, "Edit Text", [] { return OpensModal(32997); }},
       {33030, "Copy To Gallery", [] {
          const int32_t before = System().GetGallery().GetItemCount();
@@ -313,7 +313,7 @@ std::vector<Row> Rows() {
        }},
       {33039, "Delete From Gallery (nothing in the gallery is selected)", nullptr},
       {33046, "Create Object (its window is not built yet)", nullptr},
-      {33084, "Set Thumbnail (its window is not built yet)", nullptr},
+      {33084, "Set Thumbnail", [] { return OpensModal(33084); }},
       // Help
       {57667, "Help Topics", [] {
          Choose(57667);

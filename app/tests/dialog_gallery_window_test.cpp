@@ -17,21 +17,25 @@
 #include "base/routines/native_path.h"
 #include "boards/board/board_face.h"
 #include "boards/drivers/interface_dialog.h"
+#include "dialogs/object/picture_choosers.h"
 #include "dialogs/object/radio_receiver_window.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "flowchart/sentences/line_output.h"
+#include "scene/devices/device.h"
 #include "scene/devices/radio.h"
 #include "shell/edit/edit_controller.h"
+#include "shell/parts/content_views.h"
+#include "shell/parts/media_list.h"
+#include "shell/system/entity.h"
 #include "shell/system/system.h"
 #include "views/base/editing_view.h"
 #include "views/frame/wren_split.h"
 #include "link/ble/bluez.h"
 #include "link/device_list.h"
 #include "platform/folders.h"
-#include "scene/devices/device.h"
 #include "scene/devices/motors.h"
 #include "scene/objects/scene_object.h"
 #include "shell/forwarders/app_forwarders.h"
@@ -244,6 +248,25 @@ void RadioSendDialog() {
   if (action) CcdEditController::Instance().OpenOutput(visual, action, sender);
 }
 
+// The choosers of the edit controller, over the sample's first device.
+CsdDevice* FirstDevice() {
+  const CsoObjectArray& objects = Doc().GetSystem()->GetEntity().GetObjects();
+  for (int32_t i = 0; i < objects.GetSize(); ++i)
+    if (auto* device = dynamic_cast<CsdDevice*>(objects.GetAt(i))) return device;
+  return nullptr;
+}
+std::function<void()> Controller(std::function<void(CcdEditController& edit)> call) {
+  return [call] { Frame().CallAfter([call] { call(CcdEditController::Instance()); }); };
+}
+void ChooseObjectPicture() {
+  Frame().CallAfter([] {
+    CaaMedia* picture = nullptr;
+    int32_t kind = 1;
+    bool sizeToFit = false;
+    CdgCImage::Choose(Doc().GetSystem()->GetDocumentPart(), picture, kind, sizeToFit);
+  });
+}
+
 struct GalleryDialog {
   int number;  // the template's, which names its window
   const char* shows;
@@ -323,6 +346,13 @@ const GalleryDialog kDialogs[] = {
     {672, "a gesture's properties", PropertiesOfNew('R')},
     {674, "a radio receiver's properties", PropertiesOfNew('U')},
     {675, "Sender, the radio group drawn", AskSender},
+    {196, "Background", Controller([](CcdEditController& e) { e.ChooseBackground(Doc().GetSystem()->GetScene()); })},
+    {198, "Pictures", Controller([](CcdEditController& e) {
+       e.EditPictures(Doc().GetSystem()->GetScene().FindItem(FirstDevice()));
+     })},
+    {617, "Sound -", Controller([](CcdEditController& e) { e.EditObjectSound(FirstDevice()); })},
+    {649, "Object", ChooseObjectPicture},
+    {621, "Thumbnail", Command(kCmdThumbnail)},
     {119, "Inputs, over the reaction timer", OverSample("Experiments/Reaction timer.wqs", 32780)},
     {123, "Values, over the reaction timer", OverSample("Experiments/Reaction timer.wqs", 32782)},
     // The gallery's own sample again, for the rows after it.

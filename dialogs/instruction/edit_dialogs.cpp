@@ -25,9 +25,12 @@
 #include "dialogs/object/device_window.h"
 #include "dialogs/object/gesture_window.h"
 #include "dialogs/object/motor_window.h"
+#include "dialogs/object/picture_choosers.h"
 #include "dialogs/object/radio_receiver_window.h"
 #include "dialogs/object/sensor_windows.h"
 #include "dialogs/object/servo_window.h"
+#include "dialogs/object/sound_dialog.h"
+#include "dialogs/object/thumb_dialog.h"
 #include "dialogs/object/user_switch_window.h"
 #include "scene/objects/scene_object.h"
 #include "shell/document/document.h"
@@ -145,6 +148,26 @@ void CdgEditDialogs::OpenInstructionDialog(int32_t targetKind, CsvRoot* visual) 
 bool CdgEditDialogs::RunDeviceTexts(CsdDevice* device, CxxTString (&phrases)[17]) {
   CdgCText dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
   return device && dialog.Run(phrases);
+}
+
+bool CdgEditDialogs::RunObjectSound(CsdDevice* device, CsdStateSounds& sounds) {
+  return CdgSound::Edit(device, sounds);
+}
+
+bool CdgEditDialogs::RunPictures(CsvMedia& pictures) { return CdgCMedia::Edit(pictures); }
+
+bool CdgEditDialogs::RunImage(CaaMediaManager* manager, CaaMedia*& picture, int32_t& kind,
+                              bool& sizeToFit) {
+  return CdgCImage::Choose(manager, picture, kind, sizeToFit);
+}
+
+bool CdgEditDialogs::RunBackground(CaaMediaManager* manager, CaaMedia*& picture) {
+  return CdgCBack::Choose(manager, picture);
+}
+
+bool CdgEditDialogs::RunThumbnail(CWrenDoc* document, CaaMediaManager* manager, CaaMedia*& picture,
+                                  bool& userChosen) {
+  return CdgThumb::Edit(document, manager, picture, userChosen);
 }
 
 CcdEditDialogs* CdgInstallEditDialogs() {

@@ -37,7 +37,16 @@ class CdgEditDialogs final : public CcdEditDialogs {
                                           void* document) override;
   void OpenNameDialog(CsvRoot* visual) override;
   void OpenInstructionDialog(int32_t targetKind, CsvRoot* visual) override;
-  void OpenPictureChooser(CsoObject* object) override {}
+  bool RunObjectSound(CsdDevice* device, CsdStateSounds& sounds) override;
+  bool RunPictures(CsvMedia& pictures) override;
+  bool RunImage(CaaMediaManager* manager, CaaMedia*& picture, int32_t& kind,
+                bool& sizeToFit) override;
+  bool RunBackground(CaaMediaManager* manager, CaaMedia*& picture) override;
+  bool RunThumbnail(CWrenDoc* document, CaaMediaManager* manager, CaaMedia*& picture,
+                    bool& userChosen) override;
+  bool HasPictureChooser() override { return true; }
+  bool HasThumbnail() override { return true; }
+  bool HasObjectSound() override { return true; }
   bool HasPropertyWindow(CcdPropertyWindowClass windowClass) override;
   bool RunDeviceTexts(CsdDevice* device, CxxTString (&phrases)[17]) override;
   bool HasDeviceTexts() override { return true; }

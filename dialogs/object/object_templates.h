@@ -1,4 +1,4 @@
 #pragma once
-// The templates of the property windows, compiled into the program; loaded into the
-// toolkit's resources once.
+// The templates of the object dialogs, compiled into the program; loaded into the toolkit's
+// resources once.
 void CdgLoadObjectTemplates();

@@ -46,9 +46,11 @@ bool SdlFormatOf(const uint8_t* format, uint32_t size, SDL_AudioFormat& out) {
 // The one output device and the buffers mixed into it.
 class CaaAudioMixer {
  public:
+  // Never destroyed: players still held at exit let go of their buffers from the sound
+  // device's destructor, which may run after a static mixer's.
   static CaaAudioMixer& Get() {
-    static CaaAudioMixer mixer;
-    return mixer;
+    static CaaAudioMixer* mixer = new CaaAudioMixer;
+    return *mixer;
   }
 
   bool Add(CaaAudioBuffer* buffer) {

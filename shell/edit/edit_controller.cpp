@@ -3,11 +3,19 @@
 #include <exception>
 
 #include "base/routines/program_paths.h"
+#include "drawing/visuals/device_visuals.h"
+#include "drawing/visuals/object_visuals.h"
 #include "drawing/visuals/visual_base.h"
+#include "media/items/media.h"
+#include "media/picture/picture_jpg.h"
 #include "scene/devices/device.h"
 #include "scene/devices/state_sounds.h"
 #include "scene/objects/caption.h"
 #include "scene/objects/scene_object.h"
+#include "shell/document/document.h"
+#include "shell/document/thumb.h"
+#include "shell/parts/content_views.h"
+#include "shell/parts/media_list.h"
 #include "shell/system/device_table.h"
 #include "shell/system/system.h"
 
@@ -98,6 +106,8 @@ bool CcdEditController::CanOpenProperties(const CsoObject* object, int32_t hitPa
 
 bool CcdEditController::CanEditDeviceTexts() { return gDialogs->HasDeviceTexts(); }
 bool CcdEditController::CanEditObjectSound() { return gDialogs->HasObjectSound(); }
+bool CcdEditController::CanChoosePictures() { return gDialogs->HasPictureChooser(); }
+bool CcdEditController::CanEditThumbnail() { return gDialogs->HasThumbnail(); }
 
 CcdEditController& CcdEditController::Instance() {
   // Lives until the program ends; never deleted.
@@ -159,7 +169,7 @@ void CcdEditController::OpenProperties(CsvRoot* visual, int32_t hitPart, int32_t
       OpenCaption(object);
       break;
     case CcdPropertiesAction::kPictureChooser:
-      gDialogs->OpenPictureChooser(object);
+      EditImage(visual);
       break;
     case CcdPropertiesAction::kNothing:
       break;
@@ -286,4 +296,92 @@ int32_t CcdEditController::FindSound(const CxxFileSpec& file) {
     if (nameOf(m_sounds[static_cast<size_t>(i)].Path()).CompareNoCase(wanted.c_str()) == 0)
       return i;
   return -1;
+}
+
+bool CcdEditController::EditPictures(CsvRoot* visual) {
+  auto* device = dynamic_cast<CsvDeviceVisual*>(CsvVisualOf(visual));
+  if (!device) return false;
+  CsoObject* owner = device->GetOwner();
+  CscSystem* system = owner ? owner->GetOwner() : nullptr;
+  // The dialog gets its new pictures from the document's media list; the record's own
+  // pointer may be of the document the visual was read or copied from.
+  if (system) device->Media().mediaManager = system->GetDocumentPart();
+  if (!gDialogs->RunPictures(device->Media())) return false;
+  device->Invalidate();
+  device->SetDefaultSize();
+  device->Invalidate();
+  if (system) system->OnPictureReplaced(owner);
+  return true;
+}
+
+bool CcdEditController::EditImage(CsvRoot* visual) {
+  auto* image = dynamic_cast<CsvImage*>(CsvVisualOf(visual));
+  CsoObject* object = image ? image->GetOwner() : nullptr;
+  CscSystem* system = object ? object->GetOwner() : nullptr;
+  if (!image || !system) return false;
+  CaaMedia* picture = image->GetMedia();
+  int32_t kind = image->GetKind();
+  bool sizeToFit = false;
+  if (!gDialogs->RunImage(system->GetDocumentPart(), picture, kind, sizeToFit)) return false;
+  image->Invalidate();
+  image->SetMedia(picture);
+  if (sizeToFit) image->SetDefaultSize();
+  image->SetKind(kind);
+  image->Invalidate();
+  // Only one picture of a scene is the art the pupils draw over.
+  CsvRootArray& visuals = system->GetScene().GetVisuals();
+  for (int32_t i = visuals.GetCount() - 1; i >= 0; --i) {
+    auto* other = dynamic_cast<CsvImage*>(visuals.Get(i));
+    if (!other || other == image || !other->IsArt()) continue;
+    other->Invalidate();
+    other->SetKind(kCsvImage);
+    other->Invalidate();
+  }
+  system->OnPictureReplaced(object);
+  return true;
+}
+
+bool CcdEditController::ChooseBackground(CcdScene& scene) {
+  CscSystem* system = scene.GetSystem();
+  CaaMediaManager* manager = system ? system->GetDocumentPart() : nullptr;
+  CaaMedia* picture = scene.GetBackground();
+  if (!gDialogs->RunBackground(manager, picture)) return false;
+  if (picture && picture->GetKind() == kCaaKindJPG)
+    if (auto* jpeg = dynamic_cast<CaaMFPicJPG*>(picture->GetFormat())) jpeg->Reencode(true);
+  scene.SetBackground(picture);
+  if (system) system->OnBackgroundChanged();
+  return true;
+}
+
+namespace {
+
+// The thumbnail dialog's own media list: what it made and did not keep goes with it.
+class CcdThumbMedia final : public CaaMediaManager {
+ public:
+  ~CcdThumbMedia() override {
+    PurgeUnused();
+    DeleteAll();
+  }
+};
+
+}  // namespace
+
+bool CcdEditController::EditThumbnail(CcdThumb& thumb) {
+  if (!thumb.IsUserChosen()) thumb.Render();
+  CcdThumbMedia media;
+  CaaMedia* picture = thumb.GetPicture();
+  bool userChosen = thumb.IsUserChosen();
+  if (!gDialogs->RunThumbnail(thumb.GetOwner(), &media, picture, userChosen)) return false;
+  if (picture != thumb.GetPicture()) {
+    if (picture) {
+      media.Detach(picture);
+      picture->SetManager(nullptr);
+      picture->SetSource(kCaaSourceEmbedded);
+    }
+    thumb.SetPicture(picture);
+  }
+  thumb.SetUserChosen(userChosen);
+  // Saved with the document: a closing window asks about it.
+  if (CWrenDoc* document = thumb.GetOwner()) document->SetModified(true);
+  return true;
 }

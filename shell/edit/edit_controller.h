@@ -16,7 +16,13 @@
 #include "shell/edit/port_choice.h"
 #include "views/choice/choice_item.h"
 
+class CaaMedia;
+class CaaMediaManager;
 class CcdDeviceTable;
+class CcdScene;
+class CcdThumb;
+class CWrenDoc;
+class CsvMedia;
 class CsdDevice;
 class CsdStateSounds;
 class CsmCondition;
@@ -117,18 +123,35 @@ class CcdEditDialogs {
   virtual void OpenNameDialog(CsvRoot* visual) {}
   // The instruction dialog of the target code for the recorded target.
   virtual void OpenInstructionDialog(int32_t targetKind, CsvRoot* visual) {}
-  virtual void OpenPictureChooser(CsoObject* object) {}
   // "Condition Text" over a device's phrases 1 to 17, modal; true on OK with the phrases
   // edited in place.
   virtual bool RunDeviceTexts(CsdDevice* device, CxxTString (&phrases)[17]) { return false; }
   // The state sounds of a device, modal; true on OK with the sounds edited in place.
   virtual bool RunObjectSound(CsdDevice* device, CsdStateSounds& sounds) { return false; }
+  // "Pictures" over a device visual's picture record, modal; true on OK with the record
+  // edited in place.
+  virtual bool RunPictures(CsvMedia& pictures) { return false; }
+  // "Object" over a picture object's picture (an item of the manager) and kind, modal; true
+  // on OK with the chosen picture or none, the kind, and whether it takes its picture's size.
+  virtual bool RunImage(CaaMediaManager* manager, CaaMedia*& picture, int32_t& kind,
+                        bool& sizeToFit) {
+    return false;
+  }
+  // "Background", modal; true on OK with the chosen picture of the manager, or none.
+  virtual bool RunBackground(CaaMediaManager* manager, CaaMedia*& picture) { return false; }
+  // "Thumbnail" over the document's thumbnail picture (an item of the manager) and user
+  // flag, modal; true on OK with the chosen picture or none and the flag.
+  virtual bool RunThumbnail(CWrenDoc* document, CaaMediaManager* manager, CaaMedia*& picture,
+                            bool& userChosen) {
+    return false;
+  }
   // Which of the windows above are built: a command that would open one that is not is
   // greyed rather than left doing nothing.
   virtual bool HasPropertyWindow(CcdPropertyWindowClass windowClass) { return false; }
   virtual bool HasPictureChooser() { return false; }
   virtual bool HasDeviceTexts() { return false; }
   virtual bool HasObjectSound() { return false; }
+  virtual bool HasThumbnail() { return false; }
 };
 
 // A menu's handler: called with the position of the chosen entry.
@@ -174,6 +197,9 @@ class CcdEditController {
   static bool CanOpenProperties(const CsoObject* object, int32_t hitPart);
   static bool CanEditDeviceTexts();
   static bool CanEditObjectSound();
+  // Whether the picture, object picture and background choosers are built.
+  static bool CanChoosePictures();
+  static bool CanEditThumbnail();
 
   void ResetTarget();
   void* TargetWindow(CsvRoot* visual);
@@ -197,6 +223,16 @@ class CcdEditController {
   bool EditDeviceTexts(CsdDevice* device);
   // A device's state sounds; on OK they are the device's and the change is reported (158).
   bool EditObjectSound(CsoObject* object);
+  // A device visual's pictures; on OK the visual takes its default size and the change is
+  // reported (157).
+  bool EditPictures(CsvRoot* visual);
+  // A picture object's picture and kind; on OK every other Art picture of the system becomes
+  // an Image picture.
+  bool EditImage(CsvRoot* visual);
+  // The scene's background; on OK the change is reported (155).
+  bool ChooseBackground(CcdScene& scene);
+  // The document's thumbnail, chosen or rendered; true on OK.
+  bool EditThumbnail(CcdThumb& thumb);
 
   // The standard sounds: every file below the program folder's "Sounds", sub-folders
   // included, by name ignoring case; read on first use and again while empty.

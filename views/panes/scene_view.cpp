@@ -7,6 +7,7 @@
 
 #include "drawing/draw/scene_drawer.h"
 #include "platform/gdi/gdi.h"
+#include "shell/edit/edit_controller.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/options/option_data.h"
 #include "shell/system/system.h"
@@ -17,6 +18,7 @@
 namespace {
 constexpr int kCaptionTopLeft = 33022;
 constexpr int kCaptionDrag = 33023;
+constexpr int kBackground = 33025;
 constexpr int kPrintScene = 33051;
 constexpr int kPreviewScene = 33057;
 }  // namespace
@@ -37,6 +39,18 @@ CcvScene::CcvScene(wxWindow* parent, CWrenDoc& document) : CcvBase(parent, kPane
        },
        kCaptionDrag);
   Bind(wxEVT_UPDATE_UI, design, kCaptionDrag);
+  Bind(wxEVT_MENU,
+       [this](wxCommandEvent&) {
+         CscSystem* system = GetSystem();
+         if (system && system->IsDesignMode() && CcdEditController::CanChoosePictures())
+           CcdEditController::Instance().ChooseBackground(system->GetScene());
+       },
+       kBackground);
+  Bind(wxEVT_UPDATE_UI,
+       [this](wxUpdateUIEvent& e) {
+         e.Enable(GetSystem() && GetSystem()->IsDesignMode() && CcdEditController::CanChoosePictures());
+       },
+       kBackground);
 }
 
 COLORREF CcvScene::ReadLinkColour() const {

@@ -26,6 +26,7 @@ enum : int32_t {
   kCmdSelectTool = 32940,
   kCmdSounds = 33045,
   kCmdPhrases = 32997,
+  kCmdEditPictures = 32996,
   kCmdDeviceProperties = 33028,
   kCmdCopyToGallery = 33030,
   kCmdFront = 33040,
@@ -113,11 +114,13 @@ bool CcvToolView::UpdateCommand(int32_t id, CommandState& state) {
       return true;
     }
     case kCmdSounds:
-    case kCmdPhrases: {
+    case kCmdPhrases:
+    case kCmdEditPictures: {
       CsoObject* object = IsActiveView() && design ? SingleObject(list) : nullptr;
       state.enabled = object && object->IsDevice() &&
-                      (id == kCmdSounds ? CcdEditController::CanEditObjectSound()
-                                        : CcdEditController::CanEditDeviceTexts());
+                      (id == kCmdSounds    ? CcdEditController::CanEditObjectSound()
+                       : id == kCmdPhrases ? CcdEditController::CanEditDeviceTexts()
+                                           : CcdEditController::CanChoosePictures());
       return true;
     }
     case kCmdErase: case kCmdFront: case kCmdBack: case kCmdDuplicate:
@@ -191,6 +194,7 @@ bool CcvToolView::ExecuteCommand(int32_t id) {
     case kCmdPhrases:
       if (auto* device = dynamic_cast<CsdDevice*>(SingleObject(list))) device->EditPhrases();
       break;
+    case kCmdEditPictures: edit.EditPictures(SingleSelected(list)); break;
     case kCmdErase: DeleteSelection(); break;
     case kCmdLink: LinkSelectedPairs(true, true); break;
     case kCmdUnlink: LinkSelectedPairs(true, false); break;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing/visuals/object_visuals.h"
+#include "media/items/media.h"
 #include "scene/devices/device.h"
 #include "shell/edit/tests/edit_fakes.h"
 #include "shell/tests/parts/parts_fixture.h"
@@ -152,4 +154,43 @@ TEST_F(EditController, ConditionTextsComeBackOnlyOnOKAndSoundsReportTheirChange)
   EXPECT_TRUE(Edit().EditObjectSound(button));
   EXPECT_EQ(document_.causes, std::vector<int32_t>{158});
   EXPECT_FALSE(Edit().EditObjectSound(nullptr));
+}
+
+TEST_F(EditController, APictureObjectsKindIsChosenAndEveryOtherArtPictureBecomesAnImage) {
+  auto picture = [&](int32_t kind) {
+    CsoObject* object = Create('#');
+    auto* visual = object ? dynamic_cast<CsvImage*>(object->GetSceneVisual()) : nullptr;
+    EXPECT_NE(visual, nullptr);
+    if (!visual) return visual;
+    auto* item = new CaaMedia;
+    document_.media.Attach(item);
+    visual->SetMedia(item);
+    visual->SetKind(kind);
+    return visual;
+  };
+  CsvImage* art1 = picture(kCsvArt);
+  CsvImage* art2 = picture(kCsvArt);
+  CsvImage* chosen = picture(kCsvImage);
+  ASSERT_TRUE(art1 && art2 && chosen);
+  ASSERT_TRUE(art1->IsArt() && art2->IsArt());
+
+  document_.causes.clear();
+  dialogs_->chosenKind = kCsvNote;
+  EXPECT_FALSE(Edit().EditImage(chosen)) << "Cancel";
+  EXPECT_TRUE(art1->IsArt() && art2->IsArt());
+  EXPECT_EQ(chosen->GetKind(), kCsvImage);
+  EXPECT_TRUE(document_.causes.empty());
+
+  dialogs_->answerOk = true;
+  EXPECT_TRUE(Edit().EditImage(chosen));
+  EXPECT_EQ(dialogs_->shownKinds, (std::vector<int32_t>{kCsvImage, kCsvImage}));
+  EXPECT_EQ(chosen->GetKind(), kCsvNote);
+  EXPECT_EQ(art1->GetKind(), kCsvImage);
+  EXPECT_EQ(art2->GetKind(), kCsvImage);
+  EXPECT_EQ(document_.causes, std::vector<int32_t>{157});
+  // Properties on a picture in Construction mode reaches the same chooser.
+  system_->GetOption().GetData().m_construction = 1;
+  EXPECT_TRUE(CcdEditController::CanOpenProperties(chosen->GetOwner(), 3));
+  Edit().OpenProperties(chosen, 3);
+  EXPECT_EQ(dialogs_->shownKinds.size(), 3u);
 }

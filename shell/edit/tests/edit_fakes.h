@@ -56,7 +56,12 @@ class FakeDialogs final : public CcdEditDialogs {
   void OpenInstructionDialog(int32_t targetKind, CsvRoot*) override {
     instructions.push_back(targetKind);
   }
-  void OpenPictureChooser(CsoObject* object) override { pictures.push_back(object); }
+  bool HasPictureChooser() override { return true; }
+  bool RunImage(CaaMediaManager*, CaaMedia*&, int32_t& kind, bool&) override {
+    shownKinds.push_back(kind);
+    if (answerOk) kind = chosenKind;
+    return answerOk;
+  }
   bool RunDeviceTexts(CsdDevice*, CxxTString (&phrases)[17]) override {
     for (int32_t n = 0; n < 17; ++n) shownPhrases.push_back(phrases[n]);
     if (!answerOk) return false;
@@ -70,7 +75,8 @@ class FakeDialogs final : public CcdEditDialogs {
   std::vector<CsoObject*> destroyed;
   std::vector<CsvRoot*> names;
   std::vector<int32_t> instructions;
-  std::vector<CsoObject*> pictures;
+  std::vector<int32_t> shownKinds;
+  int32_t chosenKind = 1;
   bool answerOk = false;
   int32_t phraseToEdit = 1;
   CxxTString editedPhrase;
