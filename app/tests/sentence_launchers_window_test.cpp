@@ -36,7 +36,6 @@ class NotingDialogs final : public CcdEditDialogs {
     asked.push_back(targetKind);
     real_->OpenInstructionDialog(targetKind, visual);
   }
-  void OpenPictureChooser(CsoObject* object) override { real_->OpenPictureChooser(object); }
   bool HasPropertyWindow(CcdPropertyWindowClass windowClass) override {
     return real_->HasPropertyWindow(windowClass);
   }
