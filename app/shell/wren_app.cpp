@@ -32,6 +32,7 @@
 #include "boards/ui/board_view_services.h"
 #include "boards/ui/interface_window.h"
 #include "dialogs/instruction/edit_dialogs.h"
+#include "dialogs/object/option_dialog.h"
 #include "drawing/draw/draw_services.h"
 #include "drawing/text/text_layout.h"
 #include "drawing/visuals/visual_classes.h"
@@ -205,6 +206,7 @@ bool CWrenApp::InitInstance() {
   m_installed->board = std::make_unique<CcdBoardViewServices>(m_face);
 
   CdgMBConnectInstallWindow();
+  CdgOptionInstallEditor();
   CqtaDgFaceInstallWindow();
   RegisterFileType();
   AppFaceResetFaceSpec();

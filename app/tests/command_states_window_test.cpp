@@ -259,7 +259,7 @@ std::vector<Row> Rows() {
       {33045, "Sound (its window is not built yet)", nullptr},
       {33027, "Movement (its window is not built yet)", nullptr},
       {33025, "Background (its chooser is not built yet)", nullptr},
-      {32939, "Preferences (its window is not built yet)", nullptr},
+      {32939, "Preferences", [] { return OpensModal(32939); }},
       {33061, "Copy Picture", [] {
          if (!CaaCopyTextToClipboard(u"before")) return false;
          Choose(33061);

@@ -17,10 +17,12 @@
 #include "base/routines/native_path.h"
 #include "boards/board/board_face.h"
 #include "boards/drivers/interface_dialog.h"
+#include "dialogs/object/toolbars_dialog.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
 #include "scene/devices/motors.h"
 #include "shell/edit/edit_controller.h"
+#include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "link/ble/bluez.h"
 #include "link/device_list.h"
@@ -67,6 +69,13 @@ void AskInterface() {
   request.prompt = spec.prompt;
   CqtaDgFace dialog;
   dialog.Run(request);
+}
+
+// "Components" has no command of its own: it runs over a copy of the document's options.
+void AskComponents() {
+  CdgToolbars dialog(nullptr);
+  dialog.m_options = Doc().GetSystem()->GetOption().GetData();
+  dialog.DoModal();
 }
 
 // An output dialog as dropping a sentence's output tab on its device opens it: a new module
@@ -132,6 +141,8 @@ const GalleryDialog kDialogs[] = {
     {648, "Output - Motor", Output(32)},
     {652, "Output - Position Servo", Output('P')},
     {653, "Output - Rotation Servo", Output('P', CsdKindRotationServo)},
+    {171, "Preferences", Command(kCmdEditOptions)},
+    {619, "Components", AskComponents},
 };
 
 // The shown window of a template, or null.
