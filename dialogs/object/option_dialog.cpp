@@ -87,6 +87,11 @@ bool CdgOption::OnInitDialog() {
     delete m_groupEdit, m_groupEdit = nullptr;
   m_groupSpin = new CxSpinControl();
   if (!m_groupSpin->SubclassItem(kIdRadioGroupSpin, this)) delete m_groupSpin, m_groupSpin = nullptr;
+  // The stand-ins took the template controls' sizes before the toolkit had measured them;
+  // let them ask for their own height.
+  for (wxWindow* item : {static_cast<wxWindow*>(m_groupEdit), static_cast<wxWindow*>(m_groupSpin)})
+    if (item) item->SetMinSize(wxSize(item == m_groupEdit ? item->GetMinSize().x : -1, -1));
+  Fit();
   return CaaDialog::OnInitDialog();
 }
 

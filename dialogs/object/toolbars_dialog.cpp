@@ -1,6 +1,7 @@
 #include "dialogs/object/toolbars_dialog.h"
 
 #include <wx/checkbox.h>
+#include <wx/sizer.h>
 
 #include "dialogs/object/object_templates.h"
 #include "uikit/dialog/item_place.h"
@@ -33,14 +34,21 @@ CdgToolbars::CdgToolbars(wxWindow* parent) {
 }
 
 bool CdgToolbars::DoDataExchangeEx(bool save) {
-  // A component the creation tool bars cannot make is not offered.
+  // A component the creation tool bars cannot make is not offered; its box goes to the end
+  // of its group's grid, so that the offered ones stand together.
+  bool moved = false;
   for (int32_t code = 1; code < CcdOptionData::kFlagCount; ++code) {
     if (FlowIsKnownKey(code)) continue;
-    if (wxWindow* box = CaaFindItem(this, BoxOf(code))) {
-      box->Disable();
-      box->Hide();
+    wxWindow* box = CaaFindItem(this, BoxOf(code));
+    if (!box || !box->IsShown()) continue;
+    box->Disable();
+    box->Hide();
+    if (wxSizer* grid = box->GetContainingSizer(); grid && grid->Detach(box)) {
+      grid->Add(box);
+      moved = true;
     }
   }
+  if (moved) Fit();
   for (const CdgComponentBox& row : kBoxes) {
     auto* box = dynamic_cast<wxCheckBox*>(CaaFindItem(this, row.id));
     if (!box) continue;

@@ -7,11 +7,14 @@
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 #include <wx/log.h>
+#include <wx/spinbutt.h>
 
 #include <string>
 
 #include "dialogs/object/option_dialog.h"
 #include "dialogs/object/toolbars_dialog.h"
+#include "drawing/draw/root_dc.h"
+#include "uikit/app/wx_text.h"
 #include "resources/strings/string_table.h"
 #include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
@@ -70,25 +73,29 @@ TEST_F(OptionDialog, TheRadioGroupMovesOnlyByItsSpinAndStopsAt0And255) {
   Pump(std::chrono::milliseconds(100));
   EXPECT_EQ(edit->GetValue().ToStdString(), "254") << "the group cannot be typed";
 
-  const wxPoint up(spin->GetSize().x / 2, spin->GetSize().y / 4);
-  const wxPoint down(spin->GetSize().x / 2, spin->GetSize().y * 3 / 4);
-  ClickAt(spin, up);
-  ASSERT_TRUE(WaitFor([&] { return dialog->m_options.m_radioGroup == 255; }));
-  ClickAt(spin, up);
-  ClickAt(spin, down);
-  ASSERT_TRUE(WaitFor([&] { return dialog->m_options.m_radioGroup == 254; }))
-      << "the click past 255 changed nothing";
-  EXPECT_EQ(edit->GetValue().ToStdString(), "254");
-
+  // Each click counted as the dialog hears it, so that a click at an end is seen to do nothing.
+  int clicks = 0;
+  auto count = [&](wxSpinEvent& e) {
+    e.Skip();
+    ++clicks;
+  };
+  dialog->Bind(wxEVT_SPIN_UP, count, CdgOption::kIdRadioGroupSpin);
+  dialog->Bind(wxEVT_SPIN_DOWN, count, CdgOption::kIdRadioGroupSpin);
+  auto click = [&](bool upper, int32_t group) {
+    const int before = clicks;
+    // The toolkit draws the spin's minus at the left and its plus at the right.
+    ClickAt(spin, wxPoint(spin->GetSize().x * (upper ? 3 : 1) / 4, spin->GetSize().y / 2));
+    return WaitFor([&] { return clicks > before; }) && dialog->m_options.m_radioGroup == group &&
+           edit->GetValue().ToStdString() == std::to_string(group);
+  };
+  EXPECT_TRUE(click(true, 255));
+  EXPECT_TRUE(click(true, 255)) << "no further than 255";
+  EXPECT_TRUE(click(false, 254));
   dialog->m_options.m_radioGroup = 1;
   dialog->TransferDataToWindow();
-  ClickAt(spin, down);
-  ASSERT_TRUE(WaitFor([&] { return dialog->m_options.m_radioGroup == 0; }));
-  ClickAt(spin, down);
-  ClickAt(spin, up);
-  ASSERT_TRUE(WaitFor([&] { return dialog->m_options.m_radioGroup == 1; }))
-      << "the click below 0 changed nothing";
-  EXPECT_EQ(edit->GetValue().ToStdString(), "1");
+  EXPECT_TRUE(click(false, 0));
+  EXPECT_TRUE(click(false, 0)) << "no lower than 0";
+  EXPECT_TRUE(click(true, 1));
 }
 
 TEST_F(OptionDialog, TheOldToolBarSizesShowOnlyWhileOneIsInUse) {
@@ -149,8 +156,11 @@ TEST_F(OptionDialog, HiddenOptionsKeepTheirValuesAndSenderAndFontsFollowTheirBut
   wxWindow* captionDefault = dialog->FindWindow(CdgOption::kIdCaptionDefault);
   ClickAt(captionDefault, Middle(captionDefault));
   ASSERT_TRUE(WaitFor([&] { return dialog->m_options.m_captionFont.Size == 80; }));
-  EXPECT_NE(dialog->FindWindow(CdgOption::kIdCaptionFont)->GetLabel().ToStdString().find("8 pt"),
-            std::string::npos);
+  CxxFontSpec arial8;
+  CdwInitFontArial8(arial8);
+  CxxTString shown;
+  arial8.GetDescription(shown);
+  EXPECT_EQ(dialog->FindWindow(CdgOption::kIdCaptionFont)->GetLabel(), CaaToWx(shown.Std()));
 
   ASSERT_TRUE(dialog->TransferDataFromWindow());
   EXPECT_EQ(dialog->m_options.m_whileDelta, 1500);
