@@ -92,6 +92,12 @@ bool CdgOption::OnInitDialog() {
   for (wxWindow* item : {static_cast<wxWindow*>(m_groupEdit), static_cast<wxWindow*>(m_groupSpin)})
     if (item) item->SetMinSize(wxSize(item == m_groupEdit ? item->GetMinSize().x : -1, -1));
   Fit();
+  // The buttons' heights settle only once the dialog is on the screen.
+  CallAfter([this] {
+    for (wxWindow* child : GetChildren()) child->InvalidateBestSize();
+    Layout();
+    Fit();
+  });
   return CaaDialog::OnInitDialog();
 }
 

@@ -43,7 +43,11 @@ void ChooseBy(wxChoice* choice, int rows) {
 
 class OptionDialog : public ::testing::Test {
  protected:
-  void SetUp() override { KorvaneInstallStringTable(); delete wxLog::SetActiveTarget(new wxLogStderr); }
+  // A template fault is written out rather than shown in a box that waits for a click.
+  void SetUp() override {
+    KorvaneInstallStringTable();
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+  }
   void TearDown() override {
     if (dialog) dialog->Destroy();
     Pump();
@@ -170,7 +174,11 @@ TEST_F(OptionDialog, HiddenOptionsKeepTheirValuesAndSenderAndFontsFollowTheirBut
 
 class ComponentsDialog : public ::testing::Test {
  protected:
-  void SetUp() override { KorvaneInstallStringTable(); delete wxLog::SetActiveTarget(new wxLogStderr); }
+  // A template fault is written out rather than shown in a box that waits for a click.
+  void SetUp() override {
+    KorvaneInstallStringTable();
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+  }
   void TearDown() override {
     if (dialog) dialog->Destroy();
     Pump();
