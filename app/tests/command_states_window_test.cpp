@@ -191,7 +191,7 @@ class CommandStates : public MainWindowTest {
     Doc().SetModified(false);
     App().OnFileNew();
     Pump();
-    Doc().GetOptionPart()->GetData().m_construction = 1;
+    Doc().GetSystem()->GetOption().GetData().m_construction = 1;
     CWrenDocSetViewMode(Doc(), viewMode);
     Frame().RecalcLayout();
     CsoObject* lamp = System().CreateObjectByCode(27);

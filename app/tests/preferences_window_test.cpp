@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/logic/doc_commands.h"
 #include "app/shell/main_frame.h"
@@ -22,6 +24,7 @@
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "uikit/testing/window_test.h"
+#include "views/frame/tool_bar.h"
 
 namespace fs = std::filesystem;
 using namespace korvane::testing;
@@ -42,7 +45,8 @@ class PreferencesDriver {
         m_shown->EndModal(wxID_CANCEL);
         return;
       }
-      if (!m_shown->IsShownOnScreen() || !m_shown->IsActive()) return;
+      // Active before the first step; an open list takes the activation from it later.
+      if (!m_shown->IsShownOnScreen() || (m_at == 0 && !m_shown->IsActive())) return;
       if (m_at < m_steps.size() && m_steps[m_at](*m_shown)) ++m_at;
     });
     CaaDialog::SetModalHook([this](CaaDialog& dialog) {
@@ -62,6 +66,10 @@ class PreferencesDriver {
     CaaDialog::SetModalHook({});
   }
   bool Finished() const { return m_at == m_steps.size() && !m_shown; }
+  // How far it got, for a failure's message.
+  std::string Progress() const {
+    return std::to_string(shown) + " shown, step " + std::to_string(m_at) + " of " + std::to_string(m_steps.size());
+  }
 
   int shown = 0;
 
@@ -158,9 +166,11 @@ TEST_F(Preferences, ALargerToolBarAndConstructionFollowAtOkAndSavedAsDefaultLast
   PreferencesDriver driver(Join({ChooseNext(CdgOption::kIdToolBarSize), Tick(CdgOption::kIdConstruction),
                                  Tick(CdgOption::kIdSaveAsDefault), {Press(WXK_RETURN)}}));
   ASSERT_NO_FATAL_FAILURE(OpenPreferences());
-  ASSERT_TRUE(WaitFor([&] { return driver.Finished(); }, std::chrono::seconds(60)));
+  ASSERT_TRUE(WaitFor([&] { return driver.Finished(); }, std::chrono::seconds(60))) << driver.Progress();
   EXPECT_EQ(driver.shown, 1);
-  ASSERT_TRUE(WaitFor([] { return Frame().GetBarSizeOption() == 3 && Frame().HasConstructionMenu(); }));
+  ASSERT_TRUE(WaitFor([] { return Frame().GetBarSizeOption() == 3 && Frame().HasConstructionMenu(); }))
+      << "options: tool bar " << Options().m_toolBarSize << ", construction " << Options().m_construction
+      << "; frame: bars " << Frame().GetBarSizeOption() << ", menu " << Frame().HasConstructionMenu();
   ASSERT_TRUE(WaitFor([&] { return Frame().GetToolBarWindow()->GetSize().y > toolBarHeight; }))
       << "the XL tool bar is taller";
   SaveScreenshot(WaitForSteadyScreen(&Frame(), true), "preferences_xl_construction");
@@ -183,7 +193,7 @@ TEST_F(Preferences, WithoutSaveAsDefaultOnlyTheDocumentChangesAndCancelChangesNo
   PreferencesDriver driver(Join({ChooseNext(CdgOption::kIdDecimalPlaces), Tick(CdgOption::kIdConstruction),
                                  {Press(WXK_RETURN)}}));
   ASSERT_NO_FATAL_FAILURE(OpenPreferences());
-  ASSERT_TRUE(WaitFor([&] { return driver.Finished(); }, std::chrono::seconds(60)));
+  ASSERT_TRUE(WaitFor([&] { return driver.Finished(); }, std::chrono::seconds(60))) << driver.Progress();
   ASSERT_TRUE(WaitFor([] { return Frame().HasConstructionMenu(); }));
   EXPECT_EQ(Options().m_decimalPlaces, saved_.m_decimalPlaces + 1);
   EXPECT_EQ(AppGetOptionData()->m_decimalPlaces, saved_.m_decimalPlaces);
@@ -192,7 +202,7 @@ TEST_F(Preferences, WithoutSaveAsDefaultOnlyTheDocumentChangesAndCancelChangesNo
   const CcdOptionData before = Options();
   PreferencesDriver cancel(Join({ChooseNext(CdgOption::kIdToolBarSize), {Press(WXK_ESCAPE)}}));
   ASSERT_NO_FATAL_FAILURE(OpenPreferences());
-  ASSERT_TRUE(WaitFor([&] { return cancel.Finished(); }, std::chrono::seconds(60)));
+  ASSERT_TRUE(WaitFor([&] { return cancel.Finished(); }, std::chrono::seconds(60))) << cancel.Progress();
   Pump(std::chrono::milliseconds(100));
   EXPECT_EQ(Options().m_toolBarSize, before.m_toolBarSize);
   EXPECT_EQ(Frame().GetBarSizeOption(), before.m_toolBarSize);
