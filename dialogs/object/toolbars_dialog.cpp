@@ -34,8 +34,8 @@ CdgToolbars::CdgToolbars(wxWindow* parent) {
 }
 
 bool CdgToolbars::DoDataExchangeEx(bool save) {
-  // A component the creation tool bars cannot make is not offered; its box goes to the end
-  // of its group's grid, so that the offered ones stand together.
+  // A component the creation tool bars cannot make is not offered; its box leaves its
+  // group's grid, so that the offered ones stand together.
   bool moved = false;
   for (int32_t code = 1; code < CcdOptionData::kFlagCount; ++code) {
     if (FlowIsKnownKey(code)) continue;
@@ -43,12 +43,12 @@ bool CdgToolbars::DoDataExchangeEx(bool save) {
     if (!box || !box->IsShown()) continue;
     box->Disable();
     box->Hide();
-    if (wxSizer* grid = box->GetContainingSizer(); grid && grid->Detach(box)) {
-      grid->Add(box);
-      moved = true;
-    }
+    if (wxSizer* grid = box->GetContainingSizer(); grid && grid->Detach(box)) moved = true;
   }
-  if (moved) Fit();
+  if (moved) {
+    Layout();
+    Fit();
+  }
   for (const CdgComponentBox& row : kBoxes) {
     auto* box = dynamic_cast<wxCheckBox*>(CaaFindItem(this, row.id));
     if (!box) continue;
