@@ -46,8 +46,10 @@ bool CdgToolbars::DoDataExchangeEx(bool save) {
     if (wxSizer* grid = box->GetContainingSizer(); grid && grid->Detach(box)) moved = true;
   }
   if (moved) {
+    // The template's size was taken with every box; the dialog shrinks to the offered ones.
+    SetMinSize(wxDefaultSize);
+    if (wxSizer* sizer = GetSizer()) sizer->SetSizeHints(this);
     Layout();
-    Fit();
   }
   for (const CdgComponentBox& row : kBoxes) {
     auto* box = dynamic_cast<wxCheckBox*>(CaaFindItem(this, row.id));
