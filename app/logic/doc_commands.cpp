@@ -115,6 +115,9 @@ void DoReveal(CWrenDoc& doc) { doc.OnReveal(); }
 void DoPreset1(CWrenDoc& doc) { doc.OnPreset1(); }
 void DoPreset2(CWrenDoc& doc) { doc.OnPreset2(); }
 void DoPreset3(CWrenDoc& doc) { doc.OnPreset3(); }
+void DoEditOptions(CWrenDoc& doc) {
+  if (SystemOf(doc)->GetOption().EditPreferences()) doc.ApplyOptionChange();
+}
 void DoConstructionOff(CWrenDoc& doc) { doc.OnConstructionOff(); }
 void DoDeleteFromGallery(CWrenDoc& doc) { doc.OnDeleteFromGallery(); }
 void DoThumbnail(CWrenDoc& doc) { CcdEditController::Instance().EditThumbnail(doc.GetThumb()); }
@@ -150,6 +153,9 @@ void UpdateControl(const CWrenDoc& doc, CWrenCommandState& s) {
 void UpdateAlways(const CWrenDoc&, CWrenCommandState& s) { s.enabled = true; }
 void UpdateReveal(const CWrenDoc& doc, CWrenCommandState& s) {
   s.check = SystemOf(doc)->GetRevealInputs() != 0;
+}
+void UpdateInDesign(const CWrenDoc& doc, CWrenCommandState& s) {
+  s.enabled = SystemOf(doc)->IsDesignMode();
 }
 void UpdatePreset(const CWrenDoc& doc, CWrenCommandState& s, bool (CcdOptionData::*is)() const) {
   s.enabled = SystemOf(doc)->IsDesignMode();
@@ -227,6 +233,7 @@ constexpr CommandRow kCommands[] = {
     {kCmdConstructionOff, DoConstructionOff, UpdateAlways},
     {kCmdDeleteFromGallery, DoDeleteFromGallery, UpdateDeleteFromGallery},
     {kCmdThumbnail, DoThumbnail, UpdateThumbnail},
+    {kCmdEditOptions, DoEditOptions, UpdateInDesign},
 };
 
 // The board menu's entries: the board at (command - first) in the board table.

@@ -56,6 +56,7 @@ inline constexpr int32_t kCmdRedo = 57644;
 inline constexpr int32_t kCmdReveal = 33092;
 inline constexpr int32_t kCmdDeleteFromGallery = 33039;
 inline constexpr int32_t kCmdThumbnail = 33084;
+inline constexpr int32_t kCmdEditOptions = 32939;
 // The board menu: one entry per row of the board table.
 inline constexpr int32_t kCmdFirstBoardMenu = 51189;
 inline constexpr int32_t kCmdLastBoardMenu = 51198;

@@ -148,8 +148,8 @@ void CMainFrame::OnTimer(wxTimerEvent& event) {
 }
 
 int CMainFrame::BarSizeInForce() const {
-  if (GetActiveSystem())
-    if (CcdOption* options = m_doc.GetOptionPart()) return options->GetData().m_toolBarSize;
+  // The system's options are the live ones; the document's part only carries old files'.
+  if (CscSystem* system = GetActiveSystem()) return system->GetOption().GetData().m_toolBarSize;
   return AppGetOptionData()->m_toolBarSize;
 }
 
@@ -222,10 +222,9 @@ void CMainFrame::UpdateBars() {
 
 void CMainFrame::UpdateConstructionMenu() {
   CscSystem* system = GetActiveSystem();
-  CcdOption* options = m_doc.GetOptionPart();
-  if (!system || !options) return;
+  if (!system) return;
   wxMenuBar* bar = GetMenuBar();
-  const bool on = options->GetData().m_construction != 0;
+  const bool on = system->GetOption().GetData().m_construction != 0;
   if (!on && !m_removedMenu) {
     for (int i = static_cast<int>(bar->GetMenuCount()) - 1; i >= 0; --i) {
       wxMenu* menu = bar->GetMenu(i);

@@ -33,6 +33,7 @@
 #include "boards/ui/interface_window.h"
 #include "dialogs/instruction/edit_dialogs.h"
 #include "dialogs/instruction/tune_dialog.h"
+#include "dialogs/object/option_dialog.h"
 #include "drawing/draw/draw_services.h"
 #include "drawing/text/text_layout.h"
 #include "drawing/visuals/visual_classes.h"
@@ -206,6 +207,7 @@ bool CWrenApp::InitInstance() {
   m_installed->board = std::make_unique<CcdBoardViewServices>(m_face);
 
   CdgMBConnectInstallWindow();
+  CdgOptionInstallEditor();
   CqtaDgFaceInstallWindow();
   RegisterFileType();
   AppFaceResetFaceSpec();

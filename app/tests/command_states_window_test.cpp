@@ -213,7 +213,7 @@ class CommandStates : public MainWindowTest {
     Doc().SetModified(false);
     App().OnFileNew();
     Pump();
-    Doc().GetOptionPart()->GetData().m_construction = 1;
+    Doc().GetSystem()->GetOption().GetData().m_construction = 1;
     CWrenDocSetViewMode(Doc(), viewMode);
     Frame().RecalcLayout();
     CsoObject* lamp = System().CreateObjectByCode(27);
@@ -284,7 +284,7 @@ std::vector<Row> Rows() {
       {33045, "Sound", [] { return OpensModal(33045); }},
       {33027, "Movement (its window is not built yet)", nullptr},
       {33025, "Background", [] { return OpensModal(33025); }},
-      {32939, "Preferences (its window is not built yet)", nullptr},
+      {32939, "Preferences", [] { return OpensModal(32939); }},
       {33061, "Copy Picture", [] {
          if (!CaaCopyTextToClipboard(u"before")) return false;
          Choose(33061);

@@ -19,6 +19,7 @@
 #include "boards/drivers/interface_dialog.h"
 #include "dialogs/object/picture_choosers.h"
 #include "dialogs/object/radio_receiver_window.h"
+#include "dialogs/object/toolbars_dialog.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
@@ -29,6 +30,7 @@
 #include "shell/edit/edit_controller.h"
 #include "shell/parts/content_views.h"
 #include "shell/parts/media_list.h"
+#include "shell/parts/option_part.h"
 #include "shell/system/entity.h"
 #include "shell/system/system.h"
 #include "views/base/editing_view.h"
@@ -88,6 +90,13 @@ void AskInterface() {
   request.prompt = spec.prompt;
   CqtaDgFace dialog;
   dialog.Run(request);
+}
+
+// "Components" has no command of its own: it runs over a copy of the document's options.
+void AskComponents() {
+  CdgToolbars dialog(nullptr);
+  dialog.m_options = Doc().GetSystem()->GetOption().GetData();
+  dialog.DoModal();
 }
 
 // An output dialog as dropping a sentence's output tab on its device opens it: a new module
@@ -353,6 +362,8 @@ const GalleryDialog kDialogs[] = {
     {617, "Sound -", Controller([](CcdEditController& e) { e.EditObjectSound(FirstDevice()); })},
     {649, "Object", ChooseObjectPicture},
     {621, "Thumbnail", Command(kCmdThumbnail)},
+    {171, "Preferences", Command(kCmdEditOptions)},
+    {619, "Components", AskComponents},
     {119, "Inputs, over the reaction timer", OverSample("Experiments/Reaction timer.wqs", 32780)},
     {123, "Values, over the reaction timer", OverSample("Experiments/Reaction timer.wqs", 32782)},
     // The gallery's own sample again, for the rows after it.

@@ -117,7 +117,7 @@ TEST_F(MainFrameTest, ThePaintedWindowHoldsTheSoundDevice) {
 }
 
 TEST_F(MainFrameTest, TheMenuBarHoldsEveryItemOfTheMainTemplate) {
-  CcdOptionData& options = Doc().GetOptionPart()->GetData();
+  CcdOptionData& options = Doc().GetSystem()->GetOption().GetData();
   options.m_construction = 1;
   Frame().RecalcLayout();
   // With no recent files their slot is one disabled item.
@@ -170,7 +170,7 @@ TEST_F(MainFrameTest, TheMenuBarHoldsEveryItemOfTheMainTemplate) {
 }
 
 TEST_F(MainFrameTest, TheConstructionMenuFollowsItsOption) {
-  CcdOptionData& options = Doc().GetOptionPart()->GetData();
+  CcdOptionData& options = Doc().GetSystem()->GetOption().GetData();
   wxMenuBar* bar = Frame().GetMenuBar();
   options.m_construction = 0;
   Frame().RecalcLayout();
@@ -204,7 +204,7 @@ TEST_F(MainFrameTest, TheConstructionMenuFollowsItsOption) {
 
 // The bars are made anew for another tool bar size at the next layout, and only then.
 TEST_F(MainFrameTest, AnotherToolBarSizeRemakesTheBarsAtTheNextLayout) {
-  CcdOptionData& options = Doc().GetOptionPart()->GetData();
+  CcdOptionData& options = Doc().GetSystem()->GetOption().GetData();
   const int32_t original = options.m_toolBarSize;
   // The bars destroyed since the last look; shared, as the handlers outlive the test.
   auto destroyedBars = std::make_shared<std::set<wxWindow*>>();
