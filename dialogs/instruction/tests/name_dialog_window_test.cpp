@@ -12,6 +12,7 @@
 #include "app/edit/ui/edit_views.h"
 #include "dialogs/instruction/edit_dialogs.h"
 #include "dialogs/instruction/name_dialog.h"
+#include "dialogs/instruction/tests/sentence_dialog_fixture.h"
 #include "drawing/draw/draw_services.h"
 #include "drawing/visuals/visual_base.h"
 #include "drawing/visuals/visual_classes.h"
@@ -32,25 +33,7 @@ namespace {
 using namespace korvane::testing;
 using document_test::DocumentTest;
 
-class DialogFrame final : public wxFrame {
- public:
-  explicit DialogFrame(CWrenDoc& doc)
-      : wxFrame(nullptr, wxID_ANY, "dialogs", wxPoint(10, 10), wxSize(900, 640)) {
-    split = CWrenSplit::CreatePanes(this, doc);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(split, 1, wxEXPAND);
-    SetSizer(sizer);
-  }
-
- protected:
-  bool TryBefore(wxEvent& event) override {
-    if (split && split->RouteEvent(event)) return true;
-    return wxFrame::TryBefore(event);
-  }
-
- public:
-  CWrenSplit* split = nullptr;
-};
+using sentence_dialog_test::DialogFrame;
 
 class NameDialogWindow : public DocumentTest {
  protected:
