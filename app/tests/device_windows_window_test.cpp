@@ -96,10 +96,7 @@ class DeviceWindows : public MainWindowTest {
   }
   // A double click on the device, which opens its window; the window once it shows.
   CdgPObject* DoubleClick(CsoObject* object, unsigned number) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(View()->ClientToScreen(CentreOf(object)));
-    Pump(std::chrono::milliseconds(30));
-    sim.MouseDblClick();
+    DoubleClickAt(View(), CentreOf(object));
     CdgPObject* window = nullptr;
     WaitFor([&] { return (window = OpenWindow(number)) && window->IsShownOnScreen(); });
     if (window) WaitUntilSettled(window);

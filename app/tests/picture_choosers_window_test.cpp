@@ -6,7 +6,6 @@
 #include <wx/image.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
-#include <wx/uiaction.h>
 
 #include <chrono>
 #include <filesystem>
@@ -352,12 +351,7 @@ TEST_F(PictureChoosers, PropertiesOnAPictureChoosesItsPictureAndKind) {
   const RECT r = picture()->GetRect();
   POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
   View()->LPtoDPPoint(centre);
-  wxUIActionSimulator sim;
-  sim.MouseMove(View()->ClientToScreen(wxPoint(centre.x, centre.y)));
-  Pump(std::chrono::milliseconds(30));
-  sim.MouseClick();
-  Pump(std::chrono::milliseconds(40));
-  sim.MouseClick();
+  DoubleClickAt(View(), wxPoint(centre.x, centre.y));
   ASSERT_TRUE(WaitFor([&] { return driver.Done() && picture() && picture()->GetMedia(); },
                       std::chrono::seconds(60)))
       << "dialogs opened: " << driver.opened;

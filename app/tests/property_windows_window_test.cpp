@@ -127,10 +127,7 @@ class PropertyWindows : public MainWindowTest {
     return object;
   }
   static void DoubleClick(CsoObject* object) {
-    wxUIActionSimulator sim;
-    sim.MouseMove(View()->ClientToScreen(CentreOf(object)));
-    Pump(std::chrono::milliseconds(30));
-    sim.MouseDblClick();
+    DoubleClickAt(View(), CentreOf(object));
   }
   static void EditProperties(CsoObject* object) {
     View()->SelectVisual(View()->FindVisual(object), false);

@@ -243,6 +243,8 @@ void MoveTo(wxWindow* window, wxPoint client) {
   wxUIActionSimulator sim;
   const wxPoint at = window->ClientToScreen(client);
   sim.MouseMove(at);
+  // A click sent before the server has moved the pointer lands where it was.
+  WaitFor([at] { return wxGetMousePosition() == at; }, std::chrono::milliseconds(5000));
   AfterInput();
 }
 
@@ -250,6 +252,14 @@ void ClickAt(wxWindow* window, wxPoint client, int button) {
   MoveTo(window, client);
   wxUIActionSimulator sim;
   sim.MouseClick(button);
+  AfterInput();
+}
+
+void DoubleClickAt(wxWindow* window, wxPoint client) {
+  MoveTo(window, client);
+  // Both clicks in one go: two single clicks a loaded machine spaces out are no double click.
+  wxUIActionSimulator sim;
+  sim.MouseDblClick();
   AfterInput();
 }
 

@@ -76,6 +76,7 @@ bool WaitForListOpen(wxWindow* choice, std::chrono::milliseconds timeout = std::
 // Real pointer and key input through the X server.
 void MoveTo(wxWindow* window, wxPoint client);
 void ClickAt(wxWindow* window, wxPoint client, int button = wxMOUSE_BTN_LEFT);
+void DoubleClickAt(wxWindow* window, wxPoint client);
 void DragFromTo(wxWindow* window, wxPoint from, wxPoint to);
 void PressKey(int keycode, int modifiers = wxMOD_NONE);
 void TypeText(const char* text);
