@@ -269,18 +269,26 @@ class NativeDialogAnswer {
   NativeDialogAnswer(const char* name, const char* key, std::function<bool()> ready = {})
       : m_name(name), m_key(key), m_ready(std::move(ready)) {
     m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-      if (seen) return;
-      if (std::chrono::steady_clock::now() > m_deadline) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now > m_deadline) {
         // Whatever holds the keys now lets go, so that the test ends rather than hangs.
-        m_timer.Stop();
+        if (now - m_sent < std::chrono::milliseconds(1500)) return;
+        m_sent = now;
         EXPECT_EQ(std::system("xdotool key --clearmodifiers Escape"), 0);
+        if (!VisibleWindowNamed(m_name)) m_timer.Stop();
         return;
       }
       if (m_ready && !m_ready()) return;
       const unsigned long id = VisibleWindowNamed(m_name);
-      if (!id) return;
+      if (!id) {
+        if (seen) m_timer.Stop();  // answered: it has gone
+        return;
+      }
+      // A dialog still filling itself (the printers come in one by one) can drop the first
+      // key, so the key goes again while the dialog stays.
+      if (seen && now - m_sent < std::chrono::milliseconds(1500)) return;
       seen = true;
-      m_timer.Stop();
+      m_sent = now;
       const std::string command = "xdotool windowactivate --sync " + std::to_string(id) +
                                   " key --clearmodifiers " + m_key;
       EXPECT_EQ(std::system(command.c_str()), 0);
@@ -295,6 +303,7 @@ class NativeDialogAnswer {
   std::function<bool()> m_ready;
   std::chrono::steady_clock::time_point m_deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  std::chrono::steady_clock::time_point m_sent;
   wxTimer m_timer;
 };
 
