@@ -12,7 +12,9 @@ namespace {
 constexpr int32_t kMostPaletteEntries = 256;
 
 // A realize's count of changed entries; a failed realize changed nothing.
-bool Changed(uint32_t count) { return count != 0 && count != GDI_ERROR; }
+bool Changed(uint32_t count) {
+  return count != 0 && count != GDI_ERROR;
+}
 
 }  // namespace
 
@@ -21,9 +23,13 @@ CaaPalette* CaaApp::GetPalette() {
   return m_palette.GetHandle() ? &m_palette : nullptr;
 }
 
-CaaPalette* CaaApp::GetPaletteObject() { return m_palette.GetHandle() ? &m_palette : nullptr; }
+CaaPalette* CaaApp::GetPaletteObject() {
+  return m_palette.GetHandle() ? &m_palette : nullptr;
+}
 
-void CaaApp::DeletePalette() { m_palette.DeleteObject(); }
+void CaaApp::DeletePalette() {
+  m_palette.DeleteObject();
+}
 
 bool CaaApp::CreateAppPalette() {
   CaaLogicalPalette colours;
@@ -33,7 +39,9 @@ bool CaaApp::CreateAppPalette() {
   return colours.CreatePalette(m_palette) != 0;
 }
 
-void CaaApp::CollectPaletteColours(CaaLogicalPalette& palette) { palette.AddStandardColours(); }
+void CaaApp::CollectPaletteColours(CaaLogicalPalette& palette) {
+  palette.AddStandardColours();
+}
 
 bool CaaApp::RealizePaletteInDC(HDC dc, HPALETTE& previous) {
   CaaPalette* palette = GetPalette();

@@ -12,7 +12,8 @@
 namespace {
 
 bool IsGoing(const wxWindow* window) {
-  return window->IsBeingDeleted() || (wxTheApp && wxTheApp->IsScheduledForDestruction(const_cast<wxWindow*>(window)));
+  return window->IsBeingDeleted() ||
+         (wxTheApp && wxTheApp->IsScheduledForDestruction(const_cast<wxWindow*>(window)));
 }
 
 // Compares pointers only: `wanted` may be gone already.

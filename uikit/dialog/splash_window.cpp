@@ -74,7 +74,8 @@ bool CwaSplash::Create(wxWindow* parent) {
   SetClientSize(size.cx, size.cy);
   SetSizeHints(GetSize(), GetSize());
   Bind(wxEVT_PAINT, &CwaSplash::OnPaint, this);
-  Bind(wxEVT_TIMER, [](wxTimerEvent&) { HideSplash(); }, kTimerId);
+  Bind(
+      wxEVT_TIMER, [](wxTimerEvent&) { HideSplash(); }, kTimerId);
   CaaCentreWindow(this, nullptr);
   m_timer.StartOnce(kShowMs);
   Show();

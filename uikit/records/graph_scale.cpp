@@ -18,7 +18,9 @@ bool IsMarker(double x) {
   return x == CaaGraphScaleMinMax::kNoValue || x == CaaGraphScaleMinMax::kNoValueToo;
 }
 
-bool Descends(double min, double max) { return min > max; }
+bool Descends(double min, double max) {
+  return min > max;
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ bool CaaGraphScaleMinMax::IsEqual(const CaaGraphScaleMinMax& other) const {
   return m_min == other.m_min && m_max == other.m_max;
 }
 
-void CaaGraphScaleMinMax::Swap() { std::swap(m_min, m_max); }
+void CaaGraphScaleMinMax::Swap() {
+  std::swap(m_min, m_max);
+}
 
 void CaaGraphScaleMinMax::Normalise() {
   if (m_min > m_max) Swap();
@@ -140,7 +144,9 @@ int CaaGraphScaleMinMax::ExponentCeil(double x) {
   return static_cast<int>(CeilTol(std::log10(std::fabs(x))));
 }
 
-double CaaGraphScaleMinMax::PowerOfTen(int n) { return static_cast<double>(::PowerOfTen(n)); }
+double CaaGraphScaleMinMax::PowerOfTen(int n) {
+  return static_cast<double>(::PowerOfTen(n));
+}
 
 int CaaGraphScaleMinMax::OverflowDigits(double x, int width, int decimals) {
   if (x == 0) return 0;
@@ -175,9 +181,9 @@ void CaaGraphScaleMinMax::RoundLimits(int mode, int decimals, int digits) {
 
 double CaaGraphScaleMinMax::DisplayFactor(int width, int decimals) const {
   // The span always keeps room for a sign.
-  const int over = std::max({OverflowDigits(m_min, width, decimals),
-                             OverflowDigits(m_max, width, decimals),
-                             OverflowDigits(-std::fabs(m_max - m_min), width, decimals)});
+  const int over =
+      std::max({OverflowDigits(m_min, width, decimals), OverflowDigits(m_max, width, decimals),
+                OverflowDigits(-std::fabs(m_max - m_min), width, decimals)});
   if (over <= 0) return 1.0;
   // In engineering steps: thousands, millions ...
   return PowerOfTen((over + 2) / 3 * 3);
