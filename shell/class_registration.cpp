@@ -16,6 +16,8 @@
 #include "shell/options/option_data.h"
 #include "shell/parts/parts_classes.h"
 #include "shell/system/system_classes.h"
+#include "uikit/records/graph_scale.h"
+#include "uikit/records/saved_layouts.h"
 
 void CcdOfferShellClasses(CxxClassOffers& offers) {
   offers.Offer<CcdOptionData>("CcdOptionData");
@@ -40,6 +42,8 @@ void KorvaneRegisterPersistentClasses(std::initializer_list<CxxClassOfferHook> a
       &CscOfferSystemClasses,
       &CcdOfferPartClasses,
       &CcdOfferDocumentClasses,
+      &CaaOfferGraphScaleClasses,
+      &CaaOfferLayoutClasses,
   };
   hooks.insert(hooks.end(), above.begin(), above.end());
   CxxRegisterPersistentClasses(hooks);

@@ -163,7 +163,7 @@ constexpr CxxClassRegistration kOrder[] = {
     {"CaaPicEMF", 1, 1},
     {"CaaPicSVG", 1, 1},
     {"CxsWAV", 1, 1},
-    // media: lists, manager, graph scale, icon picture, thumbnail
+    // media: lists, manager; uikit: graph scale; media: icon picture, thumbnail
     {"CaaMediaArray", 1, 1},
     {"CaaMediaList", 1, 1},
     {"CaaMediaManager", 1, 1},

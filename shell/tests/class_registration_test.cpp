@@ -62,6 +62,7 @@ TEST_F(Registered, EveryLibrarysClassesAreThere) {
       "CaaThumb",      "CaaMFPicICO",                                       // media pictures
       "CsvDevice",     "CsvRoot",                                           // visuals
       "CcdOptionData",                                                      // shell
+      "CaaGraphScaleMinMax", "CaaMFCBar",   "CaaWins",                       // uikit records
   };
   for (const char* name : names) EXPECT_NE(CxxDynamic::FindByName(name), nullptr) << name;
 }

@@ -12,8 +12,10 @@
 #include "base/text/tstring.h"
 #include "platform/folders.h"
 #include "uikit/app/file_prompts.h"
-#include "uikit/dialog/dialog_base.h"
+#include "uikit/app/window_tree.h"
 #include "uikit/app/wx_text.h"
+#include "uikit/dialog/dialog_base.h"
+#include "uikit/dialog/splash_window.h"
 
 namespace {
 
@@ -109,6 +111,34 @@ void CaaApp::OnEndModal(wxWindow* modal) {
 }
 
 wxWindow* CaaApp::GetMainWnd() const { return GetTopWindow(); }
+
+HWND CaaApp::GetMainHwnd() const {
+  wxWindow* main = GetMainWnd();
+  return main && main->GetHandle() ? reinterpret_cast<HWND>(main) : nullptr;
+}
+
+void CaaApp::ShowSplash(wxWindow* parent) { CwaSplash::ShowSplash(parent); }
+
+int CaaApp::FilterEvent(wxEvent& event) {
+  if (CwaSplash::PreTranslateAppMessage(event)) return Event_Processed;
+  return wxApp::FilterEvent(event);
+}
+
+wxWindow* CaaApp::FindWindowOfClass(const char* className) const {
+  if (!className) return nullptr;
+  for (wxWindow* top : wxTopLevelWindows)
+    if (CaaWindowExists(top) && CaaWindowClassName(*top) == className) return top;
+  return nullptr;
+}
+
+bool CaaApp::CloseOwnedWindowsOfClass(const char* className) {
+  if (wxWindow* found = FindWindowOfClass(className)) CaaCloseOwnedWindows(found);
+  return true;
+}
+
+bool CaaApp::CloseWindowOfClass(const char* className) {
+  return CaaCloseWindowTree(FindWindowOfClass(className));
+}
 
 wxRect CaaApp::GetWorkArea() const {
   if (wxWindow* main = GetMainWnd()) {
