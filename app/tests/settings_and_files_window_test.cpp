@@ -209,7 +209,9 @@ TEST(ProgramStart, ALargeSettingsFileDoesNotHoldUpTheFirstWindow) {
   const long slow = FirstPaintMs(home);
   ASSERT_GT(small, 0);
   ASSERT_GT(slow, 0);
-  EXPECT_LT(slow - small, 1500) << "small file " << small << " ms, 0.9 MB file " << slow << " ms";
+  // Against the small file's start, so that a loaded machine slowing both does not count; a
+  // file parsed once per key took three times as long again.
+  EXPECT_LT(slow, 2 * small + 500) << "small file " << small << " ms, 0.9 MB file " << slow << " ms";
 }
 
 TEST(ProgramStart, ASettingsFileTooLargeToReadStillStartsAndSaysSo) {
