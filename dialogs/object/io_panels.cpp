@@ -11,11 +11,11 @@
 
 #include <cmath>
 
+#include "dialogs/object/check_values.h"
 #include "dialogs/object/dialog_exchange.h"
 #include "scene/devices/device.h"
 #include "scene/objects/entity.h"
 #include "scene/objects/object_array.h"
-#include "scene/values/led_pattern.h"
 #include "shell/document/document.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/system/system.h"
@@ -421,11 +421,9 @@ void CdgGroup::OnStateClicked(int row) {
   const int32_t state = data.value.GetState() == 1 ? 0 : 1;
   CsdDeviceValue value;
   switch (TypeOf(data.object)) {
-    case CsoTypeLEDs: {
-      CsdDeviceValueLEDs content;
-      value.SetLEDsState(state, &content);
+    case CsoTypeLEDs:
+      value = CdgCheckLEDsValue(state);
       break;
-    }
     case CsoTypeServo:
       value = CsdDeviceValue(state, data.value.GetFirstInt(), data.value.GetScaled1800());
       break;
@@ -434,7 +432,7 @@ void CdgGroup::OnStateClicked(int row) {
       break;
     default:
       if (KindOf(data.object) == CsdKindPiezoSounder) {
-        value.SetNumberAndText(state, 120, u"  C\u2084:1  E  G  C\u2085  R:4  R  R  ");
+        value = CdgCheckTuneValue(state);
       } else {
         value = CsdDeviceValue::FromState(state);
       }
