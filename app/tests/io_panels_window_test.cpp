@@ -2,6 +2,7 @@
 // View menu's commands and driven with the mouse and keyboard.
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -13,13 +14,22 @@
 
 #include "app/tests/main_window_fixture.h"
 #include "base/routines/native_path.h"
+#include "boards/board/board_face.h"
 #include "dialogs/object/io_panels.h"
+#include "link/device_list.h"
+#include "link/frame.h"
+#include "link/link.h"
+#include "link/router.h"
 #include "platform/folders.h"
+#include "platform/text_codec.h"
+#include "scene/devices/motors.h"
 #include "scene/devices/device.h"
 #include "scene/objects/entity.h"
 #include "scene/objects/scene_object.h"
 #include "shell/document/document.h"
 #include "shell/system/system.h"
+#include "tools/simboard/sim_board.h"
+#include "shell/forwarders/app_forwarders.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/dialog/item_place.h"
 #include "uikit/testing/window_test.h"
@@ -34,6 +44,10 @@ constexpr int32_t kCmdOutputs = 32781;
 constexpr int32_t kCmdValues = 32782;
 constexpr int32_t kCodePushButton = 14;
 constexpr int32_t kCodeLightLevel = 23;
+constexpr int32_t kCodeTimer = '%';
+constexpr int32_t kCodeLamp = 27;
+constexpr int32_t kCodeMotor = 32;
+constexpr int32_t kCodeLedDisplay = 'G';
 
 CscSystem& System() {
   return *Doc().GetSystem();
@@ -91,6 +105,27 @@ std::string ValueTextOf(CsoObject* object) {
   CxxTString text;
   if (auto* device = dynamic_cast<CsdDevice*>(object)) device->ValueToText(text, ValueOf(object));
   return text.ToStdStringUtf8();
+}
+
+// The spin's arrows: side by side on this toolkit (the up arrow right), else stacked.
+void ClickSpin(wxWindow* panel, int id, bool up) {
+  wxWindow* spin = Item(panel, id);
+  ASSERT_NE(spin, nullptr);
+  const wxSize s = spin->GetSize();
+  const wxPoint at = s.x > s.y ? wxPoint(up ? s.x * 3 / 4 : s.x / 4, s.y / 2)
+                               : wxPoint(s.x / 2, up ? s.y / 6 : s.y * 5 / 6);
+  ClickAt(spin, at);
+}
+
+double NumberOf(const CsdDeviceValue& value) {
+  double number = 0;
+  return value.GetNumber(number) ? number : -1e9;
+}
+
+double OnNumberOf(CsoObject* object) {
+  CsdDeviceValue value;
+  if (auto* device = dynamic_cast<CsdDevice*>(object)) device->GetOnValue(value);
+  return NumberOf(value);
 }
 
 class IoPanels : public MainWindowTest {
@@ -170,6 +205,65 @@ TEST_F(IoPanels, InputsPanelSetsTheSwitchAndTheLevelWhileSimulating) {
   Doc().SetModeDesign();
   ASSERT_TRUE(WaitFor([&] { return panel->IsThresholdMode(); }));
   EXPECT_FALSE(ShownItem(panel, first.stateButton));
+}
+
+// The spin beside a row's value edit steps the value as the row's device steps it: a light
+// level's threshold in Design and its level while simulating by one, a timer's time by a
+// second. Rows without an edit show no spin.
+TEST_F(IoPanels, TheSpinsStepTheRowsValues) {
+  CsoObject* button = System().CreateObjectByCode(kCodePushButton);
+  CsoObject* level = System().CreateObjectByCode(kCodeLightLevel);
+  CsoObject* timer = System().CreateObjectByCode(kCodeTimer);
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(level, nullptr);
+  ASSERT_NE(timer, nullptr);
+  Choose(kCmdInputs);
+  ASSERT_TRUE(WaitFor([] { return OpenedPanel<CdgInputs>() != nullptr; }));
+  CdgInputs* inputs = OpenedPanel<CdgInputs>();
+  ASSERT_TRUE(inputs->IsThresholdMode());
+  const CdgRowControls switchRow = inputs->RowControls(0);
+  const CdgRowControls levelRow = inputs->RowControls(1);
+  EXPECT_EQ(levelRow.spin, 1624);
+  EXPECT_FALSE(ShownItem(inputs, switchRow.spin)) << "a switch has no value edit";
+  EXPECT_FALSE(ShownItem(inputs, inputs->RowControls(2).spin)) << "an empty row is hidden";
+  ASSERT_TRUE(ShownItem(inputs, levelRow.spin));
+  ASSERT_TRUE(BringToFront(inputs));
+  SaveScreenshot(WaitForSteadyScreen(inputs, true), "io_panels/inputs-design");
+
+  const double threshold = OnNumberOf(level);
+  ASSERT_NO_FATAL_FAILURE(ClickSpin(inputs, levelRow.spin, true));
+  ASSERT_TRUE(WaitFor([&] { return OnNumberOf(level) == threshold + 1; }))
+      << threshold << " became " << OnNumberOf(level);
+  ASSERT_NO_FATAL_FAILURE(ClickSpin(inputs, levelRow.spin, false));
+  ASSERT_NO_FATAL_FAILURE(ClickSpin(inputs, levelRow.spin, false));
+  ASSERT_TRUE(WaitFor([&] { return OnNumberOf(level) == threshold - 1; }))
+      << OnNumberOf(level);
+
+  // While simulating the same spin steps the level itself.
+  Doc().SetModeRun();
+  Doc().OnStart();
+  ASSERT_TRUE(WaitFor([] { return System().IsSimulating(); }));
+  ASSERT_TRUE(WaitFor([&] { return !inputs->IsThresholdMode() && ShownItem(inputs, levelRow.spin); }));
+  ASSERT_TRUE(BringToFront(inputs));
+  const double now = NumberOf(ValueOf(level));
+  ASSERT_NO_FATAL_FAILURE(ClickSpin(inputs, levelRow.spin, true));
+  ASSERT_TRUE(WaitFor([&] { return NumberOf(ValueOf(level)) == now + 1; }))
+      << now << " became " << NumberOf(ValueOf(level));
+  Doc().SetModeDesign();
+
+  // A timer's time in the Values panel, a second a step.
+  Choose(kCmdValues);
+  ASSERT_TRUE(WaitFor([] { return OpenedPanel<CdgValues>() != nullptr; }));
+  CdgValues* values = OpenedPanel<CdgValues>();
+  ASSERT_EQ(values->GetRowData(0)->object, timer);
+  const CdgRowControls timerRow = values->RowControls(0);
+  ASSERT_TRUE(WaitFor([&] { return ShownItem(values, timerRow.spin); }));
+  ASSERT_TRUE(BringToFront(values));
+  const double time = OnNumberOf(timer);
+  ASSERT_NO_FATAL_FAILURE(ClickSpin(values, timerRow.spin, true));
+  ASSERT_TRUE(WaitFor([&] { return OnNumberOf(timer) == time + 1000; }))
+      << time << " became " << OnNumberOf(timer);
+  SaveScreenshot(WaitForSteadyScreen(values, true), "io_panels/values-design");
 }
 
 // The reaction timer: its go light is on and its counter counts tenths until the button is
@@ -288,6 +382,89 @@ TEST_F(IoPanels, InDesignThePanelRenamesAndSetsStartStatesAndRecordsOneChange) {
   ASSERT_TRUE(BringToFront(&Frame()));
   ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
   EXPECT_TRUE(Doc().CanUndo());
+}
+
+// Check mode against the simulated board on a pseudo-terminal: a lamp's state button lights
+// its pin, the display's lights all its LEDs, and a motor's level list drives it at once.
+TEST_F(IoPanels, InCheckTheOutputRowsDriveTheBoard) {
+  SimBoard sim;
+  ASSERT_TRUE(sim.Open());
+  sim.Start();
+  CmbDeviceVItem previous, device;
+  CmbioPort::Instance().GetDevice(previous);
+  device.serial = 1;
+  device.path = PlatUtf8ToUtf16(sim.PortPath());
+  device.name = device.path;
+  CmbioPort::Instance().SetDevice(device);
+  struct Unlink {
+    SimBoard& sim;
+    const CmbDeviceVItem& previous;
+    ~Unlink() {
+      Doc().SetModeDesign();
+      CmbLink::Instance().Close();
+      sim.Stop();
+      CmbioPort::Instance().SetDevice(previous);
+    }
+  } unlink{sim, previous};
+
+  auto* lamp = dynamic_cast<CsoEntity*>(System().CreateObjectByCode(kCodeLamp));
+  CsoObject* motor = System().CreateObjectByCode(kCodeMotor);
+  CsoObject* leds = System().CreateObjectByCode(kCodeLedDisplay);
+  ASSERT_NE(lamp, nullptr);
+  ASSERT_NE(motor, nullptr);
+  ASSERT_NE(leds, nullptr);
+  lamp->SetPin(1, CxxTString(u"1"), 1);
+  auto* face = dynamic_cast<CcdBoardFace*>(AppGetFace());
+  ASSERT_NE(face, nullptr);
+  ASSERT_TRUE(face->Configure(&System()));
+  ASSERT_TRUE(CmbLink::Instance().Open());
+  ASSERT_TRUE(
+      sim.WaitFor([] { return CmbioPort::Instance().GetState() == kCmbStateRunning; }, 10000));
+  Doc().SetModeCheck();
+  ASSERT_TRUE(System().IsRunning());
+
+  Choose(kCmdOutputs);
+  ASSERT_TRUE(WaitFor([] { return OpenedPanel<CdgOutputs>() != nullptr; }));
+  CdgOutputs* panel = OpenedPanel<CdgOutputs>();
+  ASSERT_FALSE(panel->IsThresholdMode());
+  ASSERT_EQ(panel->GetRowData(0)->object, lamp);
+  ASSERT_EQ(panel->GetRowData(1)->object, motor);
+  ASSERT_EQ(panel->GetRowData(2)->object, leds);
+  ASSERT_TRUE(BringToFront(panel));
+
+  ASSERT_NO_FATAL_FAILURE(ClickItem(panel, panel->RowControls(0).stateButton));
+  ASSERT_TRUE(WaitFor([&] { return sim.OutputValue(1) == 1023; })) << sim.OutputValue(1);
+  ASSERT_NO_FATAL_FAILURE(ClickItem(panel, panel->RowControls(0).stateButton));
+  ASSERT_TRUE(WaitFor([&] { return sim.OutputValue(1) == 0; })) << sim.OutputValue(1);
+
+  auto allLit = [&] {
+    for (const CmbFrame& f : sim.Received())
+      if (f.Type() == kCmbDisplayImage && f.b[3] == 0xFF && f.b[4] == 0xFF && f.b[5] == 0xFF &&
+          (f.b[6] & 1))
+        return true;
+    return false;
+  };
+  ASSERT_FALSE(allLit());
+  ASSERT_NO_FATAL_FAILURE(ClickItem(panel, panel->RowControls(2).stateButton));
+  ASSERT_TRUE(WaitFor(allLit)) << "the board's display was not lit whole";
+
+  // The level list, stepped to 60 percent with the keyboard.
+  auto* list = wxDynamicCast(Item(panel, panel->RowControls(1).valueEdit), wxComboBox);
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->IsShown());
+  const int target = list->FindString("60");
+  ASSERT_NE(target, wxNOT_FOUND);
+  list->SetFocus();
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == list; }));
+  while (list->GetSelection() != target) {
+    const int before = list->GetSelection();
+    PressKey(before < target ? WXK_DOWN : WXK_UP);
+    ASSERT_TRUE(WaitFor([&] { return list->GetSelection() != before; })) << before;
+  }
+  auto* driven = dynamic_cast<CsdMotor*>(motor);
+  ASSERT_NE(driven, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return driven->GetSpeed() == 60; })) << driven->GetSpeed();
+  SaveScreenshot(WaitForSteadyScreen(panel, true), "io_panels/outputs-check");
 }
 
 }  // namespace

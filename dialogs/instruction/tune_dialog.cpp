@@ -157,6 +157,12 @@ CdgITuneEdit::CdgITuneEdit(CdgITune& owner) : m_owner(owner) {
   };
   Bind(wxEVT_SET_FOCUS, focus);
   Bind(wxEVT_KILL_FOCUS, focus);
+  // The keys the dialog leaves to the edit (Shift+Home, Shift+End, Ctrl+A...) move the
+  // selection natively; it snaps once the toolkit has moved it.
+  Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+    event.Skip();
+    if (!setting) CallAfter([this] { m_owner.Snap(); });
+  });
 }
 
 // ---- the dialog ----

@@ -19,8 +19,8 @@ class CdwTuneNotation;
 class CsmLineOutput;
 class CwactButtonMedia;
 
-// The tune edit: it snaps its selection to whole notes after a click and on focus changes,
-// except while the dialog itself writes into it.
+// The tune edit: it snaps its selection to whole notes after a click, after a key that
+// moves it and on focus changes, except while the dialog itself writes into it.
 class CdgITuneEdit final : public CaaEdit {
  public:
   explicit CdgITuneEdit(CdgITune& owner);

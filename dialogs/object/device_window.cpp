@@ -2,6 +2,7 @@
 
 #include <wx/choice.h>
 
+#include "dialogs/object/check_values.h"
 #include "dialogs/object/dialog_exchange.h"
 #include "dialogs/object/object_templates.h"
 #include "scene/devices/device.h"
@@ -9,7 +10,6 @@
 #include "scene/devices/onoff_outputs.h"
 #include "scene/devices/ports.h"
 #include "scene/objects/scene_object.h"
-#include "scene/values/led_pattern.h"
 #include "shell/document/document.h"
 #include "shell/edit/port_choice.h"
 #include "shell/forwarders/app_forwarders.h"
@@ -19,9 +19,6 @@
 #include "uikit/edit/spin_control.h"
 
 namespace {
-
-// The test tune a press of a piezo sounder's state button plays.
-const char16_t kTestTune[] = u"  C\u2084:1  E  G  C\u2085  R:4  R  R  ";
 
 constexpr int kStateRow[] = {CdgDevice::kIdStateLabel, CdgDevice::kIdState,
                              CdgDevice::kIdLevelCombo, CdgDevice::kIdLevelText,
@@ -288,10 +285,9 @@ void CdgDevice::OnStateButton() {
   CsdDeviceValue value;
   bool apply = true;
   if (type == CsoTypeLEDs && check) {
-    CsdDeviceValueLEDs content;
-    value.SetLEDsState(m_state, &content);
+    value = CdgCheckLEDsValue(m_state);
   } else if (device->GetKind() == 72 && check) {
-    value.SetNumberAndText(m_state, 120, kTestTune);
+    value = CdgCheckTuneValue(m_state);
   } else if (type == CsoTypeSwitch && system->IsDesignOrSimulating()) {
     value = CsdDeviceValue::FromState(m_state);
   } else if ((type == CsoTypeSign || type == CsoTypeFlag) && check) {

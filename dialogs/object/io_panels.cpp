@@ -11,17 +11,19 @@
 
 #include <cmath>
 
+#include "dialogs/object/check_values.h"
 #include "dialogs/object/dialog_exchange.h"
 #include "scene/devices/device.h"
 #include "scene/objects/entity.h"
 #include "scene/objects/object_array.h"
-#include "scene/values/led_pattern.h"
 #include "shell/document/document.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/button/classic_buttons.h"
 #include "uikit/dialog/item_place.h"
+#include "uikit/edit/spin_control.h"
+#include "uikit/edit/value_edit.h"
 
 namespace {
 
@@ -37,6 +39,8 @@ constexpr int kValueEdits[] = {1563, 1564, 1566, 1568, 1570, 1571,
                                1573, 1575, 1577, 1579, 1581, 1583};
 constexpr int kValueTexts[] = {1635, 1636, 1637, 1638, 1639, 1640,
                                1641, 1642, 1643, 1644, 1645, 1646};
+constexpr int kSpins[] = {1623, 1624, 1625, 1626, 1627, 1628,
+                          1629, 1630, 1631, 1632, 1633, 1634};
 constexpr int kLevelCombos[] = {1565, 1572, 1574, 1576, 1578, 1580,
                                 1582, 1584, 1585, 1586, 1587, 1588};
 constexpr int kDirections[] = {1567, 1589, 1590, 1591, 1592, 1593,
@@ -164,6 +168,19 @@ bool CdgGroup::Create(unsigned templateId, wxWindow* parent) {
   if (!LoadTemplate(parent, wxString::Format("%u", templateId))) return false;
   for (int row = 0; row < kRows; ++row) {
     const CdgRowControls& ids = m_controls[row];
+    if (ids.spin) {
+      auto* edit = new CucValueEdit();
+      if (edit->SubclassItem(ids.valueEdit, this)) {
+        m_valueEdits[row] = edit;
+        auto* spin = new CxSpinControl();
+        if (spin->SubclassItem(ids.spin, this))
+          spin->SetBuddy(edit);
+        else
+          delete spin;
+      } else {
+        delete edit;
+      }
+    }
     Bind(
         wxEVT_TEXT, [this, row](wxCommandEvent&) { OnNameChanged(row); }, ids.nameEdit);
     if (ids.stateButton)
@@ -277,6 +294,11 @@ void CdgGroup::ShowItem(int id, bool show) {
   if (wxWindow* item = id ? CaaFindItem(this, id) : nullptr) item->Show(show);
 }
 
+void CdgGroup::ShowValueEdit(int row, bool show) {
+  ShowItem(m_controls[row].valueEdit, show);
+  ShowItem(m_controls[row].spin, show);
+}
+
 void CdgGroup::ApplyValue(CsoObject* object, const CsdDeviceValue& value) {
   if (CscSystem* system = GetSystem()) system->SetObjectValue(object, value);
 }
@@ -328,13 +350,18 @@ bool CdgGroup::DoDataExchangeEx(bool save) {
       anyShown = true;
       if (!fresh.object) {
         for (int id : {ids.nameEdit, ids.nameText, ids.pinText, ids.stateButton, ids.valueEdit,
-                       ids.direction, ids.valueText})
+                       ids.direction, ids.valueText, ids.spin})
           ShowItem(id, false);
       } else {
         ShowItem(ids.nameEdit, IsDesignMode());
         ShowItem(ids.nameText, !IsDesignMode());
         ShowItem(ids.pinText, true);
         ShowRow(row, fresh);
+      }
+      // The edit takes the characters of the row's device, and its spin steps as it does.
+      if (m_valueEdits[row]) {
+        m_entries[row] = CdgDeviceEntry(DeviceOf(fresh));
+        m_valueEdits[row]->SetBuddy(fresh.object ? &m_entries[row] : nullptr);
       }
     }
     if (fresh.object) {
@@ -421,11 +448,9 @@ void CdgGroup::OnStateClicked(int row) {
   const int32_t state = data.value.GetState() == 1 ? 0 : 1;
   CsdDeviceValue value;
   switch (TypeOf(data.object)) {
-    case CsoTypeLEDs: {
-      CsdDeviceValueLEDs content;
-      value.SetLEDsState(state, &content);
+    case CsoTypeLEDs:
+      value = CdgCheckLEDsValue(state);
       break;
-    }
     case CsoTypeServo:
       value = CsdDeviceValue(state, data.value.GetFirstInt(), data.value.GetScaled1800());
       break;
@@ -434,7 +459,7 @@ void CdgGroup::OnStateClicked(int row) {
       break;
     default:
       if (KindOf(data.object) == CsdKindPiezoSounder) {
-        value.SetNumberAndText(state, 120, u"  C\u2084:1  E  G  C\u2085  R:4  R  R  ");
+        value = CdgCheckTuneValue(state);
       } else {
         value = CsdDeviceValue::FromState(state);
       }
@@ -449,7 +474,7 @@ CdgInputs::CdgInputs(CWrenDoc* document) : CdgGroup(document) {
   for (int row = 0; row < kRows; ++row)
     m_controls[row] = {kNameEdits[row],    kNameTexts[row],  kPinTexts[row],
                        kStateButtons[row], kValueEdits[row], 0,
-                       kValueTexts[row]};
+                       kValueTexts[row],   kSpins[row]};
 }
 
 bool CdgInputs::Open(wxWindow* parent) {
@@ -464,13 +489,13 @@ void CdgInputs::ShowRow(int row, const CdgRowData& data) {
   const CdgRowControls& ids = m_controls[row];
   if (TypeOf(data.object) == CsoTypeSwitch) {
     ShowItem(ids.stateButton, !IsThresholdMode());
-    ShowItem(ids.valueEdit, false);
+    ShowValueEdit(row, false);
     ShowItem(ids.valueText, false);
     return;
   }
   const bool editable = CanEditRowValue(data);
   ShowItem(ids.stateButton, false);
-  ShowItem(ids.valueEdit, editable);
+  ShowValueEdit(row, editable);
   ShowItem(ids.valueText, !editable);
 }
 
@@ -508,7 +533,7 @@ void CdgInputs::OnContextMenu(const wxPoint& screen) {
 CdgOutputs::CdgOutputs(CWrenDoc* document) : CdgGroup(document) {
   for (int row = 0; row < kRows; ++row) {
     m_controls[row] = {kNameEdits[row],   kNameTexts[row],  kPinTexts[row],  kStateButtons[row],
-                       kLevelCombos[row], kDirections[row], kLevelTexts[row]};
+                       kLevelCombos[row], kDirections[row], kLevelTexts[row], 0};
     Bind(
         wxEVT_COMBOBOX, [this, row](wxCommandEvent&) { OnLevelChosen(row); }, kLevelCombos[row]);
     Bind(
@@ -567,8 +592,9 @@ void CdgOutputs::ShowRow(int row, const CdgRowData& data) {
   const bool check = IsCheckMode();
   ShowItem(ids.valueEdit, check);
   ShowItem(ids.valueText, !check);
-  const bool drives =
-      TypeOf(object) == CsoTypeMotor && AppFaceDrivesDevice(dynamic_cast<const CsdDevice*>(object));
+  // A dimmable LED is a motor that has no direction.
+  const bool drives = TypeOf(object) == CsoTypeMotor && KindOf(object) != CsdKindDimmableLED &&
+                      AppFaceDrivesDevice(dynamic_cast<const CsdDevice*>(object));
   ShowItem(ids.direction, drives);
 }
 
@@ -670,7 +696,7 @@ void CdgOutputs::OnDirectionClicked(int row) {
 CdgValues::CdgValues(CWrenDoc* document) : CdgGroup(document) {
   for (int row = 0; row < kRows; ++row)
     m_controls[row] = {kNameEdits[row], kNameTexts[row], 0, 0, kValueEdits[row], 0,
-                       kValueTexts[row]};
+                       kValueTexts[row], kSpins[row]};
 }
 
 bool CdgValues::Open(wxWindow* parent) {
@@ -685,11 +711,11 @@ void CdgValues::ShowRow(int row, const CdgRowData& data) {
   const CdgRowControls& ids = m_controls[row];
   if (IsEditableValue(data.object)) {
     const bool editable = CanEditRowValue(data);
-    ShowItem(ids.valueEdit, editable);
+    ShowValueEdit(row, editable);
     ShowItem(ids.valueText, !editable && !(IsDesignMode() && !IsThresholdMode()));
     return;
   }
-  ShowItem(ids.valueEdit, false);
+  ShowValueEdit(row, false);
   ShowItem(ids.valueText, !IsDesignMode() && !IsThresholdMode());
 }
 

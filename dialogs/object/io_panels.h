@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "base/text/tstring.h"
+#include "dialogs/object/value_window.h"
 #include "scene/values/device_value.h"
 #include "uikit/dialog/document_dialog.h"
 
@@ -15,6 +16,7 @@ class CWrenDoc;
 class CscSystem;
 class CsdDevice;
 class CsoObject;
+class CucValueEdit;
 class CwacBitmapButton;
 
 // The controls of one row; 0 where the panel has none.
@@ -26,6 +28,7 @@ struct CdgRowControls {
   int valueEdit;  // the level combo in Outputs
   int direction;  // Outputs only
   int valueText;
+  int spin;  // Inputs and Values only
 };
 
 struct CdgRowData {
@@ -85,6 +88,8 @@ class CdgGroup : public CxDialog {
   virtual void OnContextMenu(const wxPoint& screen) = 0;
 
   void ShowItem(int id, bool show);
+  // The row's value edit with its spin.
+  void ShowValueEdit(int row, bool show);
   CsdDevice* DeviceOf(const CdgRowData& data) const;
   void ApplyValue(CsoObject* object, const CsdDeviceValue& value);
   void Reload(bool fullRefresh);
@@ -112,6 +117,9 @@ class CdgGroup : public CxDialog {
   bool m_changed = false;
   bool m_loading = false;
   bool m_tracking = false;
+  // The value edits that step with a spin, and the devices that say how they step.
+  std::array<CucValueEdit*, kRows> m_valueEdits{};
+  std::array<CdgDeviceEntry, kRows> m_entries;
   std::array<CdgRowData, kRows> m_rows;
   std::array<bool, kRows> m_shown{};
   std::array<int32_t, kRows> m_shownKind{};

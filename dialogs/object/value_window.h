@@ -15,7 +15,7 @@ class CxSpinControl;
 // The value edits' partner: the device's own entry characters and steps.
 class CdgDeviceEntry final : public CucValuePartner {
  public:
-  explicit CdgDeviceEntry(CsdDevice* device) : m_device(device) {}
+  explicit CdgDeviceEntry(CsdDevice* device = nullptr) : m_device(device) {}
   void GetEntryChars(CxEdit* edit) override;
   void StepEntryText(CxxTString& text, int step) override;
 

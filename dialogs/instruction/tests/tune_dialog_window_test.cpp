@@ -252,9 +252,9 @@ class TuneDialog : public SentenceDialogs {
     ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == list; }));
     for (int i = 0; i < rows; ++i) PressKey(WXK_DOWN);
   }
-  // The note the edit's caret stands before, as the notation reads the edit.
-  // The edit shows a line break as "\n", the tune text holds "\r\n".
-  static int32_t Caret(wxTextCtrl* edit, CdwTuneNotation& notation) {
+  // The edit's text and selection as the notation counts them: the edit shows a line break
+  // as "\n", the tune text holds "\r\n".
+  static void ReadTune(wxTextCtrl* edit, CxxTString& tune, int32_t& start, int32_t& length) {
     long from = 0, to = 0;
     edit->GetSelection(&from, &to);
     const std::u16string shown = CaaFromWx(edit->GetValue());
@@ -267,9 +267,30 @@ class TuneDialog : public SentenceDialogs {
       if (shown[i] == u'\n') text += u'\r';
       text += shown[i];
     }
-    CxxTString tune(text);
-    int32_t l = e - s;
+    tune = CxxTString(text);
+    start = s;
+    length = e - s;
+  }
+  // The note the edit's caret stands before, as the notation reads the edit.
+  static int32_t Caret(wxTextCtrl* edit, CdwTuneNotation& notation) {
+    CxxTString tune;
+    int32_t s = 0, l = 0;
+    ReadTune(edit, tune, s, l);
     return notation.Refresh(tune, s, l) ? notation.GetCursor() : -1;
+  }
+  // Whether the edit's selection is one the notation gives back unchanged: whole notes.
+  static bool IsSnapped(wxTextCtrl* edit) {
+    CxxTString tune;
+    int32_t s = 0, l = 0;
+    ReadTune(edit, tune, s, l);
+    int32_t start = s, length = l;
+    CdwTuneNotation notation;
+    return notation.Refresh(tune, start, length) && start == s && length == l;
+  }
+  static std::string Selection(wxTextCtrl* edit) {
+    long from = 0, to = 0;
+    edit->GetSelection(&from, &to);
+    return std::to_string(from) + ".." + std::to_string(to);
   }
   static bool Lit(CdgITune* dialog, int id) {
     return dialog->Pad(id) && dialog->Pad(id)->face.background == CdgITune::kHighlight;
@@ -389,7 +410,6 @@ TEST_F(TuneDialog, OpeningShowsTheNameAndTheNotesWithTheCaretAtTheEnd) {
   CdwTuneNotation shown;
   EXPECT_EQ(Caret(edit, shown), 3);
   EXPECT_EQ(shown.GetSelCount(), 0);
-  long from = -1, to = -1;
   auto* tempo = wxDynamicCast(dialog->FindWindow(CdgITune::kIdTempo), wxComboBox);
   ASSERT_NE(tempo, nullptr);
   EXPECT_EQ(tempo->GetStringSelection().ToStdString(wxConvUTF8), "120 ♩ beats per minute");
@@ -398,19 +418,47 @@ TEST_F(TuneDialog, OpeningShowsTheNameAndTheNotesWithTheCaretAtTheEnd) {
 
   // A click in the tune selects whole notes only.
   ClickAt(edit, wxPoint(edit->GetSize().x / 3, 12));
-  ASSERT_TRUE(WaitFor([&] {
-    edit->GetSelection(&from, &to);
-    CxxTString text(CaaFromWx(edit->GetValue()));
-    CdwTuneNotation n;
-    int32_t s = static_cast<int32_t>(from), l = static_cast<int32_t>(to - from);
-    CxxTString again = text;
-    return n.Refresh(again, s, l) && s == from && l == to - from;
-  }));
+  ASSERT_TRUE(WaitFor([&] { return IsSnapped(edit); }));
 
   // 140 chosen in the list is the action's tempo.
   ChooseTempoRows(dialog, 1);
   ASSERT_TRUE(WaitFor([&] { return action->GetValue().GetNumberField() == 140; }))
       << action->GetValue().GetNumberField();
+  CloseWithEscape();
+}
+
+// Shift+Home and Shift+End, which the dialog leaves to the edit, end on whole notes too: the
+// edit's selection is one the notation gives back unchanged.
+TEST_F(TuneDialog, KeyboardSelectionSnapsToWholeNotes) {
+  action->Value().SetText(u"  C₄:4  E  \r\n  G:8  A  ");
+  CdgITune* dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  auto* edit = wxDynamicCast(dialog->FindWindow(CdgITune::kIdTune), wxTextCtrl);
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == edit; }));
+  struct Step {
+    int key;
+    int modifiers;
+    int32_t cursor;    // the first selected note, or the note the caret stands before
+    int32_t selected;  // notes selected
+  };
+  // The line break is a note of its own: G is note 3.
+  const Step steps[] = {
+      {WXK_HOME, wxMOD_SHIFT, 3, 2},  // from the end back to the line's start: G and A
+      {WXK_END, wxMOD_SHIFT, 5, 0},   // and back to the end: the caret alone after A
+      {WXK_HOME, wxMOD_NONE, 3, 0},   // the caret alone before G
+      {WXK_END, wxMOD_SHIFT, 3, 2},   // from there to the line's end: G and A again
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    PressKey(step.key, step.modifiers);
+    CdwTuneNotation shown;
+    ASSERT_TRUE(WaitFor([&] {
+      return IsSnapped(edit) && Caret(edit, shown) == step.cursor &&
+             shown.GetSelCount() == step.selected;
+    })) << Caret(edit, shown) << " " << shown.GetSelCount() << " " << Selection(edit);
+  }
+  EXPECT_EQ(StoredCount(), 5u) << "a selection changes no note";
   CloseWithEscape();
 }
 

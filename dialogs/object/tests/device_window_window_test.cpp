@@ -13,8 +13,11 @@
 #include "boards/tests/board_app_fixture.h"
 #include "dialogs/object/device_window.h"
 #include "resources/strings/string_table.h"
+#include "scene/devices/led_display.h"
 #include "scene/devices/level_inputs.h"
 #include "scene/values/device_value.h"
+#include "scene/values/led_pattern.h"
+#include "shell/system/system.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/menu/popup_menu.h"
 #include "uikit/testing/window_test.h"
@@ -113,6 +116,25 @@ TEST_F(DeviceWindow, TheStateButtonSetsASwitchsInitialState) {
     }));
     EXPECT_EQ(button->GetLabel(), std::to_string(expected));
   }
+  EXPECT_TRUE(window->IsChanged());
+}
+
+// In Check mode a press on the display's state lights every one of its 25 lights, so that
+// the board shows it is there.
+TEST_F(DeviceWindow, TheStateButtonLightsTheWholeDisplayInCheck) {
+  ASSERT_NE(Open('G', CscSystem::kCheck), nullptr);
+  auto* leds = dynamic_cast<CsdLEDs*>(window->GetObject());
+  ASSERT_NE(leds, nullptr);
+  auto* button = wxDynamicCast(window->FindWindow(D::kIdState), wxButton);
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->IsShown() && button->IsEnabled());
+  ClickAt(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+  ASSERT_TRUE(WaitFor([&] { return leds->GetPendingState() == 1; }));
+  const CsdDeviceValueLEDs& shown = leds->GetPendingContent();
+  EXPECT_EQ(shown.m_mode, CsdLedsImage);
+  EXPECT_EQ(shown.m_image, CsdDeviceValueLEDs::kPatternMask) << std::hex << shown.m_image;
+  EXPECT_EQ(shown.m_shownPattern, CsdDeviceValueLEDs::kPatternMask);
+  EXPECT_EQ(button->GetLabel(), "1");
   EXPECT_TRUE(window->IsChanged());
 }
 
