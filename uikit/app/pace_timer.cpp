@@ -33,6 +33,9 @@ void ExitActiveLoop() {
 
 int CaaPaceTimer::OnTick(void* self) {
   auto* timer = static_cast<CaaPaceTimer*>(self);
+  // A yield inside an event handler runs no idle pass of ours either: the tick waits.
+  if (const wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop && loop->IsYielding())
+    return G_SOURCE_CONTINUE;
   bool more = false;
   // An exception must not unwind through the main loop's C frames: the application takes it
   // as one from an event handler, and one it throws on comes out of the loop once it ends.

@@ -2,7 +2,7 @@
 // A repeating timer on the main loop whose ticks call back without waking the framework's
 // idle processing: a wxTimer wakes it after every tick, and at a millisecond's period that
 // pass over every window and its interface updates costs far more than the tick's own work.
-// The ticks come below input and painting, as idle passes do.
+// The ticks come below input and painting, and not while the loop yields, as idle passes.
 #include <cstdint>
 #include <functional>
 

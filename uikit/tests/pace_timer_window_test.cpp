@@ -1,6 +1,6 @@
 // The pace timer in the running loop: its ticks come on the clock's milliseconds without an
-// idle pass for each, it stops when a tick says so or stops it, and a tick's exception comes
-// out of the loop.
+// idle pass for each and not inside a yield, it stops when a tick says so or stops it, and a
+// tick's exception comes out of the loop.
 #include "uikit/app/pace_timer.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +83,31 @@ TEST(PaceTimer, StopsWhenATickSaysSoOrStopsIt) {
     EXPECT_EQ(timer.IsRunning(), c.runningAfter) << c.what;
     EXPECT_EQ(ticks > 1, c.runningAfter) << c.what << ": " << ticks << " ticks";
   }
+}
+
+// A handler that yields for its own events only (as a clipboard read does) gets no tick in
+// the middle of it.
+TEST(PaceTimer, WaitsWhileTheLoopYields) {
+  int ticks = 0;
+  CaaPaceTimer timer([&ticks] {
+    ++ticks;
+    return true;
+  });
+  timer.Start(1);
+  int during = -1;
+  wxGUIEventLoop loop;
+  wxTimer yield;
+  yield.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+    const int before = ticks;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+    while (std::chrono::steady_clock::now() < end) loop.YieldFor(wxEVT_CATEGORY_UI);
+    during = ticks - before;
+    loop.Exit();
+  });
+  yield.StartOnce(20);
+  loop.Run();
+  EXPECT_GT(ticks, 0);
+  EXPECT_EQ(during, 0);
 }
 
 TEST(PaceTimer, ATicksExceptionComesOutOfTheLoop) {
