@@ -4,21 +4,18 @@
 // made and laid out). Every dialog the installed table holds is timed; the program fails
 // when the slowest median passes 50 ms. Needs a display (run_all.sh gives it one).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "app/shell/main_frame.h"
+#include "bench/bench_program.h"
 #include "app/shell/wren_app.h"
 #include "dialogs/instruction/edit_dialogs.h"
 #include "dialogs/instruction/instruction_base.h"
@@ -177,25 +174,12 @@ std::vector<Launch> Launches() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  // Settings of its own, in which a plain start shows the splash, not the modal start page.
-  const std::filesystem::path home =
-      std::filesystem::temp_directory_path() / ("korvane-dialog-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(home / "config" / "Vostrand");
-  std::ofstream(home / "config" / "Vostrand" / "settings.ini") << "[Options]\nStartupNew=0\n";
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-  wxApp::SetInstance(new CWrenApp);
-  if (!wxEntryStart(argc, argv)) {
-    std::fprintf(stderr, "dialog bench: cannot open the display\n");
-    return 1;
-  }
-  int status = 1;
-  if (wxTheApp->CallOnInit()) {
+  const int status = RunInBenchProgram(argc, argv, "dialog-bench", [] {
     wxGUIEventLoop loop;
     wxEventLoopActivator active(&loop);
     gLoop = &loop;
     wxEvtHandler::AddFilter(&gPaint);
+    int result = 1;
     if (SetUpDocument()) {
       for (const Launch& launch : Launches()) {
         // Only the dialogs the table holds open; the others are not built yet.
@@ -211,19 +195,14 @@ int main(int argc, char** argv) {
       const double slowest = gMedians.empty() ? 0 : *std::max_element(gMedians.begin(), gMedians.end());
       std::printf("slowest dialog: median %.1f ms from the launcher to the first paint (limit %.0f ms)\n",
                   slowest, kLimitMs);
-      status = !gMedians.empty() && slowest <= kLimitMs ? 0 : 1;
+      result = !gMedians.empty() && slowest <= kLimitMs ? 0 : 1;
     } else {
       std::fprintf(stderr, "dialog bench: the document did not show its module\n");
     }
     wxEvtHandler::RemoveFilter(&gPaint);
-    Doc().SetModified(false);
-    for (wxWindow* top : wxTopLevelWindows) top->Destroy();
-    PumpUntil([] { return false; }, 100);
-    wxTheApp->OnExit();
-  }
-  wxEntryCleanup();
+    gLoop = nullptr;
+    return result;
+  });
   benchmark::Shutdown();
-  std::error_code ignored;
-  std::filesystem::remove_all(home, ignored);
   return status;
 }

@@ -49,6 +49,13 @@ bool CWrenIdleSteps::PacedByTheClock(int32_t count, bool runActive, bool mainWin
   return runActive && count >= 1 && !(mainWindow && !frameTimerRunning);
 }
 
+bool CWrenIdleSteps::OnRunPace(bool runActive, bool mainWindow, bool frameTimerRunning) {
+  // Every pass past the first does the same, so the tick stands for any of them.
+  if (!PacedByTheClock(1, runActive, mainWindow, frameTimerRunning)) return false;
+  OnIdle(1, runActive, mainWindow, frameTimerRunning);
+  return true;
+}
+
 void CWrenIdleSteps::OnFrameTimer() {
   Poll();
   IdleTemplates();

@@ -23,10 +23,14 @@ class CWrenIdleSteps {
   void IsIdleMessage();
   // An idle pass (`count` from 0, reset by every message); answers whether to keep idling.
   bool OnIdle(int32_t count, bool runActive, bool mainWindow, bool frameTimerRunning);
-  // Whether the more that OnIdle asked for is only the run's: then the next pass can wait for
-  // the clock's next millisecond instead of spinning, since no step falls due sooner.
+  // Whether the more that OnIdle asked for is only the run's: then the run's pace timer takes
+  // the next steps on the clock's milliseconds instead of the loop spinning, since no step
+  // falls due sooner.
   static bool PacedByTheClock(int32_t count, bool runActive, bool mainWindow,
                               bool frameTimerRunning);
+  // A tick of the run's pace timer: what an idle pass past the first does, while the run's
+  // more is still the only one; answers whether the pace goes on.
+  bool OnRunPace(bool runActive, bool mainWindow, bool frameTimerRunning);
   // The frame timer and WM_ENTERIDLE-like loops.
   void OnFrameTimer();
   void OnEnterIdle();

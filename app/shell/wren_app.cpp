@@ -137,7 +137,8 @@ CWrenApp::CWrenApp()
               [this] {
                 HasMemory2();
                 AppFaceOnIdle();
-              }}) {
+              }}),
+      m_runPace([this] { return OnRunPace(); }) {
   Bind(wxEVT_IDLE, &CWrenApp::OnIdleEvent, this);
 }
 
@@ -403,12 +404,18 @@ void CWrenApp::OnIdleEvent(wxIdleEvent& event) {
     m_frame->SetTitleWithDoc(&title);
   }
   // A run steps on every pass, but asking for the next pass at once would spin a whole core
-  // between due steps; the pace timer brings it a millisecond later.
+  // between due steps; the pace timer takes the steps on the clock's milliseconds instead.
   if (more && paced) {
-    if (!m_runPace.IsRunning()) m_runPace.StartOnce(1);
+    m_runPace.Start(1);
   } else if (more) {
     event.RequestMore();
   }
+}
+
+bool CWrenApp::OnRunPace() {
+  if (!m_doc) return false;
+  return m_idle.OnRunPace(m_qtaGlobal.RunActive != 0, m_frame != nullptr,
+                          m_frame && m_frame->IsTimerRunning());
 }
 
 void CWrenApp::IdleTemplates() { m_idle.IdleTemplates(); }

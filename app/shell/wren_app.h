@@ -19,6 +19,7 @@
 #include "shell/forwarders/app_services.h"
 #include "shell/options/option_data.h"
 #include "uikit/app/app_base.h"
+#include "uikit/app/pace_timer.h"
 #include "uikit/app/wnd_timer.h"
 #include "uikit/dialog/dir_chooser.h"
 
@@ -152,6 +153,7 @@ class CWrenApp : public CaaApp,
   void NoteMainWindowPaint(wxEvent& event);
   struct Installed;
   void OnIdleEvent(wxIdleEvent& event);
+  bool OnRunPace();
   // Whether Quillon bound its libraries; when not, its message is shown and the start ends.
   bool DrawLibrariesBound();
   // After a plain start: the start page, or the splash when it is switched off.
@@ -181,10 +183,7 @@ class CWrenApp : public CaaApp,
   std::u16string m_chooserFolder;
   CaaDirFolderList m_sampleFolders;
   wxTimer m_startWindowsTimer;
-  // Wakes the idle loop on the run clock's next millisecond (no event, so no message).
-  class RunPace : public wxTimer {
-   public:
-    void Notify() override { wxWakeUpIdle(); }
-  };
-  RunPace m_runPace;
+  // Steps a run on the clock's milliseconds between idle passes (no event, so no message,
+  // and no idle pass over every window for each step).
+  CaaPaceTimer m_runPace;
 };

@@ -86,6 +86,31 @@ TEST_F(IdleStepsTest, OnlyTheRunsMoreWaitsForTheClock) {
         << c.count << c.runActive << c.mainWindow << c.frameTimerRunning;
 }
 
+// A pace tick is an idle pass past the first while only the run wants more; otherwise it
+// does nothing and the pace ends.
+TEST_F(IdleStepsTest, APaceTickStepsAsAPassOnlyWhileTheRunPacesTheLoop) {
+  struct Case {
+    bool runActive, mainWindow, frameTimerRunning, ticks;
+  };
+  const Case cases[] = {{true, true, true, true},
+                        {true, false, false, true},
+                        {true, true, false, false},
+                        {false, true, true, false}};
+  for (const Case& c : cases) {
+    CWrenIdleSteps idle = MakeSteps();
+    polls = steps = released = memoryChecks = 0;
+    g_now += 5000;  // long enough that a pass without a run would step too
+    EXPECT_EQ(idle.OnRunPace(c.runActive, c.mainWindow, c.frameTimerRunning), c.ticks)
+        << c.runActive << c.mainWindow << c.frameTimerRunning;
+    const int n = c.ticks ? 1 : 0;
+    EXPECT_EQ(steps, n);
+    EXPECT_EQ(polls, n);
+    EXPECT_EQ(memoryChecks, n);
+    EXPECT_EQ(released, 0) << "the sound players are tidied on the first pass after a message";
+    EXPECT_EQ(idle.GetLastIdle(), c.ticks ? g_now : g_now - 5000) << "a pass stamps the time";
+  }
+}
+
 TEST_F(IdleStepsTest, WithoutTheFrameTimerTheLoopKeepsIdling) {
   CWrenIdleSteps idle = MakeSteps();
   EXPECT_TRUE(idle.OnIdle(4, false, true, false));

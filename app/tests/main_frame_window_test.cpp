@@ -13,6 +13,8 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "app/logic/doc_commands.h"
 #include "app/shell/main_frame.h"
@@ -726,40 +729,41 @@ TEST_F(MainFrameTest, SpaceStopsARunEvenFromATextField) {
   }
 }
 
-// Counts the idle steps of the document by the hint each step sends.
-class StepCounter : public CWrenDocListener {
+// The time of every idle step of the document.
+class StepTimes : public CWrenDocListener {
  public:
   void OnDocumentUpdate(const void*, int32_t hint, CsoObject*) override {
-    if (hint >= CWrenDoc::kHintStepRun && hint <= CWrenDoc::kHintStepDesign) ++steps;
+    if (hint >= CWrenDoc::kHintStepRun && hint <= CWrenDoc::kHintStepDesign)
+      times.push_back(std::chrono::steady_clock::now());
   }
-  int steps = 0;
+  std::vector<std::chrono::steady_clock::time_point> times;
 };
 
 TEST_F(MainFrameTest, TheFrameTimerStepsTheDocumentsWithoutARun) {
   ASSERT_TRUE(Frame().IsTimerRunning());
-  StepCounter counter;
-  Doc().AddListener(&counter);
+  StepTimes steps;
+  Doc().AddListener(&steps);
   const auto start = std::chrono::steady_clock::now();
-  WaitFor([&] { return counter.steps >= 20; }, std::chrono::milliseconds(4000));
+  WaitFor([&] { return steps.times.size() >= 20; }, std::chrono::milliseconds(4000));
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - start).count();
-  Doc().RemoveListener(&counter);
-  EXPECT_GE(counter.steps, 20);
+  Doc().RemoveListener(&steps);
+  EXPECT_GE(steps.times.size(), 20u);
   // In Design mode each 100 ms tick steps at most twice (the tick itself, and its message
   // arriving 100 ms after the last step): the timer, not a busy loop, drives them.
   EXPECT_GE(ms, 850);
 }
 
-// A run steps about every millisecond, as its timings need, without keeping a core busy
-// between the steps.
+// A run steps on the clock's milliseconds, as its timings need (a timing ends at the first
+// step after it falls due), without keeping a core busy between the steps.
 TEST_F(MainFrameTest, ARunStepsEachMillisecondAndLeavesTheCoreIdleBetween) {
   const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
   ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
   CWrenDocExecute(Doc(), kCmdRun);
   ASSERT_TRUE(WaitFor([] { return Doc().GetSystem()->IsRunning(); }));
   Pump(std::chrono::milliseconds(200));
-  StepCounter counter;
-  Doc().AddListener(&counter);
+  StepTimes steps;
+  Doc().AddListener(&steps);
   auto cpu = [] {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -769,6 +773,13 @@ TEST_F(MainFrameTest, ARunStepsEachMillisecondAndLeavesTheCoreIdleBetween) {
   wxGUIEventLoop loop;
   wxTimer end;
   end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+  // The idle passes over the windows, counted at the main frame.
+  size_t passes = 0;
+  auto countPass = [&passes](wxIdleEvent& event) {
+    ++passes;
+    event.Skip();
+  };
+  Frame().Bind(wxEVT_IDLE, countPass);
   const double cpuStart = cpu();
   const auto start = std::chrono::steady_clock::now();
   end.StartOnce(1500);
@@ -776,14 +787,28 @@ TEST_F(MainFrameTest, ARunStepsEachMillisecondAndLeavesTheCoreIdleBetween) {
   const double wallMs = std::chrono::duration<double, std::milli>(
                             std::chrono::steady_clock::now() - start).count();
   const double cpuMs = cpu() - cpuStart;
-  Doc().RemoveListener(&counter);
+  Frame().Unbind(wxEVT_IDLE, countPass);
+  Doc().RemoveListener(&steps);
   CWrenDocExecute(Doc(), kCmdDesign);
   Doc().SetModified(false);
-  std::printf("run: %d steps in %.0f ms, %.0f ms of CPU\n", counter.steps, wallMs, cpuMs);
-  // A step at least every 4 ms on average even on a loaded machine; a spinning loop would
-  // take the whole wall time in CPU.
-  EXPECT_GE(counter.steps, wallMs / 4) << wallMs;
-  EXPECT_LT(cpuMs, wallMs * 0.6) << counter.steps << " steps";
+  std::vector<double> gaps;
+  for (size_t i = 1; i < steps.times.size(); ++i)
+    gaps.push_back(std::chrono::duration<double, std::milli>(steps.times[i] - steps.times[i - 1]).count());
+  ASSERT_FALSE(gaps.empty());
+  std::sort(gaps.begin(), gaps.end());
+  const double median = gaps[gaps.size() / 2];
+  std::printf("run: %zu steps in %.0f ms, gaps median %.2f ms, 90th %.2f ms; %zu idle passes; "
+              "%.0f ms of CPU\n",
+              steps.times.size(), wallMs, median, gaps[gaps.size() * 9 / 10], passes, cpuMs);
+  // Most steps at most 2 ms apart, and no fewer than one each 2 ms on average even on a
+  // loaded machine.
+  EXPECT_LE(median, 2.0);
+  EXPECT_GE(steps.times.size(), wallMs / 2) << wallMs;
+  // The steps come between the windows' idle passes, which come with messages (the frame
+  // timer's, input, paints): an idle pass over every window for each step took more CPU
+  // than the steps themselves, and a spinning loop would take the whole wall time.
+  EXPECT_LT(passes * 10, steps.times.size());
+  EXPECT_LT(cpuMs, wallMs * 0.5) << steps.times.size() << " steps";
 }
 
 // The link's keep-alive and watchdogs run on the document steps, so a board that goes
