@@ -69,29 +69,14 @@ PAD_GLYPHS = {
     "G": [[(6, 1.5), (4.5, 0), (0, 0), (0, 10), (6, 10), (6, 5), (3, 5)]],
     "N": [[(0, 10), (0, 0), (6, 10), (6, 0)]],
     "D": [[(0, 0), (4, 0), (6, 2.5), (6, 7.5), (4, 10), (0, 10), (0, 0)]],
-    "4": [[(4.5, 10), (4.5, 0), (0, 7), (6, 7)]],
-    "5": [[(6, 0), (0, 0), (0, 4.5), (4.5, 4.5), (6, 6), (6, 8.5), (4.5, 10), (0, 10)]],
-    "6": [[(5, 0), (1.5, 0), (0, 2), (0, 10), (6, 10), (6, 5), (0, 5)]],
-    "7": [[(0, 0), (6, 0), (2, 10)]],
-    "8": [[(0, 0), (6, 0), (6, 10), (0, 10), (0, 0)], [(0, 5), (6, 5)]],
-    "9": [[(6, 5), (0, 5), (0, 0), (6, 0), (6, 8), (4.5, 10), (1, 10)]],
-    "A": [[(0, 10), (0, 3), (3, 0), (6, 3), (6, 10)], [(0, 6), (6, 6)]],
-    "B": [[(0, 0), (4.5, 0), (6, 1.5), (6, 3.5), (4.5, 5), (0, 5)],
-          [(4.5, 5), (6, 6.5), (6, 8.5), (4.5, 10), (0, 10), (0, 0)]],
-    "+": [[(3, 2), (3, 8)], [(0, 5), (6, 5)]],
 }
-
-
-def pad_name_width(name, height=9.0):
-    k = height / 10
-    return len(name) * 8 * k - 2 * k
 
 
 def pad_name(p, cx, baseline, name, height=9.0, colour=WHITE):
     """The name centred on cx with its foot on the baseline, in strokes."""
     k = height / 10
     advance = 8 * k
-    x = cx - pad_name_width(name, height) / 2
+    x = cx - (len(name) * advance - 2 * k) / 2
     for letter in name:
         for stroke in PAD_GLYPHS[letter]:
             p.polyline([(x + sx * k, baseline - height + sy * k) for sx, sy in stroke], colour, 1.6)
@@ -103,9 +88,6 @@ def pad_name(p, cx, baseline, name, height=9.0, colour=WHITE):
 # draws the socket markers; the device rows stand at the left.
 ROBOBIT_W, ROBOBIT_H = 540, 360
 ROBOBIT_EDGE_ROWS = [0, 21.433, 42.866, 64.299, 85.732, 107.165, 128.598]
-# The pin of each edge socket, row by row (pins 23 and 24, the buttons, share the sockets of
-# pins 5 and 11).
-ROBOBIT_EDGE_PINS = ["2", "13", "14", "5", "11", "15", "16"]
 
 
 def robobit_face(p):
@@ -115,16 +97,13 @@ def robobit_face(p):
         p.rect(496, y, 36, 70, "#202020", INK, 2, rx=8)
         for k in range(5):
             p.line(500, y + 10 + k * 12, 528, y + 10 + k * 12, "#505050", 3)
-    # The motor sockets, named by their pairs of pins: 1+12 above the edge sockets, 0+8 below.
+    # The motor sockets.
     for top in (17.8, 278.5):
         p.rect(422, top - 2, 46, 68, "#0e2f55", INK, 1.5, rx=4)
-    pad_name(p, 445, 97, "1+12")
-    pad_name(p, 445, 274.5, "0+8")
-    # The micro:bit's edge sockets, one contact at each socket's row, its pin beside it.
+    # The micro:bit's edge sockets, one contact at each socket's row.
     p.rect(428, 100, 60, 164, "#0e2f55", INK, 1.5, rx=5)
-    for shift, name in zip(ROBOBIT_EDGE_ROWS, ROBOBIT_EDGE_PINS):
+    for shift in ROBOBIT_EDGE_ROWS:
         p.rect(436, 107.3 + shift, 44, 13.5, GOLD, INK, 1)
-        pad_name(p, 497, 118.5 + shift, name)
 
 
 def microbit_plug(fraction):
@@ -197,7 +176,6 @@ def edge_slot(p, x, y, w, h):
 SS_U = 96
 SS_W, SS_H = 6 * SS_U, 4 * SS_U
 BREAKOUT_PINS = [(x, y) for x in (0.6762, 0.7674, 0.8594, 0.9514) for y in (0.6536, 0.5104, 0.3711)]
-BREAKOUT_NAMES = ["0", "1", "2", "3", "4", "10", "13", "14", "15", "16", "17", "18"]
 CONTROL_PINS = {"0": (0.6566, 0.3271), "1": (0.6566, 0.5578), "2": (0.6566, 0.7705), "8": (0.9524, 0.3271),
                 "12": (0.7178, 0.1185), "13": (0.9524, 0.5578), "14": (0.9524, 0.7705), "16": (0.8901, 0.1185)}
 
@@ -209,29 +187,25 @@ def ss_point(fx, fy):
 def breakout_face(p):
     plain_board(p, 352, 64, 220, 316, "#1f6f3a")
     # A three-pin socket (signal, power, ground) at every pin point, the signal pin on it.
-    for (fx, fy), name in zip(BREAKOUT_PINS, BREAKOUT_NAMES):
+    for fx, fy in BREAKOUT_PINS:
         x, y = ss_point(fx, fy)
         header(p, x, y, 3, 10, body="#101010")
         p.circle(x, y, 3.5, GOLD, INK, 1)
-        pad_name(p, x, y - 10, name)
     edge_slot(p, 372, 320, 180, 26)
 
 
 def control_face(p):
-    # The board reaches up to the page arrows, so that the names over the top sockets clear
-    # its mounting holes.
-    plain_board(p, 344, 40, 228, 340, "#7a2a8a")
+    plain_board(p, 344, 56, 228, 324, "#7a2a8a")
     for name, (fx, fy) in CONTROL_PINS.items():
         x, y = ss_point(fx, fy)
         header(p, x, y, 3, 10, body="#101010")
         p.circle(x, y, 3.5, GOLD, INK, 1)
-        pad_name(p, x, y - 10, name)
     # The motor driver chip between the sockets.
     p.rect(430, 120, 60, 100, "#202020", INK, 1.5, rx=3)
     for i in range(6):
         p.line(424, 130 + i * 16, 430, 130 + i * 16, "#b0b0b0", 2)
         p.line(490, 130 + i * 16, 496, 130 + i * 16, "#b0b0b0", 2)
-    edge_slot(p, 404, 260, 116, 22)
+    edge_slot(p, 400, 260, 140, 22)
 
 
 # The GVS board: a strip along the top of a 576 x 384 face, a socket for each pin 0-16 where
@@ -247,37 +221,24 @@ def gvs_face(p):
         p.rect(x - 9, 6, 18, 54, "#101010", INK, 1, rx=2)
         for k, colour in enumerate(("#e0e0e0", "#e03020", "#202020")):
             p.circle(x, 16 + k * 17, 4, GOLD, colour, 1.5)
-        # Left of the wire that rises into the socket, under the page's marker.
-        pad_name(p, x - 8, 71, str(pin), 8)
-    p.rect(150, 77, 290, 17, "#5a2e08", INK, 1, rx=4)
+    p.rect(150, 70, 290, 22, "#5a2e08", INK, 1, rx=4)
 
 
 # The Kitronik buggies and the Servo:Lite: a 540 x 360 face whose board picture is the strip
 # (0, 0)-(w, 80) at its top, the device columns along the bottom.
 KTK_W, KTK_H = 540, 360
 KTK_BUILT_IN_X = [40, 112, 184, 256, 328, 400]
-KTK_BUILT_IN_NAMES = ["8+12", "0+16", "1", "2", "A", "B"]
 KTK_EDGE_X = [39, 59, 99, 119, 139, 159, 179, 199, 219, 239, 259, 279, 299, 319, 339, 359, 379, 399, 419]
-KTK_EDGE_NAMES = ["18", "17", "16", "15", "14", "13", "2", "12", "11", "10", "9", "8", "1", "7", "6", "5",
-                  "4", "0", "3"]
 SERVOLITE_X = [55, 175, 295]
-SERVOLITE_NAMES = ["2", "1", "0"]
-# The buggies' names stand below the board, right of the wire that rises into each socket.
-KTK_NAME_BASELINE = 96
-
-
-def ktk_name(p, wire_x, name, height=9.0):
-    pad_name(p, wire_x + 3 + pad_name_width(name, height) / 2, KTK_NAME_BASELINE, name, height, INK)
 
 
 def buggy_face(p):
     """The buggy's own sockets: the two motors, the two line sensors and the two other
     built-in devices, each in the page's marker."""
     p.rect(2, 2, 436, 76, "#2a7a7a", INK, 3, rx=10)
-    for x, name in zip(KTK_BUILT_IN_X, KTK_BUILT_IN_NAMES):
+    for x in KTK_BUILT_IN_X:
         p.rect(x - 30, 37, 61, 37, "#123c3c", INK, 1.5, rx=4)
         header(p, x, 30, 2, 12)
-        ktk_name(p, x, name)
     # The wheels at either end.
     for x in (8, 412):
         p.rect(x, 8, 20, 22, "#202020", INK, 1.5, rx=4)
@@ -287,20 +248,17 @@ def buggy_pins_face(p):
     """The buggy's edge connector: a contact for every pin where the page marks it."""
     p.rect(2, 2, 436, 76, "#2a7a7a", INK, 3, rx=10)
     p.rect(24, 26, 410, 42, "#151515", INK, 1.5, rx=3)
-    for x, name in zip(KTK_EDGE_X, KTK_EDGE_NAMES):
+    for x in KTK_EDGE_X:
         p.rect(x - 6, 32, 13, 30, GOLD, INK, 0.75)
-        ktk_name(p, x, name, 8)
 
 
 def servolite_face(p):
     p.rect(2, 2, 381, 76, "#303030", INK, 3, rx=10)
-    for x, name in zip(SERVOLITE_X, SERVOLITE_NAMES):
+    for x in SERVOLITE_X:
         # A three-pin servo header, its contacts where the lead plugs in.
         p.rect(x, 26, 43, 56, "#151515", INK, 1.5, rx=3)
         for k in range(3):
             p.circle(x + 21.5, 38 + k * 16, 4, GOLD, INK, 1)
-        # Above the header, clear of the lead the page draws over it.
-        pad_name(p, x + 21.5, 22, name, 10)
     p.rect(340, 14, 34, 52, "#101010", INK, 1.5, rx=3)
 
 
