@@ -396,10 +396,11 @@ def pin_mark(pins):
 
 
 def servo_lead(p):
-    """The servo lead plugged into a Servo:Lite socket (the marker, 43 x 60)."""
+    """The servo lead plugged into a Servo:Lite socket (the marker, 43 x 60): its plug at the
+    left edge, where the page's wire arrives from below (1, 55.5)."""
     for i, colour in enumerate(("#8a4a1a", "#d02020", "#f0a020")):
-        p.rect(12 + i * 7, 0, 5, 34, colour)
-    p.rect(6, 30, 31, 26, "#202020", INK, 1.5, rx=3)
+        p.rect(7 + i * 7, 0, 5, 34, colour)
+    p.rect(1, 30, 31, 26, "#202020", INK, 1.5, rx=3)
 
 
 SS_STYLE_EXITS = {"button": [SS_EXIT_HIGH], "switch": [SS_EXIT_HIGH], "motor": [SS_EXIT_MIDDLE],
