@@ -224,6 +224,10 @@ int32_t CmbFacePinStyle(int32_t kind, int32_t pin) {
 
 CmbFaceMB::CmbFaceMB(int32_t boardId) : m_boardId(boardId) {}
 
+bool CmbFaceMB::GetPinPoint(int32_t pin, POINT& at) {
+  return PinPoint(MBLayout{}, pin, at);
+}
+
 CmbFaceMB::~CmbFaceMB() = default;
 
 void CmbFaceMB::GetFaceInfo(CqtaFaceRecord& record) {

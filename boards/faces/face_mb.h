@@ -71,6 +71,8 @@ class CmbFaceMB : public CmbFaceBase {
   void LoadPictures(CcdConnect* connect) override;
   void GetFacePictureRect(CcdConnect* connect, RECT& rect) override;
   void GetDeviceLayout(CcdConnect* connect, CsoEntity* device, CmbDeviceLayout& layout) override;
+  // Where pin 0-22 meets the micro:bit's edge on the page alone; false for other pins.
+  static bool GetPinPoint(int32_t pin, POINT& at);
   bool IsVisualOnPage(CcdConnect* connect, const CsvRoot* visual) override;
   int32_t NextPage(CcdConnect* connect, int32_t page) override;
   int32_t PreviousPage(CcdConnect* connect, int32_t page) override;

@@ -375,7 +375,7 @@ void CmbFaceDCGVS::GetDeviceLayout(CcdConnect* connect, CsoEntity* device,
   const RECT column = Column(slot);
   const double w = column.right - column.left, h = column.bottom - column.top;
   layout.column = column;
-  layout.pin = POINT{119 + 22 * device->GetPinNumber(), 104};
+  layout.pin = POINT{SocketX(device->GetPinNumber()), 104};
   layout.anchor1 = CmbMakePoint(column.left + w * 20 / 130, column.bottom - h * 118 / 200);
   layout.anchor2 = CmbMakePoint(column.left + w * 116 / 130, column.bottom - h * 70 / 200);
   layout.pinPicture = CmbFacePinStyle(device->GetKind(), device->GetPinNumber());
@@ -388,10 +388,9 @@ CmbDiagram CmbFaceDCGVS::BuildDiagram(CcdConnect* connect, bool showSelection) {
   CmbDiagram diagram;
   BeginDiagram(diagram, *pages, current);
   constexpr COLORREF kBlack = 0;
-  auto socket = [&](const CsoEntity* device) {
+  auto socket = [](const CsoEntity* device) {
     const int32_t p = device->GetPinNumber();
-    const LONG x = 119 + 22 * p;
-    return std::pair{x, RECT{22 * p + 103, 10, 22 * p + 119, 22}};
+    return std::pair{SocketX(p), SocketMarker(p)};
   };
   CmbForDevicesElsewhere(*pages, current, [&](CsoEntity* device) {
     const auto [x, marker] = socket(device);

@@ -73,6 +73,10 @@ class CmbFaceDCGVS : public CmbFacePaged {
 
   // Column i of the four device columns.
   static RECT Column(int32_t slot);
+  // Pin p's socket: the wire runs down x = 119 + 22 p from (x, 104) to (x, 10), beside the
+  // marker rectangle.
+  static LONG SocketX(int32_t pin) { return 119 + 22 * pin; }
+  static RECT SocketMarker(int32_t pin) { return RECT{22 * pin + 103, 10, 22 * pin + 119, 22}; }
 
  protected:
   std::unique_ptr<CmbFaceConnectPages> MakePages() override;

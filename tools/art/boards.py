@@ -58,17 +58,36 @@ def microbit_face(p):
         pad_name(p, x0 + w * f, pad_top - 10, name)
 
 
-# Strokes of the few letters the pads are named with, in a cell 6 wide and 10 high (the
-# pictures' SVG reader draws shapes, not text).
+# Strokes of the letters the pads and sockets are named with, in a cell 6 wide and 10 high,
+# the small letters from 4 down (the pictures' SVG reader draws shapes, not text). A name's
+# strokes reach its cells' outer edges, so its ink is as wide as the name.
 PAD_GLYPHS = {
     "0": [[(0, 0), (6, 0), (6, 10), (0, 10), (0, 0)]],
-    "1": [[(1.5, 2), (3.5, 0), (3.5, 10)], [(1, 10), (6, 10)]],
+    "1": [[(1, 2), (3.5, 0), (3.5, 10)], [(0, 10), (6, 10)]],
     "2": [[(0, 1.5), (1.5, 0), (4.5, 0), (6, 1.5), (6, 4), (0, 10), (6, 10)]],
     "3": [[(0, 0), (6, 0), (3, 4.5), (6, 7), (4.5, 10), (0, 10)]],
-    "V": [[(0, 0), (3, 10), (6, 0)]],
-    "G": [[(6, 1.5), (4.5, 0), (0, 0), (0, 10), (6, 10), (6, 5), (3, 5)]],
-    "N": [[(0, 10), (0, 0), (6, 10), (6, 0)]],
+    "4": [[(4.5, 10), (4.5, 0), (0, 7), (6, 7)]],
+    "5": [[(6, 0), (0.5, 0), (0, 4.5), (4.5, 4.5), (6, 6), (6, 8.5), (4.5, 10), (0, 10)]],
+    "6": [[(5, 0), (1.5, 0), (0, 2), (0, 10), (6, 10), (6, 5), (0, 5)]],
+    "7": [[(0, 0), (6, 0), (2, 10)]],
+    "8": [[(1, 0), (5, 0), (6, 1), (6, 3.8), (5, 4.8), (1, 4.8), (0, 3.8), (0, 1), (1, 0)],
+          [(1, 4.8), (0, 6), (0, 9), (1, 10), (5, 10), (6, 9), (6, 6), (5, 4.8)]],
+    "9": [[(6, 5), (0, 5), (0, 0), (6, 0), (6, 8), (4, 10), (1, 10)]],
+    "A": [[(0, 10), (3, 0), (6, 10)], [(1, 6.7), (5, 6.7)]],
+    "B": [[(0, 5), (4.5, 5), (6, 3.5), (6, 1.5), (4.5, 0), (0, 0), (0, 10), (4.5, 10), (6, 8.5), (6, 6.5),
+           (4.5, 5)]],
     "D": [[(0, 0), (4, 0), (6, 2.5), (6, 7.5), (4, 10), (0, 10), (0, 0)]],
+    "G": [[(6, 1.5), (4.5, 0), (0, 0), (0, 10), (6, 10), (6, 5), (3, 5)]],
+    "M": [[(0, 10), (0, 0), (3, 6), (6, 0), (6, 10)]],
+    "N": [[(0, 10), (0, 0), (6, 10), (6, 0)]],
+    "S": [[(6, 1), (5, 0), (1, 0), (0, 1), (0, 4), (1, 5), (5, 5), (6, 6), (6, 9), (5, 10), (1, 10), (0, 9)]],
+    "V": [[(0, 0), (3, 10), (6, 0)]],
+    "e": [[(0, 7), (6, 7), (6, 5), (5, 4), (1, 4), (0, 5), (0, 9), (1, 10), (5.5, 10)]],
+    "o": [[(1, 4), (5, 4), (6, 5), (6, 9), (5, 10), (1, 10), (0, 9), (0, 5), (1, 4)]],
+    "r": [[(1, 10), (1, 4)], [(1, 6.5), (3, 4), (6, 4)]],
+    "t": [[(2.5, 1), (2.5, 9), (3.5, 10), (5.5, 10)], [(0.5, 4), (5.5, 4)]],
+    "v": [[(0, 4), (3, 10), (6, 4)]],
+    " ": [],
 }
 
 
@@ -83,11 +102,18 @@ def pad_name(p, cx, baseline, name, height=9.0, colour=WHITE):
         x += advance
 
 
+def name_at(p, cx, cy, name, height=9.0):
+    """The name centred on (cx, cy)."""
+    pad_name(p, cx, cy + height / 2, name, height)
+
+
 # The Robo:Bit: a face area of 540 x 360 whose board stands at its right edge, the micro:bit's
 # edge sockets in a column and the two motor sockets above and below them, where the page
 # draws the socket markers; the device rows stand at the left.
 ROBOBIT_W, ROBOBIT_H = 540, 360
 ROBOBIT_EDGE_ROWS = [0, 21.433, 42.866, 64.299, 85.732, 107.165, 128.598]
+# The pins of those rows: 2, 13, 14, 5 or button A, 11 or button B, 15, 16.
+ROBOBIT_EDGE_NAMES = ["2", "13", "14", "A", "B", "15", "16"]
 
 
 def robobit_face(p):
@@ -97,13 +123,17 @@ def robobit_face(p):
         p.rect(496, y, 36, 70, "#202020", INK, 2, rx=8)
         for k in range(5):
             p.line(500, y + 10 + k * 12, 528, y + 10 + k * 12, "#505050", 3)
-    # The motor sockets.
-    for top in (17.8, 278.5):
+    # The motor sockets, "Motor B" at the top and "Motor A" at the bottom, their names on the
+    # side facing the edge sockets.
+    for top, name, label_y in ((17.8, "Motor B", 90.5), (278.5, "Motor A", 269.5)):
         p.rect(422, top - 2, 46, 68, "#0e2f55", INK, 1.5, rx=4)
-    # The micro:bit's edge sockets, one contact at each socket's row.
-    p.rect(428, 100, 60, 164, "#0e2f55", INK, 1.5, rx=5)
-    for shift in ROBOBIT_EDGE_ROWS:
+        p.rect(436, top + 24, 17, 16, GOLD, INK, 1)
+        name_at(p, 444.4, label_y, name, 8)
+    # The micro:bit's edge sockets, one contact at each socket's row, its name beside it.
+    p.rect(428, 100, 82, 164, "#0e2f55", INK, 1.5, rx=5)
+    for shift, name in zip(ROBOBIT_EDGE_ROWS, ROBOBIT_EDGE_NAMES):
         p.rect(436, 107.3 + shift, 44, 13.5, GOLD, INK, 1)
+        name_at(p, 497, 114.054 + shift, name)
 
 
 def microbit_plug(fraction):
@@ -156,10 +186,11 @@ def header(p, x, y, pins, pitch, horizontal=True, body="#303030"):
             p.circle(x, y - n / 2 + i * pitch, pitch * 0.28, GOLD, INK, 0.75)
 
 
-def plain_board(p, x, y, w, h, colour):
+def plain_board(p, x, y, w, h, colour, holes=((0, 0), (1, 0), (0, 1), (1, 1))):
+    """A board with mounting holes at the given corners (0 left or top, 1 right or bottom)."""
     p.rect(x, y, w, h, colour, INK, 3, rx=12)
-    for cx, cy in ((x + 12, y + 12), (x + w - 12, y + 12), (x + 12, y + h - 12), (x + w - 12, y + h - 12)):
-        p.circle(cx, cy, 5, WHITE, INK, 1)
+    for fx, fy in holes:
+        p.circle(x + 12 + fx * (w - 24), y + 12 + fy * (h - 24), 5, WHITE, INK, 1)
 
 
 def edge_slot(p, x, y, w, h):
@@ -175,7 +206,9 @@ def edge_slot(p, x, y, w, h):
 # x from the left and y from the bottom.
 SS_U = 96
 SS_W, SS_H = 6 * SS_U, 4 * SS_U
-BREAKOUT_PINS = [(x, y) for x in (0.6762, 0.7674, 0.8594, 0.9514) for y in (0.6536, 0.5104, 0.3711)]
+BREAKOUT_COLUMNS = [("0", "1", "2"), ("3", "4", "10"), ("13", "14", "15"), ("16", "19", "20")]
+BREAKOUT_PINS = {name: (x, y) for x, names in zip((0.6762, 0.7674, 0.8594, 0.9514), BREAKOUT_COLUMNS)
+                 for y, name in zip((0.6536, 0.5104, 0.3711), names)}
 CONTROL_PINS = {"0": (0.6566, 0.3271), "1": (0.6566, 0.5578), "2": (0.6566, 0.7705), "8": (0.9524, 0.3271),
                 "12": (0.7178, 0.1185), "13": (0.9524, 0.5578), "14": (0.9524, 0.7705), "16": (0.8901, 0.1185)}
 
@@ -184,28 +217,33 @@ def ss_point(fx, fy):
     return fx * SS_W, (1 - fy) * SS_H
 
 
+def ss_socket(p, name, fx, fy):
+    """A three-pin socket (signal, power, ground) at the pin point, the signal pin on it, the
+    pin's name printed above it."""
+    x, y = ss_point(fx, fy)
+    header(p, x, y, 3, 10, body="#101010")
+    p.circle(x, y, 3.5, GOLD, INK, 1)
+    name_at(p, x, y - 15, name)
+
+
 def breakout_face(p):
     plain_board(p, 352, 64, 220, 316, "#1f6f3a")
-    # A three-pin socket (signal, power, ground) at every pin point, the signal pin on it.
-    for fx, fy in BREAKOUT_PINS:
-        x, y = ss_point(fx, fy)
-        header(p, x, y, 3, 10, body="#101010")
-        p.circle(x, y, 3.5, GOLD, INK, 1)
+    for name, (fx, fy) in BREAKOUT_PINS.items():
+        ss_socket(p, name, fx, fy)
     edge_slot(p, 372, 320, 180, 26)
 
 
 def control_face(p):
-    plain_board(p, 344, 56, 228, 324, "#7a2a8a")
+    plain_board(p, 344, 44, 228, 336, "#7a2a8a")
     for name, (fx, fy) in CONTROL_PINS.items():
-        x, y = ss_point(fx, fy)
-        header(p, x, y, 3, 10, body="#101010")
-        p.circle(x, y, 3.5, GOLD, INK, 1)
+        ss_socket(p, name, fx, fy)
     # The motor driver chip between the sockets.
     p.rect(430, 120, 60, 100, "#202020", INK, 1.5, rx=3)
     for i in range(6):
         p.line(424, 130 + i * 16, 430, 130 + i * 16, "#b0b0b0", 2)
         p.line(490, 130 + i * 16, 496, 130 + i * 16, "#b0b0b0", 2)
-    edge_slot(p, 400, 260, 140, 22)
+    # The micro:bit's slot between the sockets of pins 0 and 8.
+    edge_slot(p, 404, 262, 114, 22)
 
 
 # The GVS board: a strip along the top of a 576 x 384 face, a socket for each pin 0-16 where
@@ -214,52 +252,67 @@ GVS_W, GVS_H = 576, 384
 
 
 def gvs_face(p):
-    plain_board(p, 96, 2, 398, 98, "#b05a10")
+    plain_board(p, 90, 2, 400, 98, "#b05a10", holes=((0, 1), (1, 1)))
     for pin in range(17):
-        x = 119 + 22 * pin
-        # Signal, power and ground in a column: the signal at the page's marker.
+        # Signal, power and ground in a column, the signal under the page's marker, the wire
+        # passing at the column's right; the pin's number below.
+        x = 111 + 22 * pin
         p.rect(x - 9, 6, 18, 54, "#101010", INK, 1, rx=2)
         for k, colour in enumerate(("#e0e0e0", "#e03020", "#202020")):
             p.circle(x, 16 + k * 17, 4, GOLD, colour, 1.5)
-    p.rect(150, 70, 290, 22, "#5a2e08", INK, 1, rx=4)
+        name_at(p, x, 69, str(pin), 8)
+    p.rect(140, 80, 300, 16, "#5a2e08", INK, 1, rx=4)
 
 
 # The Kitronik buggies and the Servo:Lite: a 540 x 360 face whose board picture is the strip
 # (0, 0)-(w, 80) at its top, the device columns along the bottom.
 KTK_W, KTK_H = 540, 360
-KTK_BUILT_IN_X = [40, 112, 184, 256, 328, 400]
-KTK_EDGE_X = [39, 59, 99, 119, 139, 159, 179, 199, 219, 239, 259, 279, 299, 319, 339, 359, 379, 399, 419]
-SERVOLITE_X = [55, 175, 295]
+# The buggy's own sockets: the two motors, the two line sensors and the buttons' pins.
+KTK_BUILT_IN = [(40, "Motor 1"), (112, "Motor 2"), (184, "1"), (256, "2"), (328, "A"), (400, "B")]
+# The edge connector's contacts, by the names of their pins (codes 17 and 18 are named "19" and "20").
+KTK_EDGE = [(39, "20"), (59, "19"), (99, "16"), (119, "15"), (139, "14"), (159, "13"), (179, "2"), (199, "12"),
+            (219, "11"), (239, "10"), (259, "9"), (279, "8"), (299, "1"), (319, "7"), (339, "6"), (359, "5"),
+            (379, "4"), (399, "0"), (419, "3")]
+# The servo sockets' left edges and names.
+SERVOLITE = [(54, "Servo 2"), (174, "Servo 1"), (294, "Servo 3")]
 
 
 def buggy_face(p):
     """The buggy's own sockets: the two motors, the two line sensors and the two other
-    built-in devices, each in the page's marker."""
+    built-in devices, each in the page's marker with its contacts at the middle and its name
+    above."""
     p.rect(2, 2, 436, 76, "#2a7a7a", INK, 3, rx=10)
-    for x in KTK_BUILT_IN_X:
+    for x, name in KTK_BUILT_IN:
         p.rect(x - 30, 37, 61, 37, "#123c3c", INK, 1.5, rx=4)
-        header(p, x, 30, 2, 12)
-    # The wheels at either end.
-    for x in (8, 412):
-        p.rect(x, 8, 20, 22, "#202020", INK, 1.5, rx=4)
+        p.rect(x - 12, 48, 25, 15, GOLD, INK, 1, rx=2)
+        name_at(p, x + 0.5, 28, name)
+    # The wheels at either end and the micro:bit's slot between them.
+    for x in (6, 406):
+        p.rect(x, 4, 28, 15, "#202020", INK, 1.5, rx=4)
+    p.rect(120, 6, 200, 12, "#151515", INK, 1, rx=2)
+    for i in range(20):
+        p.rect(124 + i * 9.6, 9, 6, 6, GOLD)
 
 
 def buggy_pins_face(p):
-    """The buggy's edge connector: a contact for every pin where the page marks it."""
+    """The buggy's edge connector: a contact for every pin where the page marks it, its name
+    above."""
     p.rect(2, 2, 436, 76, "#2a7a7a", INK, 3, rx=10)
-    p.rect(24, 26, 410, 42, "#151515", INK, 1.5, rx=3)
-    for x in KTK_EDGE_X:
-        p.rect(x - 6, 32, 13, 30, GOLD, INK, 0.75)
+    p.rect(24, 14, 410, 54, "#151515", INK, 1.5, rx=3)
+    for x, name in KTK_EDGE:
+        p.rect(x - 6, 33, 13, 28, GOLD, INK, 0.75)
+        name_at(p, x + 0.5, 23, name, 8)
 
 
 def servolite_face(p):
     p.rect(2, 2, 381, 76, "#303030", INK, 3, rx=10)
-    for x in SERVOLITE_X:
-        # A three-pin servo header, its contacts where the lead plugs in.
-        p.rect(x, 26, 43, 56, "#151515", INK, 1.5, rx=3)
+    for x, name in SERVOLITE:
+        # A three-pin servo header where the page draws the lead, its name above.
+        p.rect(x, 26.5, 43, 56, "#151515", INK, 1.5, rx=3)
         for k in range(3):
-            p.circle(x + 21.5, 38 + k * 16, 4, GOLD, INK, 1)
-    p.rect(340, 14, 34, 52, "#101010", INK, 1.5, rx=3)
+            p.circle(x + 21.5, 38.5 + k * 16, 4, GOLD, INK, 1)
+        name_at(p, x + 21.5, 15, name)
+    p.rect(348, 24, 28, 46, "#101010", INK, 1.5, rx=3)
 
 
 # Plug pictures ---------------------------------------------------------------------------
@@ -343,10 +396,11 @@ def pin_mark(pins):
 
 
 def servo_lead(p):
-    """The servo lead plugged into a Servo:Lite socket (the marker, 43 x 60)."""
+    """The servo lead plugged into a Servo:Lite socket (the marker, 43 x 60): its plug at the
+    left edge, where the page's wire arrives from below (1, 55.5)."""
     for i, colour in enumerate(("#8a4a1a", "#d02020", "#f0a020")):
-        p.rect(12 + i * 7, 0, 5, 34, colour)
-    p.rect(6, 30, 31, 26, "#202020", INK, 1.5, rx=3)
+        p.rect(7 + i * 7, 0, 5, 34, colour)
+    p.rect(1, 30, 31, 26, "#202020", INK, 1.5, rx=3)
 
 
 SS_STYLE_EXITS = {"button": [SS_EXIT_HIGH], "switch": [SS_EXIT_HIGH], "motor": [SS_EXIT_MIDDLE],
