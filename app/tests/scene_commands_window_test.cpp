@@ -91,6 +91,14 @@ wxPoint CentreInView(const RECT& r) {
 
 CdgMove* OpenMoveDialog() { return Doc().FindDialog<CdgMove>(); }
 
+// Whether the Scene view shows a dark outline across the middle of a rectangle's right edge.
+bool OutlineShown(const RECT& r) {
+  POINT edge{r.right - 1, (r.top + r.bottom) / 2};
+  Scene()->LPtoDPPoint(edge);
+  const wxImage shot = Screenshot(Scene());
+  return CountPixels(shot, wxRect(edge.x - 3, edge.y, 7, 1), *wxBLACK, 80) > 0;
+}
+
 class SceneCommands : public MainWindowTest {
  protected:
   void TearDown() override {
@@ -169,6 +177,7 @@ TEST_F(SceneCommands, AMovementSetByDraggingIsFollowedInRunAndIsOneUndoStepThatI
       << Text(SwitchInScene()->GetRect());
   EXPECT_TRUE(SameRect(dialog->GetMovementShape().forwardRect, forward))
       << Text(dialog->GetMovementShape().forwardRect);
+  EXPECT_TRUE(WaitFor([&] { return OutlineShown(forward); })) << "the forward position is drawn";
 
   // Backwards: dragged down.
   const RECT backward = DragSwitch(0, 120);
@@ -192,6 +201,7 @@ TEST_F(SceneCommands, AMovementSetByDraggingIsFollowedInRunAndIsOneUndoStepThatI
   SaveScreenshot(WaitForSteadyScreen(Scene()), "movement_marks");
   ClickMiddle(dialog->FindWindow(wxID_OK));
   ASSERT_TRUE(WaitFor([] { return OpenMoveDialog() == nullptr; }));
+  EXPECT_TRUE(WaitFor([&] { return !OutlineShown(forward); })) << "the positions go with the dialog";
 
   auto stored = [&] {
     const CsvMovementShape& shape = SwitchInScene()->Movement().shape;
@@ -283,6 +293,35 @@ TEST_F(SceneCommands, SelectingAnotherObjectClosesTheMovementDialogAndCancelKeep
   EXPECT_TRUE(Scene()->CanDefineMovement());
 }
 
+TEST_F(SceneCommands, TheMovementDialogClosesOnAChangeOfTheModelButNotOnTheIdlePass) {
+  ASSERT_NO_FATAL_FAILURE(SceneWithSwitches(2));
+  CsoObject* edited = SwitchInScene()->GetOwner();
+  CsoObject* other = SwitchInScene(1)->GetOwner();
+  struct Case {
+    int32_t hint;
+    CsoObject* object;
+    bool staysOpen;
+  };
+  const Case cases[] = {
+      {3, nullptr, true},    {27, nullptr, true}, {52, nullptr, true}, {57, edited, true},
+      {20, other, true},     {20, edited, false}, {7, nullptr, false}, {50, other, false},
+      {29, edited, false},   {1, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("hint " + std::to_string(c.hint));
+    Scene()->SelectObject(edited, false);
+    Pump();
+    CdgMove* dialog = MovementByKeys();
+    ASSERT_NE(dialog, nullptr);
+    Doc().UpdateDialogs(nullptr, c.hint, c.object);
+    Pump();
+    EXPECT_EQ(OpenMoveDialog() != nullptr, c.staysOpen);
+    EXPECT_EQ(Scene()->GetMoveDialog() != nullptr, c.staysOpen);
+    if (CdgMove* open = OpenMoveDialog()) open->DestroyDialogWindow();
+    ASSERT_TRUE(WaitFor([] { return OpenMoveDialog() == nullptr && !Scene()->GetMoveDialog(); }));
+  }
+}
+
 // A picture file of the test data, answered to the next open-file prompt.
 class TestPicturePrompt {
  public:
@@ -334,6 +373,31 @@ TEST_F(SceneCommands, CreateObjectMakesAPictureFromAFileAtTheTopLeftAsOneUndoSte
   SaveScreenshot(WaitForSteadyScreen(Scene()), "create_object");
   Choose(kCmdUndo);
   EXPECT_TRUE(WaitFor([] { return NthOfType(CsoTypeImage) == nullptr; }));
+}
+
+}  // namespace
+
+namespace {
+
+// The document's create command shows as chosen while the view's own one places its object.
+TEST_F(SceneCommands, ACreateCommandIsCheckedWhileItsObjectIsBeingPlaced) {
+  constexpr int32_t kCreateLight = 51026, kCreateBuzzer = 51027, kPlaceLight = 51126;
+  CWrenDocSetViewMode(Doc(), 1);
+  Frame().RecalcLayout();
+  ASSERT_TRUE(WaitFor([] { return Scene() != nullptr; }));
+  Scene()->SetFocus();
+  Pump();
+  auto checked = [](int32_t id) {
+    CWrenCommandState state;
+    return App().OnUpdateCommand(id, state) && state.check == 1;
+  };
+  EXPECT_FALSE(checked(kCreateLight));
+  Choose(kPlaceLight);
+  ASSERT_TRUE(WaitFor([&] { return checked(kCreateLight); }));
+  EXPECT_FALSE(checked(kCreateBuzzer));
+  ClickAt(Scene(), wxPoint(200, 200));
+  EXPECT_TRUE(WaitFor([&] { return !checked(kCreateLight); }));
+  EXPECT_EQ(System().GetEntity().GetObjects().GetSize(), 1);
 }
 
 }  // namespace
