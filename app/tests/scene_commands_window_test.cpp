@@ -43,16 +43,6 @@ constexpr int32_t kSwitchCode = 15;
 CscSystem& System() { return *Doc().GetSystem(); }
 CcvScene* Scene() { return dynamic_cast<CcvScene*>(Frame().GetSplit()->GetModeView()); }
 
-void Choose(int32_t id) {
-  wxCommandEvent event(wxEVT_MENU, CaaWxId(id));
-  event.SetEventObject(&Frame());
-  Frame().ProcessWindowEvent(event);
-}
-
-void ClickMiddle(wxWindow* window) {
-  ClickAt(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
-}
-
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -172,7 +162,7 @@ TEST_F(SceneCommands, AMovementSetByDraggingIsFollowedInRunAndIsOneUndoStepThatI
   ASSERT_FALSE(SameRect(forward, rest));
   ASSERT_EQ(OpenMoveDialog(), dialog) << "the dialog stays open while the switch is dragged";
   EXPECT_EQ(System().GetChangeCause(), causeBefore) << "the drag is no undo step of its own";
-  ClickMiddle(dialog->FindWindow(CdgMove::kIdSetForward));
+  ClickMiddleOf(dialog->FindWindow(CdgMove::kIdSetForward));
   ASSERT_TRUE(WaitFor([&] { return SameRect(SwitchInScene()->GetRect(), rest); }))
       << Text(SwitchInScene()->GetRect());
   EXPECT_TRUE(SameRect(dialog->GetMovementShape().forwardRect, forward))
@@ -181,25 +171,25 @@ TEST_F(SceneCommands, AMovementSetByDraggingIsFollowedInRunAndIsOneUndoStepThatI
 
   // Backwards: dragged down.
   const RECT backward = DragSwitch(0, 120);
-  ClickMiddle(dialog->FindWindow(CdgMove::kIdSetBackward));
+  ClickMiddleOf(dialog->FindWindow(CdgMove::kIdSetBackward));
   ASSERT_TRUE(WaitFor([&] { return SameRect(SwitchInScene()->GetRect(), rest); }));
   EXPECT_TRUE(SameRect(dialog->GetMovementShape().backRect, backward));
   EXPECT_TRUE(SameRect(dialog->GetMovementShape().restRect, rest));
 
   // One second, to and fro, and straight back to rest when switched off.
   wxWindow* duration = dialog->FindWindow(CdgMove::kIdDuration);
-  ClickMiddle(duration);
+  ClickMiddleOf(duration);
   PressKey('A', wxMOD_CONTROL);
   TypeText("1");
-  ClickMiddle(dialog->FindWindow(1532));  // "Oscillate"
-  ClickMiddle(dialog->FindWindow(1538));  // "Jump"
+  ClickMiddleOf(dialog->FindWindow(1532));  // "Oscillate"
+  ClickMiddleOf(dialog->FindWindow(1538));  // "Jump"
   ASSERT_TRUE(WaitFor([&] {
     return wxDynamicCast(dialog->FindWindow(1538), wxRadioButton)->GetValue() &&
            wxDynamicCast(dialog->FindWindow(1532), wxRadioButton)->GetValue();
   }));
   SaveScreenshot(WaitForSteadyScreen(dialog, true), "movement_dialog");
   SaveScreenshot(WaitForSteadyScreen(Scene()), "movement_marks");
-  ClickMiddle(dialog->FindWindow(wxID_OK));
+  ClickMiddleOf(dialog->FindWindow(wxID_OK));
   ASSERT_TRUE(WaitFor([] { return OpenMoveDialog() == nullptr; }));
   EXPECT_TRUE(WaitFor([&] { return !OutlineShown(forward); })) << "the positions go with the dialog";
 
@@ -231,9 +221,9 @@ TEST_F(SceneCommands, AMovementSetByDraggingIsFollowedInRunAndIsOneUndoStepThatI
   EXPECT_TRUE(SameRect(SwitchInScene()->GetRect(), rest));
 
   // One Undo takes the movement away, Redo brings it back.
-  Choose(kCmdUndo);
+  ChooseCommand(kCmdUndo);
   ASSERT_TRUE(WaitFor([] { return SwitchInScene() && SwitchInScene()->Movement().shape.HasNoMovement(); }));
-  Choose(kCmdRedo);
+  ChooseCommand(kCmdRedo);
   ASSERT_TRUE(WaitFor([&] { return SwitchInScene() && stored(); }));
 
   // Saved and opened again, the switch keeps it.
@@ -255,7 +245,7 @@ TEST_F(SceneCommands, SelectingAnotherObjectClosesTheMovementDialogAndCancelKeep
   CdgMove* dialog = MovementByKeys();
   ASSERT_NE(dialog, nullptr);
   DragSwitch(120, 0);
-  ClickMiddle(dialog->FindWindow(CdgMove::kIdSetForward));
+  ClickMiddleOf(dialog->FindWindow(CdgMove::kIdSetForward));
   ASSERT_TRUE(WaitFor([&] { return SameRect(SwitchInScene()->GetRect(), rest); }));
 
   // A click on the other switch selects it and closes the dialog; nothing was stored.
@@ -347,7 +337,7 @@ TEST_F(SceneCommands, CreateObjectMakesAPictureFromAFileAtTheTopLeftAsOneUndoSte
   {
     // Cancelled, the prompt makes nothing.
     TestPicturePrompt prompt(false);
-    Choose(kCmdCreateObject);
+    ChooseCommand(kCmdCreateObject);
     EXPECT_EQ(prompt.asked, 1);
     Pump();
     EXPECT_EQ(System().GetEntity().GetObjects().GetSize(), 0);
@@ -355,7 +345,7 @@ TEST_F(SceneCommands, CreateObjectMakesAPictureFromAFileAtTheTopLeftAsOneUndoSte
   POINT corner{0, 0};
   Scene()->DPtoLPPoint(corner);
   TestPicturePrompt prompt(true);
-  Choose(kCmdCreateObject);
+  ChooseCommand(kCmdCreateObject);
   ASSERT_TRUE(WaitFor([] { return NthOfType(CsoTypeImage) != nullptr; }));
   EXPECT_EQ(prompt.asked, 1);
   auto* picture = dynamic_cast<CsvImage*>(System().GetScene().FindItem(NthOfType(CsoTypeImage)));
@@ -371,7 +361,7 @@ TEST_F(SceneCommands, CreateObjectMakesAPictureFromAFileAtTheTopLeftAsOneUndoSte
   EXPECT_EQ(r.bottom - r.top, size.cy);
   EXPECT_EQ(System().GetChangeCause(), 141);
   SaveScreenshot(WaitForSteadyScreen(Scene()), "create_object");
-  Choose(kCmdUndo);
+  ChooseCommand(kCmdUndo);
   EXPECT_TRUE(WaitFor([] { return NthOfType(CsoTypeImage) == nullptr; }));
 }
 
@@ -392,7 +382,7 @@ TEST_F(SceneCommands, ACreateCommandIsCheckedWhileItsObjectIsBeingPlaced) {
     return App().OnUpdateCommand(id, state) && state.check == 1;
   };
   EXPECT_FALSE(checked(kCreateLight));
-  Choose(kPlaceLight);
+  ChooseCommand(kPlaceLight);
   ASSERT_TRUE(WaitFor([&] { return checked(kCreateLight); }));
   EXPECT_FALSE(checked(kCreateBuzzer));
   ClickAt(Scene(), wxPoint(200, 200));
