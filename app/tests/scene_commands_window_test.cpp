@@ -189,7 +189,9 @@ TEST_F(SceneCommands, AMovementSetByDraggingIsFollowedInRunAndIsOneUndoStepThatI
   }));
   SaveScreenshot(WaitForSteadyScreen(dialog, true), "movement_dialog");
   SaveScreenshot(WaitForSteadyScreen(Scene()), "movement_marks");
-  ClickMiddleOf(dialog->FindWindow(wxID_OK));
+  // Enter in the duration is OK.
+  ClickMiddleOf(duration);
+  PressKey(WXK_RETURN);
   ASSERT_TRUE(WaitFor([] { return OpenMoveDialog() == nullptr; }));
   EXPECT_TRUE(WaitFor([&] { return !OutlineShown(forward); })) << "the positions go with the dialog";
 
@@ -281,6 +283,12 @@ TEST_F(SceneCommands, SelectingAnotherObjectClosesTheMovementDialogAndCancelKeep
   EXPECT_FALSE(Scene()->CanDefineMovement());
   Scene()->SelectObject(SwitchInScene()->GetOwner(), false);
   EXPECT_TRUE(Scene()->CanDefineMovement());
+
+  // An Undo puts another system in place: the dialog goes before its switch does.
+  ASSERT_NE(MovementByKeys(), nullptr);
+  ChooseCommand(kCmdUndo);
+  EXPECT_TRUE(WaitFor([] { return OpenMoveDialog() == nullptr && !Scene()->GetMoveDialog(); }));
+  EXPECT_TRUE(WaitFor([] { return NthOfType(CsoTypeCaption) == nullptr; }));
 }
 
 TEST_F(SceneCommands, TheMovementDialogClosesOnAChangeOfTheModelButNotOnTheIdlePass) {
