@@ -40,8 +40,12 @@ constexpr int32_t kCmdRedo = 57644;
 constexpr int32_t kCmdCreateObject = 33046;
 constexpr int32_t kSwitchCode = 15;
 
-CscSystem& System() { return *Doc().GetSystem(); }
-CcvScene* Scene() { return dynamic_cast<CcvScene*>(Frame().GetSplit()->GetModeView()); }
+CscSystem& System() {
+  return *Doc().GetSystem();
+}
+CcvScene* Scene() {
+  return dynamic_cast<CcvScene*>(Frame().GetSplit()->GetModeView());
+}
 
 bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -79,7 +83,9 @@ wxPoint CentreInView(const RECT& r) {
   return wxPoint(centre.x, centre.y);
 }
 
-CdgMove* OpenMoveDialog() { return Doc().FindDialog<CdgMove>(); }
+CdgMove* OpenMoveDialog() {
+  return Doc().FindDialog<CdgMove>();
+}
 
 // Whether the Scene view shows a dark outline across the middle of a rectangle's right edge.
 bool OutlineShown(const RECT& r) {
@@ -114,8 +120,10 @@ class SceneCommands : public MainWindowTest {
       }
       Doc().ApplyChange(made, 141);
     }
-    ASSERT_TRUE(WaitFor([&] { return Scene() && SwitchInScene(count - 1) &&
-                                     Scene()->FindVisual(SwitchInScene(count - 1)->GetOwner()); }));
+    ASSERT_TRUE(WaitFor([&] {
+      return Scene() && SwitchInScene(count - 1) &&
+             Scene()->FindVisual(SwitchInScene(count - 1)->GetOwner());
+    }));
     Scene()->SelectObject(SwitchInScene()->GetOwner(), false);
     Scene()->SetFocus();
     Pump();
@@ -124,7 +132,8 @@ class SceneCommands : public MainWindowTest {
   CdgMove* MovementByKeys() {
     if (!OpenMenuByKey('E')) return nullptr;
     PressKey('M');
-    if (!WaitFor([] { return OpenMoveDialog() && OpenMoveDialog()->IsShownOnScreen(); })) return nullptr;
+    if (!WaitFor([] { return OpenMoveDialog() && OpenMoveDialog()->IsShownOnScreen(); }))
+      return nullptr;
     WaitUntilSettled(OpenMoveDialog());
     return OpenMoveDialog();
   }
@@ -193,13 +202,14 @@ TEST_F(SceneCommands, AMovementSetByDraggingIsFollowedInRunAndIsOneUndoStepThatI
   ClickMiddleOf(duration);
   PressKey(WXK_RETURN);
   ASSERT_TRUE(WaitFor([] { return OpenMoveDialog() == nullptr; }));
-  EXPECT_TRUE(WaitFor([&] { return !OutlineShown(forward); })) << "the positions go with the dialog";
+  EXPECT_TRUE(WaitFor([&] { return !OutlineShown(forward); }))
+      << "the positions go with the dialog";
 
   auto stored = [&] {
     const CsvMovementShape& shape = SwitchInScene()->Movement().shape;
     return SameRect(shape.forwardRect, forward) && SameRect(shape.backRect, backward) &&
-           SameRect(shape.restRect, rest) && shape.interval == 1000 && shape.mode == kCsvModeBounce &&
-           shape.stopMode == kCsvStopJump;
+           SameRect(shape.restRect, rest) && shape.interval == 1000 &&
+           shape.mode == kCsvModeBounce && shape.stopMode == kCsvStopJump;
   };
   EXPECT_TRUE(stored());
   EXPECT_EQ(System().GetChangeCause(), 143);
@@ -210,10 +220,12 @@ TEST_F(SceneCommands, AMovementSetByDraggingIsFollowedInRunAndIsOneUndoStepThatI
   Doc().SetModeRun();
   ASSERT_TRUE(WaitFor([] { return System().GetRunMode() == CscSystem::kRun; }));
   ClickAt(Scene(), CentreInView(rest));
-  EXPECT_TRUE(WaitFor([&] { return SameRect(SwitchInScene()->GetRect(), forward); }, std::chrono::seconds(10)))
+  EXPECT_TRUE(WaitFor([&] { return SameRect(SwitchInScene()->GetRect(), forward); },
+                      std::chrono::seconds(10)))
       << Text(SwitchInScene()->GetRect());
   SaveScreenshot(Screenshot(Scene()), "movement_forward_in_run");
-  EXPECT_TRUE(WaitFor([&] { return SameRect(SwitchInScene()->GetRect(), backward); }, std::chrono::seconds(10)))
+  EXPECT_TRUE(WaitFor([&] { return SameRect(SwitchInScene()->GetRect(), backward); },
+                      std::chrono::seconds(10)))
       << Text(SwitchInScene()->GetRect());
   ClickAt(Scene(), CentreInView(SwitchInScene()->GetRect()));
   EXPECT_TRUE(WaitFor([&] { return SameRect(SwitchInScene()->GetRect(), rest); }))
@@ -224,12 +236,14 @@ TEST_F(SceneCommands, AMovementSetByDraggingIsFollowedInRunAndIsOneUndoStepThatI
 
   // One Undo takes the movement away, Redo brings it back.
   ChooseCommand(kCmdUndo);
-  ASSERT_TRUE(WaitFor([] { return SwitchInScene() && SwitchInScene()->Movement().shape.HasNoMovement(); }));
+  ASSERT_TRUE(
+      WaitFor([] { return SwitchInScene() && SwitchInScene()->Movement().shape.HasNoMovement(); }));
   ChooseCommand(kCmdRedo);
   ASSERT_TRUE(WaitFor([&] { return SwitchInScene() && stored(); }));
 
   // Saved and opened again, the switch keeps it.
-  const fs::path path = fs::temp_directory_path() / ("korvane-movement-" + std::to_string(getpid()) + ".wqs");
+  const fs::path path =
+      fs::temp_directory_path() / ("korvane-movement-" + std::to_string(getpid()) + ".wqs");
   ASSERT_TRUE(Doc().OnSaveDocument(AaSystemPath(path.string())));
   Doc().SetModified(false);
   App().OnFileNew();
@@ -301,9 +315,9 @@ TEST_F(SceneCommands, TheMovementDialogClosesOnAChangeOfTheModelButNotOnTheIdleP
     bool staysOpen;
   };
   const Case cases[] = {
-      {3, nullptr, true},    {27, nullptr, true}, {52, nullptr, true}, {57, edited, true},
-      {20, other, true},     {20, edited, false}, {7, nullptr, false}, {50, other, false},
-      {29, edited, false},   {1, nullptr, false},
+      {3, nullptr, true},  {27, nullptr, true}, {52, nullptr, true}, {57, edited, true},
+      {20, other, true},   {20, edited, false}, {7, nullptr, false}, {50, other, false},
+      {29, edited, false}, {1, nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("hint " + std::to_string(c.hint));
@@ -318,6 +332,15 @@ TEST_F(SceneCommands, TheMovementDialogClosesOnAChangeOfTheModelButNotOnTheIdleP
     if (CdgMove* open = OpenMoveDialog()) open->DestroyDialogWindow();
     ASSERT_TRUE(WaitFor([] { return OpenMoveDialog() == nullptr && !Scene()->GetMoveDialog(); }));
   }
+
+  // Switched to the other switch, the open dialog edits that one's movement.
+  Scene()->SelectObject(edited, false);
+  CdgMove* dialog = MovementByKeys();
+  ASSERT_NE(dialog, nullptr);
+  dialog->SetObject(SwitchInScene(1));
+  EXPECT_EQ(dialog->GetVisual(), SwitchInScene(1));
+  EXPECT_TRUE(SameRect(dialog->GetMovementShape().restRect, SwitchInScene(1)->GetRect()));
+  EXPECT_TRUE(SameRect(dialog->GetMovementShape().forwardRect, SwitchInScene(1)->GetRect()));
 }
 
 // A picture file of the test data, answered to the next open-file prompt.
@@ -359,7 +382,8 @@ TEST_F(SceneCommands, CreateObjectMakesAPictureFromAFileAtTheTopLeftAsOneUndoSte
   auto* picture = dynamic_cast<CsvImage*>(System().GetScene().FindItem(NthOfType(CsoTypeImage)));
   ASSERT_NE(picture, nullptr);
   ASSERT_NE(picture->GetMedia(), nullptr);
-  EXPECT_NE(std::u16string(picture->GetMedia()->GetFile().Path()).find(u"basn2c08.png"), std::u16string::npos);
+  EXPECT_NE(std::u16string(picture->GetMedia()->GetFile().Path()).find(u"basn2c08.png"),
+            std::u16string::npos);
   const RECT r = picture->GetRect();
   EXPECT_EQ(r.left, corner.x);
   EXPECT_EQ(r.top, corner.y);

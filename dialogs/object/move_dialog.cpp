@@ -20,7 +20,9 @@ constexpr int kSequence[] = {1528, 1532, 1535};    // simple, oscillate, loop
 constexpr int kTransition[] = {1537, 1538, 1539};  // no change, jump, animate
 
 // The update hints the dialog stays open through: the design idle pass and the values shown.
-bool KeepsOpenOn(int32_t hint) { return hint > 51 || hint == 3 || hint == 27; }
+bool KeepsOpenOn(int32_t hint) {
+  return hint > 51 || hint == 3 || hint == 27;
+}
 
 CcvMoveDialog* MakeMoveDialog(CsvDeviceVisual* visual, CcvScene& view) {
   auto* dialog = new CdgMove(visual, &view);
@@ -32,12 +34,16 @@ CcvMoveDialog* MakeMoveDialog(CsvDeviceVisual* visual, CcvScene& view) {
 }  // namespace
 
 CdgMove::CdgMove(CsvDeviceVisual* visual, CcvScene* view) : m_visual(visual), m_view(view) {
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetPosition(&CsvMovementShape::forwardRect); },
-       kIdSetForward);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetPosition(&CsvMovementShape::backRect); },
-       kIdSetBackward);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { SetPosition(&CsvMovementShape::forwardRect); },
+      kIdSetForward);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { SetPosition(&CsvMovementShape::backRect); },
+      kIdSetBackward);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
+  Bind(
+      wxEVT_BUTTON, [this](wxCommandEvent&) { Destroy(); }, wxID_CANCEL);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { Destroy(); });
 }
 
@@ -74,7 +80,8 @@ void CdgMove::LoadVisual() {
 
 bool CdgMove::DoDataExchangeEx(bool save) {
   CdgRadioGroup(save, this, kSequence, static_cast<int>(std::size(kSequence)), m_shape.mode);
-  CdgRadioGroup(save, this, kTransition, static_cast<int>(std::size(kTransition)), m_shape.stopMode);
+  CdgRadioGroup(save, this, kTransition, static_cast<int>(std::size(kTransition)),
+                m_shape.stopMode);
   uint32_t ms = static_cast<uint32_t>(std::max(m_shape.interval, 0));
   if (!DDX_Milliseconds(save, this, kIdDuration, ms)) return false;
   if (save) m_shape.interval = static_cast<int32_t>(std::min<uint32_t>(ms, INT32_MAX));
@@ -137,4 +144,6 @@ bool CdgMove::Destroy() {
   return CxDialog::Destroy();
 }
 
-void CdgMoveInstallWindow() { CcvSetMoveDialogMaker(&MakeMoveDialog); }
+void CdgMoveInstallWindow() {
+  CcvSetMoveDialogMaker(&MakeMoveDialog);
+}

@@ -8,7 +8,7 @@ bool CcvShowsMarks(const CcvRoot& view, CdwRoot& drawer) {
   return view.IsActiveView() && !drawer.GetDC().IsPrinting();
 }
 
-void CcvPlaceNewObjectTopLeft(CcvBase& view, CsoObject* object) {
+void CcvPlaceAtTopLeft(CcvBase& view, CsoObject* object) {
   if (!object) return;
   CcdView* list = view.GetVisualList();
   CsvRootVisual* v = list ? list->FindItem(object) : nullptr;

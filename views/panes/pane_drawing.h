@@ -6,4 +6,4 @@
 bool CcvShowsMarks(const CcvRoot& view, CdwRoot& drawer);
 // A new caption or picture at the visible top-left corner of the view: placed, shown
 // (hint 50), recorded (change 141) and opened for its properties.
-void CcvPlaceNewObjectTopLeft(CcvBase& view, CsoObject* object);
+void CcvPlaceAtTopLeft(CcvBase& view, CsoObject* object);

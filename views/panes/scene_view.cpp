@@ -13,10 +13,10 @@
 #include "media/items/media_manager.h"
 #include "platform/gdi/gdi.h"
 #include "scene/objects/picture.h"
-#include "shell/parts/content_views.h"
 #include "shell/edit/edit_controller.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/options/option_data.h"
+#include "shell/parts/content_views.h"
 #include "shell/system/system.h"
 #include "uikit/dialog/dialog_base.h"
 #include "views/base/move_dialog.h"
@@ -34,6 +34,7 @@ constexpr int kCreateObject = 33046;
 constexpr int32_t kPictureCode = 35;
 constexpr int kPrintScene = 33051;
 constexpr int kPreviewScene = 33057;
+
 CcvMoveDialogMaker gMoveDialogMaker = nullptr;
 
 // The visual of the first selected item.
@@ -56,7 +57,7 @@ CcvScene::CcvScene(wxWindow* parent, CWrenDoc& document) : CcvBase(parent, kPane
   auto design = [this](wxUpdateUIEvent& e) { e.Enable(GetSystem() && GetSystem()->IsDesignMode()); };
   Bind(wxEVT_MENU,
        [this](wxCommandEvent&) {
-         if (CscSystem* system = GetSystem()) CcvPlaceNewObjectTopLeft(*this, system->NewSceneCaption());
+         if (CscSystem* system = GetSystem()) CcvPlaceAtTopLeft(*this, system->NewSceneCaption());
        },
        kCaptionTopLeft);
   Bind(wxEVT_UPDATE_UI, design, kCaptionTopLeft);
@@ -173,7 +174,7 @@ void CcvScene::CreateObject() {
   if (auto* owner = dynamic_cast<CsoImage*>(object)) owner->SetPictureName(nullptr);
   image->SetKind(0);
   image->SetDefaultSize();
-  CcvPlaceNewObjectTopLeft(*this, object);
+  CcvPlaceAtTopLeft(*this, object);
 }
 
 COLORREF CcvScene::ReadLinkColour() const {
