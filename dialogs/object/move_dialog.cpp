@@ -19,7 +19,9 @@ namespace {
 constexpr int kSequence[] = {1528, 1532, 1535};    // simple, oscillate, loop
 constexpr int kTransition[] = {1537, 1538, 1539};  // no change, jump, animate
 
-// The update hints the dialog stays open through: the design idle pass and the values shown.
+// The update hints the dialog stays open through: the design idle pass (3), the end of a drag
+// (27, as the pupil moves the device to a position) and the hints of the undo machinery and
+// after (above 51).
 bool KeepsOpenOn(int32_t hint) {
   return hint > 51 || hint == 3 || hint == 27;
 }
