@@ -33,6 +33,7 @@
 #include "boards/ui/interface_window.h"
 #include "dialogs/instruction/edit_dialogs.h"
 #include "dialogs/instruction/tune_dialog.h"
+#include "dialogs/object/move_dialog.h"
 #include "dialogs/object/option_dialog.h"
 #include "drawing/draw/draw_services.h"
 #include "drawing/text/text_layout.h"
@@ -209,6 +210,7 @@ bool CWrenApp::InitInstance() {
 
   CdgMBConnectInstallWindow();
   CdgOptionInstallEditor();
+  CdgMoveInstallWindow();
   CqtaDgFaceInstallWindow();
   RegisterFileType();
   AppFaceResetFaceSpec();

@@ -20,6 +20,7 @@
 #include "platform/text_codec.h"
 #include "shell/document/thumb.h"
 #include "shell/forwarders/app_forwarders.h"
+#include "shell/create/create_commands.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "uikit/app/clipboard.h"
@@ -29,6 +30,7 @@
 #include "uikit/dialog/about_box.h"
 #include "uikit/dialog/home_help.h"
 #include "uikit/print/printing.h"
+#include "views/tools/tool.h"
 
 namespace {
 
@@ -136,7 +138,14 @@ bool CWrenApp::OnCommand(int32_t id) {
 }
 
 bool CWrenApp::OnUpdateCommand(int32_t id, CWrenCommandState& state) {
-  if (m_doc && CWrenDocUpdate(*m_doc, id, state)) return true;
+  if (m_doc && CWrenDocUpdate(*m_doc, id, state)) {
+    // A create command is checked while the placing tool carries an object of its code.
+    if (const int32_t code = CcdDocumentCreateCode(id)) {
+      auto* place = dynamic_cast<CcvToolBarCreate*>(CcvTool::Current);
+      state.check = place && place->GetCode() == code ? 1 : 0;
+    }
+    return true;
+  }
   state = CWrenCommandState{};
   if (id >= kCmdRecentFirst && id <= kCmdRecentLast) {
     // The empty list's placeholder is there to be seen, not chosen.

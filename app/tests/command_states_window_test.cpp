@@ -23,6 +23,7 @@
 #include "app/tests/main_window_fixture.h"
 #include "boards/drivers/board_table.h"
 #include "dialogs/object/io_panels.h"
+#include "dialogs/object/move_dialog.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/forwarders/board_face.h"
 #include "shell/parts/content_views.h"
@@ -282,7 +283,14 @@ std::vector<Row> Rows() {
          return WaitFor([] { return PropertyWindowOpens(); });
        }},
       {33045, "Sound", [] { return OpensModal(33045); }},
-      {33027, "Movement (its window is not built yet)", nullptr},
+      {33027, "Movement", [] {
+         Choose(33027);
+         if (!WaitFor([] { return Doc().FindDialog<CdgMove>() && Doc().FindDialog<CdgMove>()->IsShown(); }))
+           return false;
+         Doc().FindDialog<CdgMove>()->DestroyDialogWindow();
+         Pump();
+         return true;
+       }},
       {33025, "Background", [] { return OpensModal(33025); }},
       {32939, "Preferences", [] { return OpensModal(32939); }},
       {33061, "Copy Picture", [] {
@@ -312,7 +320,12 @@ std::vector<Row> Rows() {
          return WaitFor([&] { return System().GetGallery().GetItemCount() > before; });
        }},
       {33039, "Delete From Gallery (nothing in the gallery is selected)", nullptr},
-      {33046, "Create Object (its window is not built yet)", nullptr},
+      {33046, "Create Object", [] {
+         // It asks for the picture file first.
+         Prompts prompts;
+         Choose(33046);
+         return prompts.files == 1;
+       }},
       {33084, "Set Thumbnail", [] { return OpensModal(33084); }},
       // Help
       {57667, "Help Topics", [] {

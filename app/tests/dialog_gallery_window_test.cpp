@@ -35,6 +35,7 @@
 #include "shell/system/system.h"
 #include "views/base/editing_view.h"
 #include "views/frame/wren_split.h"
+#include "views/panes/scene_view.h"
 #include "link/ble/bluez.h"
 #include "link/device_list.h"
 #include "platform/folders.h"
@@ -309,6 +310,15 @@ std::function<void()> PropertiesOfNew(int32_t code) {
   };
 }
 
+// "Movement" for the first device, selected in the Scene view.
+void DefineMovement() {
+  CWrenDocSetViewMode(Doc(), 1);
+  auto* scene = dynamic_cast<CcvScene*>(Frame().GetSplit()->GetModeView());
+  if (!scene || !WaitFor([&] { return scene->FindVisual(FirstDevice()) != nullptr; })) return;
+  scene->SelectObject(FirstDevice(), false);
+  Command(33027)();
+}
+
 void AskSender() {
   CdgIMRadioSender sender;
   sender.SetPattern(CsdRadioGroupToPattern(0));
@@ -364,6 +374,7 @@ const GalleryDialog kDialogs[] = {
     {621, "Thumbnail", Command(kCmdThumbnail)},
     {171, "Preferences", Command(kCmdEditOptions)},
     {619, "Components", AskComponents},
+    {612, "Movement, for the first device", DefineMovement},
     {119, "Inputs, over the reaction timer", OverSample("Experiments/Reaction timer.wqs", 32780)},
     {123, "Values, over the reaction timer", OverSample("Experiments/Reaction timer.wqs", 32782)},
     // The gallery's own sample again, for the rows after it.

@@ -9,6 +9,7 @@
 
 #include "app/shell/main_frame.h"
 #include "app/shell/wren_app.h"
+#include "uikit/app/command_ids.h"
 #include "uikit/dialog/about_box.h"
 #include "uikit/testing/window_test.h"
 
@@ -57,6 +58,18 @@ inline bool OpenMenuByKey(int letter) {
   const bool shown = WaitFor([&] { return opened; });
   Frame().Unbind(wxEVT_MENU_OPEN, onOpen);
   return shown;
+}
+
+// Chooses the command as its menu item or button does: the main window gets it.
+inline void ChooseCommand(int32_t id) {
+  wxCommandEvent event(wxEVT_MENU, CaaWxId(id));
+  event.SetEventObject(&Frame());
+  Frame().ProcessWindowEvent(event);
+}
+
+// A click in the middle of the window (a button, a radio button, an edit).
+inline void ClickMiddleOf(wxWindow* window) {
+  korvane::testing::ClickAt(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
 }
 
 // A test on the main window that starts from a fresh untitled document in Design mode.

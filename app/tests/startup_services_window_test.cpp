@@ -35,6 +35,7 @@
 #include "shell/system/scene_services.h"
 #include "shell/system/system.h"
 #include "uikit/testing/window_test.h"
+#include "views/base/move_dialog.h"
 #include "views/base/view_tools.h"
 #include "views/frame/wren_split.h"
 #include "views/panes/connect_pages.h"
@@ -85,6 +86,7 @@ TEST_F(StartupServices, EveryFacadeTheProgramUsesHasItsRealAnswerInstalled) {
        }},
       {"the connection window", &CdgMBConnect::HasRunner},
       {"the interface window", &CqtaDgFace::HasRunner},
+      {"the Scene view's movement dialog", &CcvHasMoveDialogMaker},
   };
   std::vector<std::string> missing;
   for (const Facade& f : facades)

@@ -67,6 +67,21 @@ TEST(VisualRect, MoveToTheSameRectangleChangesNothing) {
   EXPECT_EQ(v.GetMoved(), 0);
 }
 
+TEST(VisualRect, RestoreRectTakesTheSavedRectangleBackAndClearsTheMovedFlag) {
+  FakeShell shell;
+  CsvRootVisual v;
+  v.SetRect({10, 10, 50, 50});
+  v.MoveTo({20, 10, 60, 50}, nullptr);
+  // Where a movement has taken it meanwhile.
+  v.SetEffectiveRect({300, 300, 340, 340});
+  const int repaints = shell.repaints;
+  v.RestoreRect(nullptr);
+  EXPECT_EQ(Str(v.GetRect()), "20,10,60,50");
+  EXPECT_EQ(Str(v.GetTrackRect()), "20,10,60,50");
+  EXPECT_EQ(v.GetMoved(), 0);
+  EXPECT_EQ(shell.repaints, repaints + 2);  // where it was and where it is back
+}
+
 TEST(VisualRect, OffsetMovesTheRequestedRectangleAndZeroDoesNothing) {
   FakeShell shell;
   CsvRootVisual v;

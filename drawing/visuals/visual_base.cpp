@@ -116,6 +116,14 @@ void CsvRootVisual::CommitRect(CsvView* view) {
   m_moved = 0;
 }
 
+void CsvRootVisual::RestoreRect(CsvView* view) {
+  const RECT saved = m_trackRect;
+  InvalidateThrough(view);
+  SetRect(saved);
+  m_moved = 0;
+  InvalidateThrough(view);
+}
+
 void CsvRootVisual::InvalidateThrough(CsvView* view) {
   if (view)
     view->InvalidateVisual(this, 0);

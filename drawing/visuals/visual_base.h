@@ -148,6 +148,9 @@ class CsvRootVisual : public CsvDevice {
 
   void SetRect(const RECT& rect);
   void SetSize(SIZE size);
+  // The saved rectangle (trackRect) becomes the rectangle again and the moved flag is
+  // cleared, as if no move had been asked for since the last commit.
+  void RestoreRect(CsvView* view);
   bool IsOwnerPortKind() const;
   const RECT& GetRect() const { return m_rect; }
   const RECT& GetTrackRect() const { return m_trackRect; }

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "drawing/draw/link_geometry.h"
+#include "drawing/visuals/animation.h"
 #include "shell/parts/content_views.h"
 #include "shell/system/system.h"
+#include "views/base/move_dialog.h"
 #include "views/base/view_tools.h"
 
 namespace {
@@ -192,6 +194,16 @@ void CcvBase::InvalidateLink(POINT a, POINT b) {
   CdwArrowHeads(a, b, atA, atB, bounds);
   InvalidateLogicalRect(RECT{bounds.left - 1, bounds.top - 1, bounds.right + 1, bounds.bottom + 1},
                         false);
+}
+
+void CcvBase::InvalidateMovement(CcvMoveDialog* dialog) {
+  if (!dialog || !IsVisible()) return;
+  const CsvMovementShape& shape = dialog->GetMovementShape();
+  for (const RECT* r : {&shape.forwardRect, &shape.restRect, &shape.backRect})
+    InvalidateLogicalRect(*r, false);
+  auto centre = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+  InvalidateLink(centre(shape.backRect), centre(shape.restRect));
+  InvalidateLink(centre(shape.restRect), centre(shape.forwardRect));
 }
 
 namespace {

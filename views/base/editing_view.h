@@ -8,6 +8,8 @@
 
 #include "views/base/graphic_view.h"
 
+class CcvMoveDialog;
+
 class CcvBase : public CcvRoot {
  public:
   CcvBase(wxWindow* parent, wxWindowID id, CWrenDoc& document);
@@ -20,6 +22,9 @@ class CcvBase : public CcvRoot {
   // The bounding rectangle of the link line between two visuals of this view.
   bool GetLinkRect(RECT& rect, CsvRoot* a, CsvRoot* b);
   bool GetLinksBounds(RECT& rect, CsoObject* object);
+  // The three rectangles of the dialog's movement and the arrows between them repaint when
+  // the view is visible.
+  void InvalidateMovement(CcvMoveDialog* dialog);
 
   void OnVisualInvalidated(CsvRoot* visual) override;
   void EditVisual(CsvRoot* visual, int32_t part) override;

@@ -8,10 +8,10 @@ bool CcvShowsMarks(const CcvRoot& view, CdwRoot& drawer) {
   return view.IsActiveView() && !drawer.GetDC().IsPrinting();
 }
 
-void CcvPlaceCaptionTopLeft(CcvBase& view, CsoObject* caption) {
-  if (!caption) return;
+void CcvPlaceAtTopLeft(CcvBase& view, CsoObject* object) {
+  if (!object) return;
   CcdView* list = view.GetVisualList();
-  CsvRootVisual* v = list ? list->FindItem(caption) : nullptr;
+  CsvRootVisual* v = list ? list->FindItem(object) : nullptr;
   if (v) {
     POINT corner{0, 0};
     view.DPtoLPPoint(corner);
@@ -21,7 +21,7 @@ void CcvPlaceCaptionTopLeft(CcvBase& view, CsoObject* caption) {
               &callback);
     v->CommitRect(&callback);
   }
-  view.GetDocument().UpdateViews(nullptr, 50, caption);
-  view.GetDocument().ApplyChange(caption, 141);
+  view.GetDocument().UpdateViews(nullptr, 50, object);
+  view.GetDocument().ApplyChange(object, 141);
   if (v) view.EditVisual(v, 3);
 }

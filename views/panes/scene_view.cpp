@@ -4,13 +4,22 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "drawing/draw/scene_drawer.h"
+#include "drawing/visuals/device_visuals.h"
+#include "drawing/visuals/object_visuals.h"
+#include "media/items/media.h"
+#include "media/items/media_manager.h"
 #include "platform/gdi/gdi.h"
+#include "scene/objects/picture.h"
 #include "shell/edit/edit_controller.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/options/option_data.h"
+#include "shell/parts/content_views.h"
 #include "shell/system/system.h"
+#include "uikit/dialog/dialog_base.h"
+#include "views/base/move_dialog.h"
 #include "views/base/view_tools.h"
 #include "views/base/zoom.h"
 #include "views/panes/pane_drawing.h"
@@ -19,9 +28,28 @@ namespace {
 constexpr int kCaptionTopLeft = 33022;
 constexpr int kCaptionDrag = 33023;
 constexpr int kBackground = 33025;
+constexpr int kMovement = 33027;
+constexpr int kCreateObject = 33046;
+// The catalogue's picture object.
+constexpr int32_t kPictureCode = 35;
 constexpr int kPrintScene = 33051;
 constexpr int kPreviewScene = 33057;
+
+CcvMoveDialogMaker gMoveDialogMaker = nullptr;
+
+// The visual of the first selected item.
+CsvRootVisual* FirstSelected(const CcdView* list) {
+  if (!list || list->GetSelection().GetCount() == 0) return nullptr;
+  return CsvVisualOf(dynamic_cast<CsvRoot*>(list->GetSelection().GetHead()));
+}
+
 }  // namespace
+
+CcvMoveDialogMaker CcvSetMoveDialogMaker(CcvMoveDialogMaker maker) {
+  return std::exchange(gMoveDialogMaker, maker);
+}
+
+bool CcvHasMoveDialogMaker() { return gMoveDialogMaker != nullptr; }
 
 CcvScene::CcvScene(wxWindow* parent, CWrenDoc& document) : CcvBase(parent, kPaneId, document) {
   SetName("CcvScene");
@@ -29,7 +57,7 @@ CcvScene::CcvScene(wxWindow* parent, CWrenDoc& document) : CcvBase(parent, kPane
   auto design = [this](wxUpdateUIEvent& e) { e.Enable(GetSystem() && GetSystem()->IsDesignMode()); };
   Bind(wxEVT_MENU,
        [this](wxCommandEvent&) {
-         if (CscSystem* system = GetSystem()) CcvPlaceCaptionTopLeft(*this, system->NewSceneCaption());
+         if (CscSystem* system = GetSystem()) CcvPlaceAtTopLeft(*this, system->NewSceneCaption());
        },
        kCaptionTopLeft);
   Bind(wxEVT_UPDATE_UI, design, kCaptionTopLeft);
@@ -51,6 +79,102 @@ CcvScene::CcvScene(wxWindow* parent, CWrenDoc& document) : CcvBase(parent, kPane
          e.Enable(GetSystem() && GetSystem()->IsDesignMode() && CcdEditController::CanChoosePictures());
        },
        kBackground);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { DefineMovement(); }, kMovement);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanDefineMovement()); }, kMovement);
+  Bind(wxEVT_MENU, [this](wxCommandEvent&) { CreateObject(); }, kCreateObject);
+  Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(CanCreateObject()); }, kCreateObject);
+}
+
+CcvScene::~CcvScene() { CloseMoveDialog(); }
+
+void CcvScene::CloseMoveDialog() {
+  if (CcvMoveDialog* dialog = std::exchange(m_moveDialog, nullptr)) dialog->GetWindow().Destroy();
+}
+
+void CcvScene::DeleteMoveDialog() { m_moveDialog = nullptr; }
+
+void CcvScene::Select(CsvRoot* visual, bool add) {
+  CloseMoveDialog();
+  CcvBase::Select(visual, add);
+}
+
+void CcvScene::DeselectVisual(CsvRoot* visual) {
+  CloseMoveDialog();
+  CcvBase::DeselectVisual(visual);
+}
+
+void CcvScene::CommitMove() {
+  if (!m_moveDialog) CcvBase::CommitMove();
+}
+
+bool CcvScene::CanDefineMovement() const {
+  CscSystem* system = GetSystem();
+  CcdView* list = GetVisualList();
+  if (m_moveDialog || !gMoveDialogMaker || !IsActiveView() || !system || !system->IsDesignMode() ||
+      !list || list->GetSelection().GetCount() != 1)
+    return false;
+  CsvRootVisual* visual = FirstSelected(list);
+  CsoObject* object = visual ? visual->GetOwner() : nullptr;
+  return object && object->IsDevice() && dynamic_cast<CsvDeviceVisual*>(visual);
+}
+
+void CcvScene::DefineMovement() {
+  auto* visual = dynamic_cast<CsvDeviceVisual*>(FirstSelected(GetVisualList()));
+  if (!visual) return;
+  if (m_moveDialog)
+    m_moveDialog->SetObject(visual);
+  else if (gMoveDialogMaker)
+    m_moveDialog = gMoveDialogMaker(visual, *this);
+  if (!m_moveDialog) return;
+  // Its bottom right corner at the view's top right, inside the work area.
+  CaaDialog& window = m_moveDialog->GetWindow();
+  const wxRect view = GetScreenRect();
+  const wxSize size = window.GetSize();
+  window.MoveWindowTo(view.GetRight() + 1 - size.x, view.GetTop() - size.y);
+  window.Show();
+}
+
+CsvMovementShape* CcvScene::MovementShape() const {
+  return m_moveDialog ? &m_moveDialog->GetMovementShape() : nullptr;
+}
+
+bool CcvScene::CanCreateObject() const {
+  CscSystem* system = GetSystem();
+  return system && system->IsDesignMode() && system->GetViewMode() == 1;
+}
+
+void CcvScene::CreateObject() {
+  CscSystem* system = GetSystem();
+  CaaMediaManager* manager = system ? system->GetDocumentPart() : nullptr;
+  if (!manager) return;
+  CaaMedia* picture = nullptr;
+  try {
+    picture = manager->AddFromFileDialog(nullptr, wxGetTopLevelParent(this), true, false);
+  } catch (...) {
+    if (picture) manager->ReleaseMedia(picture);
+    picture = nullptr;
+  }
+  if (!picture) return;
+  // Held while the object is made, so that nothing purges it as unused meanwhile.
+  picture->AddUse();
+  auto dropHold = [&] {
+    picture->RemoveUse();
+    manager->ReleaseMedia(picture);
+  };
+  CsoObject* object = system->CreateObjectByCode(kPictureCode);
+  if (!object) return dropHold();
+  CcdView* list = GetVisualList();
+  auto* image = list ? dynamic_cast<CsvImage*>(list->FindItem(object)) : nullptr;
+  if (!image) {
+    system->RemoveObject(object);
+    return dropHold();
+  }
+  picture->RemoveUse();
+  image->SetMedia(picture);
+  if (auto* owner = dynamic_cast<CsoImage*>(object)) owner->SetPictureName(nullptr);
+  image->SetKind(0);
+  image->SetDefaultSize();
+  CcvPlaceAtTopLeft(*this, object);
 }
 
 COLORREF CcvScene::ReadLinkColour() const {
@@ -190,12 +314,12 @@ void CcvScene::GetFitArea(RECT& area) {
 }
 
 void CcvScene::DrawScreenLayer(CdwRoot& drawer, const RECT& clip) {
-  drawer.DrawSceneFramed(clip, CcvShowsMarks(*this, drawer), nullptr);
+  drawer.DrawSceneFramed(clip, CcvShowsMarks(*this, drawer), MovementShape());
   DrawFeedback(drawer);
 }
 
 void CcvScene::DrawPictureLayer(CdwRoot& drawer, const RECT& rect) {
-  drawer.DrawScene(rect, CcvShowsMarks(*this, drawer), nullptr);
+  drawer.DrawScene(rect, CcvShowsMarks(*this, drawer), MovementShape());
 }
 
 void CcvScene::DrawOutputLayer(CdwRoot& drawer, const RECT& rect) {

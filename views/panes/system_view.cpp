@@ -20,7 +20,7 @@ CcvSymbol::CcvSymbol(wxWindow* parent, CWrenDoc& document) : CcvBase(parent, kPa
   auto design = [this](wxUpdateUIEvent& e) { e.Enable(GetSystem() && GetSystem()->IsDesignMode()); };
   Bind(wxEVT_MENU,
        [this](wxCommandEvent&) {
-         if (CscSystem* system = GetSystem()) CcvPlaceCaptionTopLeft(*this, system->NewSystemCaption());
+         if (CscSystem* system = GetSystem()) CcvPlaceAtTopLeft(*this, system->NewSystemCaption());
        },
        kCaptionTopLeft);
   Bind(wxEVT_UPDATE_UI, design, kCaptionTopLeft);
