@@ -1028,7 +1028,7 @@ void RunChooser(const std::function<bool(CaaDirDlgNew&, int)>& step, int lastSte
 // Every document of the open tab has had its picture read.
 bool PicturesRead(CaaDirDlgNew& chooser) {
   for (CaaDirObj* item : chooser.GetItems())
-    if (!item->m_file.IsEmpty() && item->m_needsPicture) return false;
+    if (!item->m_file.m_local.IsEmpty() && item->m_needsPicture) return false;
   return true;
 }
 

@@ -31,7 +31,7 @@ struct ScratchDC {
 
 CaaDirObj* Item(const char16_t* path, bool folder = false, bool complete = true) {
   auto* item = new CaaDirObj;
-  item->m_file.SetPath(path);
+  item->m_file.m_local.SetPath(path);
   item->SetNameFromFile();
   item->m_folder = folder ? 1 : 0;
   item->m_complete = complete ? 1 : 0;
