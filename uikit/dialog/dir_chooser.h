@@ -127,6 +127,10 @@ class CaaDirDlgNew : public CaaDialog {
   // A chosen online document is being downloaded (its progress window is up).
   bool IsDownloading() const { return m_downloading; }
   wxProgressDialog* GetProgressWindow() const { return m_progress; }
+  // Tests watch the progress window here: it turns only the input events, so their own
+  // timers stand still while it is up.
+  using ProgressHook = std::function<void(wxProgressDialog&)>;
+  static void SetProgressHook(ProgressHook hook);
 
  private:
   void RefreshContents();

@@ -3,7 +3,9 @@
 // document fetched with a progress window when its copy has not arrived yet.
 #include <wx/progdlg.h>
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "base/app/global.h"
 #include "base/online/mem_file_online.h"
@@ -38,9 +40,13 @@ uint32_t FailureMessage(PlatUrlResult result) {
   return 25179;
 }
 
+CaaDirDlgNew::ProgressHook gProgressHook;
+
 }  // namespace
 
 std::atomic<uint8_t> CaaDirDlgNew::s_onlineRefresh{1};
+
+void CaaDirDlgNew::SetProgressHook(ProgressHook hook) { gProgressHook = std::move(hook); }
 
 bool CaaDirDlgNew::IsOnlineTab() const {
   const CaaDirFolder* folder = GetAvailableFolder(m_currentTab);
@@ -84,9 +90,15 @@ bool CaaDirDlgNew::EnsureChosenLocal(const CaaOnlineFile& entry) {
       if (now - turn < kProgressTurn) return true;
       turn = now;
       const uint64_t expected = loader.GetExpected();
-      if (!expected) return progress.Pulse();
-      const uint64_t done = std::min(loader.GetReceived(), expected);
-      return progress.Update(static_cast<int>(done * (kProgressSteps - 1) / expected));
+      bool going = true;
+      if (!expected) {
+        going = progress.Pulse();
+      } else {
+        const uint64_t done = std::min(loader.GetReceived(), expected);
+        going = progress.Update(static_cast<int>(done * (kProgressSteps - 1) / expected));
+      }
+      if (gProgressHook) gProgressHook(progress);
+      return going;
     });
     m_progress = nullptr;
   }
