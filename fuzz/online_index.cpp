@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!withAddress.m_entries.empty()) {
     CxxFileSpec local;
     const CaaOnlineFile& first = withAddress.m_entries.front();
-    if (withAddress.m_entries.FindByUrlAndName(local, first.m_url, first.m_name) < 0) __builtin_trap();
+    if (withAddress.m_entries.FindByUrlAndName(local, first.m_url, first.m_name) < 0)
+      __builtin_trap();
   }
   withAddress.DropCacheIfChanged(without);
   return 0;

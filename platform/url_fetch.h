@@ -12,14 +12,14 @@
 enum class PlatUrlResult {
   kOk,
   kCancelled,
-  kNoNetwork,   // no route, no name, connection refused
-  kNotFound,    // 404 or 410
-  kTooLarge,    // over the size cap
-  kTimedOut,    // no connection, or no bytes for too long
-  kCutOff,      // the connection ended before the body did
-  kInsecure,    // an address (or a redirect) that is not HTTPS
-  kRefused,     // any other answer than 2xx
-  kFailed,      // the sink refused bytes, or libcurl failed otherwise
+  kNoNetwork,  // no route, no name, connection refused
+  kNotFound,   // 404 or 410
+  kTooLarge,   // over the size cap
+  kTimedOut,   // no connection, or no bytes for too long
+  kCutOff,     // the connection ended before the body did
+  kInsecure,   // not HTTPS (the address or a redirect), or a certificate that fails
+  kRefused,    // any other answer than 2xx
+  kFailed,     // the sink refused bytes, or libcurl failed otherwise
 };
 
 struct PlatUrlLimits {

@@ -285,15 +285,16 @@ void CWrenApp::AddSampleFolders() {
                                 Message(row.caption).c_str(), nullptr, true);
 }
 
-void CWrenApp::SetOnlineFolder(
-    CaaOnlineDownloader* loader, const CxxTString (&settings)[CaaDirDlgNew::kOnlineSettingCount]) {
+void CWrenApp::SetOnlineFolder(CaaOnlineDownloader* loader,
+                               const CxxTString (&settings)[CaaDirDlgNew::kOnlineSettingCount]) {
   AddSampleFolders();
   m_onlineLoader = loader;
   for (int i = 0; i < CaaDirDlgNew::kOnlineSettingCount; ++i) m_onlineSettings[i] = settings[i];
   auto& folders = m_sampleFolders.folders;
-  folders.erase(std::remove_if(folders.begin(), folders.end(),
-                               [](const CaaDirFolder& f) { return f.kind == CaaDirDlgNew::kOnlineKind; }),
-                folders.end());
+  folders.erase(
+      std::remove_if(folders.begin(), folders.end(),
+                     [](const CaaDirFolder& f) { return f.kind == CaaDirDlgNew::kOnlineKind; }),
+      folders.end());
   if (!loader) return;
   CaaDirDlgNew::AddFolder(m_sampleFolders, CaaDirDlgNew::kOnlineKind, CxxFileSpec(),
                           settings[CaaDirDlgNew::kOnlineCaption].c_str(), nullptr, false);

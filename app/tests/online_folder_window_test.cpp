@@ -39,7 +39,8 @@ class OnlineFolder : public MainWindowTest {
     hadCache_ = old != nullptr;
     oldCache_ = old ? old : "";
     ::setenv("XDG_CACHE_HOME", cache_.c_str(), 1);
-    std::ifstream sample(PlatProgramDir() + "/Samples/Examples/Traffic lights.wqs", std::ios::binary);
+    std::ifstream sample(PlatProgramDir() + "/Samples/Examples/Traffic lights.wqs",
+                         std::ios::binary);
     document_.assign(std::istreambuf_iterator<char>(sample), {});
   }
   void TearDown() override {
@@ -47,8 +48,10 @@ class OnlineFolder : public MainWindowTest {
     App().SetOnlineFolder(nullptr, none);
     CaaDirDlgNew::SetProgressHook({});
     App().SetMessageBoxHook({});
-    if (hadCache_) ::setenv("XDG_CACHE_HOME", oldCache_.c_str(), 1);
-    else ::unsetenv("XDG_CACHE_HOME");
+    if (hadCache_)
+      ::setenv("XDG_CACHE_HOME", oldCache_.c_str(), 1);
+    else
+      ::unsetenv("XDG_CACHE_HOME");
     std::error_code ignored;
     fs::remove_all(cache_, ignored);
   }
@@ -118,26 +121,28 @@ TEST_F(OnlineFolder, ADocumentDownloadsWithProgressOpensAndLaterOpensFromTheCach
   });
   std::vector<std::string> listed;
   size_t boxesBefore = 0;
-  RunChooser([&](CaaDirDlgNew& chooser, int step) {
-    switch (step) {
-      case 0:
-        return ClickTab(chooser, kOnlineTab);
-      case 1:
-        // The index arrives in the background and the tab is listed again.
-        if (chooser.GetCurrentTab() != kOnlineTab || ItemNamed(chooser, "Missing.wqs") < 0)
-          return false;
-        listed.clear();
-        for (CaaDirObj* item : chooser.GetItems())
-          listed.push_back(CaaToWx(item->m_name.Std()).utf8_string());
-        SaveScreenshot(Screenshot(&chooser, true), "online_folder");
-        boxesBefore = boxes.size();
-        return ChooseItem(chooser, "Missing.wqs");
-      case 2:
-        if (boxes.size() == boxesBefore) return false;
-        return ChooseItem(chooser, "Traffic lights.wqs");
-    }
-    return false;
-  }, 2);
+  RunChooser(
+      [&](CaaDirDlgNew& chooser, int step) {
+        switch (step) {
+          case 0:
+            return ClickTab(chooser, kOnlineTab);
+          case 1:
+            // The index arrives in the background and the tab is listed again.
+            if (chooser.GetCurrentTab() != kOnlineTab || ItemNamed(chooser, "Missing.wqs") < 0)
+              return false;
+            listed.clear();
+            for (CaaDirObj* item : chooser.GetItems())
+              listed.push_back(CaaToWx(item->m_name.Std()).utf8_string());
+            SaveScreenshot(Screenshot(&chooser, true), "online_folder");
+            boxesBefore = boxes.size();
+            return ChooseItem(chooser, "Missing.wqs");
+          case 2:
+            if (boxes.size() == boxesBefore) return false;
+            return ChooseItem(chooser, "Traffic lights.wqs");
+        }
+        return false;
+      },
+      2);
   EXPECT_EQ(listed, (std::vector<std::string>{"(New)", "Missing.wqs", "Traffic lights.wqs"}));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "\"Missing.wqs\" could not be downloaded: the server does not have it.");
@@ -157,16 +162,18 @@ TEST_F(OnlineFolder, ADocumentDownloadsWithProgressOpensAndLaterOpensFromTheCach
   ASSERT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - Untitled"; })) << Title();
   ASSERT_TRUE(BringToFront(&Frame()));
   values.clear();
-  RunChooser([&](CaaDirDlgNew& chooser, int step) {
-    switch (step) {
-      case 0:
-        return chooser.GetCurrentTab() == kOnlineTab || ClickTab(chooser, kOnlineTab);
-      case 1:
-        if (chooser.GetCurrentTab() != kOnlineTab) return false;
-        return ChooseItem(chooser, "Traffic lights.wqs");
-    }
-    return false;
-  }, 1, [] { wxTheApp->CallAfter([] { App().ShowNewOpenHomeAt(0); }); });
+  RunChooser(
+      [&](CaaDirDlgNew& chooser, int step) {
+        switch (step) {
+          case 0:
+            return chooser.GetCurrentTab() == kOnlineTab || ClickTab(chooser, kOnlineTab);
+          case 1:
+            if (chooser.GetCurrentTab() != kOnlineTab) return false;
+            return ChooseItem(chooser, "Traffic lights.wqs");
+        }
+        return false;
+      },
+      1, [] { wxTheApp->CallAfter([] { App().ShowNewOpenHomeAt(0); }); });
   EXPECT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - Traffic lights.wqs"; })) << Title();
   EXPECT_TRUE(values.empty()) << "no download from the cache";
   EXPECT_EQ(boxes.size(), 1u);

@@ -67,7 +67,6 @@ int32_t CxxMemFileSizeofResource(HMODULE module, const char16_t* name, const cha
 
 // How LoadFromUrl fetches: the program installs its downloader (CxxMemFileLoadOnline);
 // without one every fetch fails.
-using CxxUrlFetcher = bool (*)(const char16_t* url, CxxMemFile& target,
-                               CxxCancelFlag cancel);
+using CxxUrlFetcher = bool (*)(const char16_t* url, CxxMemFile& target, CxxCancelFlag cancel);
 void CxxMemFileSetUrlFetcher(CxxUrlFetcher fetcher);
 bool CxxMemFileHasUrlFetcher();

@@ -20,7 +20,9 @@ uint32_t TimeLimit() {
 
 }  // namespace
 
-CxxMemFileLoadOnline::~CxxMemFileLoadOnline() { Stop(); }
+CxxMemFileLoadOnline::~CxxMemFileLoadOnline() {
+  Stop();
+}
 
 void CxxMemFileLoadOnline::SetLimits(const PlatUrlLimits& limits, uint32_t timeLimitMs) {
   std::lock_guard<std::mutex> lock(gLimitsMutex);
@@ -112,4 +114,6 @@ bool CxxMemFileLoadOnline::LoadFromUrl(const char16_t* url, CxxMemFile& target,
   return ok;
 }
 
-PlatUrlResult CxxMemFileLoadOnline::LastError() { return tLastError; }
+PlatUrlResult CxxMemFileLoadOnline::LastError() {
+  return tLastError;
+}

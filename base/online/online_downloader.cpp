@@ -5,7 +5,9 @@
 
 #include "base/text/text_loader.h"
 
-CaaOnlineDownloader::~CaaOnlineDownloader() { Stop(); }
+CaaOnlineDownloader::~CaaOnlineDownloader() {
+  Stop();
+}
 
 bool CaaOnlineDownloader::Prepare(CaaOnlineIndex& index, const char16_t* primary,
                                   const char16_t* alternative, const char16_t* subFolder,

@@ -20,8 +20,7 @@ class CaaOnlineDownloader : public CxxThreadMFC {
   // set the worker downloads the index even though a copy is cached, and it clears the
   // flag once a download has replaced a cached copy.
   bool Prepare(CaaOnlineIndex& index, const char16_t* primary, const char16_t* alternative,
-               const char16_t* subFolder, const char16_t* fileName,
-               std::atomic<uint8_t>* refresh);
+               const char16_t* subFolder, const char16_t* fileName, std::atomic<uint8_t>* refresh);
   // May be asked while the worker runs.
   bool HasNewIndex() const;
   // With the worker stopped: true when a new edition arrived; the cached files of both

@@ -109,7 +109,9 @@ bool CaaOnlineFile::SetInCache(const char16_t* url, const char16_t* subFolder,
   return Set(folder, url, name);
 }
 
-bool CaaOnlineFile::IsLocal() const { return m_local.FileExists(); }
+bool CaaOnlineFile::IsLocal() const {
+  return m_local.FileExists();
+}
 
 void CaaOnlineFile::DeleteLocal() const {
   if (!m_local.IsEmpty()) ::unlink(AaNativePath(m_local.Path()).c_str());
@@ -119,9 +121,13 @@ bool CaaOnlineFile::Fetch(CxxMemFile& file, CxxCancelFlag cancel) const {
   return !m_url.IsEmpty() && file.LoadFromUrl(m_url.c_str(), cancel);
 }
 
-bool CaaOnlineFile::SaveLocal(const CxxMemFile& file) const { return file.SaveToFile(m_local); }
+bool CaaOnlineFile::SaveLocal(const CxxMemFile& file) const {
+  return file.SaveToFile(m_local);
+}
 
-bool CaaOnlineFile::LoadLocal(CxxMemFile& file) const { return file.LoadFromFile(m_local); }
+bool CaaOnlineFile::LoadLocal(CxxMemFile& file) const {
+  return file.LoadFromFile(m_local);
+}
 
 bool CaaOnlineFile::Download(CxxCancelFlag cancel) {
   CxxMemFile file;
@@ -178,9 +184,8 @@ bool CaaOnlineFile::GetCached(CxxFileSpec& local, const char16_t* url, const cha
   return record.IsLocal();
 }
 
-bool CaaOnlineFile::EnsureCached(CxxFileSpec& local, const char16_t* url,
-                                 const char16_t* subFolder, const char16_t* name,
-                                 CxxCancelFlag cancel) {
+bool CaaOnlineFile::EnsureCached(CxxFileSpec& local, const char16_t* url, const char16_t* subFolder,
+                                 const char16_t* name, CxxCancelFlag cancel) {
   CaaOnlineFile record;
   if (!record.SetInCache(url, subFolder, name)) return false;
   local = record.m_local;
@@ -196,9 +201,8 @@ bool CaaOnlineFile::FetchTextForCache(CxxTStringStream& text, CxxFileSpec& local
   return EnsureCacheFolder(subFolder) && record.FetchText(text, cancel);
 }
 
-bool CaaOnlineFile::SaveTextToCache(CxxTStringStream& text, CxxFileSpec& local,
-                                    const char16_t* url, const char16_t* subFolder,
-                                    const char16_t* name) {
+bool CaaOnlineFile::SaveTextToCache(CxxTStringStream& text, CxxFileSpec& local, const char16_t* url,
+                                    const char16_t* subFolder, const char16_t* name) {
   CaaOnlineFile record;
   if (!record.SetInCache(url, subFolder, name)) return false;
   local = record.m_local;

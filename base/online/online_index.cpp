@@ -39,7 +39,8 @@ bool CaaOnlineIndex::Read(CxxTStringStream& stream, const char16_t* address,
     line->Clear();
     if (!more || !NextLine(stream, *line, more)) return false;
   }
-  if (m_signature.CompareNoCase(u"PelmoraIndex") != 0 && m_signature.CompareNoCase(u"QuibbIndex") != 0)
+  if (m_signature.CompareNoCase(u"PelmoraIndex") != 0 &&
+      m_signature.CompareNoCase(u"QuibbIndex") != 0)
     return false;
   if (m_version != u"1.00" && m_version != u"1.01") return false;
   char16_t folder[CaaOnlineFile::kPathSize];

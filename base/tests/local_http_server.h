@@ -30,7 +30,11 @@ class LocalHttpServer {
   struct Reply {
     Reply(int status = 200, std::string body = {}, Mode mode = Mode::kWhole, size_t chunk = 1024,
           int delayMs = 0, std::string location = {})
-        : status(status), body(std::move(body)), mode(mode), chunk(chunk), delayMs(delayMs),
+        : status(status),
+          body(std::move(body)),
+          mode(mode),
+          chunk(chunk),
+          delayMs(delayMs),
           location(std::move(location)) {}
     static Reply Redirect(const std::string& to) { return Reply(302, "", Mode::kWhole, 0, 0, to); }
     int status;
@@ -153,7 +157,8 @@ class LocalHttpServer {
       ++counts_[path];
       if (auto found = replies_.find(path); found != replies_.end()) reply = found->second;
     }
-    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " Answer\r\nConnection: close\r\n";
+    std::string head =
+        "HTTP/1.1 " + std::to_string(reply.status) + " Answer\r\nConnection: close\r\n";
     if (!reply.location.empty()) head += "Location: " + reply.location + "\r\n";
     if (reply.mode == Mode::kChunked)
       head += "Transfer-Encoding: chunked\r\n";
@@ -174,7 +179,8 @@ class LocalHttpServer {
           break;
         case Mode::kSlow:
           for (size_t at = 0; at < reply.body.size(); at += reply.chunk)
-            if (!SendAll(client, reply.body.substr(at, reply.chunk)) || !Pause(reply.delayMs)) break;
+            if (!SendAll(client, reply.body.substr(at, reply.chunk)) || !Pause(reply.delayMs))
+              break;
           break;
         case Mode::kChunked:
           for (size_t at = 0; at < reply.body.size(); at += reply.chunk) {

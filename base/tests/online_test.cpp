@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+bool WaitFor(const std::function<bool()>& done,
+             std::chrono::milliseconds limit = std::chrono::seconds(10)) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -36,7 +37,9 @@ std::string ReadNative(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string Native(const CxxFileSpec& spec) { return AaNativePath(spec.Path()); }
+std::string Native(const CxxFileSpec& spec) {
+  return AaNativePath(spec.Path());
+}
 
 // The cache in a folder of the test's own, the real fetcher and short limits.
 class Online : public ::testing::Test {
@@ -58,8 +61,10 @@ class Online : public ::testing::Test {
   void TearDown() override {
     CxxMemFileSetUrlFetcher(nullptr);
     CxxMemFileLoadOnline::SetLimits(PlatUrlLimits{});
-    if (hadCache_) ::setenv("XDG_CACHE_HOME", oldCache_.c_str(), 1);
-    else ::unsetenv("XDG_CACHE_HOME");
+    if (hadCache_)
+      ::setenv("XDG_CACHE_HOME", oldCache_.c_str(), 1);
+    else
+      ::unsetenv("XDG_CACHE_HOME");
     std::error_code ignored;
     fs::remove_all(root_, ignored);
   }
@@ -103,7 +108,8 @@ TEST_F(Online, IndexHeaderNeedsASignatureAndAKnownVersion) {
   };
   for (const Case& c : cases) {
     CaaOnlineIndex index;
-    EXPECT_EQ(ReadIndex(index, c.text, nullptr), c.accepted) << CxxTString(c.text).ToStdStringUtf8();
+    EXPECT_EQ(ReadIndex(index, c.text, nullptr), c.accepted)
+        << CxxTString(c.text).ToStdStringUtf8();
   }
 }
 
@@ -265,7 +271,8 @@ TEST_F(Online, AFailedDownloadSaysWhyAndLeavesTheCacheAsItWas) {
     const std::u16string url(c.url.begin(), c.url.end());
     CxxFileSpec local;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(CaaOnlineFile::EnsureCached(local, url.c_str(), u"Sub", u"new.wqs", nullptr)) << c.url;
+    EXPECT_FALSE(CaaOnlineFile::EnsureCached(local, url.c_str(), u"Sub", u"new.wqs", nullptr))
+        << c.url;
     EXPECT_EQ(CxxMemFileLoadOnline::LastError(), c.why) << c.url;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.url;
     EXPECT_FALSE(CaaOnlineFile::DownloadTo(kept.m_local, url.c_str(), nullptr)) << c.url;
@@ -323,7 +330,8 @@ TEST_F(Online, ProgressCountsTheBytesAsTheyArrive) {
 class Downloader : public Online {
  protected:
   void Serve(LocalHttpServer& server, const std::string& folder, const std::string& stamp) {
-    server.Set(folder + "index.txt", "PelmoraIndex\n1.01\n" + stamp + "\na.wqs,@a.wqs\nb.wqs,@b.wqs\n");
+    server.Set(folder + "index.txt",
+               "PelmoraIndex\n1.01\n" + stamp + "\na.wqs,@a.wqs\nb.wqs,@b.wqs\n");
     server.Set(folder + "a.wqs", "A of " + stamp);
     server.Set(folder + "b.wqs", "B of " + stamp);
   }

@@ -35,8 +35,7 @@ bool CxxStreamFromMemFile(CxxWideOut& target, CxxMemFile& source, int32_t codePa
 
 bool CxxStreamLoadUrl(CxxWideOut& target, const char16_t* url, int32_t codePage,
                       CxxCancelFlag cancel = nullptr);
-bool CxxStreamLoadUtf8(CxxWideOut& target, const char16_t* url,
-                       CxxCancelFlag cancel = nullptr);
+bool CxxStreamLoadUtf8(CxxWideOut& target, const char16_t* url, CxxCancelFlag cancel = nullptr);
 
 // Copies the source from its start; its read position is restored.
 bool CxxStreamCopy(CxxWideOut& target, CxxWideIn& source);

@@ -29,9 +29,9 @@ TEST(UrlFetch, OnlyHttpsOrLoopbackHttpIsAllowed) {
 
 TEST(UrlFetch, AForbiddenAddressIsRefusedBeforeAnyConnection) {
   int bytes = 0;
-  const PlatUrlResult result = PlatUrlFetch(
-      "http://example.org/", PlatUrlLimits{}, [&](const uint8_t*, size_t) { return ++bytes > 0; },
-      {}, {});
+  const PlatUrlResult result =
+      PlatUrlFetch("http://example.org/", PlatUrlLimits{},
+                   [&](const uint8_t*, size_t) { return ++bytes > 0; }, {}, {});
   EXPECT_EQ(result, PlatUrlResult::kInsecure);
   EXPECT_EQ(bytes, 0);
 }

@@ -63,8 +63,14 @@ class CaaDirDlgNew : public CaaDialog {
   static constexpr COLORREF kButtonImageKey = 0x00D8E9EC;  // RGB(236, 233, 216)
   static constexpr int32_t kOnlineKind = 6;
   // Which online setting is which.
-  enum OnlineSetting { kOnlineAddress, kOnlineAlternative, kOnlineSubFolder, kOnlineFileName,
-                       kOnlineCaption, kOnlineSettingCount };
+  enum OnlineSetting {
+    kOnlineAddress,
+    kOnlineAlternative,
+    kOnlineSubFolder,
+    kOnlineFileName,
+    kOnlineCaption,
+    kOnlineSettingCount
+  };
 
   explicit CaaDirDlgNew(wxWindow* parent);
   ~CaaDirDlgNew() override;

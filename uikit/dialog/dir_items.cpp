@@ -118,9 +118,13 @@ void CaaDirObj::SetPicture(CaaMedia* picture, bool owned) {
   m_ownsPicture = owned ? 1 : 0;
 }
 
-void CaaDirObj::SetFileSpec(const CxxFileSpec& spec) { m_file.m_local = spec; }
+void CaaDirObj::SetFileSpec(const CxxFileSpec& spec) {
+  m_file.m_local = spec;
+}
 
-void CaaDirObj::SetIndexEntry(const CaaOnlineFile& entry) { m_file = entry; }
+void CaaDirObj::SetIndexEntry(const CaaOnlineFile& entry) {
+  m_file = entry;
+}
 
 void CaaDirObj::SetNameFromFile() {
   CxxTString name;

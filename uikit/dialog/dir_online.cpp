@@ -46,7 +46,9 @@ CaaDirDlgNew::ProgressHook gProgressHook;
 
 std::atomic<uint8_t> CaaDirDlgNew::s_onlineRefresh{1};
 
-void CaaDirDlgNew::SetProgressHook(ProgressHook hook) { gProgressHook = std::move(hook); }
+void CaaDirDlgNew::SetProgressHook(ProgressHook hook) {
+  gProgressHook = std::move(hook);
+}
 
 bool CaaDirDlgNew::IsOnlineTab() const {
   const CaaDirFolder* folder = GetAvailableFolder(m_currentTab);
