@@ -325,6 +325,20 @@ TEST_F(Online, ProgressCountsTheBytesAsTheyArrive) {
   EXPECT_EQ(file.Length(), 8000u);
 }
 
+TEST_F(Online, AWaitThatAnswersFalseCancelsTheTransfer) {
+  LocalHttpServer server;
+  server.Set("/slow", LocalHttpServer::Reply(200, std::string(8000, 'p'),
+                                             LocalHttpServer::Mode::kSlow, 100, 50));
+  CxxMemFileLoadOnline loader;
+  CxxMemFile file;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(loader.Load(file, server.Url16("/slow").c_str(), nullptr,
+                           [&] { return loader.GetReceived() < 300; }));
+  EXPECT_EQ(loader.GetError(), PlatUrlResult::kCancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(file.Length(), 8000u);
+}
+
 // The background refresh ---------------------------------------------------------------
 
 class Downloader : public Online {
