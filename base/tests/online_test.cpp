@@ -189,6 +189,22 @@ TEST_F(Online, ReadingTwiceGivesTheSameEntriesAndEqualStampsDropNothing) {
   EXPECT_FALSE(first.m_entries[0].IsLocal() || first.m_entries[1].IsLocal());
 }
 
+TEST_F(Online, ListsFindAndDeleteEntriesIgnoringCase) {
+  CaaOnlineIndex index;
+  ASSERT_TRUE(ReadIndex(index, u"PelmoraIndex\n1.01\nA\nLift.wqs,@Lift.wqs\nBell.wqs,@Bell.wqs\n",
+                        u"https://a.example/"));
+  ASSERT_TRUE(CaaOnlineFile::EnsureCacheFolder(u"Sub"));
+  for (const CaaOnlineFile& entry : index.m_entries) std::ofstream(Native(entry.m_local)) << "x";
+  CxxFileSpec local;
+  EXPECT_EQ(index.m_entries.FindByUrlAndName(local, u"HTTPS://A.EXAMPLE/BELL.WQS", u"bell.wqs"), 1);
+  EXPECT_EQ(Native(local), (CacheFolder("Sub") / "Bell.wqs").string());
+  EXPECT_EQ(index.m_entries.FindByUrlAndName(local, u"https://a.example/Bell.wqs", u"Lift.wqs"),
+            -1);
+  index.m_entries.DeleteLocalByName(u"LIFT.WQS");
+  EXPECT_FALSE(index.m_entries[0].IsLocal());
+  EXPECT_TRUE(index.m_entries[1].IsLocal());
+}
+
 TEST_F(Online, ALocalCopyIsUsedWithoutTheNetwork) {
   LocalHttpServer server;
   server.Set("/doc.wqs", "from the server");
