@@ -53,6 +53,11 @@ std::string PlatConfigHome() {
   return StripSlash(v.empty() || v[0] != '/' ? Home() + "/.config" : v);
 }
 
+std::string PlatCacheHome() {
+  std::string v = Env("XDG_CACHE_HOME");
+  return StripSlash(v.empty() || v[0] != '/' ? Home() + "/.cache" : v);
+}
+
 std::string PlatDataHome() {
   std::string v = Env("XDG_DATA_HOME");
   return StripSlash(v.empty() || v[0] != '/' ? Home() + "/.local/share" : v);

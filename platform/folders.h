@@ -8,6 +8,8 @@ std::string PlatProgramDir();
 std::string PlatConfigHome();
 // $XDG_DATA_HOME or ~/.local/share
 std::string PlatDataHome();
+// $XDG_CACHE_HOME or ~/.cache
+std::string PlatCacheHome();
 // $XDG_DOCUMENTS_DIR from user-dirs.dirs, else ~/Documents
 std::string PlatDocumentsDir();
 // $TMPDIR or /tmp

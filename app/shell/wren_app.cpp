@@ -21,6 +21,8 @@
 #include "base/app/global.h"
 #include "base/files/file_spec.h"
 #include "base/files/font_spec.h"
+#include "base/files/mem_file.h"
+#include "base/online/mem_file_online.h"
 #include "base/persist/archive_schema.h"
 #include "base/persist/class_startup.h"
 #include "base/routines/lib_startup.h"
@@ -163,6 +165,8 @@ bool CWrenApp::InitInstance() {
   KorvaneInstallStringTable();
   if (!DrawLibrariesBound()) return false;
   AaInstallCommsServices();
+  // Online indexes and their documents come over libcurl, each on a worker thread.
+  CxxMemFileSetUrlFetcher(&CxxMemFileLoadOnline::LoadFromUrl);
   if (!AaLibStartup() || !AaNumberSymbolsInit()) return false;
   CxxFontSpec::InitDefault();
   const std::u16string appName = Message(kAppTitleId);

@@ -85,6 +85,11 @@ class CWrenApp : public CaaApp,
   bool ShowNewOpenHome(int flag, int tab, const std::u16string& folder);
   bool ShowNewOpenHomeAt(int flag) { return ShowNewOpenHome(flag, 1, u""); }
   void AddSampleFolders();
+  // An online folder after the sample folders, kept fresh by `loader` (not owned), with the
+  // chooser's five online settings; a null loader takes it away. The program knows no
+  // index and sets none; tests give their own server's.
+  void SetOnlineFolder(CaaOnlineDownloader* loader,
+                       const CxxTString (&settings)[CaaDirDlgNew::kOnlineSettingCount]);
   // The help page for what the user is doing: the shown view's while designing, the run
   // mode's otherwise.
   std::u16string GetHelpTopic() const;
@@ -182,6 +187,8 @@ class CWrenApp : public CaaApp,
   int32_t m_chooserTab = 0;
   std::u16string m_chooserFolder;
   CaaDirFolderList m_sampleFolders;
+  CaaOnlineDownloader* m_onlineLoader = nullptr;
+  CxxTString m_onlineSettings[CaaDirDlgNew::kOnlineSettingCount];
   wxTimer m_startWindowsTimer;
   // Steps a run on the clock's milliseconds between idle passes (no event, so no message,
   // and no idle pass over every window for each step).

@@ -3,6 +3,7 @@
 #include <wx/clipbrd.h>
 #include <wx/stdpaths.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -293,6 +294,21 @@ void CWrenApp::AddSampleFolders() {
                                 Message(row.caption).c_str(), nullptr, true);
 }
 
+void CWrenApp::SetOnlineFolder(CaaOnlineDownloader* loader,
+                               const CxxTString (&settings)[CaaDirDlgNew::kOnlineSettingCount]) {
+  AddSampleFolders();
+  m_onlineLoader = loader;
+  for (int i = 0; i < CaaDirDlgNew::kOnlineSettingCount; ++i) m_onlineSettings[i] = settings[i];
+  auto& folders = m_sampleFolders.folders;
+  folders.erase(
+      std::remove_if(folders.begin(), folders.end(),
+                     [](const CaaDirFolder& f) { return f.kind == CaaDirDlgNew::kOnlineKind; }),
+      folders.end());
+  if (!loader) return;
+  CaaDirDlgNew::AddFolder(m_sampleFolders, CaaDirDlgNew::kOnlineKind, CxxFileSpec(),
+                          settings[CaaDirDlgNew::kOnlineCaption].c_str(), nullptr, false);
+}
+
 void CWrenApp::OnHome() {
   AddSampleFolders();
   ShowNewOpenHome(0, 1, u"");
@@ -363,6 +379,9 @@ bool CWrenApp::ShowNewOpenHome(int flag, int tab, const std::u16string& folder) 
   chooser.m_captionWord = 2;
   chooser.m_defaultIconId = kProgramIconId;
   chooser.m_folderList = &m_sampleFolders;
+  chooser.m_onlineLoader = m_onlineLoader;
+  for (int i = 0; i < CaaDirDlgNew::kOnlineSettingCount; ++i)
+    chooser.m_onlineSettings[i] = m_onlineSettings[i];
   const int result = chooser.DoModal();
   m_sampleFolders.skip = nullptr;
   if (result != IDOK && result != CaaDirDlgNew::kBrowse) return false;

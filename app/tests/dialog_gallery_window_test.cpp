@@ -129,7 +129,7 @@ bool PicturesRead(wxTopLevelWindow& window) {
   auto* chooser = dynamic_cast<CaaDirDlgNew*>(&window);
   if (!chooser) return false;
   for (CaaDirObj* item : chooser->GetItems())
-    if (!item->m_file.IsEmpty() && item->m_needsPicture) return false;
+    if (!item->m_file.m_local.IsEmpty() && item->m_needsPicture) return false;
   return true;
 }
 

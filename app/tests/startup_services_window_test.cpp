@@ -6,6 +6,7 @@
 
 #include "app/tests/main_window_fixture.h"
 #include "base/app/ui_services.h"
+#include "base/files/mem_file.h"
 #include "base/persist/archive_schema.h"
 #include "base/routines/lib_startup.h"
 #include "boards/drivers/interface_dialog.h"
@@ -87,6 +88,7 @@ TEST_F(StartupServices, EveryFacadeTheProgramUsesHasItsRealAnswerInstalled) {
       {"the connection window", &CdgMBConnect::HasRunner},
       {"the interface window", &CqtaDgFace::HasRunner},
       {"the Scene view's movement dialog", &CcvHasMoveDialogMaker},
+      {"the memory files' URL fetcher", &CxxMemFileHasUrlFetcher},
   };
   std::vector<std::string> missing;
   for (const Facade& f : facades)

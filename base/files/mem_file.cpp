@@ -169,7 +169,7 @@ bool CxxMemFile::LoadFromResource(HMODULE module, const char16_t* name, const ch
   return ok;
 }
 
-bool CxxMemFile::LoadFromUrl(const char16_t* url, const volatile bool* cancel) {
+bool CxxMemFile::LoadFromUrl(const char16_t* url, CxxCancelFlag cancel) {
   SetLength(0);
   if (!gFetcher || !url) return false;
   return gFetcher(url, *this, cancel);
@@ -178,6 +178,8 @@ bool CxxMemFile::LoadFromUrl(const char16_t* url, const volatile bool* cancel) {
 void CxxMemFileSetUrlFetcher(CxxUrlFetcher fetcher) {
   gFetcher = fetcher;
 }
+
+bool CxxMemFileHasUrlFetcher() { return gFetcher != nullptr; }
 
 uint32_t CxxMemFile::VersionRecord(CxxArchive& archive) {
   return CxxSerializeClassVersion(archive, "CxxMemFile");

@@ -1,12 +1,16 @@
 #pragma once
 // A growable block of bytes with a read/write position: media data, downloads and
 // resources live in it. The archive stores it as an int32 length and the raw bytes.
+#include <atomic>
 #include <cstdint>
 
 #include "base/routines/modules.h"
 
 class CxxArchive;
 class CxxFileSpec;
+
+// A cancel request for a transfer: nonzero stops it. A worker's stop request serves as one.
+using CxxCancelFlag = const std::atomic<int>*;
 
 class CxxMemFile {
  public:
@@ -39,7 +43,7 @@ class CxxMemFile {
   // Null module: the current resource module.
   bool LoadFromResource(HMODULE module, const char16_t* name, const char16_t* type);
   // Fetches the URL on a worker thread while the caller waits (UI library service).
-  bool LoadFromUrl(const char16_t* url, const volatile bool* cancel = nullptr);
+  bool LoadFromUrl(const char16_t* url, CxxCancelFlag cancel = nullptr);
 
   const uint8_t* Data() const { return data_; }
   uint8_t* Data() { return data_; }
@@ -61,8 +65,8 @@ const void* CxxMemFileLoadResourceData(HMODULE module, const char16_t* name, con
 void CxxMemFileFreeResource(HGLOBAL handle);
 int32_t CxxMemFileSizeofResource(HMODULE module, const char16_t* name, const char16_t* type);
 
-// How LoadFromUrl fetches: installed by the UI library (its downloader); without it every
-// fetch fails.
-using CxxUrlFetcher = bool (*)(const char16_t* url, CxxMemFile& target,
-                               const volatile bool* cancel);
+// How LoadFromUrl fetches: the program installs its downloader (CxxMemFileLoadOnline);
+// without one every fetch fails.
+using CxxUrlFetcher = bool (*)(const char16_t* url, CxxMemFile& target, CxxCancelFlag cancel);
 void CxxMemFileSetUrlFetcher(CxxUrlFetcher fetcher);
+bool CxxMemFileHasUrlFetcher();

@@ -166,7 +166,7 @@ TEST(MemFile, MessagePathAndResourceLoads) {
 TEST(MemFile, UrlLoadsGoThroughTheInstalledFetcher) {
   CxxMemFile file;
   EXPECT_FALSE(file.LoadFromUrl(u"https://example.invalid/x"));
-  CxxMemFileSetUrlFetcher([](const char16_t*, CxxMemFile& target, const volatile bool*) {
+  CxxMemFileSetUrlFetcher([](const char16_t*, CxxMemFile& target, CxxCancelFlag) {
     return target.Write("page", 4) == 4;
   });
   EXPECT_TRUE(file.LoadFromUrl(u"https://example.invalid/x"));

@@ -194,7 +194,7 @@ TEST(TextLoader, LastLineWithoutALineEndIsRead) {
 TEST(TextLoader, DownloadsGoThroughTheFetcher) {
   CxxTStringStream target;
   EXPECT_FALSE(CxxStreamLoadUtf8(target, u"https://example.invalid/index.txt"));
-  CxxMemFileSetUrlFetcher([](const char16_t*, CxxMemFile& file, const volatile bool*) {
+  CxxMemFileSetUrlFetcher([](const char16_t*, CxxMemFile& file, CxxCancelFlag) {
     return file.Write("PelmoraIndex\n1.01", 17) == 17;
   });
   EXPECT_TRUE(CxxStreamLoadUtf8(target, u"https://example.invalid/index.txt"));

@@ -183,7 +183,7 @@ bool CxxStreamWideToNarrow(CxxWideIn& source, std::ostream& target, int32_t code
 }
 
 bool CxxStreamLoadUrl(CxxWideOut& target, const char16_t* url, int32_t codePage,
-                      const volatile bool* cancel) {
+                      CxxCancelFlag cancel) {
   try {
     CxxMemFile file;
     if (!file.LoadFromUrl(url, cancel)) return false;
@@ -193,7 +193,7 @@ bool CxxStreamLoadUrl(CxxWideOut& target, const char16_t* url, int32_t codePage,
   }
 }
 
-bool CxxStreamLoadUtf8(CxxWideOut& target, const char16_t* url, const volatile bool* cancel) {
+bool CxxStreamLoadUtf8(CxxWideOut& target, const char16_t* url, CxxCancelFlag cancel) {
   return CxxStreamLoadUrl(target, url, kAaCodePageUtf8, cancel);
 }
 

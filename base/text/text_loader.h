@@ -7,11 +7,11 @@
 #include <istream>
 #include <ostream>
 
+#include "base/files/mem_file.h"
 #include "base/routines/global_memory.h"
 #include "base/text/tstring.h"
 
 class CxxFileSpec;
-class CxxMemFile;
 
 using CxxWideIn = std::basic_istream<char16_t>;
 using CxxWideOut = std::basic_ostream<char16_t>;
@@ -34,9 +34,8 @@ bool CxxStreamWideToNarrow(CxxWideIn& source, std::ostream& target, int32_t code
 bool CxxStreamFromMemFile(CxxWideOut& target, CxxMemFile& source, int32_t codePage);
 
 bool CxxStreamLoadUrl(CxxWideOut& target, const char16_t* url, int32_t codePage,
-                      const volatile bool* cancel = nullptr);
-bool CxxStreamLoadUtf8(CxxWideOut& target, const char16_t* url,
-                       const volatile bool* cancel = nullptr);
+                      CxxCancelFlag cancel = nullptr);
+bool CxxStreamLoadUtf8(CxxWideOut& target, const char16_t* url, CxxCancelFlag cancel = nullptr);
 
 // Copies the source from its start; its read position is restored.
 bool CxxStreamCopy(CxxWideOut& target, CxxWideIn& source);

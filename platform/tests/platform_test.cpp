@@ -134,6 +134,14 @@ TEST(Folders, FindsDataFilesIgnoringCaseAndMakesFolders) {
   setenv("XDG_CONFIG_HOME", "relative/path", 1);  // relative values are ignored
   EXPECT_NE(PlatConfigHome(), "relative/path");
   unsetenv("XDG_CONFIG_HOME");
+  const char* oldCache = getenv("XDG_CACHE_HOME");
+  const std::string keptCache = oldCache ? oldCache : "";
+  setenv("XDG_CACHE_HOME", (dir + "/cache/").c_str(), 1);
+  EXPECT_EQ(PlatCacheHome(), dir + "/cache");
+  setenv("XDG_CACHE_HOME", "relative/cache", 1);
+  EXPECT_NE(PlatCacheHome(), "relative/cache");
+  if (oldCache) setenv("XDG_CACHE_HOME", keptCache.c_str(), 1);
+  else unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(DynLib, RefusesRelativePathsAndReportsMissingEntryPoints) {

@@ -82,6 +82,18 @@ void CaaDirDlgNew::AddFolderPath(CaaDirFolderList& list, int32_t kind, const std
   AddFolder(list, kind, spec, caption, description, descend);
 }
 
+void CaaDirDlgNew::AddFolderTree(CaaDirFolderList& list, int32_t kind, const CxxFileSpec& folder) {
+  CaaDirObjV own;
+  own.AddFolderEntries(folder, false, true, false, nullptr);
+  const bool hasDocuments = !own.empty();
+  own.Clear();
+  CxxFileSpecVector subFolders;
+  subFolders.AddFolderEx(folder, true, false, false);
+  subFolders.SortByDisplayName();
+  if (hasDocuments) AddFolder(list, kind, folder, nullptr, nullptr, false);
+  for (const CxxFileSpec& sub : subFolders) AddFolder(list, kind, sub, nullptr, nullptr, true);
+}
+
 int32_t CaaDirDlgNew::FindFolderIndex(const CaaDirFolderList& list, int32_t kind,
                                       const CxxTString& name) {
   int32_t position = 0, sameKind = -1, named = -1;
@@ -242,8 +254,11 @@ void CaaDirDlgNew::FillItems() {
     m_currentName = DisplayName(folder->folder);
     m_description = folder->description;
   }
+  if (IsOnlineTab()) m_currentName = m_onlineSettings[kOnlineCaption];
   if (m_options[kNewItem]) m_items.AddNewItem();
-  if (const CaaDirFolder* folder = GetAvailableFolder(m_currentTab))
+  if (IsOnlineTab())
+    FillOnline();
+  else if (const CaaDirFolder* folder = GetAvailableFolder(m_currentTab))
     m_items.AddFolderEntries(folder->folder, false, true, folder->descend != 0,
                              m_folderList ? m_folderList->skip : nullptr);
   m_items.SortByName();
@@ -262,7 +277,9 @@ void CaaDirDlgNew::BuildTabs() {
   m_changingTabs = true;
   const int32_t count = GetAvailableCount();
   for (int32_t i = 0; i < count; ++i) {
-    const wxString caption = CaaToWx(GetAvailableFolder(i)->caption.Std());
+    const CaaDirFolder* folder = GetAvailableFolder(i);
+    const wxString caption = CaaToWx(
+        (folder->kind == kOnlineKind ? m_onlineSettings[kOnlineCaption] : folder->caption).Std());
     if (i < static_cast<int32_t>(m_tabs->GetPageCount())) {
       m_tabs->SetPageText(i, caption);
     } else {
@@ -277,6 +294,7 @@ void CaaDirDlgNew::BuildTabs() {
 
 void CaaDirDlgNew::RelayoutGrid() {
   if (!m_grid) return;
+  m_grid->EnsureScrollBar();
   m_grid->MeasureItems();
   m_grid->Relayout();
   m_grid->ScrollToItem(0);
@@ -340,14 +358,17 @@ bool CaaDirDlgNew::CheckLoading() {
 bool CaaDirDlgNew::LoadSomePictures() {
   if (!m_loading || !m_loader) return false;
   const auto start = std::chrono::steady_clock::now();
+  const bool online = IsOnlineTab();
   bool changed = false, deleted = false;
   for (CaaDirObj*& item : m_items) {
     if (!item || item->m_picture != m_defaultPicture || !item->m_needsPicture) continue;
-    if (item->m_file.IsEmpty()) continue;
+    if (item->m_file.m_local.IsEmpty()) continue;
+    // An online document gets its picture once its copy has arrived.
+    if (online && !item->m_file.IsLocal()) continue;
     item->m_needsPicture = 0;
     CaaMedia* picture = nullptr;
     bool complete = true;
-    if (m_loader(item->m_file.Path(), picture, 0, complete)) {
+    if (m_loader(item->m_file.m_local.Path(), picture, 0, complete)) {
       if (picture) {
         item->SetPicture(picture, true);
         item->m_complete = complete ? 1 : 0;
@@ -376,6 +397,9 @@ bool CaaDirDlgNew::LoadSomePictures() {
 }
 
 void CaaDirDlgNew::OnTimer(wxTimerEvent&) {
+  // The download's progress window turns the event loop; the items must stay as they are.
+  if (m_downloading) return;
+  CheckOnlineIndex();
   if (!LoadSomePictures() || !m_grid) return;
   m_grid->MeasureItems();
   m_grid->Relayout();
@@ -390,7 +414,15 @@ void CaaDirDlgNew::OnChoose() {
   TransferDataToWindow();
   if (m_items.m_selected < 0 || m_items.m_selected >= static_cast<int32_t>(m_items.size())) return;
   const CaaDirObj* item = m_items[m_items.m_selected];
-  m_chosenPath = item->m_file.Path();
+  if (IsOnlineTab() && !item->m_file.m_local.IsEmpty()) {
+    const CaaOnlineFile entry = item->m_file;
+    if (!EnsureChosenLocal(entry)) return;
+    m_chosenPath = entry.m_local.Path();
+    m_openAsUntitled = 1;
+    EndModal(wxID_OK);
+    return;
+  }
+  m_chosenPath = item->m_file.m_local.Path();
   const CaaDirFolder* folder = GetAvailableFolder(m_currentTab);
   m_openAsUntitled = folder && folder->kind != 2 && !m_chosenPath.empty() ? 1 : 0;
   EndModal(wxID_OK);

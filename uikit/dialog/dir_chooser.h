@@ -7,12 +7,14 @@
 // after another in time slices by the loader the application supplies.
 #include <wx/timer.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "base/files/file_spec.h"
+#include "base/online/online_index.h"
 #include "base/routines/bitmap.h"
 #include "base/text/tstring.h"
 #include "media/items/media_format.h"
@@ -21,12 +23,15 @@
 #include "uikit/dialog/dir_items.h"
 
 class CaaDirCtrl;
+class CaaOnlineDownloader;
 class CaaMedia;
 class CwactButtonIMGText;
 class wxNotebook;
+class wxProgressDialog;
 
 struct CaaDirFolder {
-  // 2 a folder by full path; 3 the program's projects folder; 5 a sample folder.
+  // 2 a folder by full path; 3 the program's projects folder; 5 a sample folder; 6 an
+  // online index (the dialog's online settings say which).
   int32_t kind = 2;
   CxxFileSpec folder;
   CxxTString caption;
@@ -56,6 +61,16 @@ class CaaDirDlgNew : public CaaDialog {
   // The bitmaps of Browse, New and Help: one image each on this key colour.
   static constexpr uint32_t kButtonBitmaps[3] = {25142, 25143, 25144};
   static constexpr COLORREF kButtonImageKey = 0x00D8E9EC;  // RGB(236, 233, 216)
+  static constexpr int32_t kOnlineKind = 6;
+  // Which online setting is which.
+  enum OnlineSetting {
+    kOnlineAddress,
+    kOnlineAlternative,
+    kOnlineSubFolder,
+    kOnlineFileName,
+    kOnlineCaption,
+    kOnlineSettingCount
+  };
 
   explicit CaaDirDlgNew(wxWindow* parent);
   ~CaaDirDlgNew() override;
@@ -66,6 +81,9 @@ class CaaDirDlgNew : public CaaDialog {
   // Kinds other than 2 are made absolute against the program folder.
   static void AddFolderPath(CaaDirFolderList& list, int32_t kind, const std::u16string& path,
                             const char16_t* caption, const char16_t* description, bool descend);
+  // The folder (when it holds documents itself) and then each sub-folder by name, with
+  // its documents below it.
+  static void AddFolderTree(CaaDirFolderList& list, int32_t kind, const CxxFileSpec& folder);
   // The position among the available folders of the folder of that kind and name, else
   // the first of that kind, else the first; 0 when none is available.
   static int32_t FindFolderIndex(const CaaDirFolderList& list, int32_t kind, const CxxTString& name);
@@ -89,6 +107,14 @@ class CaaDirDlgNew : public CaaDialog {
   int m_createFolder = 1;
   // The icon resource shown for a document until its own picture is read; 0 for none.
   int32_t m_defaultIconId = 0;
+  // The online folder: the index's address and its alternative, its cache sub-folder and
+  // file name, and the tab's caption; and the loader that keeps it fresh. Without a
+  // loader (the program's case: it knows no index) no online folder is listed.
+  CxxTString m_onlineSettings[kOnlineSettingCount];
+  CaaOnlineDownloader* m_onlineLoader = nullptr;
+  // Set at program start: the first listing of an online folder downloads its index again
+  // even though a copy is cached; the loader clears it once a download replaced the copy.
+  static std::atomic<uint8_t> s_onlineRefresh;
 
   // Results.
   std::u16string m_chosenPath;
@@ -104,6 +130,13 @@ class CaaDirDlgNew : public CaaDialog {
   // The available folder at a tab position, or null.
   const CaaDirFolder* GetAvailableFolder(int32_t position) const;
   int32_t GetAvailableCount() const;
+  // A chosen online document is being downloaded (its progress window is up).
+  bool IsDownloading() const { return m_downloading; }
+  wxProgressDialog* GetProgressWindow() const { return m_progress; }
+  // Tests watch the progress window here: it turns only the input events, so their own
+  // timers stand still while it is up.
+  using ProgressHook = std::function<void(wxProgressDialog&)>;
+  static void SetProgressHook(ProgressHook hook);
 
  private:
   void RefreshContents();
@@ -122,6 +155,12 @@ class CaaDirDlgNew : public CaaDialog {
   void EndBlank(int answer);
   void OnCreateFolder();
   void MakeImageButtons();
+  bool IsOnlineTab() const;
+  void FillOnline();
+  void CheckOnlineIndex();
+  // The chosen entry's local copy, downloaded with a progress window when missing; false
+  // (the reason shown, the cache as it was) when it cannot be had.
+  bool EnsureChosenLocal(const CaaOnlineFile& entry);
 
   wxNotebook* m_tabs = nullptr;
   CaaDirCtrl* m_grid = nullptr;
@@ -134,6 +173,9 @@ class CaaDirDlgNew : public CaaDialog {
   uint8_t m_refreshNeeded = 1;
   uint8_t m_loading = 0;
   bool m_changingTabs = false;
+  bool m_downloading = false;
+  wxProgressDialog* m_progress = nullptr;
+  CaaOnlineIndex m_onlineIndex;
   wxTimer m_timer{this, kTimerId};
   // Browse, New and Help with the bitmap and image list each shows.
   CwactButtonIMGText* m_imageButtons[3] = {};

@@ -155,6 +155,15 @@ bool CaaDirCtrl::ScrollToItem(int32_t index) {
   return before != m_topItem || oldPos != GetScrollPos(wxVERTICAL);
 }
 
+void CaaDirCtrl::EnsureScrollBar() {
+  if (!HasFlag(wxVSCROLL)) SetWindowStyleFlag(GetWindowStyleFlag() | wxVSCROLL);
+}
+
+void CaaDirCtrl::SetScrollRow(int32_t row) {
+  SetScrollPos(wxVERTICAL, row);
+  m_topItem = FirstItemOfRow(GetScrollPos(wxVERTICAL));
+}
+
 void CaaDirCtrl::SetPosition(int32_t row) {
   const int32_t maximum = std::max(0, GetScrollRange(wxVERTICAL) - GetScrollThumb(wxVERTICAL));
   row = std::clamp<int32_t>(row, 0, maximum);

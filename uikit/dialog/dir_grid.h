@@ -28,6 +28,10 @@ class CaaDirCtrl : public wxWindow {
   bool Relayout(int32_t* firstChanged = nullptr);
   bool UpdateScrollInfo();
   bool ScrollToItem(int32_t index);
+  // Adds the vertical scroll bar to the window's style when it lacks one.
+  void EnsureScrollBar();
+  // The scroll position and the top item, without scrolling the picture.
+  void SetScrollRow(int32_t row);
   void StartBlink();
   int32_t GetTopItem() const { return m_topItem; }
 

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <new>
 
 #include "media/items/media.h"
 #include "media/items/media_format.h"
@@ -50,7 +51,9 @@ void ShellSort(std::vector<CaaDirObj*>& items, Less less) {
   }
 }
 
-int CompareNames(CaaDirObj* a, CaaDirObj* b) { return a->m_file.CompareDisplayName(b->m_file); }
+int CompareNames(CaaDirObj* a, CaaDirObj* b) {
+  return a->m_file.m_local.CompareDisplayName(b->m_file.m_local);
+}
 
 }  // namespace
 
@@ -115,9 +118,17 @@ void CaaDirObj::SetPicture(CaaMedia* picture, bool owned) {
   m_ownsPicture = owned ? 1 : 0;
 }
 
+void CaaDirObj::SetFileSpec(const CxxFileSpec& spec) {
+  m_file.m_local = spec;
+}
+
+void CaaDirObj::SetIndexEntry(const CaaOnlineFile& entry) {
+  m_file = entry;
+}
+
 void CaaDirObj::SetNameFromFile() {
   CxxTString name;
-  m_file.GetDisplayName(name);
+  m_file.m_local.GetDisplayName(name);
   m_name = name;
 }
 
@@ -156,12 +167,23 @@ void CaaDirObjV::AddFolderEntries(const CxxFileSpec& folder, bool folders, bool 
       if (isFolder ? !folders : !files) continue;
       auto* item = new CaaDirObj;
       item->m_folder = isFolder ? 1 : 0;
-      item->m_file = entry;
+      item->SetFileSpec(entry);
       item->SetNameFromFile();
       push_back(item);
     } catch (...) {
     }
   }
+}
+
+bool CaaDirObjV::AddIndexEntries(const CaaOnlineIndex& index) {
+  for (const CaaOnlineFile& entry : index.m_entries) {
+    auto* item = new (std::nothrow) CaaDirObj;
+    if (!item) return false;
+    item->SetIndexEntry(entry);
+    item->SetNameFromFile();
+    push_back(item);
+  }
+  return true;
 }
 
 void CaaDirObjV::SortByName() {

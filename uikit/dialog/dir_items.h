@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/files/file_spec.h"
+#include "base/online/online_index.h"
 #include "base/text/tstring.h"
 #include "platform/gdi/gdi_types.h"
 
@@ -27,6 +28,9 @@ class CaaDirObj {
   virtual bool HasPicture() const { return m_picture != nullptr; }
 
   void SetPicture(CaaMedia* picture, bool owned);
+  // The item's file: a document's path, or an online index entry with its local copy.
+  void SetFileSpec(const CxxFileSpec& spec);
+  void SetIndexEntry(const CaaOnlineFile& entry);
   void SetNameFromFile();
 
   uint8_t m_needsPicture = 1;
@@ -38,7 +42,7 @@ class CaaDirObj {
   SIZE m_content{0, 0};
   RECT m_cell{0, 0, 0, 0};
   uint8_t m_selected = 0;
-  CxxFileSpec m_file;
+  CaaOnlineFile m_file;
 };
 
 // The items of the open tab. It does not own them: Clear deletes them.
@@ -52,6 +56,9 @@ class CaaDirObjV : public std::vector<CaaDirObj*> {
   // (ignoring case), missing or hidden ones get no item.
   void AddFolderEntries(const CxxFileSpec& folder, bool folders, bool files, bool descend,
                         const CxxFileSpecVector* skip);
+  // One item per entry, in the index's order, named by its local file; false when an
+  // item cannot be made (those made so far stay).
+  bool AddIndexEntries(const CaaOnlineIndex& index);
   // Folders first, then by the display names of the files, ignoring case.
   void SortByName();
   // Folders first, then complete items before incomplete ones, then by name.

@@ -12,6 +12,7 @@
 
 #include "base/routines/native_path.h"
 #include "uikit/button/owner_button.h"
+#include "uikit/dialog/dir_grid.h"
 #include "uikit/testing/window_test.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +94,34 @@ TEST(FolderChooser, BrowseNewAndHelpShowTheirImagesAndBrowseEndsIt) {
     EXPECT_EQ(CountPixels(shot, r.Intersect(wxRect(wxPoint(0, 0), shot.GetSize())),
                           wxColour(236, 233, 216), 2),
               0);
+}
+
+// The grid's scroll row moves the scroll position and the first visible item together, and
+// a grid made without its scroll bar gets one back.
+TEST(FolderChooser, TheGridsScrollRowSetsPositionAndTopItem) {
+  TestMainWindow main(wxSize(300, 200), wxPoint(40, 40), false);
+  auto* grid = new CaaDirCtrl(main.frame, wxID_ANY);
+  grid->SetSize(wxSize(240, 160));
+  CaaDirObjV items;
+  for (int i = 0; i < 30; ++i) {
+    auto* item = new CaaDirObj;
+    item->m_file.m_local.SetPath((u"/d/" + std::u16string(1, u'a' + i % 26) + u".wqs").c_str());
+    item->SetNameFromFile();
+    items.push_back(item);
+  }
+  grid->SetItems(&items);
+  grid->MeasureItems();
+  grid->Relayout();
+  ASSERT_GT(grid->RowCount(), 3);
+  grid->SetScrollRow(2);
+  EXPECT_EQ(grid->GetScrollPos(wxVERTICAL), 2);
+  EXPECT_EQ(grid->GetTopItem(), grid->FirstItemOfRow(2));
+  EXPECT_GT(grid->GetTopItem(), 0);
+  grid->SetWindowStyleFlag(grid->GetWindowStyleFlag() & ~wxVSCROLL);
+  grid->EnsureScrollBar();
+  EXPECT_TRUE(grid->HasFlag(wxVSCROLL));
+  grid->SetItems(nullptr);
+  items.Clear();
 }
 
 }  // namespace

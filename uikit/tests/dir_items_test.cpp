@@ -6,9 +6,16 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/files/mem_file.h"
+#include "base/routines/native_path.h"
 #include "media/items/media.h"
 #include "media/items/media_format.h"
 #include "media/tests/media_test_support.h"
@@ -31,7 +38,7 @@ struct ScratchDC {
 
 CaaDirObj* Item(const char16_t* path, bool folder = false, bool complete = true) {
   auto* item = new CaaDirObj;
-  item->m_file.SetPath(path);
+  item->m_file.m_local.SetPath(path);
   item->SetNameFromFile();
   item->m_folder = folder ? 1 : 0;
   item->m_complete = complete ? 1 : 0;
@@ -172,6 +179,64 @@ TEST(DirFolders, TheRememberedFolderIsFoundByKindAndNameAmongTheAvailableOnes) {
         << c.kind;
   EXPECT_EQ(list.folders[1].caption.Std(), u"Tutorials");
   EXPECT_EQ(list.folders[0].descend, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DirItems, IndexEntriesBecomeItemsNamedByTheirLocalFiles) {
+  CaaOnlineIndex index;
+  for (const char16_t* name : {u"Lift.wqs", u"Bridge.wqs"}) {
+    CaaOnlineFile entry;
+    entry.Set(u"/cache/Online", (std::u16string(u"https://example.org/") + name).c_str(), name);
+    index.m_entries.push_back(entry);
+  }
+  Items items;
+  items.AddNewItem();
+  ASSERT_TRUE(items.AddIndexEntries(index));
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[1]->m_name, u"Lift.wqs");
+  EXPECT_EQ(items[2]->m_file.m_url, u"https://example.org/Bridge.wqs");
+  EXPECT_EQ(std::u16string(items[2]->m_file.m_local.Path()), u"\\cache\\Online\\Bridge.wqs");
+  CxxFileSpec spec;
+  spec.SetPath(u"/d/plain.wqs");
+  items[1]->SetFileSpec(spec);
+  EXPECT_EQ(std::u16string(items[1]->m_file.m_local.Path()), u"\\d\\plain.wqs");
+  EXPECT_EQ(items[1]->m_file.m_url, u"https://example.org/Lift.wqs") << "the spec's part only";
+}
+
+TEST(DirItems, AFolderTreeGivesTheFolderFirstOnlyWhenItHoldsDocuments) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("korvane-tree-" + std::to_string(::getpid()));
+  for (const char* sub : {"Zebra", "apple"}) {
+    std::filesystem::create_directories(root / sub);
+    std::ofstream(root / sub / "inside.wqs") << "x";
+  }
+  CxxFileSpec folder;
+  folder.SetPath(AaSystemPath(root.string()));
+  struct Case {
+    bool ownDocument;
+    std::vector<std::string> names;
+    std::vector<int> descend;
+  };
+  const Case cases[] = {{false, {"apple", "Zebra"}, {1, 1}},
+                        {true, {root.filename().string(), "apple", "Zebra"}, {0, 1, 1}}};
+  for (const Case& c : cases) {
+    if (c.ownDocument) std::ofstream(root / "own.wqs") << "x";
+    CaaDirFolderList list;
+    CaaDirDlgNew::AddFolderTree(list, 2, folder);
+    std::vector<std::string> names;
+    std::vector<int> descend;
+    for (const CaaDirFolder& f : list.folders) {
+      names.push_back(f.caption.ToStdStringUtf8());
+      descend.push_back(f.descend);
+    }
+    EXPECT_EQ(names, c.names);
+    EXPECT_EQ(descend, c.descend);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
 }
 
 }  // namespace
