@@ -105,25 +105,23 @@ void CcfGallery::UpdateFrameTitle() {
 }
 
 void CcfGallery::Place(bool resize, bool align) {
-  wxRect rect = GetRect();
   wxWindow* main = GetMainWindow();
   const wxRect owner = main ? main->GetScreenRect() : wxDisplay(0u).GetClientArea();
   if (resize) {
-    // The three buttons with the same margin on both sides, inside the window's borders.
-    const wxSize border = GetSize() - GetClientSize();
-    int buttons = 0;
+    // The three buttons with the same margin on both sides. A client width, which holds
+    // before the window manager has told the frame's borders.
+    int width = GetClientSize().x;
     if (m_bar) {
       const wxRect first = m_bar->GetButtonRect(kCmdFirstPage);
       const wxRect last = m_bar->GetButtonRect(kCmdLastPage);
       const wxPoint at = m_bar->GetPosition();
-      buttons = (at.x + first.GetLeft()) + (at.x + last.GetRight() + 1);
+      width = (at.x + first.GetLeft()) + (at.x + last.GetRight() + 1);
     }
-    rect.width = border.x + buttons;
-    rect.height = owner.height - 2 * CcfScrollBarHeight();
+    const int chrome = GetSize().y - GetClientSize().y;
+    SetClientSize(width, owner.height - 2 * CcfScrollBarHeight() - chrome);
   }
   if (align) {
-    rect.x = owner.GetRight() + 1 - CcfScrollBarHeight() - rect.width;
-    rect.y = owner.GetTop() + CcfScrollBarWidth();
+    const wxSize size = GetSize();
+    Move(owner.GetRight() + 1 - CcfScrollBarHeight() - size.x, owner.GetTop() + CcfScrollBarWidth());
   }
-  SetSize(rect);
 }

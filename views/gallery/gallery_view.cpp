@@ -10,6 +10,7 @@
 #include "shell/system/system.h"
 #include "views/base/view_editing.h"
 #include "views/base/zoom.h"
+#include "views/gallery/gallery_bar.h"
 #include "views/gallery/gallery_frame.h"
 #include "views/tools/tool.h"
 #include "views/tools/tool_view.h"
@@ -259,18 +260,20 @@ void CcvGallery::FitFrameToScreen() {
 
 void CcvGallery::SizeFrameTo(SIZE wanted) {
   // The largest frame the screen leaves: the screen's width less two scroll bars, the main
-  // window's client height less one.
+  // window's client height less one. Client sizes, which hold before the window manager has
+  // told the frame's borders.
   const wxRect area = wxDisplay(0u).GetClientArea();
   wxWindow* main = m_frame->GetMainWindow();
-  const int maxWidth = area.width - 2 * CcfScrollBarHeight();
-  const int maxHeight = (main ? main->GetClientSize().y : area.height) - CcfScrollBarHeight();
+  const wxSize chrome = m_frame->GetSize() - m_frame->GetClientSize();
+  const int maxWidth = area.width - 2 * CcfScrollBarHeight() - chrome.x;
+  const int maxHeight = (main ? main->GetClientSize().y : area.height) - CcfScrollBarHeight() - chrome.y;
   SetScrollExtent(wanted.cx, wanted.cy);
   const SIZE device = GetTotalSize();
-  const wxSize chrome = m_frame->GetSize() - GetClientSize();
-  wxSize size(device.cx + chrome.x, device.cy + chrome.y);
+  const int bar = m_frame->GetBar() && m_frame->GetBar()->IsShown() ? m_frame->GetBar()->GetBestSize().y : 0;
+  wxSize size(device.cx, device.cy + bar);
   // Where the content does not fit, room for the scroll bar it then needs.
   if (size.x > maxWidth) size.y += CcfScrollBarHeight();
   if (size.y > maxHeight) size.x += CcfScrollBarWidth();
-  m_frame->SetSize(std::min(size.x, maxWidth), std::min(size.y, maxHeight));
+  m_frame->SetClientSize(std::min(size.x, maxWidth), std::min(size.y, maxHeight));
   m_frame->Layout();
 }
