@@ -272,6 +272,47 @@ TEST_F(GalleryWindow, ACopyBroughtBackOntoTheGalleryIsNotPlaced) {
   EXPECT_EQ(Gallery().GetItemCount(), 1) << "the gallery keeps its item";
 }
 
+TEST_F(GalleryWindow, AControlClickSelectsAnItemThatDeleteFromGalleryRemoves) {
+  CsoObject* lamp = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenOnDevices(lamp));
+  CcvGallery* view = OpenGallery()->GetView();
+  const wxRect item = DeviceRect(view, Gallery().FindItem(lamp));
+  wxUIActionSimulator sim;
+  sim.MouseMove(view->ClientToScreen(Centre(item)));
+  Pump();
+  sim.KeyDown(WXK_CONTROL);
+  sim.MouseClick();
+  sim.KeyUp(WXK_CONTROL);
+  ASSERT_TRUE(WaitFor([] { return Gallery().GetMarkedCount() == 1; }));
+  EXPECT_FALSE(Placing());
+  Choose(33039);
+  ASSERT_TRUE(WaitFor([] { return Gallery().GetItemCount() == 0; }));
+  EXPECT_EQ(System().GetChangeCause(), 142);
+  EXPECT_TRUE(WaitFor([&] { return InkIn(Screenshot(view), item) < item.width * item.height / 50; }))
+      << "the deleted item is still shown";
+}
+
+TEST_F(GalleryWindow, ItsLayoutIsKeptForTheNextOpening) {
+  CsoObject* lamp = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenOnDevices(lamp));
+  CcfGallery* gallery = OpenGallery();
+  gallery->SetClientSize(wxSize(300, 420));
+  ASSERT_TRUE(WaitFor([&] { return gallery->GetView()->GetClientSize().x == 300; }));
+  const wxSize shown = gallery->GetView()->GetClientSize();
+  Frame().CloseGallery();
+  ASSERT_TRUE(WaitFor([] { return OpenGallery() == nullptr; }));
+  // Kept in logical units: the client area at the zoom of 1.25.
+  const RECT kept = Gallery().GetRect();
+  EXPECT_NEAR(kept.right - kept.left, shown.x / 1.25, 2);
+  EXPECT_NEAR(kept.bottom - kept.top, shown.y / 1.25, 2);
+
+  Choose(kCmdDisplayGallery);
+  ASSERT_TRUE(GalleryShown());
+  const wxSize again = OpenGallery()->GetView()->GetClientSize();
+  EXPECT_NEAR(again.x, shown.x, 3);
+  EXPECT_NEAR(again.y, shown.y, 3);
+}
+
 TEST_F(GalleryWindow, TheObjectButtonWantsAPictureInTheGallery) {
   CBarTool* bar = Frame().GetToolBarWindow();
   bar->UpdateButtonStates();
