@@ -240,19 +240,8 @@ TEST_F(GalleryWindow, ACopyBroughtBackOntoTheGalleryIsNotPlaced) {
   const int32_t before = ObjectCount();
   const wxRect item = DeviceRect(view, Gallery().FindItem(lamp));
 
-  // Control held: the press goes to the gallery's select tool and nothing is made.
   wxUIActionSimulator sim;
-  sim.MouseMove(view->ClientToScreen(Centre(item)));
-  Pump();
-  sim.KeyDown(WXK_CONTROL);
-  sim.MouseClick();
-  sim.KeyUp(WXK_CONTROL);
-  Pump(std::chrono::milliseconds(100));
-  EXPECT_FALSE(Placing());
-  EXPECT_EQ(ObjectCount(), before);
-
-  // Away from the first press, or the toolkit takes the second for a double click.
-  const wxPoint gallery = view->ClientToScreen(Centre(item) + wxPoint(10, 10));
+  const wxPoint gallery = view->ClientToScreen(Centre(item));
   sim.MouseMove(gallery);
   Pump();
   sim.MouseDown();
@@ -276,7 +265,9 @@ TEST_F(GalleryWindow, AControlClickSelectsAnItemThatDeleteFromGalleryRemoves) {
   CsoObject* lamp = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenOnDevices(lamp));
   CcvGallery* view = OpenGallery()->GetView();
+  const int32_t before = ObjectCount();
   const wxRect item = DeviceRect(view, Gallery().FindItem(lamp));
+  // Control held: the press goes to the gallery's select tool and nothing is made.
   wxUIActionSimulator sim;
   sim.MouseMove(view->ClientToScreen(Centre(item)));
   Pump();
@@ -285,6 +276,7 @@ TEST_F(GalleryWindow, AControlClickSelectsAnItemThatDeleteFromGalleryRemoves) {
   sim.KeyUp(WXK_CONTROL);
   ASSERT_TRUE(WaitFor([] { return Gallery().GetMarkedCount() == 1; }));
   EXPECT_FALSE(Placing());
+  EXPECT_EQ(ObjectCount(), before);
   Choose(33039);
   ASSERT_TRUE(WaitFor([] { return Gallery().GetItemCount() == 0; }));
   EXPECT_EQ(System().GetChangeCause(), 142);
