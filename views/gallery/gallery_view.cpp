@@ -161,8 +161,9 @@ void CcvGallery::OnUpdate(const void* sender, int32_t hint, CsoObject* object) {
       Refresh();
       CloseFrame();
       return;
-    case 27:
-      if (reinterpret_cast<const void*>(object) == AsSender()) RecalcScrollSizes();
+    case 27:  // a drag in this view ended
+      if (sender == AsSender() || reinterpret_cast<const void*>(object) == AsSender())
+        RecalcScrollSizes();
       return;
     case 28:
       if (gallery) {
