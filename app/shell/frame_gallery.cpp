@@ -113,16 +113,16 @@ void CMainFrame::OpenGalleryAt(int32_t page, wxPoint point, bool singleKind) {
   if (!system) return;
   system->GetGallery().SetPage(page);
   if (m_gallery && singleKind) CloseGallery();
-  CcfGallery* gallery = m_gallery;
-  if (gallery) {
+  if (CcfGallery* gallery = m_gallery) {
     gallery->UpdateFrameTitle();
     gallery->Raise();
     gallery->RecalcLayout();
     gallery->GetView()->Refresh();
     gallery->GetView()->RecalcScrollSizes();
-  } else {
-    gallery = MakeGallery(singleKind);
+    gallery->Move(point);
+    return;
   }
+  CcfGallery* gallery = MakeGallery(singleKind);
   gallery->Move(point);
   gallery->Show();
   // A window manager may place a new window as it likes while it maps it, and a slow one
