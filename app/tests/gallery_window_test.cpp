@@ -277,6 +277,25 @@ TEST_F(GalleryWindow, AControlClickSelectsAnItemThatDeleteFromGalleryRemoves) {
   ASSERT_TRUE(WaitFor([] { return Gallery().GetMarkedCount() == 1; }));
   EXPECT_FALSE(Placing());
   EXPECT_EQ(ObjectCount(), before);
+
+  // A rubber band from the empty part, drawn while it is dragged, selects what it meets.
+  const wxPoint corner(item.GetRight() + 12, item.GetBottom() + 40);
+  sim.MouseMove(view->ClientToScreen(corner));
+  Pump();
+  sim.KeyDown(WXK_CONTROL);
+  sim.MouseDown();
+  const wxPoint across = Centre(item);
+  for (int i = 1; i <= 6; ++i) {
+    sim.MouseMove(view->ClientToScreen(corner + (across - corner) * i / 6));
+    Pump();
+  }
+  const wxRect edge(corner.x - 2, across.y + 4, 5, corner.y - across.y - 8);
+  const wxImage band = WaitForScreen(view, [&](const wxImage& shot) { return InkIn(shot, edge) > 0; });
+  SaveScreenshot(band, "gallery_rubber_band");
+  EXPECT_GT(InkIn(band, edge), 0) << "the rubber band is not drawn";
+  sim.MouseUp();
+  sim.KeyUp(WXK_CONTROL);
+  ASSERT_TRUE(WaitFor([] { return Gallery().GetMarkedCount() == 1; }));
   Choose(33039);
   ASSERT_TRUE(WaitFor([] { return Gallery().GetItemCount() == 0; }));
   EXPECT_EQ(System().GetChangeCause(), 142);

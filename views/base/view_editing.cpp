@@ -147,8 +147,10 @@ CcvToolView& ToolsOf(CcvRoot& view, bool editable) {
 }
 
 CcvToolView* EditingOf(CcvRoot& view) {
-  auto* base = dynamic_cast<CcvBase*>(&view);
-  return base ? &CcvEditingOf(*base) : nullptr;
+  if (auto* base = dynamic_cast<CcvBase*>(&view)) return &CcvEditingOf(*base);
+  // A view that is not editable has tools once its own tool has been at work in it.
+  auto found = Views().find(&view);
+  return found != Views().end() ? found->second.get() : nullptr;
 }
 
 class EditingHooks final : public CcvToolHooks {
