@@ -228,6 +228,7 @@ TEST_F(GalleryWindow, ACopyDraggedOutOfTheGalleryIsPlacedWhereItIsDropped) {
   EXPECT_TRUE(DeviceRect(Scene(), Scene()->FindVisual(placed)).Contains(drop))
       << "the copy is not where it was dropped";
   EXPECT_EQ(System().GetChangeCause(), 141);
+  EXPECT_TRUE(Frame().IsActive()) << "the press on the gallery took the main window's focus";
   // The gallery no longer shows it below its item.
   EXPECT_TRUE(WaitFor([&] { return InkIn(Screenshot(view), empty) < empty.width * empty.height / 50; }));
   SaveScreenshot(WaitForSteadyScreen(Scene()), "gallery_copy_dropped_on_scene");

@@ -9,6 +9,7 @@
 #include "shell/parts/gallery.h"
 #include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
+#include "uikit/app/tool_window.h"
 #include "uikit/app/wx_text.h"
 #include "views/gallery/gallery_bar.h"
 #include "views/gallery/gallery_view.h"
@@ -42,6 +43,8 @@ CcfGallery::CcfGallery(wxWindow* owner, CWrenDoc& document, bool singleKind)
                   wxFRAME_FLOAT_ON_PARENT | wxFRAME_TOOL_WINDOW),
       m_document(document),
       m_singleKind(singleKind) {
+  // A click on the gallery leaves the main window active, its keys with it.
+  CaaKeepFocusAway(this);
   m_bar = new CcbGallery(*this);
   if (!m_bar->CreateBar(this)) {
     delete m_bar;
