@@ -321,10 +321,18 @@ bool CWrenDocGetCommandText(const CWrenDoc& doc, int32_t id, std::u16string& tex
   return true;
 }
 
-CsoObject* CWrenDocCreateByCode(CWrenDoc& doc, int32_t code) {
+CsoObject* CWrenDocCreateByCode(CWrenDoc& doc, int32_t code, CcdWindowSelection* target) {
   CscSystem* system = doc.GetSystem();
   if (!system) return nullptr;
-  CsoObject* object = system->CreateObjectByCode(code);
+  CsoObject* object = nullptr;
+  CsoObjectArray copies;
+  if (target && system->GetGallery().CreateFromGalleryByCode(code, target, &copies) &&
+      copies.GetSize() > 0) {
+    object = copies.GetAt(0);
+    system->GetSymbol().UpdateObject(object);
+  } else {
+    object = system->CreateObjectByCode(code);
+  }
   if (!object) return nullptr;
   doc.UpdateViews(nullptr, kHintCreated, object);
   doc.ApplyChange(object, kCauseCreate);

@@ -6,6 +6,7 @@
 #include <string>
 
 class CWrenDoc;
+class CcdWindowSelection;
 class CsoObject;
 
 struct CWrenCommandState {
@@ -28,8 +29,10 @@ bool CWrenDocGetCommandText(const CWrenDoc& doc, int32_t id, std::u16string& tex
 std::u16string CWrenDocGetUndoCauseText(const CWrenDoc& doc);
 std::u16string CWrenDocGetRedoCauseText(const CWrenDoc& doc);
 // Creates the object of a creation code in the document's system, sends hint 50 with it
-// and records one "create" step; the new object, or null when nothing was created.
-CsoObject* CWrenDocCreateByCode(CWrenDoc& doc, int32_t code);
+// and records one "create" step; the new object, or null when nothing was created. With a
+// placement target (the shown view), the LEDs and button codes (71, 72) take a copy of the
+// gallery's first item of their kind where the gallery has one.
+CsoObject* CWrenDocCreateByCode(CWrenDoc& doc, int32_t code, CcdWindowSelection* target = nullptr);
 // Sets the view mode (0 System, 1 Scene, 2 Connections) with its hint.
 void CWrenDocSetViewMode(CWrenDoc& doc, int32_t mode);
 // The board menu's choice: design mode with the link closed, the board object takes the

@@ -43,6 +43,7 @@ int32_t CreateTableOf(int32_t command) {
 }  // namespace
 
 bool CMainFrame::OnEditingCommand(int32_t command) {
+  if (OnGalleryCommand(command)) return true;
   if (command == kCmdScriptWindow) {
     ShowScriptWindow();
     return true;
@@ -66,6 +67,7 @@ bool CMainFrame::OnEditingCommand(int32_t command) {
 }
 
 bool CMainFrame::UpdateEditingCommand(int32_t command, bool& enabled) const {
+  if (UpdateGalleryCommand(command, enabled)) return true;
   if (command == kCmdScriptWindow ||
       (command >= kCmdInputsPanel && command <= kCmdValuesPanel)) {
     enabled = GetActiveSystem() != nullptr;

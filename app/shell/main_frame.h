@@ -20,6 +20,8 @@ class CWrenRecentFiles;
 class CWrenSplit;
 class CWrenStatus;
 class CcfFrame;
+class CcfGallery;
+class CcdWindowSelection;
 class wxMenu;
 
 class CMainFrame : public wxFrame, public CWrenDocListener {
@@ -68,6 +70,17 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   // The "Program Script" window, while it is open.
   CcfFrame* GetScriptWindow() const { return m_script; }
 
+  // The gallery window (frame_gallery.cpp), while it is open. Display Gallery opens it with
+  // its bar; the create buttons open it for one page at a screen point (single kind), a new
+  // window when one is open already.
+  CcfGallery* GetGalleryWindow() const { return m_gallery; }
+  void OnGalleryWindow();
+  void OpenGalleryAt(int32_t page, wxPoint point, bool singleKind);
+  void CloseGallery();
+  // The shown view as the window that objects made by code are placed in; none when it is
+  // not an editing view.
+  CcdWindowSelection* GetPlacementTarget() const;
+
   // Print preview: the flag is set while a preview shows, and the bars hide meanwhile.
   void OnSetPreviewMode(bool preview);
   bool IsPreviewMode() const { return m_preview; }
@@ -92,6 +105,11 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   bool UpdateEditingCommand(int32_t command, bool& enabled) const;
   static bool CanCreate(const CscSystem& system);
   void ShowScriptWindow();
+  // Display Gallery, the Object button and the gallery steps of the create buttons; false
+  // when the command goes on to the create tiles or is another.
+  bool OnGalleryCommand(int32_t command);
+  bool UpdateGalleryCommand(int32_t command, bool& enabled) const;
+  CcfGallery* MakeGallery(bool singleKind);
   // File Print, Print Preview and Print Setup; false for other commands.
   bool OnPrintCommand(int32_t command);
   void OnTimer(wxTimerEvent& event);
@@ -121,6 +139,7 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   bool m_barsCreated = false;
   bool m_preview = false;
   CcfFrame* m_script = nullptr;
+  CcfGallery* m_gallery = nullptr;
   // The status line's text from before an open menu's prompts, put back when it closes.
   std::optional<wxString> m_textBeforePrompts;
   // Steps the documents while a menu or a modal dialog waits.

@@ -208,7 +208,8 @@ bool CWrenApp::InitInstance() {
   m_installed->editViews = CcdInstallWindowViews();
   m_installed->editDialogs = CdgInstallEditDialogs();
   CcdEditController::Instance().SetCreator([this](CscSystem* system, int32_t code) {
-    if (m_doc && system && system == m_doc->GetSystem()) CWrenDocCreateByCode(*m_doc, code);
+    if (m_doc && system && system == m_doc->GetSystem())
+      CWrenDocCreateByCode(*m_doc, code, m_frame ? m_frame->GetPlacementTarget() : nullptr);
   });
   m_installed->board = std::make_unique<CcdBoardViewServices>(m_face);
 

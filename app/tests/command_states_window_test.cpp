@@ -386,7 +386,15 @@ std::vector<Row> Rows() {
          Choose(33089);
          return TilesOpened();
        }},
-      {33090, "Object (the gallery window is not built yet)", nullptr},
+      {33090, "Object", [] {
+         Choose(33090);
+         return WaitFor([] {
+           return Frame().GetGalleryWindow() && System().GetGallery().GetPage() == CcdGallery::kObjects;
+         });
+       }, [] {
+         // A picture in the gallery.
+         System().GetGallery().CopyToGallery(System().CreateObjectByCode('#'));
+       }},
       {33022, "Caption", [] { return ObjectMade(33022); }},
       {33092, "Reveal", [] {
          const uint8_t before = System().GetRevealInputs();

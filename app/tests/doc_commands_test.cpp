@@ -17,6 +17,9 @@
 #include "shell/options/option_data.h"
 #include "shell/parts/gallery.h"
 #include "shell/parts/option_part.h"
+#include "scene/objects/scene_object.h"
+#include "shell/parts/window_selection.h"
+#include "shell/system/entity.h"
 #include "shell/system/scene_services.h"
 #include "shell/system/system.h"
 
@@ -221,6 +224,42 @@ TEST_F(DocCommandsTest, DeleteFromGalleryWantsASelectedGalleryItemAndDeletesIt) 
   ASSERT_TRUE(CWrenDocExecute(doc, kCmdDeleteFromGallery));
   EXPECT_EQ(gallery.GetItemCount(), 0);
   EXPECT_EQ(doc.GetSystem()->GetChangeCause(), 142);
+}
+
+// The window a copy is placed in, noting what it is asked to select.
+class NotingWindow final : public CcdWindowSelection {
+ public:
+  void DeselectAll() override { ++deselected; }
+  void SelectObject(CsoObject* object, bool) override { selected.push_back(object); }
+  int deselected = 0;
+  std::vector<CsoObject*> selected;
+};
+
+TEST_F(DocCommandsTest, TheLedsAndButtonCodesTakeTheGallerysItemWhereThereIsOne) {
+  constexpr int32_t kLedsCode = 'G', kButtonCode = 'H';
+  CscSystem& system = *doc.GetSystem();
+  CsoObject* button = system.CreateObjectByCode(kButtonCode);
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(system.GetGallery().CopyToGallery(button), nullptr);
+  const int32_t before = system.GetEntity().GetObjects().GetSize();
+
+  NotingWindow window;
+  CsoObject* made = CWrenDocCreateByCode(doc, kButtonCode, &window);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetKind(), button->GetKind());
+  EXPECT_EQ(window.deselected, 1);
+  ASSERT_EQ(window.selected.size(), 1u);
+  EXPECT_EQ(window.selected[0], made);
+  EXPECT_NE(system.GetSymbol().FindItem(made), nullptr) << "no place in the System view";
+  EXPECT_EQ(system.GetEntity().GetObjects().GetSize(), before + 1);
+  EXPECT_EQ(system.GetChangeCause(), 141);
+
+  // No LEDs in the gallery: made afresh, and the window is not asked.
+  NotingWindow other;
+  CsoObject* leds = CWrenDocCreateByCode(doc, kLedsCode, &other);
+  ASSERT_NE(leds, nullptr);
+  EXPECT_EQ(other.deselected, 0);
+  EXPECT_TRUE(other.selected.empty());
 }
 
 TEST_F(DocCommandsTest, RestoreRunOrDesignRunsAgainOnlyFromRunMode) {

@@ -271,7 +271,9 @@ bool CcdGallery::DeleteSelection() {
   AddReferencedToSelection();
   AddOutputPortsToSelection();
   AddInputPortsToSelection();
-  if (m_system) m_system->UpdateAllViews(nullptr, kHintGalleryDeleting, nullptr);
+  // The views repaint what goes; the gallery's own view keeps the list to be deleted.
+  if (m_system)
+    m_system->UpdateAllViews(nullptr, kHintGalleryDeleting, reinterpret_cast<CsoObject*>(&m_selection));
   while (!m_selection.IsEmpty()) {
     CsvRootVisual* v = PopMarked();
     if (v) DeleteObject(v->GetOwner());

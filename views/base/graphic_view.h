@@ -124,6 +124,11 @@ class CcvRoot : public CcvView, public CWrenDocListener, public CaaPrintSource {
 
   // The select tool's rubber band or link line, which the tools keep.
   void DrawFeedback(CdwRoot& drawer);
+  // The objects the placing tool carries out of the gallery in another view, shown over
+  // this window where they pass (dragged_visuals.cpp): drawn, or their rectangles
+  // invalidated.
+  void DrawDraggedVisuals(CdwRoot& drawer, bool draw);
+  void InvalidateDraggedVisuals(bool updateNow);
 
   // Set by the create commands while objects are being created.
   bool IsCreating() const { return m_creating != 0; }

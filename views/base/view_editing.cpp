@@ -29,7 +29,8 @@ namespace {
 // that what a derived view changes there holds for the tools too.
 class BaseToolView final : public CcvToolView {
  public:
-  explicit BaseToolView(CcvBase& view) : m_view(view) {}
+  // A view that is not editable (the gallery) opens no editor and deletes nothing.
+  BaseToolView(CcvRoot& view, bool editable) : m_view(view), m_editable(editable) {}
 
   CcdView* GetVisualList() override { return m_view.GetVisualList(); }
   CscSystem* GetSystem() override { return m_view.GetSystem(); }
@@ -112,20 +113,44 @@ class BaseToolView final : public CcvToolView {
     m_view.MoveSelection(point, reference, code);
   }
   void CommitMove() override { m_view.CommitMove(); }
+  void EditVisual(CsvRoot* visual, int32_t part) override {
+    if (m_editable) CcvToolView::EditVisual(visual, part);
+  }
+  void DeleteSelection() override {
+    if (m_editable) CcvToolView::DeleteSelection();
+  }
 
  private:
-  CcvBase& m_view;
+  CcvRoot& m_view;
+  bool m_editable;
   int32_t m_cursor = 0;
 };
 
-std::map<CcvBase*, std::unique_ptr<BaseToolView>>& Views() {
-  static std::map<CcvBase*, std::unique_ptr<BaseToolView>> views;
+std::map<CcvRoot*, std::unique_ptr<BaseToolView>>& Views() {
+  static std::map<CcvRoot*, std::unique_ptr<BaseToolView>> views;
   return views;
 }
 
+CcvToolView& ToolsOf(CcvRoot& view, bool editable) {
+  auto& views = Views();
+  auto found = views.find(&view);
+  if (found != views.end()) return *found->second;
+  auto made = std::make_unique<BaseToolView>(view, editable);
+  CcvToolView& tools = *made;
+  views.emplace(&view, std::move(made));
+  // The tools' view goes with its window.
+  view.Bind(wxEVT_DESTROY, [&view](wxWindowDestroyEvent& event) {
+    if (event.GetEventObject() == &view) Views().erase(&view);
+    event.Skip();
+  });
+  return tools;
+}
+
 CcvToolView* EditingOf(CcvRoot& view) {
-  auto* base = dynamic_cast<CcvBase*>(&view);
-  return base ? &CcvEditingOf(*base) : nullptr;
+  if (auto* base = dynamic_cast<CcvBase*>(&view)) return &CcvEditingOf(*base);
+  // A view that is not editable has tools once its own tool has been at work in it.
+  auto found = Views().find(&view);
+  return found != Views().end() ? found->second.get() : nullptr;
 }
 
 class EditingHooks final : public CcvToolHooks {
@@ -223,18 +248,11 @@ wxCursor ProgramCursor(int id, wxStockCursor fallback) {
 }  // namespace
 
 CcvToolView& CcvEditingOf(CcvBase& view) {
-  auto& views = Views();
-  auto found = views.find(&view);
-  if (found != views.end()) return *found->second;
-  auto made = std::make_unique<BaseToolView>(view);
-  CcvToolView& tools = *made;
-  views.emplace(&view, std::move(made));
-  // The tools' view goes with its window.
-  view.Bind(wxEVT_DESTROY, [&view](wxWindowDestroyEvent& event) {
-    if (event.GetEventObject() == &view) Views().erase(&view);
-    event.Skip();
-  });
-  return tools;
+  return ToolsOf(view, true);
+}
+
+CcvToolView& CcvToolsOfView(CcvRoot& view) {
+  return ToolsOf(view, false);
 }
 
 wxCursor CcvCursorOf(int id) {

@@ -9,6 +9,10 @@ class CcvToolView;
 void CcvInstallEditing();
 // The tools' view of an editable view (made on first use, gone with the window).
 CcvToolView& CcvEditingOf(CcvBase& view);
+// The same for a graphic view that is not editable (the gallery): its tool may select,
+// move and rubber-band, but opens no editor and deletes nothing.
+class CcvRoot;
+CcvToolView& CcvToolsOfView(CcvRoot& view);
 // The program's cursor of an id: the arrow and sizing cursors of the handles, the placing
 // cursor 173 and the pointing cursor 174 from the program folder.
 class wxCursor;

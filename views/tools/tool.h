@@ -76,6 +76,8 @@ class CcvTool {
   // The current move's logical point (the Connections view reads it in its hooks).
   POINT GetCurrentPoint() const { return m_records[kMove].logical; }
   const CcvToolEvent& GetPressed() const { return m_records[kLeftDown]; }
+  // The view that holds the mouse for this tool (the placing tool's carrying view).
+  CcvToolView* GetCaptureView() const { return m_captureView; }
 
   static CcvTool* Find(int32_t id);
   static CcvTool* Current;
