@@ -20,6 +20,7 @@ class CWrenRecentFiles;
 class CWrenSplit;
 class CWrenStatus;
 class CcfFrame;
+class CcfQuickHelp;
 class wxMenu;
 
 class CMainFrame : public wxFrame, public CWrenDocListener {
@@ -67,6 +68,13 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
 
   // The "Program Script" window, while it is open.
   CcfFrame* GetScriptWindow() const { return m_script; }
+  // The quick-help window, while it is open.
+  CcfQuickHelp* GetQuickHelpWindow() const { return m_quickHelp; }
+  // Brings the quick help up beside the main window; true when it had to be made.
+  bool ShowQuickHelp();
+  // The Help button: the notes, else a new quick help, else the help topics.
+  void OnHelp();
+  void OnShowNotes();
 
   // Print preview: the flag is set while a preview shows, and the bars hide meanwhile.
   void OnSetPreviewMode(bool preview);
@@ -92,6 +100,8 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   bool UpdateEditingCommand(int32_t command, bool& enabled) const;
   static bool CanCreate(const CscSystem& system);
   void ShowScriptWindow();
+  // Help and Show Notes; false for other commands.
+  bool OnHelpCommand(int32_t command);
   // File Print, Print Preview and Print Setup; false for other commands.
   bool OnPrintCommand(int32_t command);
   void OnTimer(wxTimerEvent& event);
@@ -121,6 +131,7 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   bool m_barsCreated = false;
   bool m_preview = false;
   CcfFrame* m_script = nullptr;
+  CcfQuickHelp* m_quickHelp = nullptr;
   // The status line's text from before an open menu's prompts, put back when it closes.
   std::optional<wxString> m_textBeforePrompts;
   // Steps the documents while a menu or a modal dialog waits.

@@ -8,9 +8,9 @@
 
 #include "platform/gdi/gdi.h"
 
-CcvView::CcvView(wxWindow* parent, int paneId)
+CcvView::CcvView(wxWindow* parent, int paneId, long scrollBars)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-               wxHSCROLL | wxVSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+               scrollBars | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
       m_paneId(paneId) {
   // OnDraw fills the whole update area; an erase first would only flicker.
   SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -100,8 +100,8 @@ void CcvView::ScrollToPosition(POINT position) {
   const wxPoint clamped(std::clamp(position.x, 0, limit.x), std::clamp(position.y, 0, limit.y));
   if (clamped == m_position) return;
   m_position = clamped;
-  SetScrollPos(wxHORIZONTAL, m_position.x);
-  SetScrollPos(wxVERTICAL, m_position.y);
+  if (HasFlag(wxHSCROLL)) SetScrollPos(wxHORIZONTAL, m_position.x);
+  if (HasFlag(wxVSCROLL)) SetScrollPos(wxVERTICAL, m_position.y);
   Refresh(false);
 }
 
@@ -111,8 +111,10 @@ void CcvView::UpdateScrollBars() {
   m_position.x = std::clamp(m_position.x, 0, limit.x);
   m_position.y = std::clamp(m_position.y, 0, limit.y);
   // A range no larger than the page hides the bar, as a scroll view does.
-  SetScrollbar(wxHORIZONTAL, m_position.x, client.x, m_total.x > client.x ? m_total.x : 0);
-  SetScrollbar(wxVERTICAL, m_position.y, client.y, m_total.y > client.y ? m_total.y : 0);
+  if (HasFlag(wxHSCROLL))
+    SetScrollbar(wxHORIZONTAL, m_position.x, client.x, m_total.x > client.x ? m_total.x : 0);
+  if (HasFlag(wxVSCROLL))
+    SetScrollbar(wxVERTICAL, m_position.y, client.y, m_total.y > client.y ? m_total.y : 0);
 }
 
 int32_t CcvView::ScreenPixelsX() {
