@@ -6,5 +6,6 @@
 #include "platform/gdi/gdi_types.h"
 
 // The region (or none: the whole window) becomes the window's shape; the window keeps no
-// reference to it.
-void CaaSetWindowRgn(wxWindow& window, HRGN region);
+// reference to it. False while the window has no window of the display yet (before it is
+// first shown): set it again then.
+bool CaaSetWindowRgn(wxWindow& window, HRGN region);

@@ -1,6 +1,7 @@
 #include "views/panes/floating_pane.h"
 
 #include <wx/cursor.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cmath>
@@ -85,4 +86,10 @@ bool CcvPaneCentreInside(const RECT& rect, SIZE parent) {
   const POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
   return centre.x >= -width / 4 && centre.x < parent.cx + width / 4 && centre.y >= -height / 4 &&
          centre.y < parent.cy + height / 4;
+}
+
+POINT CcvParentMousePoint(const wxWindow& pane) {
+  const wxWindow* parent = pane.GetParent();
+  const wxPoint at = parent ? parent->ScreenToClient(wxGetMousePosition()) : wxGetMousePosition();
+  return POINT{at.x, at.y};
 }

@@ -41,6 +41,10 @@ bool CcvPaneSizeFits(const RECT& rect, SIZE parent);
 // rectangle's size on every side.
 bool CcvPaneCentreInside(const RECT& rect, SIZE parent);
 
+// The mouse in the parent's client coordinates. Read from the pointer, not from the event:
+// while the pane moves under it, an event's point is relative to where the pane was.
+POINT CcvParentMousePoint(const wxWindow& pane);
+
 inline bool CcvSameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }

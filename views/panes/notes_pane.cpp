@@ -199,7 +199,7 @@ void CcvNotes::UpdateRegion() {
     CdwPictureRegion maker;
     region = maker.RegionFromPicture(size.x, size.y, note, CdwRegionKeyColour());
   }
-  CaaSetWindowRgn(*this, region);
+  m_shapePending = !CaaSetWindowRgn(*this, region);
   if (m_windowRegion) DeleteObject(m_windowRegion);
   m_windowRegion = region;
 }
@@ -215,8 +215,7 @@ void CcvNotes::OnLeftDown(wxMouseEvent& event) {
   if (!HasCapture()) CaptureMouse();
   const POINT point{event.GetX(), event.GetY()};
   m_press = HitZones(point);
-  const wxPoint at = GetPosition();
-  m_pressPoint = m_currentPoint = POINT{point.x + at.x, point.y + at.y};
+  m_pressPoint = m_currentPoint = ParentPoint();
   m_pressRect = CcvRectOf(GetRect());
   m_pressScale = m_paneScale;
   m_dragging = false;
@@ -224,8 +223,7 @@ void CcvNotes::OnLeftDown(wxMouseEvent& event) {
 
 void CcvNotes::OnMotion(wxMouseEvent& event) {
   const POINT point{event.GetX(), event.GetY()};
-  const wxPoint at = GetPosition();
-  m_currentPoint = POINT{point.x + at.x, point.y + at.y};
+  m_currentPoint = ParentPoint();
   if (!HasCapture()) {
     CcvSetPaneCursor(*this, HitZones(point));
     return;
@@ -390,6 +388,7 @@ void CcvNotes::DrawTab(HDC dc, const RECT& client) {
 }
 
 void CcvNotes::OnDraw(HDC dc, const RECT&) {
+  if (m_shapePending) m_shapePending = !CaaSetWindowRgn(*this, m_windowRegion);
   const wxSize size = GetClientSize();
   const RECT client{0, 0, size.x, size.y};
   if (m_collapsed) {

@@ -48,6 +48,7 @@ class CcvNotes final : public CcvView, public CWrenDocListener {
   CaaMedia* CurrentNote() const;
   SIZE NoteSize(float scale) const;
   SIZE ParentSize() const;
+  POINT ParentPoint() const { return CcvParentMousePoint(*this); }
   CcvPaneZone HitZones(POINT point) const;
   void Collapse();
   void HideTab();
@@ -62,6 +63,8 @@ class CcvNotes final : public CcvView, public CWrenDocListener {
 
   CWrenDoc& m_document;
   HRGN m_windowRegion = nullptr;
+  // The region waits for the window to be shown before it shapes it.
+  bool m_shapePending = false;
   float m_paneScale = 1.0f;
   POINT m_pressPoint{0, 0};
   POINT m_releasePoint{0, 0};

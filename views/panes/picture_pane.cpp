@@ -143,12 +143,13 @@ void CcvBlart::BuildRegion() {
       region = maker.RegionFromPicture(size.x, size.y, art, CdwRegionKeyColour());
     }
   }
-  CaaSetWindowRgn(*this, region);
+  m_shapePending = !CaaSetWindowRgn(*this, region);
   if (m_region) DeleteObject(m_region);
   m_region = region;
 }
 
 void CcvBlart::OnDraw(HDC dc, const RECT&) {
+  if (m_shapePending) m_shapePending = !CaaSetWindowRgn(*this, m_region);
   CscSystem* system = GetSystem();
   if (!system) return;
   const wxSize size = GetClientSize();
@@ -164,17 +165,15 @@ void CcvBlart::OnLeftDown(wxMouseEvent& event) {
   const POINT point{event.GetX(), event.GetY()};
   m_press = CcvHitPaneZone(CcvPictureZone(TopArt(), RECT{0, 0, size.x, size.y}, m_region), point);
   CcvSetPaneCursor(*this, m_press);
-  const wxPoint at = GetPosition();
-  m_pressPoint = m_currentPoint = POINT{point.x + at.x, point.y + at.y};
+  m_pressPoint = m_currentPoint = ParentPoint();
   m_pressRect = CcvRectOf(GetRect());
   m_pressScale = m_scale;
   m_dragging = false;
 }
 
 void CcvBlart::OnMotion(wxMouseEvent& event) {
-  const wxPoint at = GetPosition();
   const POINT point{event.GetX(), event.GetY()};
-  m_currentPoint = POINT{point.x + at.x, point.y + at.y};
+  m_currentPoint = ParentPoint();
   if (!HasCapture()) {
     const wxSize size = GetClientSize();
     CcvSetPaneCursor(*this, CcvHitPaneZone(CcvPictureZone(TopArt(), RECT{0, 0, size.x, size.y}, m_region), point));

@@ -39,6 +39,7 @@ class CcvBlart final : public CcvView, public CWrenDocListener {
   CaaMedia* TopArt() const;
   SIZE ScaledSize(float scale) const;
   SIZE ParentSize() const;
+  POINT ParentPoint() const { return CcvParentMousePoint(*this); }
   void MoveTo(const RECT& rect);
   void OnLeftDown(wxMouseEvent& event);
   void OnMotion(wxMouseEvent& event);
@@ -48,6 +49,8 @@ class CcvBlart final : public CcvView, public CWrenDocListener {
 
   CWrenDoc& m_document;
   HRGN m_region = nullptr;
+  // The region waits for the window to be shown before it shapes it.
+  bool m_shapePending = false;
   float m_scale = 1.0f;
   POINT m_pressPoint{0, 0};
   POINT m_currentPoint{0, 0};

@@ -12,6 +12,7 @@
 #include "media/picture/drawing_context.h"
 #include "platform/gdi/gdi.h"
 #include "shell/system/system.h"
+#include "views/frame/tool_bar.h"
 
 namespace {
 
@@ -180,14 +181,16 @@ void CcfQuickHelp::PlaceBeside(bool resize, bool align) {
   const int scrollHeight = std::max(wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this), 0);
   const int scrollWidth = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), 0);
   const wxRect main = owner ? owner->GetScreenRect() : rect;
+  // Below the main tool bar rather than over it: its right end holds the Help button.
+  const int top = CvwBelowMainToolBar(owner, main.GetTop() + scrollWidth);
   if (resize) {
     rect.width = (client.GetLeft() - rect.GetLeft()) + (rect.GetRight() - client.GetRight()) + content.cx;
     rect.height = (client.GetTop() - rect.GetTop()) + (rect.GetBottom() - client.GetBottom()) + content.cy;
-    rect.height = std::min(rect.height, main.height - 2 * scrollHeight);
+    rect.height = std::min(rect.height, main.GetBottom() + 1 - scrollHeight - top);
   }
   if (align && owner) {
     rect.x = main.GetRight() + 1 - scrollHeight - rect.width;
-    rect.y = main.GetTop() + scrollWidth;
+    rect.y = top;
   }
   SetSizeHints(wxDefaultSize, wxDefaultSize);
   SetSize(rect);
