@@ -3,6 +3,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 
@@ -110,11 +111,15 @@ void CcvView::UpdateScrollBars() {
   const wxPoint limit(std::max(0, m_total.x - client.x), std::max(0, m_total.y - client.y));
   m_position.x = std::clamp(m_position.x, 0, limit.x);
   m_position.y = std::clamp(m_position.y, 0, limit.y);
-  // A range no larger than the page hides the bar, as a scroll view does.
+  // A range no larger than the page hides the bar, as a scroll view does. A window that the
+  // desktop squeezes for a moment to less than a bar's width (as it maps it) shows none:
+  // there is no room to draw one.
+  const int bar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), 1);
+  const bool room = client.x > bar && client.y > bar;
   if (HasFlag(wxHSCROLL))
-    SetScrollbar(wxHORIZONTAL, m_position.x, client.x, m_total.x > client.x ? m_total.x : 0);
+    SetScrollbar(wxHORIZONTAL, m_position.x, client.x, room && m_total.x > client.x ? m_total.x : 0);
   if (HasFlag(wxVSCROLL))
-    SetScrollbar(wxVERTICAL, m_position.y, client.y, m_total.y > client.y ? m_total.y : 0);
+    SetScrollbar(wxVERTICAL, m_position.y, client.y, room && m_total.y > client.y ? m_total.y : 0);
 }
 
 int32_t CcvView::ScreenPixelsX() {

@@ -157,6 +157,8 @@ CcfQuickHelp::CcfQuickHelp(wxWindow* owner, CWrenDoc& document)
   // Made over the whole screen first; the caller places it beside the main window.
   const wxSize screen(wxSystemSettings::GetMetric(wxSYS_SCREEN_X), wxSystemSettings::GetMetric(wxSYS_SCREEN_Y));
   SetSize(wxRect(wxPoint(0, 0), screen));
+  // The view takes the client area before it measures its pages against it.
+  Layout();
   m_view->OnInitialUpdate();
 }
 
@@ -176,7 +178,7 @@ void CcfQuickHelp::PlaceBeside(bool resize, bool align) {
   wxWindow* owner = GetParent();
   wxRect rect = GetRect();
   // The view fills the client area; the frame's borders are what lies around it.
-  const wxRect client(ClientToScreen(wxPoint(0, 0)), GetClientSize());
+  const wxSize borders = GetSize() - GetClientSize();
   const SIZE content = m_view->GetContentSize();
   const int scrollHeight = std::max(wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this), 0);
   const int scrollWidth = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), 0);
@@ -184,8 +186,8 @@ void CcfQuickHelp::PlaceBeside(bool resize, bool align) {
   // Below the main tool bar rather than over it: its right end holds the Help button.
   const int top = CvwBelowMainToolBar(owner, main.GetTop() + scrollWidth);
   if (resize) {
-    rect.width = (client.GetLeft() - rect.GetLeft()) + (rect.GetRight() - client.GetRight()) + content.cx;
-    rect.height = (client.GetTop() - rect.GetTop()) + (rect.GetBottom() - client.GetBottom()) + content.cy;
+    rect.width = borders.x + content.cx;
+    rect.height = borders.y + content.cy;
     rect.height = std::min(rect.height, main.GetBottom() + 1 - scrollHeight - top);
   }
   if (align && owner) {
