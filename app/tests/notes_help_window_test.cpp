@@ -219,6 +219,21 @@ TEST_F(NotesAndHelp, TheHelpButtonShowsTheNotesThenTheQuickHelpThenTheHelpTopics
   EXPECT_TRUE(WaitFor([] { return CaaHelpWindow::GetOpen() != nullptr; })) << "then the help topics";
 }
 
+TEST_F(NotesAndHelp, HelpWhileTheTabShowsOpensTheNotesAgain) {
+  ASSERT_NO_FATAL_FAILURE(OpenDocumentWithNotes());
+  DragNotesOut();
+  ASSERT_TRUE(WaitFor([] { return Notes().IsCollapsed() && Notes().IsShownOnScreen(); }));
+  // The tab says "Click ? to open the notes".
+  ASSERT_NO_FATAL_FAILURE(ClickHelpButton());
+  ASSERT_TRUE(WaitFor(NotesOnScreen)) << "the notes open, not the quick help";
+  EXPECT_EQ(Frame().GetQuickHelpWindow(), nullptr);
+  EXPECT_NE(Notes().GetRegion(), nullptr) << "in the note's shape again";
+  // The tab's timer has gone with it: the notes stay.
+  Pump(std::chrono::milliseconds(CcvNotes::kTabMs + 500));
+  EXPECT_TRUE(NotesOnScreen());
+  EXPECT_EQ(System().GetNotes().GetNotesShown(), 1);
+}
+
 TEST_F(NotesAndHelp, TheQuickHelpShowsThePagesOfTheModeAndKeepsItsWidth) {
   Choose(kCmdDisplaySystem);
   ASSERT_TRUE(WaitFor([] { return System().GetViewMode() == 0; }));

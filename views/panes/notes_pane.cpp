@@ -102,6 +102,12 @@ SIZE CcvNotes::ParentSize() const {
 }
 
 bool CcvNotes::ShowNotes() {
+  // The tab asks for a click on ? to open the notes: while it shows, that click opens them
+  // rather than finding the pane already shown.
+  if (m_collapsed && IsShown()) {
+    m_tabTimer.Stop(this);
+    Hide();
+  }
   m_collapsed = false;
   CscSystem* system = GetSystem();
   if (IsShown() || !system) return false;

@@ -24,7 +24,8 @@ class CcvNotes final : public CcvView, public CWrenDocListener {
   CcvNotes(wxWindow* parent, CWrenDoc& document);
   ~CcvNotes() override;
 
-  // Opens the notes; false when they show already, without a system or without notes.
+  // Opens the notes, also from the folded tab; false when they show already, without a
+  // system or without notes.
   bool ShowNotes();
   RECT KeepInside();
   void PlaceDefault();
