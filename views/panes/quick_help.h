@@ -10,6 +10,7 @@
 
 class CcvQuickHelp final : public CcvView, public CWrenDocListener {
  public:
+  // Not a pane of the main window's container: an id of its own, clear of those.
   static constexpr int kPaneId = 0xE910;
   static constexpr int32_t kEmptyWidth = 240;
   static constexpr int32_t kEmptyHeight = 160;
