@@ -42,6 +42,8 @@ constexpr int32_t kCmdCommunicate = 33106;
 constexpr int32_t kCmdFullScreen = 33100;
 constexpr int32_t kCmdPictureSize = 33101;
 constexpr int32_t kCmdFirmwareHint = 33109;
+constexpr int32_t kCmdShowNotes = 33096;
+constexpr int32_t kCmdDocumentHelp = 51167;
 constexpr uint32_t kFirmwareHintTextId = 63019;  // "Please select 'Choose micro:bit' and ..."
 
 // Menus carry shifted ids; the bars send the command ids themselves.
@@ -396,7 +398,7 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
     else TogglePictureSize();
     return;
   }
-  if (OnEditingCommand(command) || OnPrintCommand(command)) return;
+  if (OnEditingCommand(command) || OnPrintCommand(command) || OnHelpCommand(command)) return;
   // The splitter sets the view mode with its hint and lays the shown pane out.
   const int viewMode = command == kCmdDisplaySystem ? 0
                        : command == kCmdDisplayScene ? 1
@@ -469,7 +471,8 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
   }
   bool enabled = false;
   if (command == kCmdFilePrint || command == kCmdFilePrintPreview || command == kCmdFullScreen ||
-      command == kCmdPictureSize || command == kCmdFirmwareHint) {
+      command == kCmdPictureSize || command == kCmdFirmwareHint || command == kCmdShowNotes ||
+      command == kCmdDocumentHelp) {
     event.Enable(true);
     return;
   }

@@ -22,6 +22,7 @@ class CWrenStatus;
 class CcfFrame;
 class CcfGallery;
 class CcdWindowSelection;
+class CcfQuickHelp;
 class wxMenu;
 
 class CMainFrame : public wxFrame, public CWrenDocListener {
@@ -69,6 +70,13 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
 
   // The "Program Script" window, while it is open.
   CcfFrame* GetScriptWindow() const { return m_script; }
+  // The quick-help window, while it is open.
+  CcfQuickHelp* GetQuickHelpWindow() const { return m_quickHelp; }
+  // Brings the quick help up beside the main window; true when it had to be made.
+  bool ShowQuickHelp();
+  // The Help button: the notes, else a new quick help, else the help topics.
+  void OnHelp();
+  void OnShowNotes();
 
   // The gallery window (frame_gallery.cpp), while it is open. Display Gallery opens it with
   // its bar; the create buttons open it for one page at a screen point (single kind), a new
@@ -110,6 +118,8 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   bool OnGalleryCommand(int32_t command);
   bool UpdateGalleryCommand(int32_t command, bool& enabled) const;
   CcfGallery* MakeGallery(bool singleKind);
+  // Help and Show Notes; false for other commands.
+  bool OnHelpCommand(int32_t command);
   // File Print, Print Preview and Print Setup; false for other commands.
   bool OnPrintCommand(int32_t command);
   void OnTimer(wxTimerEvent& event);
@@ -140,6 +150,7 @@ class CMainFrame : public wxFrame, public CWrenDocListener {
   bool m_preview = false;
   CcfFrame* m_script = nullptr;
   CcfGallery* m_gallery = nullptr;
+  CcfQuickHelp* m_quickHelp = nullptr;
   // The status line's text from before an open menu's prompts, put back when it closes.
   std::optional<wxString> m_textBeforePrompts;
   // Steps the documents while a menu or a modal dialog waits.

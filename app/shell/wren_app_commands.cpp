@@ -55,7 +55,6 @@ constexpr int32_t kCmdHelp = 57670;
 constexpr int32_t kCmdDefaultHelp = 57671;
 constexpr int32_t kCmdStartPage = 33086;
 constexpr int32_t kCmdChooseInterface = 32771;
-constexpr int32_t kCmdDocumentHelp = 51167;
 constexpr uint32_t kDocumentsSubFolderId = 200;  // "Pelmora Zoket files"
 constexpr int32_t kProgramIconId = 2;
 
@@ -106,13 +105,6 @@ constexpr AppCommandRow kAppCommands[] = {
     {kCmdStartPage, [](CWrenApp& a) { a.OnStartPage(); }, nullptr},
     {kCmdCopyScript, [](CWrenApp& a) { a.CopyTextToClipboard(a.GetScriptText()); }, nullptr},
     {kCmdFilePrintSetup, [](CWrenApp& a) { CaaPrintSetup(a.GetMainFrame()); }, nullptr},
-    // The bar's Help: the help topics, posted so that the press ends before the window opens.
-    {kCmdDocumentHelp,
-     [](CWrenApp& a) {
-       if (a.GetMainFrame())
-         wxQueueEvent(a.GetMainFrame(), new wxCommandEvent(wxEVT_MENU, CaaWxId(kCmdHelpFinder)));
-     },
-     nullptr},
     // The board object's interface choice, which has nothing to choose while its link is open.
     {kCmdChooseInterface, [](CWrenApp&) { AppFaceChooseInterface(); },
      [](CWrenApp&) { return AppFaceCanChooseInterface(); }},

@@ -42,6 +42,7 @@
 #include "views/frame/tool_layout.h"
 #include "views/frame/wren_split.h"
 #include "views/lines/program_lines.h"
+#include "views/panes/quick_help.h"
 
 namespace {
 
@@ -198,6 +199,7 @@ class CommandStates : public MainWindowTest {
  protected:
   void TearDown() override {
     if (CcfFrame* script = Frame().GetScriptWindow()) script->Destroy();
+    if (CcfQuickHelp* help = Frame().GetQuickHelpWindow()) help->Destroy();
     if (System().GetRunMode() != CscSystem::kDesign) Doc().SetModeDesign();
     Doc().SetModified(false);
     App().OnFileNew();
@@ -401,9 +403,10 @@ std::vector<Row> Rows() {
          Choose(33092);
          return System().GetRevealInputs() != before;
        }},
+      // Without notes, the first press opens the quick help.
       {51167, "Help", [] {
          Choose(51167);
-         return HelpOpened();
+         return WaitFor([] { return Frame().GetQuickHelpWindow() != nullptr; });
        }},
   };
 }

@@ -24,6 +24,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/wren_app.h"
 #include "app/tests/main_window_fixture.h"
+#include "app/tests/print_test_support.h"
 #include "base/routines/native_path.h"
 #include "platform/folders.h"
 #include "shell/system/system.h"
@@ -36,6 +37,7 @@
 
 namespace fs = std::filesystem;
 using namespace korvane::testing;
+using namespace print_test;
 
 namespace {
 
@@ -251,62 +253,6 @@ TEST_F(PrintTest, PreviewingTheScriptOpensItsWindowOnlyUntilThePreviewCloses) {
       << "a window opened only for the preview closes with it";
 }
 
-// The id of the visible window whose name matches, 0 when there is none.
-unsigned long VisibleWindowNamed(const char* name) {
-  const std::string command = std::string("xdotool search --onlyvisible --name '") + name + "' 2>/dev/null";
-  unsigned long id = 0;
-  if (std::FILE* out = popen(command.c_str(), "r")) {
-    if (std::fscanf(out, "%lu", &id) != 1) id = 0;
-    pclose(out);
-  }
-  return id;
-}
-
-// Presses a key in the desktop's own dialog of that name once it shows, from a timer, since
-// the dialog runs its own loop; true when it was seen.
-class NativeDialogAnswer {
- public:
-  NativeDialogAnswer(const char* name, const char* key, std::function<bool()> ready = {})
-      : m_name(name), m_key(key), m_ready(std::move(ready)) {
-    m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-      const auto now = std::chrono::steady_clock::now();
-      if (now > m_deadline) {
-        // Whatever holds the keys now lets go, so that the test ends rather than hangs.
-        if (now - m_sent < std::chrono::milliseconds(1500)) return;
-        m_sent = now;
-        EXPECT_EQ(std::system("xdotool key --clearmodifiers Escape"), 0);
-        if (!VisibleWindowNamed(m_name)) m_timer.Stop();
-        return;
-      }
-      if (m_ready && !m_ready()) return;
-      const unsigned long id = VisibleWindowNamed(m_name);
-      if (!id) {
-        if (seen) m_timer.Stop();  // answered: it has gone
-        return;
-      }
-      // A dialog still filling itself (the printers come in one by one) can drop the first
-      // key, so the key goes again while the dialog stays.
-      if (seen && now - m_sent < std::chrono::milliseconds(1500)) return;
-      seen = true;
-      m_sent = now;
-      const std::string command = "xdotool windowactivate --sync " + std::to_string(id) +
-                                  " key --clearmodifiers " + m_key;
-      EXPECT_EQ(std::system(command.c_str()), 0);
-    });
-    m_timer.Start(100);
-  }
-  bool seen = false;
-
- private:
-  const char* m_name;
-  const char* m_key;
-  std::function<bool()> m_ready;
-  std::chrono::steady_clock::time_point m_deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  std::chrono::steady_clock::time_point m_sent;
-  wxTimer m_timer;
-};
-
 TEST_F(PrintTest, PrintSetupOpensTheDesktopsPageSetupAndCancelKeepsTheSettings) {
   const wxPaperSize paper = CaaPrintData().GetPaperId();
   const wxPrintOrientation orientation = CaaPrintData().GetOrientation();
@@ -326,16 +272,7 @@ TEST_F(PrintTest, PrintSetupOpensTheDesktopsPageSetupAndCancelKeepsTheSettings) 
 TEST_F(PrintTest, PrintWritesTheChosenViewToTheDesktopsPrintToFilePrinter) {
   const fs::path out = fs::temp_directory_path() / ("korvane-print-" + std::to_string(::getpid()) + ".pdf");
   fs::remove(out);
-  // The desktop's file printer, writing a PDF where the test reads it.
-  wxPrintData& data = CaaPrintData();
-  const wxPrintData before = data;
-  data.SetPrinterName("Print to File");
-  data.ConvertToNative();
-  auto* native = static_cast<wxGtkPrintNativeData*>(data.GetNativeData());
-  gchar* uri = g_filename_to_uri(out.c_str(), nullptr, nullptr);
-  gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-  gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-  g_free(uri);
+  PrintToFile printer(out);
 
   bool offered = false;
   PrintDialogDriver driver(ChooseView("1557", offered, "1557"));
@@ -348,16 +285,8 @@ TEST_F(PrintTest, PrintWritesTheChosenViewToTheDesktopsPrintToFilePrinter) {
                       std::chrono::seconds(60)))
       << out;
   EXPECT_EQ(driver.title, "Print");
-  if (fs::exists(out)) {
-    std::FILE* file = std::fopen(out.c_str(), "rb");
-    char head[5] = {};
-    ASSERT_NE(file, nullptr);
-    EXPECT_EQ(std::fread(head, 1, 4, file), 4u);
-    std::fclose(file);
-    EXPECT_EQ(std::string(head), "%PDF");
-  }
+  EXPECT_TRUE(IsPdf(out));
   fs::remove(out);
-  data = before;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_region cairo_region_t;
 
 #ifdef __cplusplus
 extern "C" {
@@ -33,6 +34,8 @@ void GdiSetTechnology(HDC dc, int technology);
 void GdiSetRasterCaps(HDC dc, int caps);
 // The surface a DC draws on (a memory DC: its selected bitmap's); borrowed.
 cairo_surface_t* GdiGetSurface(HDC dc);
+// The pixels of a region as cairo keeps them (what a window shape is made from); borrowed.
+const cairo_region_t* GdiGetRegion(HRGN region);
 // The ARGB32 image surface behind a bitmap (DIB section, compatible or monochrome); borrowed.
 cairo_surface_t* GdiGetBitmapSurface(HBITMAP bitmap);
 // Device pixels of an image-backed DC, 0x00RRGGBB in a COLORREF's byte order; CLR_INVALID

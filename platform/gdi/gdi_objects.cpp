@@ -329,6 +329,11 @@ int GetRgnBox(HRGN handle, RECT* rect) {
   return Complexity(r->region);
 }
 
+const cairo_region_t* GdiGetRegion(HRGN handle) {
+  auto* r = static_cast<GdiRegion*>(GdiCheck(handle, OBJ_REGION));
+  return r ? r->region : nullptr;
+}
+
 BOOL PtInRegion(HRGN handle, int x, int y) {
   auto* r = static_cast<GdiRegion*>(GdiCheck(handle, OBJ_REGION));
   return r && cairo_region_contains_point(r->region, x, y);

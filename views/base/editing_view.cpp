@@ -13,6 +13,9 @@
 
 namespace {
 
+constexpr int kPrintPicture = 33059;
+constexpr int kPreviewPicture = 33060;
+
 // The commands of the editable views that the editing half carries out.
 struct IdRange {
   int first, last;
@@ -54,6 +57,8 @@ CcvBase::CcvBase(wxWindow* parent, wxWindowID id, CWrenDoc& document)
     Bind(wxEVT_MENU, &CcvBase::OnEditingCommand, this, r.first, r.last);
     Bind(wxEVT_UPDATE_UI, &CcvBase::OnEditingUpdate, this, r.first, r.last);
   }
+  // Print Picture and Preview Picture: whichever of the three views is shown prints itself.
+  BindPrintCommands(kPrintPicture, kPreviewPicture);
 }
 
 CcvBase::~CcvBase() = default;

@@ -3,14 +3,15 @@
 #include <wx/dcclient.h>
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
 
-CcvView::CcvView(wxWindow* parent, int paneId)
+CcvView::CcvView(wxWindow* parent, int paneId, long scrollBars)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-               wxHSCROLL | wxVSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+               scrollBars | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
       m_paneId(paneId) {
   // OnDraw fills the whole update area; an erase first would only flicker.
   SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -100,8 +101,8 @@ void CcvView::ScrollToPosition(POINT position) {
   const wxPoint clamped(std::clamp(position.x, 0, limit.x), std::clamp(position.y, 0, limit.y));
   if (clamped == m_position) return;
   m_position = clamped;
-  SetScrollPos(wxHORIZONTAL, m_position.x);
-  SetScrollPos(wxVERTICAL, m_position.y);
+  if (HasFlag(wxHSCROLL)) SetScrollPos(wxHORIZONTAL, m_position.x);
+  if (HasFlag(wxVSCROLL)) SetScrollPos(wxVERTICAL, m_position.y);
   Refresh(false);
 }
 
@@ -110,9 +111,15 @@ void CcvView::UpdateScrollBars() {
   const wxPoint limit(std::max(0, m_total.x - client.x), std::max(0, m_total.y - client.y));
   m_position.x = std::clamp(m_position.x, 0, limit.x);
   m_position.y = std::clamp(m_position.y, 0, limit.y);
-  // A range no larger than the page hides the bar, as a scroll view does.
-  SetScrollbar(wxHORIZONTAL, m_position.x, client.x, m_total.x > client.x ? m_total.x : 0);
-  SetScrollbar(wxVERTICAL, m_position.y, client.y, m_total.y > client.y ? m_total.y : 0);
+  // A range no larger than the page hides the bar, as a scroll view does. A window that the
+  // desktop squeezes for a moment to less than a bar's width (as it maps it) shows none:
+  // there is no room to draw one.
+  const int bar = std::max(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), 1);
+  const bool room = client.x > bar && client.y > bar;
+  if (HasFlag(wxHSCROLL))
+    SetScrollbar(wxHORIZONTAL, m_position.x, client.x, room && m_total.x > client.x ? m_total.x : 0);
+  if (HasFlag(wxVSCROLL))
+    SetScrollbar(wxVERTICAL, m_position.y, client.y, room && m_total.y > client.y ? m_total.y : 0);
 }
 
 int32_t CcvView::ScreenPixelsX() {

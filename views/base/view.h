@@ -10,7 +10,8 @@
 class CcvView : public wxWindow {
  public:
   // `paneId` is the id other code finds the pane by (window ids stay below 32767 here).
-  CcvView(wxWindow* parent, int paneId);
+  // Panes that never scroll pass no scroll bars in `scrollBars`.
+  CcvView(wxWindow* parent, int paneId, long scrollBars = wxHSCROLL | wxVSCROLL);
   ~CcvView() override;
 
   // The mapping of a DC for this view: here the scroll origin only (one pixel per unit).

@@ -6,6 +6,8 @@
 
 #include "shell/system/system.h"
 #include "views/panes/connect_view.h"
+#include "views/panes/notes_pane.h"
+#include "views/panes/picture_pane.h"
 #include "views/panes/scene_view.h"
 #include "views/panes/system_view.h"
 
@@ -53,7 +55,43 @@ bool CWrenView::OnCreateChildren() {
   } catch (...) {
     ok = false;
   }
-  return ok && Pane(CcvSymbol::kPaneId) && Pane(CcvScene::kPaneId) && Pane(CcvConnect::kPaneId);
+  // The two floating panes come last, so that they stay above the three views.
+  try {
+    new CcvBlart(this, m_document);
+  } catch (...) {
+    ok = false;
+  }
+  try {
+    new CcvNotes(this, m_document);
+  } catch (...) {
+    ok = false;
+  }
+  return ok && Pane(CcvSymbol::kPaneId) && Pane(CcvScene::kPaneId) && Pane(CcvConnect::kPaneId) &&
+         GetPicturePane() && GetNotesPane();
+}
+
+CcvBlart* CWrenView::GetPicturePane() const {
+  for (wxWindow* child : GetChildren())
+    if (auto* pane = dynamic_cast<CcvBlart*>(child)) return pane;
+  return nullptr;
+}
+
+CcvNotes* CWrenView::GetNotesPane() const {
+  for (wxWindow* child : GetChildren())
+    if (auto* pane = dynamic_cast<CcvNotes*>(child)) return pane;
+  return nullptr;
+}
+
+void CWrenView::RepositionFloatingPanes() {
+  // Showing a view raises its window: the floating panes go back on top.
+  if (CcvBlart* picture = GetPicturePane()) {
+    picture->Reposition();
+    if (picture->IsShown()) picture->Raise();
+  }
+  if (CcvNotes* notes = GetNotesPane()) {
+    notes->KeepInside();
+    if (notes->IsShown()) notes->Raise();
+  }
 }
 
 CcvRoot* CWrenView::Pane(int id) const {
@@ -106,6 +144,7 @@ void CWrenView::ShowMode() {
     active->OnActivateView(true);
   }
   if (m_onActive) m_onActive(active);
+  RepositionFloatingPanes();
 }
 
 bool CWrenView::Layout() {
@@ -119,6 +158,7 @@ bool CWrenView::Layout() {
   if (symbol) symbol->SetSize(outer);
   if (scene) scene->SetSize(outer);
   if (connect) connect->SetSize(inset);
+  RepositionFloatingPanes();
   return true;
 }
 

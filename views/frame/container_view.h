@@ -8,6 +8,8 @@
 
 #include "shell/document/document.h"
 
+class CcvBlart;
+class CcvNotes;
 class CcvRoot;
 class CscSystem;
 
@@ -28,6 +30,9 @@ class CWrenView final : public wxWindow, public CWrenDocListener {
   // system.
   CcvRoot* GetModePane() const;
   COLORREF GetRunModeColour() const;
+  // The floating picture pane and the notes pane over the views.
+  CcvBlart* GetPicturePane() const;
+  CcvNotes* GetNotesPane() const;
   void ShowMode();
   bool Layout() override;
 
@@ -42,6 +47,7 @@ class CWrenView final : public wxWindow, public CWrenDocListener {
 
  private:
   CcvRoot* Pane(int id) const;
+  void RepositionFloatingPanes();
   void OnPaint(wxPaintEvent& event);
   void OnSize(wxSizeEvent& event);
 

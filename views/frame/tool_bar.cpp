@@ -459,3 +459,11 @@ CBarTool* CvwBuildMainToolBar(wxFrame* frame, int32_t largeToolBars, CBarTool::M
   }
   return bar;
 }
+
+int CvwBelowMainToolBar(const wxWindow* frame, int top) {
+  if (!frame) return top;
+  for (wxWindow* child : frame->GetChildren())
+    if (auto* bar = dynamic_cast<CBarTool*>(child); bar && bar->IsShown())
+      top = std::max(top, bar->GetScreenRect().GetBottom() + 1);
+  return top;
+}

@@ -151,6 +151,10 @@ class CBarTool final : public CWrenBar {
 // is shown (UpdateShow after a mode change). Null when the bar could not be created.
 CBarTool* CvwBuildMainToolBar(wxFrame* frame, int32_t largeToolBars, CBarTool::ModeSource modes);
 
+// The screen row just below the frame's shown main tool bar, or `top` when that is lower:
+// windows placed at the frame's top right stay clear of the buttons at the bar's right end.
+int CvwBelowMainToolBar(const wxWindow* frame, int top);
+
 // The command's prompt text: the status-line part and the tool tip after "\n"; from the
 // installed source when it knows the command (the frame's, whose document words Undo and
 // Redo with their causes), else from the message table.

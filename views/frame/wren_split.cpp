@@ -8,6 +8,8 @@
 #include "views/base/graphic_view.h"
 #include "views/base/zoom.h"
 #include "views/frame/container_view.h"
+#include "views/panes/notes_pane.h"
+#include "views/panes/picture_pane.h"
 
 namespace {
 CWrenSplit::LinesPaneFactory& LinesFactory() {
@@ -50,6 +52,8 @@ CWrenSplit* CWrenSplit::CreatePanes(wxWindow* frame, CWrenDoc& document) {
   for (CcvRoot* pane : {system, scene, connect}) pane->OnInitialUpdate();
   container->ShowMode();
   container->Layout();
+  container->GetPicturePane()->OnInitialUpdate();
+  container->GetNotesPane()->OnInitialUpdate();
   return split;
 }
 

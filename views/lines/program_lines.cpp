@@ -188,10 +188,7 @@ void CcfFrame::Place(bool resize, bool align) {
   if (align && GetParent()) {
     const wxRect owner = GetParent()->GetScreenRect();
     // Below the main tool bar, whose right end holds buttons too; within the work area.
-    int top = owner.GetTop();
-    for (wxWindow* child : GetParent()->GetChildren())
-      if (auto* bar = dynamic_cast<CBarTool*>(child); bar && bar->IsShown())
-        top = std::max(top, bar->GetScreenRect().GetBottom() + 1);
+    const int top = CvwBelowMainToolBar(GetParent(), owner.GetTop());
     rect.SetPosition(wxPoint(owner.GetRight() + 1 - rect.width, top));
     const wxRect area = wxDisplay(0u).GetClientArea();
     if (rect.GetBottom() > area.GetBottom()) rect.height = std::max(area.GetBottom() + 1 - top, 120);
