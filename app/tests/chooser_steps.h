@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "app/tests/main_window_fixture.h"
 #include "uikit/app/wx_text.h"
@@ -18,6 +19,7 @@ inline void RunChooser(const std::function<bool(CaaDirDlgNew&, int)>& step, int 
                        const std::function<void()>& open = {}) {
   wxTimer timer;
   CaaDirDlgNew* shown = nullptr;
+  bool opened = false;
   int at = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(45);
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -32,6 +34,7 @@ inline void RunChooser(const std::function<bool(CaaDirDlgNew&, int)>& step, int 
   CaaDialog::SetModalHook([&](CaaDialog& dialog) {
     shown = dynamic_cast<CaaDirDlgNew*>(&dialog);
     if (!shown) return;
+    opened = true;
     shown->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
       e.Skip();
       if (e.GetEventObject() == shown) shown = nullptr;
@@ -45,7 +48,7 @@ inline void RunChooser(const std::function<bool(CaaDirDlgNew&, int)>& step, int 
   const bool ended = WaitFor([&] { return at > lastStep && !shown; }, std::chrono::seconds(55));
   timer.Stop();
   CaaDialog::SetModalHook({});
-  EXPECT_TRUE(ended) << "stopped at step " << at;
+  EXPECT_TRUE(ended) << (opened ? "stopped at step " + std::to_string(at) : "the chooser never opened");
 }
 
 // Every document of the open tab has had its picture read.

@@ -142,7 +142,7 @@ TEST_F(OnlineFolder, ADocumentDownloadsWithProgressOpensAndLaterOpensFromTheCach
         }
         return false;
       },
-      2);
+      2, [] { wxTheApp->CallAfter([] { App().ShowNewOpenHomeAt(0); }); });
   EXPECT_EQ(listed, (std::vector<std::string>{"(New)", "Missing.wqs", "Traffic lights.wqs"}));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], "\"Missing.wqs\" could not be downloaded: the server does not have it.");
