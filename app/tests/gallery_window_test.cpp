@@ -37,12 +37,6 @@ int32_t ObjectCount() { return System().GetEntity().GetObjects().GetSize(); }
 CcvRoot* Scene() { return Frame().GetSplit()->GetModeView(); }
 CcfGallery* OpenGallery() { return Frame().GetGalleryWindow(); }
 
-void Choose(int32_t id) {
-  wxCommandEvent event(wxEVT_MENU, CaaWxId(id));
-  event.SetEventObject(&Frame());
-  Frame().ProcessWindowEvent(event);
-}
-
 wxPoint Centre(const wxRect& r) { return r.GetPosition() + r.GetSize() / 2; }
 
 // The device rectangle of an object's visual in a view.
@@ -65,7 +59,7 @@ class GalleryWindow : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     System().GetOption().GetData().m_construction = 1;
-    Choose(32776);  // the Scene view
+    ChooseCommand(32776);  // the Scene view
     ASSERT_TRUE(WaitFor([] { return System().GetViewMode() == 1; }));
     Frame().RecalcLayout();
   }
@@ -86,7 +80,7 @@ class GalleryWindow : public MainWindowTest {
     if (!WaitFor([&] { return Scene()->FindVisual(object) != nullptr; })) return nullptr;
     Scene()->SelectObject(object, false);
     const int32_t before = Gallery().GetItemCount();
-    Choose(kCmdCopyToGallery);
+    ChooseCommand(kCmdCopyToGallery);
     if (!WaitFor([&] { return Gallery().GetItemCount() == before + 1; })) return nullptr;
     // The item keeps the object's place in the scene; the user has moved it to the
     // gallery's top left.
@@ -110,7 +104,7 @@ class GalleryWindow : public MainWindowTest {
   void OpenOnDevices(CsoObject*& lamp) {
     lamp = CopyNewObject(kLampCode);
     ASSERT_NE(lamp, nullptr);
-    Choose(kCmdDisplayGallery);
+    ChooseCommand(kCmdDisplayGallery);
     ASSERT_TRUE(GalleryShown());
     CcbGallery* bar = OpenGallery()->GetBar();
     ClickAt(bar, Centre(bar->GetButtonRect(33034)));
@@ -153,7 +147,7 @@ TEST_F(GalleryWindow, TheOutputButtonOpensTheDevicesGalleryForThatPageAlone) {
 TEST_F(GalleryWindow, DisplayGalleryShowsThePageBarWhoseButtonsChooseThePage) {
   CsoObject* lamp = CopyNewObject(kLampCode);
   ASSERT_NE(lamp, nullptr);
-  Choose(kCmdDisplayGallery);
+  ChooseCommand(kCmdDisplayGallery);
   ASSERT_TRUE(GalleryShown());
   CcfGallery* gallery = OpenGallery();
   EXPECT_FALSE(gallery->IsSingleKind());
@@ -297,7 +291,7 @@ TEST_F(GalleryWindow, AControlClickSelectsAnItemThatDeleteFromGalleryRemoves) {
   sim.MouseUp();
   sim.KeyUp(WXK_CONTROL);
   ASSERT_TRUE(WaitFor([] { return Gallery().GetMarkedCount() == 1; }));
-  Choose(33039);
+  ChooseCommand(33039);
   ASSERT_TRUE(WaitFor([] { return Gallery().GetItemCount() == 0; }));
   EXPECT_EQ(System().GetChangeCause(), 142);
   EXPECT_TRUE(WaitFor([&] { return InkIn(Screenshot(view), item) < item.width * item.height / 50; }))
@@ -318,7 +312,7 @@ TEST_F(GalleryWindow, ItsLayoutIsKeptForTheNextOpening) {
   EXPECT_NEAR(kept.right - kept.left, shown.x / 1.25, 2);
   EXPECT_NEAR(kept.bottom - kept.top, shown.y / 1.25, 2);
 
-  Choose(kCmdDisplayGallery);
+  ChooseCommand(kCmdDisplayGallery);
   ASSERT_TRUE(GalleryShown());
   const wxSize again = OpenGallery()->GetView()->GetClientSize();
   EXPECT_NEAR(again.x, shown.x, 3);
