@@ -241,6 +241,7 @@ TEST_F(PrintTest, PreviewingTheScriptOpensItsWindowOnlyUntilThePreviewCloses) {
   PrintDialogDriver driver(ChooseView("1558", offered, "1557"));
   ASSERT_TRUE(PreviewByTheMenu());
   ASSERT_NE(Frame().GetScriptWindow(), nullptr) << "Script opens the Program Script window";
+  EXPECT_EQ(Frame().GetScriptWindow()->GetTitle(), "Program Script");
   EXPECT_TRUE(Frame().GetScriptWindow()->GetView()->GetCloseAfterPrint());
   EXPECT_GE(Frame().GetScriptWindow()->GetView()->GetPageCount(), 1);
   CaaGetPreviewWindow()->Close();
