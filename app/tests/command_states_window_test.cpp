@@ -87,12 +87,6 @@ class Prompts {
 };
 
 // Chooses the command as its menu item or button would.
-void Choose(int32_t id) {
-  wxCommandEvent event(wxEVT_MENU, CaaWxId(id));
-  event.SetEventObject(&Frame());
-  Frame().ProcessWindowEvent(event);
-}
-
 // The state the menu bar shows for the command: its menu asks the frame, as on opening.
 bool MenuEnabled(int32_t id) {
   wxMenu* menu = nullptr;
@@ -142,7 +136,7 @@ bool TilesOpened() {
 // A command that opens a modal dialog: the dialog was asked for.
 bool OpensModal(int32_t id) {
   ModalCatcher catcher;
-  Choose(id);
+  ChooseCommand(id);
   Pump();
   return !catcher.titles.empty();
 }
@@ -160,24 +154,24 @@ bool PropertyWindowOpens() {
 
 bool ObjectMade(int32_t id) {
   const int32_t before = ObjectCount();
-  Choose(id);
+  ChooseCommand(id);
   return WaitFor([&] { return ObjectCount() > before; });
 }
 
 bool ChangeCauseIs(int32_t id, int32_t cause) {
-  Choose(id);
+  ChooseCommand(id);
   return WaitFor([&] { return System().GetChangeCause() == cause; });
 }
 
 bool ViewModeBecomes(int32_t id, int32_t mode) {
-  Choose(id);
+  ChooseCommand(id);
   return WaitFor([&] { return System().GetViewMode() == mode; });
 }
 
 // The command opens its panel; the panel goes again.
 template <class Panel>
 bool PanelOpens(int32_t id) {
-  Choose(id);
+  ChooseCommand(id);
   if (!WaitFor([] { return Doc().FindDialog<Panel>() != nullptr; })) return false;
   Doc().FindDialog<Panel>()->DestroyDialogWindow();
   Pump();
@@ -235,22 +229,22 @@ std::vector<Row> Rows() {
       {57600, "New", [] {
          Prompts prompts;
          prompts.answer = IDNO;
-         Choose(57600);
+         ChooseCommand(57600);
          return prompts.boxes == 1 && ObjectCount() == 0;
        }},
       {57601, "Open", [] {
          Prompts prompts;
-         Choose(57601);
+         ChooseCommand(57601);
          return prompts.files == 1;
        }},
       {57603, "Save", [] {
          Prompts prompts;
-         Choose(57603);
+         ChooseCommand(57603);
          return prompts.files == 1;  // an untitled document asks for its name
        }},
       {57604, "Save As", [] {
          Prompts prompts;
-         Choose(57604);
+         ChooseCommand(57604);
          return prompts.files == 1;
        }},
       {57607, "Print", [] { return OpensModal(57607); }},
@@ -260,33 +254,33 @@ std::vector<Row> Rows() {
       {57665, "Exit", [] {
          // The unsaved lamp is asked about, and Cancel keeps the window.
          Prompts prompts;
-         Choose(57665);
+         ChooseCommand(57665);
          Pump();
          return prompts.boxes == 1 && App().GetMainFrame() != nullptr;
        }},
       // Edit
       {57643, "Undo", [] {
-         Choose(57643);
+         ChooseCommand(57643);
          return WaitFor([] { return ObjectCount() == 0; });
        }},
       {57644, "Redo", [] {
-         Choose(57644);
+         ChooseCommand(57644);
          return WaitFor([] { return ObjectCount() == 1; });
-       }, [] { Choose(57643); }},
+       }, [] { ChooseCommand(57643); }},
       {33050, "Duplicate", [] { return ObjectMade(33050); }},
       {57632, "Delete", [] {
-         Choose(57632);
+         ChooseCommand(57632);
          return WaitFor([] { return ObjectCount() == 0; });
        }},
       {33040, "Bring To Front", [] { return ChangeCauseIs(33040, 150); }},
       {33041, "Send To Back", [] { return ChangeCauseIs(33041, 151); }},
       {33028, "Properties", [] {
-         Choose(33028);
+         ChooseCommand(33028);
          return WaitFor([] { return PropertyWindowOpens(); });
        }},
       {33045, "Sound", [] { return OpensModal(33045); }},
       {33027, "Movement", [] {
-         Choose(33027);
+         ChooseCommand(33027);
          if (!WaitFor([] { return Doc().FindDialog<CdgMove>() && Doc().FindDialog<CdgMove>()->IsShown(); }))
            return false;
          Doc().FindDialog<CdgMove>()->DestroyDialogWindow();
@@ -297,17 +291,17 @@ std::vector<Row> Rows() {
       {32939, "Preferences", [] { return OpensModal(32939); }},
       {33061, "Copy Picture", [] {
          if (!CaaCopyTextToClipboard(u"before")) return false;
-         Choose(33061);
+         ChooseCommand(33061);
          return WaitFor([] { return ClipboardHas(wxDataFormat(kCaaSvgFormat)); });
        }},
       {33062, "Copy Script", [] {
          if (!CaaCopyTextToClipboard(u"before")) return false;
-         Choose(33062);
+         ChooseCommand(33062);
          return WaitFor([] { return ClipboardText() != "before"; });
        }},
       // View
       {32779, "Program Script", [] {
-         Choose(32779);
+         ChooseCommand(32779);
          return WaitFor([] { return Frame().GetScriptWindow() != nullptr; });
        }},
       {32780, "Inputs", [] { return PanelOpens<CdgInputs>(32780); }},
@@ -318,20 +312,20 @@ std::vector<Row> Rows() {
       {32997, "Edit Text", [] { return OpensModal(32997); }},
       {33030, "Copy To Gallery", [] {
          const int32_t before = System().GetGallery().GetItemCount();
-         Choose(33030);
+         ChooseCommand(33030);
          return WaitFor([&] { return System().GetGallery().GetItemCount() > before; });
        }},
       {33039, "Delete From Gallery (nothing in the gallery is selected)", nullptr},
       {33046, "Create Object", [] {
          // It asks for the picture file first.
          Prompts prompts;
-         Choose(33046);
+         ChooseCommand(33046);
          return prompts.files == 1;
        }},
       {33084, "Set Thumbnail", [] { return OpensModal(33084); }},
       // Help
       {57667, "Help Topics", [] {
-         Choose(57667);
+         ChooseCommand(57667);
          return HelpOpened();
        }},
       // It hands the support page to the desktop's browser, which a test does not start;
@@ -342,7 +336,7 @@ std::vector<Row> Rows() {
       {33029, "Home", [] { return OpensModal(33029); }},
       {32953, "Zoom To Fit", [] {
          View()->SetZoom(3.0);
-         Choose(32953);
+         ChooseCommand(32953);
          return WaitFor([] { return View()->GetZoom() != 3.0; });
        }},
       {32776, "Display Scene", [] { return ViewModeBecomes(32776, 1); },
@@ -350,11 +344,11 @@ std::vector<Row> Rows() {
       {32777, "Display System", [] { return ViewModeBecomes(32777, 0); }},
       {32925, "Display Connections", [] { return ViewModeBecomes(32925, 2); }},
       {32808, "Design", [] {
-         Choose(32808);
+         ChooseCommand(32808);
          return WaitFor([] { return System().GetRunMode() == CscSystem::kDesign; });
        }, [] { Doc().SetModeRun(); }},
       {32809, "Run", [] {
-         Choose(32809);
+         ChooseCommand(32809);
          return WaitFor([] { return System().GetRunMode() == CscSystem::kRun; });
        }},
       {33106, "Communicate", [] {
@@ -371,25 +365,25 @@ std::vector<Row> Rows() {
            wxUIActionSimulator().Char(WXK_ESCAPE);
          });
          escape.Start(100);
-         Choose(33106);
+         ChooseCommand(33106);
          escape.Stop();
          Frame().Unbind(wxEVT_MENU_OPEN, note);
          return opened;
        }},
       {33087, "Input Sensor", [] {
-         Choose(33087);
+         ChooseCommand(33087);
          return TilesOpened();
        }},
       {33088, "Control Module", [] {
-         Choose(33088);
+         ChooseCommand(33088);
          return TilesOpened();
        }},
       {33089, "Output Device", [] {
-         Choose(33089);
+         ChooseCommand(33089);
          return TilesOpened();
        }},
       {33090, "Object", [] {
-         Choose(33090);
+         ChooseCommand(33090);
          return WaitFor([] {
            return Frame().GetGalleryWindow() && System().GetGallery().GetPage() == CcdGallery::kObjects;
          });
@@ -400,12 +394,12 @@ std::vector<Row> Rows() {
       {33022, "Caption", [] { return ObjectMade(33022); }},
       {33092, "Reveal", [] {
          const uint8_t before = System().GetRevealInputs();
-         Choose(33092);
+         ChooseCommand(33092);
          return System().GetRevealInputs() != before;
        }},
       // Without notes, the first press opens the quick help.
       {51167, "Help", [] {
-         Choose(51167);
+         ChooseCommand(51167);
          return WaitFor([] { return Frame().GetQuickHelpWindow() != nullptr; });
        }},
   };

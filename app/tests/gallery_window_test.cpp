@@ -37,12 +37,6 @@ int32_t ObjectCount() { return System().GetEntity().GetObjects().GetSize(); }
 CcvRoot* Scene() { return Frame().GetSplit()->GetModeView(); }
 CcfGallery* OpenGallery() { return Frame().GetGalleryWindow(); }
 
-void Choose(int32_t id) {
-  wxCommandEvent event(wxEVT_MENU, CaaWxId(id));
-  event.SetEventObject(&Frame());
-  Frame().ProcessWindowEvent(event);
-}
-
 wxPoint Centre(const wxRect& r) { return r.GetPosition() + r.GetSize() / 2; }
 
 // The device rectangle of an object's visual in a view.
@@ -53,6 +47,18 @@ wxRect DeviceRect(CcvRoot* view, CsvRootVisual* visual) {
 }
 
 bool Placing() { return CcvTool::Current && CcvTool::Current->GetId() == kToolPlace; }
+
+// The pointer at a screen point, the move handled.
+void PointAt(wxUIActionSimulator& sim, wxPoint screen) {
+  sim.MouseMove(screen);
+  Pump();
+}
+
+// The pointer carried from one screen point to another in even steps, each handled before
+// the next, as a hand drags.
+void MoveInSteps(wxUIActionSimulator& sim, wxPoint from, wxPoint to, int steps) {
+  for (int i = 1; i <= steps; ++i) PointAt(sim, from + (to - from) * i / steps);
+}
 
 // Pixels of the area that are not the view's white ground.
 int InkIn(const wxImage& image, const wxRect& area) {
@@ -65,7 +71,7 @@ class GalleryWindow : public MainWindowTest {
   void SetUp() override {
     MainWindowTest::SetUp();
     System().GetOption().GetData().m_construction = 1;
-    Choose(32776);  // the Scene view
+    ChooseCommand(32776);  // the Scene view
     ASSERT_TRUE(WaitFor([] { return System().GetViewMode() == 1; }));
     Frame().RecalcLayout();
   }
@@ -86,7 +92,7 @@ class GalleryWindow : public MainWindowTest {
     if (!WaitFor([&] { return Scene()->FindVisual(object) != nullptr; })) return nullptr;
     Scene()->SelectObject(object, false);
     const int32_t before = Gallery().GetItemCount();
-    Choose(kCmdCopyToGallery);
+    ChooseCommand(kCmdCopyToGallery);
     if (!WaitFor([&] { return Gallery().GetItemCount() == before + 1; })) return nullptr;
     // The item keeps the object's place in the scene; the user has moved it to the
     // gallery's top left.
@@ -106,15 +112,26 @@ class GalleryWindow : public MainWindowTest {
     })) << command << " is greyed";
     ClickAt(bar, Centre(button));
   }
-  // A lamp copied into the gallery, which Display Gallery shows on its Devices page.
-  void OpenOnDevices(CsoObject*& lamp) {
-    lamp = CopyNewObject(kLampCode);
+  // A lamp copied into the gallery, which Display Gallery shows on its Devices page: its
+  // item's place in the gallery's view and the number of objects in the system before.
+  struct Lamp {
+    CsoObject* lamp = nullptr;
+    CcvGallery* view = nullptr;
+    int32_t before = 0;
+    wxRect item;
+  };
+  void OpenOnDevices(Lamp& shown) {
+    CsoObject* lamp = CopyNewObject(kLampCode);
     ASSERT_NE(lamp, nullptr);
-    Choose(kCmdDisplayGallery);
+    ChooseCommand(kCmdDisplayGallery);
     ASSERT_TRUE(GalleryShown());
     CcbGallery* bar = OpenGallery()->GetBar();
     ClickAt(bar, Centre(bar->GetButtonRect(33034)));
     ASSERT_TRUE(WaitFor([] { return Gallery().GetPage() == CcdGallery::kDevices; }));
+    shown.lamp = lamp;
+    shown.view = OpenGallery()->GetView();
+    shown.before = ObjectCount();
+    shown.item = DeviceRect(shown.view, Gallery().FindItem(lamp));
   }
   static bool GalleryShown() {
     return WaitFor([] { return OpenGallery() && OpenGallery()->IsShownOnScreen(); }) &&
@@ -153,7 +170,7 @@ TEST_F(GalleryWindow, TheOutputButtonOpensTheDevicesGalleryForThatPageAlone) {
 TEST_F(GalleryWindow, DisplayGalleryShowsThePageBarWhoseButtonsChooseThePage) {
   CsoObject* lamp = CopyNewObject(kLampCode);
   ASSERT_NE(lamp, nullptr);
-  Choose(kCmdDisplayGallery);
+  ChooseCommand(kCmdDisplayGallery);
   ASSERT_TRUE(GalleryShown());
   CcfGallery* gallery = OpenGallery();
   EXPECT_FALSE(gallery->IsSingleKind());
@@ -183,11 +200,9 @@ TEST_F(GalleryWindow, DisplayGalleryShowsThePageBarWhoseButtonsChooseThePage) {
 }
 
 TEST_F(GalleryWindow, ACopyDraggedOutOfTheGalleryIsPlacedWhereItIsDropped) {
-  CsoObject* lamp = nullptr;
-  ASSERT_NO_FATAL_FAILURE(OpenOnDevices(lamp));
-  CcvGallery* view = OpenGallery()->GetView();
-  const int32_t before = ObjectCount();
-  const wxRect item = DeviceRect(view, Gallery().FindItem(lamp));
+  Lamp shown;
+  ASSERT_NO_FATAL_FAILURE(OpenOnDevices(shown));
+  const auto& [lamp, view, before, item] = shown;
   const wxPoint below(Centre(item).x, item.GetBottom() + item.height);
   const wxRect empty = wxRect(item.GetLeft(), item.GetBottom() + item.height / 2, item.width,
                               item.height).Intersect(wxRect(view->GetClientSize()));
@@ -195,17 +210,13 @@ TEST_F(GalleryWindow, ACopyDraggedOutOfTheGalleryIsPlacedWhereItIsDropped) {
   EXPECT_LT(InkIn(Screenshot(view), empty), empty.width * empty.height / 50) << "not empty at first";
 
   wxUIActionSimulator sim;
-  sim.MouseMove(view->ClientToScreen(Centre(item)));
-  Pump();
+  PointAt(sim, view->ClientToScreen(Centre(item)));
   sim.MouseDown();
   ASSERT_TRUE(WaitFor([] { return Placing(); })) << "the press carries no copy";
   EXPECT_EQ(Gallery().GetMarkedCount(), 0) << "the gallery keeps no selection";
   EXPECT_EQ(ObjectCount(), before + 1) << "the copy is in the system while it is carried";
   // Over the gallery's empty part the gallery shows what is carried.
-  for (int i = 1; i <= 4; ++i) {
-    sim.MouseMove(view->ClientToScreen(Centre(item) + (below - Centre(item)) * i / 4));
-    Pump();
-  }
+  MoveInSteps(sim, view->ClientToScreen(Centre(item)), view->ClientToScreen(below), 4);
   const wxImage carried = WaitForScreen(view, [&](const wxImage& shot) {
     return InkIn(shot, empty) > empty.width * empty.height / 20;
   });
@@ -215,10 +226,7 @@ TEST_F(GalleryWindow, ACopyDraggedOutOfTheGalleryIsPlacedWhereItIsDropped) {
   // Onto the scene, well clear of the gallery.
   const wxPoint drop(260, 360);
   const wxPoint from = view->ClientToScreen(below), to = Scene()->ClientToScreen(drop);
-  for (int i = 1; i <= 8; ++i) {
-    sim.MouseMove(from + (to - from) * i / 8);
-    Pump();
-  }
+  MoveInSteps(sim, from, to, 8);
   sim.MouseUp();
   ASSERT_TRUE(WaitFor([] { return !Placing(); }));
   ASSERT_EQ(ObjectCount(), before + 1);
@@ -235,27 +243,18 @@ TEST_F(GalleryWindow, ACopyDraggedOutOfTheGalleryIsPlacedWhereItIsDropped) {
 }
 
 TEST_F(GalleryWindow, ACopyBroughtBackOntoTheGalleryIsNotPlaced) {
-  CsoObject* lamp = nullptr;
-  ASSERT_NO_FATAL_FAILURE(OpenOnDevices(lamp));
-  CcvGallery* view = OpenGallery()->GetView();
-  const int32_t before = ObjectCount();
-  const wxRect item = DeviceRect(view, Gallery().FindItem(lamp));
+  Lamp shown;
+  ASSERT_NO_FATAL_FAILURE(OpenOnDevices(shown));
+  const auto& [lamp, view, before, item] = shown;
 
   wxUIActionSimulator sim;
   const wxPoint gallery = view->ClientToScreen(Centre(item));
-  sim.MouseMove(gallery);
-  Pump();
+  PointAt(sim, gallery);
   sim.MouseDown();
   ASSERT_TRUE(WaitFor([] { return Placing(); }));
   const wxPoint scene = Scene()->ClientToScreen(wxPoint(260, 360));
-  for (int i = 1; i <= 8; ++i) {
-    sim.MouseMove(gallery + (scene - gallery) * i / 8);
-    Pump();
-  }
-  for (int i = 1; i <= 8; ++i) {
-    sim.MouseMove(scene + (gallery - scene) * i / 8);
-    Pump();
-  }
+  MoveInSteps(sim, gallery, scene, 8);
+  MoveInSteps(sim, scene, gallery, 8);
   sim.MouseUp();
   ASSERT_TRUE(WaitFor([] { return !Placing(); }));
   EXPECT_TRUE(WaitFor([&] { return ObjectCount() == before; })) << "the copy was placed";
@@ -263,15 +262,12 @@ TEST_F(GalleryWindow, ACopyBroughtBackOntoTheGalleryIsNotPlaced) {
 }
 
 TEST_F(GalleryWindow, AControlClickSelectsAnItemThatDeleteFromGalleryRemoves) {
-  CsoObject* lamp = nullptr;
-  ASSERT_NO_FATAL_FAILURE(OpenOnDevices(lamp));
-  CcvGallery* view = OpenGallery()->GetView();
-  const int32_t before = ObjectCount();
-  const wxRect item = DeviceRect(view, Gallery().FindItem(lamp));
+  Lamp shown;
+  ASSERT_NO_FATAL_FAILURE(OpenOnDevices(shown));
+  const auto& [lamp, view, before, item] = shown;
   // Control held: the press goes to the gallery's select tool and nothing is made.
   wxUIActionSimulator sim;
-  sim.MouseMove(view->ClientToScreen(Centre(item)));
-  Pump();
+  PointAt(sim, view->ClientToScreen(Centre(item)));
   sim.KeyDown(WXK_CONTROL);
   sim.MouseClick();
   sim.KeyUp(WXK_CONTROL);
@@ -281,15 +277,11 @@ TEST_F(GalleryWindow, AControlClickSelectsAnItemThatDeleteFromGalleryRemoves) {
 
   // A rubber band from the empty part, drawn while it is dragged, selects what it meets.
   const wxPoint corner(item.GetRight() + 12, item.GetBottom() + 40);
-  sim.MouseMove(view->ClientToScreen(corner));
-  Pump();
+  PointAt(sim, view->ClientToScreen(corner));
   sim.KeyDown(WXK_CONTROL);
   sim.MouseDown();
   const wxPoint across = Centre(item);
-  for (int i = 1; i <= 6; ++i) {
-    sim.MouseMove(view->ClientToScreen(corner + (across - corner) * i / 6));
-    Pump();
-  }
+  MoveInSteps(sim, view->ClientToScreen(corner), view->ClientToScreen(across), 6);
   const wxRect edge(corner.x - 2, across.y + 4, 5, corner.y - across.y - 8);
   const wxImage band = WaitForScreen(view, [&](const wxImage& shot) { return InkIn(shot, edge) > 0; });
   SaveScreenshot(band, "gallery_rubber_band");
@@ -297,7 +289,7 @@ TEST_F(GalleryWindow, AControlClickSelectsAnItemThatDeleteFromGalleryRemoves) {
   sim.MouseUp();
   sim.KeyUp(WXK_CONTROL);
   ASSERT_TRUE(WaitFor([] { return Gallery().GetMarkedCount() == 1; }));
-  Choose(33039);
+  ChooseCommand(33039);
   ASSERT_TRUE(WaitFor([] { return Gallery().GetItemCount() == 0; }));
   EXPECT_EQ(System().GetChangeCause(), 142);
   EXPECT_TRUE(WaitFor([&] { return InkIn(Screenshot(view), item) < item.width * item.height / 50; }))
@@ -305,7 +297,7 @@ TEST_F(GalleryWindow, AControlClickSelectsAnItemThatDeleteFromGalleryRemoves) {
 }
 
 TEST_F(GalleryWindow, ItsLayoutIsKeptForTheNextOpening) {
-  CsoObject* lamp = nullptr;
+  Lamp lamp;
   ASSERT_NO_FATAL_FAILURE(OpenOnDevices(lamp));
   CcfGallery* gallery = OpenGallery();
   gallery->SetClientSize(wxSize(300, 420));
@@ -318,7 +310,7 @@ TEST_F(GalleryWindow, ItsLayoutIsKeptForTheNextOpening) {
   EXPECT_NEAR(kept.right - kept.left, shown.x / 1.25, 2);
   EXPECT_NEAR(kept.bottom - kept.top, shown.y / 1.25, 2);
 
-  Choose(kCmdDisplayGallery);
+  ChooseCommand(kCmdDisplayGallery);
   ASSERT_TRUE(GalleryShown());
   const wxSize again = OpenGallery()->GetView()->GetClientSize();
   EXPECT_NEAR(again.x, shown.x, 3);

@@ -52,12 +52,6 @@ CWrenView& Container() { return *Frame().GetSplit()->GetContainer(); }
 CcvNotes& Notes() { return *Container().GetNotesPane(); }
 CcvBlart& Picture() { return *Container().GetPicturePane(); }
 
-void Choose(int32_t id) {
-  wxCommandEvent event(wxEVT_MENU, CaaWxId(id));
-  event.SetEventObject(&Frame());
-  Frame().ProcessWindowEvent(event);
-}
-
 void ClickHelpButton() {
   CBarTool* bar = Frame().GetToolBarWindow();
   const wxRect r = bar->GetButtonRect(kCmdHelp);
@@ -179,9 +173,9 @@ TEST_F(NotesAndHelp, NotesShowOverTheSceneTurnOnAClickAndFoldAwayWhenDraggedOut)
 
   // The Connections view has no notes; back in the Scene they are where they were.
   const wxRect before = Notes().GetRect();
-  Choose(kCmdDisplayConnections);
+  ChooseCommand(kCmdDisplayConnections);
   ASSERT_TRUE(WaitFor([] { return !Notes().IsShown(); }));
-  Choose(kCmdDisplayScene);
+  ChooseCommand(kCmdDisplayScene);
   ASSERT_TRUE(WaitFor(NotesOnScreen));
   EXPECT_EQ(Notes().GetRect(), before);
 
@@ -235,7 +229,7 @@ TEST_F(NotesAndHelp, HelpWhileTheTabShowsOpensTheNotesAgain) {
 }
 
 TEST_F(NotesAndHelp, TheQuickHelpShowsThePagesOfTheModeAndKeepsItsWidth) {
-  Choose(kCmdDisplaySystem);
+  ChooseCommand(kCmdDisplaySystem);
   ASSERT_TRUE(WaitFor([] { return System().GetViewMode() == 0; }));
   // Without notes the first press opens the quick help.
   ASSERT_NO_FATAL_FAILURE(ClickHelpButton());
@@ -257,9 +251,9 @@ TEST_F(NotesAndHelp, TheQuickHelpShowsThePagesOfTheModeAndKeepsItsWidth) {
     const char16_t* first;
   };
   const Case cases[] = {
-      {[] { Choose(kCmdDisplaySystem); }, "system", 3, u"1 Create"},
-      {[] { Choose(kCmdDisplayScene); }, "scene", 2, u"1 Scene"},
-      {[] { Choose(kCmdRun); }, "run", 3, u"1 Start"},
+      {[] { ChooseCommand(kCmdDisplaySystem); }, "system", 3, u"1 Create"},
+      {[] { ChooseCommand(kCmdDisplayScene); }, "scene", 2, u"1 Scene"},
+      {[] { ChooseCommand(kCmdRun); }, "run", 3, u"1 Start"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -296,9 +290,9 @@ TEST_F(NotesAndHelp, TheFloatingPictureMovesWhenDraggedAndOpensTheNotesWhenClick
   ASSERT_NO_FATAL_FAILURE(FoldNotesAway());
 
   // Hidden in the Connections view, back where it was in the Scene.
-  Choose(kCmdDisplayConnections);
+  ChooseCommand(kCmdDisplayConnections);
   ASSERT_TRUE(WaitFor([] { return !Picture().IsShown(); }));
-  Choose(kCmdDisplayScene);
+  ChooseCommand(kCmdDisplayScene);
   ASSERT_TRUE(WaitFor([] { return Picture().IsShownOnScreen(); }));
 
   // A drag from the middle moves it and opens nothing.
@@ -333,12 +327,12 @@ TEST_F(NotesAndHelp, EachViewPreviewsAndPrintsItsPicture) {
       {kCmdDisplaySystem, "system"}, {kCmdDisplayScene, "scene"}, {kCmdDisplayConnections, "connections"}};
   for (const Case& c : views) {
     SCOPED_TRACE(c.what);
-    Choose(c.command);
+    ChooseCommand(c.command);
     Pump();
     CcvRoot* view = Frame().GetSplit()->GetModeView();
     ASSERT_NE(view, nullptr);
 
-    Choose(kCmdPreviewPicture);
+    ChooseCommand(kCmdPreviewPicture);
     ASSERT_TRUE(WaitFor([] { return CaaGetPreviewWindow() && CaaGetPreviewWindow()->IsShownOnScreen(); },
                         std::chrono::seconds(60)));
     EXPECT_EQ(CaaGetPreviewSource(), static_cast<CaaPrintSource*>(view)) << "the shown view's picture";
@@ -349,7 +343,7 @@ TEST_F(NotesAndHelp, EachViewPreviewsAndPrintsItsPicture) {
     const fs::path out = folder_ / (std::string(c.what) + ".pdf");
     print_test::PrintToFile printer(out);
     print_test::NativeDialogAnswer answer("^Print$", "Return");
-    Choose(kCmdPrintPicture);
+    ChooseCommand(kCmdPrintPicture);
     EXPECT_TRUE(answer.seen) << "the desktop's print dialog showed";
     EXPECT_TRUE(WaitFor([&] { return fs::exists(out) && fs::file_size(out) > 1000; },
                         std::chrono::seconds(60)))

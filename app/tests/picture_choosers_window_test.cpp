@@ -48,16 +48,6 @@ const wxColour kMagenta(255, 0, 255);
 CscSystem& System() { return *Doc().GetSystem(); }
 CcvRoot* View() { return Frame().GetSplit()->GetModeView(); }
 
-void Choose(int32_t id) {
-  wxCommandEvent event(wxEVT_MENU, CaaWxId(id));
-  event.SetEventObject(&Frame());
-  Frame().ProcessWindowEvent(event);
-}
-
-void ClickMiddle(wxWindow* window) {
-  ClickAt(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
-}
-
 // Runs the steps one after another from a timer while a modal dialog of the type shows: a
 // step answers false until what it waits for holds. A dialog left open past the deadline is
 // cancelled so that the test ends.
@@ -177,7 +167,7 @@ TEST_F(PictureChoosers, ABackgroundFromTheListShowsInTheSceneAndOneUndoTakesItAw
   ModalDriver<CdgCBack> driver({
       [&](CdgCBack& d) {
         offered = d.List().GetPictureCount() > 0 && d.Picture().GetMedia() == nullptr;
-        ClickMiddle(&d.List());
+        ClickMiddleOf(&d.List());
         return true;
       },
       [](CdgCBack& d) {
@@ -190,7 +180,7 @@ TEST_F(PictureChoosers, ABackgroundFromTheListShowsInTheSceneAndOneUndoTakesItAw
       [](CdgCBack& d) {
         if (!d.Picture().GetMedia() || d.List().GetSelection() != 0) return false;
         SaveScreenshot(WaitForSteadyScreen(&d, true), "background_chosen");
-        ClickMiddle(d.FindWindow(wxID_OK));
+        ClickMiddleOf(d.FindWindow(wxID_OK));
         return true;
       },
   });
@@ -207,7 +197,7 @@ TEST_F(PictureChoosers, ABackgroundFromTheListShowsInTheSceneAndOneUndoTakesItAw
   ASSERT_TRUE(WaitFor([&] { return SceneCount(plain) < plainBefore / 2; }))
       << SceneCount(plain) << " of " << plainBefore << " pixels still plain";
   SaveScreenshot(Screenshot(View()), "background_in_scene");
-  Choose(kCmdUndo);
+  ChooseCommand(kCmdUndo);
   EXPECT_TRUE(WaitFor([&] { return System().GetScene().GetBackground() == nullptr; }));
 }
 
@@ -217,7 +207,7 @@ TEST_F(PictureChoosers, CancelInBackgroundChangesNothing) {
     PressKey(WXK_ESCAPE);
     return true;
   }});
-  Choose(33025);
+  ChooseCommand(33025);
   ASSERT_TRUE(WaitFor([&] { return driver.Done() && driver.opened == 1; }));
   Pump();
   EXPECT_EQ(System().GetScene().GetBackground(), nullptr);
@@ -230,24 +220,24 @@ TEST_F(PictureChoosers, APictureSetForDesignModeShowsOnTheLampAndOneUndoTakesItB
   PicturePrompt prompt(kMagenta);
   ModalDriver<CdgCMedia> driver({
       [](CdgCMedia& d) {
-        ClickMiddle(d.FindWindow(1265));  // the design picture's "Set..."
+        ClickMiddleOf(d.FindWindow(1265));  // the design picture's "Set..."
         return true;
       },
       [](CdgCMedia& d) {
         CaaMedia* picture = d.Design().GetMedia();
         if (!picture || picture->GetFile().Path()[0] == 0) return false;
         SaveScreenshot(WaitForSteadyScreen(&d, true), "pictures_design_set");
-        ClickMiddle(d.FindWindow(wxID_OK));
+        ClickMiddleOf(d.FindWindow(wxID_OK));
         return true;
       },
   });
-  Choose(32996);
+  ChooseCommand(32996);
   ASSERT_TRUE(WaitFor([&] { return driver.Done() && SceneCount(kMagenta) > magentaBefore + 200; },
                       std::chrono::seconds(60)))
       << "dialogs opened: " << driver.opened << ", prompts " << prompt.asked;
   SaveScreenshot(Screenshot(View()), "pictures_on_lamp");
   EXPECT_EQ(System().GetChangeCause(), 157);
-  Choose(kCmdUndo);
+  ChooseCommand(kCmdUndo);
   EXPECT_TRUE(WaitFor([&] { return SceneCount(kMagenta) <= magentaBefore + 20; }));
 }
 
@@ -260,23 +250,23 @@ TEST_F(PictureChoosers, ARunPictureAddedWithAddIsStoredAfterTheLampsOwn) {
   ModalDriver<CdgCMedia> driver({
       [&](CdgCMedia& d) {
         listed = d.Run().GetMediaCount();
-        ClickMiddle(d.FindWindow(1273));  // "Add..."
+        ClickMiddleOf(d.FindWindow(1273));  // "Add..."
         return true;
       },
       [&](CdgCMedia& d) {
         if (d.Run().GetMediaCount() != listed + 1) return false;
-        ClickMiddle(d.FindWindow(wxID_OK));
+        ClickMiddleOf(d.FindWindow(wxID_OK));
         return true;
       },
   });
-  Choose(32996);
+  ChooseCommand(32996);
   ASSERT_TRUE(WaitFor([&] { return driver.Done() && LampInScene() &&
                                    LampInScene()->Media().GetFrameCount() == framesBefore + 1; },
                       std::chrono::seconds(60)));
   EXPECT_EQ(listed, std::max(framesBefore - 1, 0)) << "the list shows the run pictures";
   CaaMedia* added = LampInScene()->Media().GetFrame(framesBefore);
   ASSERT_NE(added, nullptr);
-  Choose(kCmdUndo);
+  ChooseCommand(kCmdUndo);
   EXPECT_TRUE(WaitFor([&] { return LampInScene() && LampInScene()->Media().GetFrameCount() == framesBefore; }));
 }
 
@@ -293,19 +283,19 @@ TEST_F(PictureChoosers, AStandardSoundChosenForTheLampIsStoredAndOneUndoTakesItB
       },
       [](CdgSound& d) {
         if (!d.File().GetMedia()) return false;
-        ClickMiddle(d.FindWindow(1553));  // "Play", through the dummy audio driver
+        ClickMiddleOf(d.FindWindow(1553));  // "Play", through the dummy audio driver
         SaveScreenshot(WaitForSteadyScreen(&d, true), "sound_chosen");
-        ClickMiddle(d.FindWindow(wxID_OK));
+        ClickMiddleOf(d.FindWindow(wxID_OK));
         return true;
       },
   });
-  Choose(33045);
+  ChooseCommand(33045);
   ASSERT_TRUE(WaitFor([&] { return driver.Done() && Lamp() && Lamp()->StateSounds().SoundForTest(1).GetSound(); },
                       std::chrono::seconds(60)))
       << "dialogs opened: " << driver.opened;
   EXPECT_EQ(title.utf8_string().rfind("Sound - ", 0), 0u) << title;
   EXPECT_EQ(System().GetChangeCause(), 158);
-  Choose(kCmdUndo);
+  ChooseCommand(kCmdUndo);
   EXPECT_TRUE(WaitFor([&] { return Lamp() && !Lamp()->StateSounds().SoundForTest(1).GetSound(); }));
 }
 
@@ -337,13 +327,13 @@ TEST_F(PictureChoosers, PropertiesOnAPictureChoosesItsPictureAndKind) {
       },
       [](CdgCImage& d) {
         if (d.m_kind != 2) return false;
-        ClickMiddle(d.FindWindow(1259));  // "Browse..."
+        ClickMiddleOf(d.FindWindow(1259));  // "Browse..."
         return true;
       },
       [](CdgCImage& d) {
         if (!d.Picture().GetMedia()) return false;
         SaveScreenshot(WaitForSteadyScreen(&d, true), "object_picture_chosen");
-        ClickMiddle(d.FindWindow(wxID_OK));
+        ClickMiddleOf(d.FindWindow(wxID_OK));
         return true;
       },
   });
@@ -357,7 +347,7 @@ TEST_F(PictureChoosers, PropertiesOnAPictureChoosesItsPictureAndKind) {
       << "dialogs opened: " << driver.opened;
   EXPECT_EQ(picture()->GetKind(), kCsvNote);
   EXPECT_EQ(System().GetChangeCause(), 157);
-  Choose(kCmdUndo);
+  ChooseCommand(kCmdUndo);
   EXPECT_TRUE(WaitFor([&] { return picture() && !picture()->GetMedia(); }));
 }
 
@@ -369,18 +359,18 @@ TEST_F(PictureChoosers, AThumbnailFromAPictureFileIsTheUsersAndDefaultGoesBackTo
   ModalDriver<CdgThumb> fromFileDriver({
       [&](CdgThumb& d) {
         shownFirst = d.Picture().GetMedia();
-        ClickMiddle(d.FindWindow(1259));  // "Set from file..."
+        ClickMiddleOf(d.FindWindow(1259));  // "Set from file..."
         return true;
       },
       [&](CdgThumb& d) {
         if (!d.Picture().GetMedia() || d.Picture().GetMedia() == shownFirst) return false;
         fromFile = d.Picture().GetMedia();
         SaveScreenshot(WaitForSteadyScreen(&d, true), "thumbnail_from_file");
-        ClickMiddle(d.FindWindow(wxID_OK));
+        ClickMiddleOf(d.FindWindow(wxID_OK));
         return true;
       },
   });
-  Choose(33084);
+  ChooseCommand(33084);
   ASSERT_TRUE(WaitFor([&] { return fromFileDriver.Done() && Doc().GetThumb().IsUserChosen(); },
                       std::chrono::seconds(60)));
   EXPECT_NE(shownFirst, nullptr) << "the scene's picture is brought up to date first";
@@ -395,20 +385,20 @@ TEST_F(PictureChoosers, DefaultInThumbnailClearsTheUsersChoiceAndShowsTheSceneAt
   Doc().GetThumb().SetUserChosen(true);
   ModalDriver<CdgThumb> driver({
       [](CdgThumb& d) {
-        ClickMiddle(d.FindWindow(1712));
+        ClickMiddleOf(d.FindWindow(1712));
         PressKey('A', wxMOD_CONTROL);
         TypeText("40");
-        ClickMiddle(d.FindWindow(1261));  // "Default"
+        ClickMiddleOf(d.FindWindow(1261));  // "Default"
         return true;
       },
       [](CdgThumb& d) {
         if (!d.Picture().GetMedia() || d.m_userThumbnail != 0) return false;
         EXPECT_EQ(wxDynamicCast(d.FindWindow(1712), wxTextCtrl)->GetValue(), "286");
-        ClickMiddle(d.FindWindow(wxID_OK));
+        ClickMiddleOf(d.FindWindow(wxID_OK));
         return true;
       },
   });
-  Choose(33084);
+  ChooseCommand(33084);
   ASSERT_TRUE(WaitFor([&] { return driver.Done() && !Doc().GetThumb().IsUserChosen(); },
                       std::chrono::seconds(60)));
   ASSERT_NE(Doc().GetThumb().GetPicture(), nullptr);

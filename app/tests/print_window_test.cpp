@@ -45,10 +45,6 @@ const wxColour kOutput(232, 147, 164);
 const wxColour kGreenFace(192, 220, 192);
 
 
-void ClickMiddle(wxWindow* window) {
-  ClickAt(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
-}
-
 // Runs `step` from a timer while the Print dialog is modal, until it has done its last step;
 // a dialog left open past the deadline is cancelled so that the test ends.
 class PrintDialogDriver {
@@ -104,12 +100,12 @@ std::function<bool(CdgPrint&, int)> ChooseView(const char* radio, bool& wasOffer
   return [radio, offered, &wasOffered](CdgPrint& dialog, int step) {
     if (step == 0) {
       wasOffered = Radio(dialog, offered) && Radio(dialog, offered)->GetValue();
-      if (wxRadioButton* button = Radio(dialog, radio)) ClickMiddle(button);
+      if (wxRadioButton* button = Radio(dialog, radio)) ClickMiddleOf(button);
       return true;
     }
     if (step == 1) {
       if (!Radio(dialog, radio) || !Radio(dialog, radio)->GetValue()) return false;
-      ClickMiddle(dialog.FindWindow(wxID_OK));
+      ClickMiddleOf(dialog.FindWindow(wxID_OK));
       return true;
     }
     return false;
@@ -195,7 +191,7 @@ TEST_F(PrintTest, PreviewShowsTheChosenViewsPageAndClosingItBringsTheBarsBack) {
   ASSERT_NE(bar, nullptr);
   wxWindow* close = bar->FindWindow(wxID_PREVIEW_CLOSE);
   ASSERT_NE(close, nullptr);
-  ClickMiddle(close);
+  ClickMiddleOf(close);
   ASSERT_TRUE(WaitFor([] { return CaaGetPreviewWindow() == nullptr; }));
   EXPECT_FALSE(Frame().IsPreviewMode());
   EXPECT_TRUE(WaitFor([] { return Frame().GetToolBarWindow()->IsShown(); })) << "the bars return";
@@ -245,6 +241,7 @@ TEST_F(PrintTest, PreviewingTheScriptOpensItsWindowOnlyUntilThePreviewCloses) {
   PrintDialogDriver driver(ChooseView("1558", offered, "1557"));
   ASSERT_TRUE(PreviewByTheMenu());
   ASSERT_NE(Frame().GetScriptWindow(), nullptr) << "Script opens the Program Script window";
+  EXPECT_EQ(Frame().GetScriptWindow()->GetTitle(), "Program Script");
   EXPECT_TRUE(Frame().GetScriptWindow()->GetView()->GetCloseAfterPrint());
   EXPECT_GE(Frame().GetScriptWindow()->GetView()->GetPageCount(), 1);
   CaaGetPreviewWindow()->Close();

@@ -31,10 +31,6 @@ struct ModalEnder {
   }
 };
 
-void ClickCentre(wxWindow* window) {
-  ClickAt(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
-}
-
 TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
   ASSERT_NO_FATAL_FAILURE(BringUpMainWindow());
   CMainFrame& frame = Frame();
@@ -75,7 +71,7 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
     titleBlue = CountPixels(shot, area, kTitleBlue, 30);
 
     wxWindow* help = welcome->GetItem(CaaHomeHelp::kHelpId);
-    ClickCentre(help);
+    ClickMiddleOf(help);
     WaitFor([&] { return CaaHelpWindow::GetOpen() && CaaHelpWindow::GetOpen()->IsShownOnScreen(); },
             std::chrono::seconds(10));
     if (CaaHelpWindow* open = CaaHelpWindow::GetOpen()) {
@@ -87,7 +83,7 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
       Pump();
     }
     stayedForHelp = welcome->IsModal() && welcome->IsShown();
-    ClickCentre(home);
+    ClickMiddleOf(home);
     homeEnded = WaitFor([&] { return !welcome->IsModal(); });
   });
   wxCommandEvent page(wxEVT_MENU, CaaWxId(kCmdStartPage));
@@ -138,7 +134,7 @@ TEST(StartPage, TheHelpOpenedFromTheWelcomeWindowClosesAndHomeStillGoesOn) {
       ASSERT_TRUE(WaitFor([&] { return welcome->IsShownOnScreen() && home->IsShownOnScreen(); },
                           std::chrono::seconds(10)));
       WaitUntilSettled(welcome);
-      ClickCentre(help);
+      ClickMiddleOf(help);
       helpShown = WaitFor([&] {
         CaaHelpWindow* open = CaaHelpWindow::GetOpen();
         return open && open->IsShownOnScreen() && open->IsActive();
@@ -156,7 +152,7 @@ TEST(StartPage, TheHelpOpenedFromTheWelcomeWindowClosesAndHomeStillGoesOn) {
           break;
         }
         case Act::kEscape: PressKey(WXK_ESCAPE); break;
-        case Act::kHome: ClickCentre(home); break;
+        case Act::kHome: ClickMiddleOf(home); break;
       }
       if (c.act == Act::kHome) {
         homeEnded = WaitFor([&] { return !welcome->IsModal(); });
@@ -164,7 +160,7 @@ TEST(StartPage, TheHelpOpenedFromTheWelcomeWindowClosesAndHomeStillGoesOn) {
         helpClosed = WaitFor([&] { return CaaHelpWindow::GetOpen() == nullptr; });
         SaveScreenshot(Screenshot(welcome, true), std::string("start_page_help_closed_") +
                                                       (c.act == Act::kEscape ? "escape" : "box"));
-        ClickCentre(home);
+        ClickMiddleOf(home);
         homeEnded = WaitFor([&] { return !welcome->IsModal(); });
       }
     });

@@ -176,6 +176,18 @@ bool CaaOnlineFile::LoadText(CxxTStringStream& text, CxxCancelFlag cancel) {
 
 // Cache services --------------------------------------------------------------------
 
+namespace {
+
+// The record set in the cache, `local` given its local file, and the cache's folder made.
+bool SetInCacheFolder(CaaOnlineFile& record, CxxFileSpec& local, const char16_t* url,
+                      const char16_t* subFolder, const char16_t* name) {
+  if (!record.SetInCache(url, subFolder, name)) return false;
+  local = record.m_local;
+  return CaaOnlineFile::EnsureCacheFolder(subFolder);
+}
+
+}  // namespace
+
 bool CaaOnlineFile::GetCached(CxxFileSpec& local, const char16_t* url, const char16_t* subFolder,
                               const char16_t* name) {
   CaaOnlineFile record;
@@ -187,35 +199,27 @@ bool CaaOnlineFile::GetCached(CxxFileSpec& local, const char16_t* url, const cha
 bool CaaOnlineFile::EnsureCached(CxxFileSpec& local, const char16_t* url, const char16_t* subFolder,
                                  const char16_t* name, CxxCancelFlag cancel) {
   CaaOnlineFile record;
-  if (!record.SetInCache(url, subFolder, name)) return false;
-  local = record.m_local;
-  return EnsureCacheFolder(subFolder) && record.EnsureLocal(cancel);
+  return SetInCacheFolder(record, local, url, subFolder, name) && record.EnsureLocal(cancel);
 }
 
 bool CaaOnlineFile::FetchTextForCache(CxxTStringStream& text, CxxFileSpec& local,
                                       const char16_t* url, const char16_t* subFolder,
                                       const char16_t* name, CxxCancelFlag cancel) {
   CaaOnlineFile record;
-  if (!record.SetInCache(url, subFolder, name)) return false;
-  local = record.m_local;
-  return EnsureCacheFolder(subFolder) && record.FetchText(text, cancel);
+  return SetInCacheFolder(record, local, url, subFolder, name) && record.FetchText(text, cancel);
 }
 
 bool CaaOnlineFile::SaveTextToCache(CxxTStringStream& text, CxxFileSpec& local, const char16_t* url,
                                     const char16_t* subFolder, const char16_t* name) {
   CaaOnlineFile record;
-  if (!record.SetInCache(url, subFolder, name)) return false;
-  local = record.m_local;
-  return EnsureCacheFolder(subFolder) && record.SaveLocalText(text);
+  return SetInCacheFolder(record, local, url, subFolder, name) && record.SaveLocalText(text);
 }
 
 bool CaaOnlineFile::DownloadTextToCache(CxxTStringStream& text, CxxFileSpec& local,
                                         const char16_t* url, const char16_t* subFolder,
                                         const char16_t* name, CxxCancelFlag cancel) {
   CaaOnlineFile record;
-  if (!record.SetInCache(url, subFolder, name)) return false;
-  local = record.m_local;
-  return EnsureCacheFolder(subFolder) && record.FetchText(text, cancel) &&
+  return SetInCacheFolder(record, local, url, subFolder, name) && record.FetchText(text, cancel) &&
          record.SaveLocalText(text);
 }
 

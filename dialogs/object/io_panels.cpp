@@ -299,6 +299,17 @@ void CdgGroup::ShowValueEdit(int row, bool show) {
   ShowItem(m_controls[row].spin, show);
 }
 
+void CdgGroup::SaveValueFrom(int id, CdgRowData& data) {
+  CsdDeviceValue value = data.value;
+  if (DDX_ValueText(true, this, id, value, DeviceOf(data))) data.value = value;
+}
+
+void CdgGroup::LoadValueTexts(int row, const CdgRowData& data) {
+  CsdDeviceValue value = data.value;
+  DDX_ValueText(false, this, m_controls[row].valueEdit, value, DeviceOf(data));
+  DDX_ValueText(false, this, m_controls[row].valueText, value, DeviceOf(data));
+}
+
 void CdgGroup::ApplyValue(CsoObject* object, const CsdDeviceValue& value) {
   if (CscSystem* system = GetSystem()) system->SetObjectValue(object, value);
 }
@@ -501,20 +512,16 @@ void CdgInputs::ShowRow(int row, const CdgRowData& data) {
 
 void CdgInputs::SaveRowValue(int row, CdgRowData& data) {
   const CdgRowControls& ids = m_controls[row];
-  CsdDeviceValue value = data.value;
-  const int id = TypeOf(data.object) == CsoTypeSwitch ? ids.stateButton : ids.valueEdit;
-  if (DDX_ValueText(true, this, id, value, DeviceOf(data))) data.value = value;
+  SaveValueFrom(TypeOf(data.object) == CsoTypeSwitch ? ids.stateButton : ids.valueEdit, data);
 }
 
 void CdgInputs::LoadRowValue(int row, const CdgRowData& data) {
-  const CdgRowControls& ids = m_controls[row];
-  CsdDeviceValue value = data.value;
   if (TypeOf(data.object) == CsoTypeSwitch) {
-    DDX_ValueText(false, this, ids.stateButton, value, DeviceOf(data));
+    CsdDeviceValue value = data.value;
+    DDX_ValueText(false, this, m_controls[row].stateButton, value, DeviceOf(data));
     return;
   }
-  DDX_ValueText(false, this, ids.valueEdit, value, DeviceOf(data));
-  DDX_ValueText(false, this, ids.valueText, value, DeviceOf(data));
+  LoadValueTexts(row, data);
 }
 
 void CdgInputs::SetHeaders() {
@@ -621,8 +628,7 @@ void CdgOutputs::SaveRowValue(int row, CdgRowData& data) {
   const CdgRowControls& ids = m_controls[row];
   const CsoObject* object = data.object;
   if (TypeOf(object) == CsoTypeLEDs || IsOnOffRow(object)) {
-    CsdDeviceValue value = data.value;
-    if (DDX_ValueText(true, this, ids.stateButton, value, DeviceOf(data))) data.value = value;
+    SaveValueFrom(ids.stateButton, data);
     return;
   }
   const int32_t item = GetComboSelData(this, ids.valueEdit);
@@ -720,17 +726,10 @@ void CdgValues::ShowRow(int row, const CdgRowData& data) {
 }
 
 void CdgValues::SaveRowValue(int row, CdgRowData& data) {
-  if (!CanEditRowValue(data)) return;
-  CsdDeviceValue value = data.value;
-  if (DDX_ValueText(true, this, m_controls[row].valueEdit, value, DeviceOf(data)))
-    data.value = value;
+  if (CanEditRowValue(data)) SaveValueFrom(m_controls[row].valueEdit, data);
 }
 
-void CdgValues::LoadRowValue(int row, const CdgRowData& data) {
-  CsdDeviceValue value = data.value;
-  DDX_ValueText(false, this, m_controls[row].valueEdit, value, DeviceOf(data));
-  DDX_ValueText(false, this, m_controls[row].valueText, value, DeviceOf(data));
-}
+void CdgValues::LoadRowValue(int row, const CdgRowData& data) { LoadValueTexts(row, data); }
 
 void CdgValues::SetHeaders() {
   auto any = [](const CsoObject* o) { return o != nullptr; };

@@ -91,6 +91,10 @@ class CdgGroup : public CxDialog {
   // The row's value edit with its spin.
   void ShowValueEdit(int row, bool show);
   CsdDevice* DeviceOf(const CdgRowData& data) const;
+  // The row's value read from the control `id` (kept when the text is refused), and shown
+  // in its value edit and its plain text.
+  void SaveValueFrom(int id, CdgRowData& data);
+  void LoadValueTexts(int row, const CdgRowData& data);
   void ApplyValue(CsoObject* object, const CsdDeviceValue& value);
   void Reload(bool fullRefresh);
   // The row's controls read into its record; false when a text was refused.

@@ -1,7 +1,6 @@
 #include "dialogs/object/motor_window.h"
 
 #include <wx/choice.h>
-#include <wx/spinbutt.h>
 #include <wx/stattext.h>
 
 #include <utility>
@@ -14,9 +13,6 @@
 #include "shell/forwarders/board_face.h"
 #include "shell/system/system.h"
 #include "uikit/button/classic_buttons.h"
-#include "uikit/edit/char_filter.h"
-#include "uikit/edit/filtered_edit.h"
-#include "uikit/edit/spin_control.h"
 
 namespace {
 
@@ -45,10 +41,7 @@ CdgIMotor::CdgIMotor(CsoObject* object, CWrenDoc* document) : CdgPObject(object,
     Arrange();
     Reload(kReloadAll);
   }, kIdCalibration);
-  Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { OnPulse(true, -1); }, kIdSpin1);
-  Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { OnPulse(true, 1); }, kIdSpin1);
-  Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { OnPulse(false, -1); }, kIdSpin2);
-  Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { OnPulse(false, 1); }, kIdSpin2);
+  CdgBindPulseSpins(*this, [this](bool first, int delta) { OnPulse(first, delta); });
   Bind(wxEVT_CONTEXT_MENU, &CdgIMotor::OnContextMenu, this);
 }
 
@@ -71,17 +64,7 @@ bool CdgIMotor::OnInitDialog() {
     m_direction->SetMinSize(buttonSize);
   else
     delete std::exchange(m_direction, nullptr);
-  for (int id : {kIdPulse1, kIdPulse2}) {
-    auto* edit = new CaaEdit();
-    if (edit->SubclassItem(id, this))
-      edit->SetAcceptMask(CaaCharDigit);
-    else
-      delete edit;
-  }
-  for (int id : {kIdSpin1, kIdSpin2}) {
-    auto* spin = new CxSpinControl();
-    if (!spin->SubclassItem(id, this)) delete spin;
-  }
+  CdgSetUpPulseRows(*this);
   // The Servo:Lite turns its left motor the other way round.
   const bool reversed = AppGetFace() && AppGetFace()->GetBoard() == kBoardServoLite && motor &&
                         motor->GetKind() == kKindLeftMotor;
@@ -159,11 +142,7 @@ bool CdgIMotor::DoDataExchange(bool save) {
     CdgFillNumberCombo99(this, kIdSpeed, m_speed);
     CaaDialog::SelectComboByData(this, kIdSpeed, m_speed);
   }
-  CxxTString hint(mode == 2 ? u"Set each extreme and adjust the corresponding pulse duration."
-                            : u"Calibration is easiest in Check mode.");
-  DDX_TString(false, this, kIdHint, hint);
-  DDX_IntText(false, this, kIdPulse1, m_pulse1);
-  DDX_IntText(false, this, kIdPulse2, m_pulse2);
+  CdgShowPulseRows(*this, mode, m_pulse1, m_pulse2);
   return true;
 }
 
@@ -205,11 +184,8 @@ void CdgIMotor::OnDirection() {
 void CdgIMotor::OnPulse(bool first, int delta) {
   CsdMotor* motor = Motor();
   if (!motor) return;
-  int32_t& pulse = first ? m_pulse1 : m_pulse2;
-  const int32_t stepped = CdgStepPulse(pulse, first ? m_pulse2 : m_pulse1, delta);
-  if (stepped == pulse) return;
-  pulse = stepped;
-  DDX_IntText(false, this, first ? kIdPulse1 : kIdPulse2, pulse);
+  if (!CdgStepPulseRow(*this, first, delta, m_pulse1, m_pulse2)) return;
+  const int32_t pulse = first ? m_pulse1 : m_pulse2;
   if (first)
     motor->SetPulses(pulse, motor->GetForwardPulse());
   else

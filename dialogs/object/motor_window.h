@@ -28,11 +28,11 @@ class CdgIMotor final : public CdgPObject {
   static constexpr int kIdPulses = 1897;
   static constexpr int kIdPicture1 = 1949;
   static constexpr int kIdPicture2 = 1950;
-  static constexpr int kIdPulse1 = 1951;
-  static constexpr int kIdSpin1 = 1952;
-  static constexpr int kIdPulse2 = 1506;
-  static constexpr int kIdSpin2 = 1508;
-  static constexpr int kIdHint = 1955;
+  static constexpr int kIdPulse1 = kCdgIdPulse1;
+  static constexpr int kIdSpin1 = kCdgIdSpin1;
+  static constexpr int kIdPulse2 = kCdgIdPulse2;
+  static constexpr int kIdSpin2 = kCdgIdSpin2;
+  static constexpr int kIdHint = kCdgIdPulseHint;
 
   CdgIMotor(CsoObject* object, CWrenDoc* document);
   bool Open() override;

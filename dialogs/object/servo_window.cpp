@@ -12,9 +12,6 @@
 #include "scene/devices/motors.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/system/system.h"
-#include "uikit/edit/char_filter.h"
-#include "uikit/edit/filtered_edit.h"
-#include "uikit/edit/spin_control.h"
 
 namespace {
 
@@ -53,10 +50,7 @@ CdgIServo::CdgIServo(CsoObject* object, CWrenDoc* document) : CdgPObject(object,
   Bind(wxEVT_SCROLL_LINEDOWN, &CdgIServo::OnSlider, this, kIdSlider);
   Bind(wxEVT_SCROLL_PAGEUP, &CdgIServo::OnSlider, this, kIdSlider);
   Bind(wxEVT_SCROLL_PAGEDOWN, &CdgIServo::OnSlider, this, kIdSlider);
-  Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { OnPulse(true, -1); }, kIdSpin1);
-  Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { OnPulse(true, 1); }, kIdSpin1);
-  Bind(wxEVT_SPIN_UP, [this](wxSpinEvent&) { OnPulse(false, -1); }, kIdSpin2);
-  Bind(wxEVT_SPIN_DOWN, [this](wxSpinEvent&) { OnPulse(false, 1); }, kIdSpin2);
+  CdgBindPulseSpins(*this, [this](bool first, int delta) { OnPulse(first, delta); });
   Bind(wxEVT_CONTEXT_MENU, &CdgIServo::OnContextMenu, this);
 }
 
@@ -70,17 +64,7 @@ CsdServo* CdgIServo::Servo() const { return dynamic_cast<CsdServo*>(GetObject())
 bool CdgIServo::OnInitDialog() {
   if (IsInitialised()) return CdgPObject::OnInitDialog();
   CdgSetKindCaption(*this, Servo());
-  for (int id : {kIdPulse1, kIdPulse2}) {
-    auto* edit = new CaaEdit();
-    if (edit->SubclassItem(id, this))
-      edit->SetAcceptMask(CaaCharDigit);
-    else
-      delete edit;
-  }
-  for (int id : {kIdSpin1, kIdSpin2}) {
-    auto* spin = new CxSpinControl();
-    if (!spin->SubclassItem(id, this)) delete spin;
-  }
+  CdgSetUpPulseRows(*this);
   m_calibrationOpen = false;
   Arrange();
   return CdgPObject::OnInitDialog();
@@ -151,11 +135,7 @@ bool CdgIServo::DoDataExchange(bool save) {
   CxxTString high(position ? u"180°" : u"100");
   DDX_TString(false, this, kIdLowLabel, low);
   DDX_TString(false, this, kIdHighLabel, high);
-  CxxTString hint(mode == 2 ? u"Set each extreme and adjust the corresponding pulse duration."
-                            : u"Calibration is easiest in Check mode.");
-  DDX_TString(false, this, kIdHint, hint);
-  DDX_IntText(false, this, kIdPulse1, m_pulse1);
-  DDX_IntText(false, this, kIdPulse2, m_pulse2);
+  CdgShowPulseRows(*this, mode, m_pulse1, m_pulse2);
   return true;
 }
 
@@ -222,11 +202,8 @@ void CdgIServo::OnSlider(wxScrollEvent& event) {
 void CdgIServo::OnPulse(bool first, int delta) {
   CsdServo* servo = Servo();
   if (!servo || m_busy) return;
-  int32_t& pulse = first ? m_pulse1 : m_pulse2;
-  const int32_t stepped = CdgStepPulse(pulse, first ? m_pulse2 : m_pulse1, delta);
-  if (stepped == pulse) return;
-  pulse = stepped;
-  DDX_IntText(false, this, first ? kIdPulse1 : kIdPulse2, pulse);
+  if (!CdgStepPulseRow(*this, first, delta, m_pulse1, m_pulse2)) return;
+  const int32_t pulse = first ? m_pulse1 : m_pulse2;
   if (first)
     servo->SetLowPulse(pulse);
   else

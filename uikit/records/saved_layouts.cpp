@@ -1,5 +1,7 @@
 #include "uikit/records/saved_layouts.h"
 
+#include <utility>
+
 #include "base/files/class_version.h"
 #include "base/persist/archive.h"
 #include "base/persist/class_startup.h"
@@ -155,21 +157,14 @@ void CaaMFCBar::Serialize(CxxArchive& archive) {
 }
 
 void CaaMFCBar::ToBarInfo(CaaBarInfo& info, const CaaDockState& state) const {
-  info.barId = barId;
-  info.visible = visible;
-  info.floating = floating;
-  info.horizontal = horizontal;
-  info.dockBar = dockBar;
-  info.position = position;
-  info.mruWidth = mruWidth;
-  info.docking = docking;
-  if (docking) {
-    info.mruDockId = mruDockId;
-    info.mruDockRect = mruDockRect;
-    info.mruFloatStyle = mruFloatStyle;
-    info.mruFloatPosition = mruFloatPosition;
+  CaaBarInfo given = *this;
+  if (!docking) {
+    given.mruDockId = info.mruDockId;
+    given.mruDockRect = info.mruDockRect;
+    given.mruFloatStyle = info.mruFloatStyle;
+    given.mruFloatPosition = info.mruFloatPosition;
   }
-  info.bars = bars;
+  info = std::move(given);
   state.ScalePoint(info.position);
   if (docking) {
     state.ScaleRectPos(info.mruDockRect);
@@ -177,21 +172,7 @@ void CaaMFCBar::ToBarInfo(CaaBarInfo& info, const CaaDockState& state) const {
   }
 }
 
-void CaaMFCBar::FromBarInfo(const CaaBarInfo& info) {
-  barId = info.barId;
-  visible = info.visible;
-  floating = info.floating;
-  horizontal = info.horizontal;
-  dockBar = info.dockBar;
-  position = info.position;
-  mruWidth = info.mruWidth;
-  docking = info.docking;
-  mruDockId = info.mruDockId;
-  mruDockRect = info.mruDockRect;
-  mruFloatStyle = info.mruFloatStyle;
-  mruFloatPosition = info.mruFloatPosition;
-  bars = info.bars;
-}
+void CaaMFCBar::FromBarInfo(const CaaBarInfo& info) { static_cast<CaaBarInfo&>(*this) = info; }
 
 void CaaMFCBars::Serialize(CxxArchive& archive) {
   if (archive.IsStoring()) {

@@ -68,27 +68,15 @@ class CaaDockState {
   CaaLayoutSize m_display;
 };
 
-class CaaMFCBar {
+// The stored form of one docking bar: the same fields as the state's.
+class CaaMFCBar : public CaaBarInfo {
  public:
   // The body (after the class's version record); the dock-bar flag is not stored.
   void Serialize(CxxArchive& archive);
-  // Fills `info` and scales its positions with the state's screen scaling.
+  // Fills `info` and scales its positions with the state's screen scaling; a bar that is not
+  // docking leaves the last docked and floating places of `info` as they were.
   void ToBarInfo(CaaBarInfo& info, const CaaDockState& state) const;
   void FromBarInfo(const CaaBarInfo& info);
-
-  uint32_t barId = 0;
-  bool visible = false;
-  bool floating = false;
-  bool horizontal = false;
-  bool dockBar = false;
-  CaaLayoutPoint position{-1, -1};
-  int32_t mruWidth = 32767;
-  bool docking = false;
-  uint32_t mruDockId = 0;
-  CaaLayoutRect mruDockRect;
-  uint32_t mruFloatStyle = 0;
-  CaaLayoutPoint mruFloatPosition;
-  std::vector<uint32_t> bars;
 };
 
 class CaaMFCBars {

@@ -11,6 +11,7 @@
 #include "uikit/app/command_ids.h"
 #include "uikit/app/tool_window.h"
 #include "uikit/app/wx_text.h"
+#include "views/base/window_title.h"
 #include "views/gallery/gallery_bar.h"
 #include "views/gallery/gallery_view.h"
 
@@ -88,14 +89,7 @@ void CcfGallery::RecalcLayout() {
 }
 
 std::u16string CcfGallery::TitleText() const {
-  if (!m_singleKind) {
-    CxxTString title;
-    title.LoadString(kGalleryTitleId);
-    std::u16string text(title.c_str());
-    const size_t feed = text.find(u'\n');
-    if (feed != std::u16string::npos) text.resize(feed);
-    return text;
-  }
+  if (!m_singleKind) return CcvTitleText(kGalleryTitleId);
   CscSystem* system = m_document.GetActiveSystem();
   const int32_t page = system ? system->GetGallery().GetPage() : -1;
   if (page < 0 || page >= static_cast<int32_t>(std::size(kPageTitles))) return {};

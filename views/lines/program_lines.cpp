@@ -10,12 +10,14 @@
 #include "shell/parts/content_views.h"
 #include "shell/system/entity.h"
 #include "shell/system/system.h"
+#include "views/base/window_title.h"
 #include "views/frame/tool_bar.h"
 #include "views/frame/wren_split.h"
 
 namespace {
 constexpr int kLinesPaneId = 0xE8FF;
 constexpr int kScriptPaneId = 0xE900;
+constexpr uint32_t kScriptTitleId = 6;
 constexpr int32_t kHintDropSelection = 35;
 constexpr int kPrintScript = 33056;
 constexpr int kPreviewScript = 33052;
@@ -156,17 +158,7 @@ void CcvScript::OnButtonDown(POINT point) {
 }
 
 CcfFrame::CcfFrame(wxWindow* owner, CWrenDoc& document)
-    : wxFrame(owner, wxID_ANY, [] {
-        CxxTString title;
-        title.LoadString(6);
-        std::u16string text(title.c_str());
-        const size_t feed = text.find(u'\n');
-        if (feed != std::u16string::npos) text.resize(feed);
-        wxString out;
-        for (char16_t c : text) out += wxUniChar(static_cast<unsigned>(c));
-        return out;
-      }(),
-              wxDefaultPosition, wxDefaultSize,
+    : wxFrame(owner, wxID_ANY, CcvTitle(kScriptTitleId), wxDefaultPosition, wxDefaultSize,
               wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT) {
   m_view = new CcvScript(this, document);
   auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drawing/draw/offscreen.h"
 #include "media/items/media.h"
 #include "media/items/media_format.h"
 #include "media/picture/drawing_context.h"
 #include "platform/gdi/gdi.h"
+#include "uikit/app/window_region.h"
 
 namespace {
 constexpr int32_t kSmallestSide = 80;
@@ -42,6 +44,11 @@ RECT CcvPictureZone(CaaMedia* picture, const RECT& client, HRGN region) {
     zone = drawn;
   ReleaseDC(nullptr, measure);
   return zone;
+}
+
+CcvPaneZone CcvHitPane(const wxWindow& pane, CaaMedia* picture, HRGN region, POINT point) {
+  const wxSize size = pane.GetClientSize();
+  return CcvHitPaneZone(CcvPictureZone(picture, RECT{0, 0, size.x, size.y}, region), point);
 }
 
 void CcvSetPaneCursor(wxWindow& pane, const CcvPaneZone& zone) {
@@ -92,4 +99,73 @@ POINT CcvParentMousePoint(const wxWindow& pane) {
   const wxWindow* parent = pane.GetParent();
   const wxPoint at = parent ? parent->ScreenToClient(wxGetMousePosition()) : wxGetMousePosition();
   return POINT{at.x, at.y};
+}
+
+RECT CcvKeepPaneInside(const RECT& placed, SIZE size, SIZE parent, int32_t edgeGap) {
+  RECT r{placed.left, placed.bottom - size.cy, placed.left + size.cx, placed.bottom};
+  auto shift = [&r](int32_t dx, int32_t dy) {
+    r.left += dx;
+    r.right += dx;
+    r.top += dy;
+    r.bottom += dy;
+  };
+  if (r.right > parent.cx - edgeGap) shift(parent.cx - edgeGap - r.right, 0);
+  if (r.left < 0) shift(-r.left, 0);
+  if (r.top < 0) shift(0, -r.top);
+  if (r.bottom > parent.cy - edgeGap) shift(0, parent.cy - edgeGap - r.bottom);
+  return r;
+}
+
+void CcvDrawPanePicture(HDC dc, const RECT& client, COLORREF background, CaaMedia* picture) {
+  CaaDC out(dc);
+  out.FillRect(client, background);
+  if (picture && picture->GetFormat()) picture->GetFormat()->DrawSimple(out, client, false);
+}
+
+CcvPaneShape::~CcvPaneShape() {
+  if (m_region) DeleteObject(m_region);
+}
+
+void CcvPaneShape::CutTo(wxWindow& pane, CaaMedia* picture) {
+  HRGN region = nullptr;
+  const wxSize size = pane.GetSize();
+  if (picture && size.x > 0 && size.y > 0) {
+    CdwPictureRegion maker;
+    region = maker.RegionFromPicture(size.x, size.y, picture, CdwRegionKeyColour());
+  }
+  m_pending = !CaaSetWindowRgn(pane, region);
+  if (m_region) DeleteObject(m_region);
+  m_region = region;
+}
+
+void CcvPaneShape::ApplyPending(wxWindow& pane) {
+  if (m_pending) m_pending = !CaaSetWindowRgn(pane, m_region);
+}
+
+void CcvPaneDrag::Press(const wxWindow& pane, const CcvPaneZone& zone, float scale) {
+  press = zone;
+  pressPoint = currentPoint = CcvParentMousePoint(pane);
+  pressRect = CcvRectOf(pane.GetRect());
+  pressScale = scale;
+  dragging = false;
+}
+
+void CcvPaneDrag::Track(const wxWindow& pane) { currentPoint = CcvParentMousePoint(pane); }
+
+bool CcvPaneDrag::Begun() {
+  if (!dragging)
+    dragging = std::abs(currentPoint.x - pressPoint.x) > kThreshold ||
+               std::abs(currentPoint.y - pressPoint.y) > kThreshold;
+  return dragging;
+}
+
+RECT CcvPaneDrag::Moved(SIZE size) const {
+  const int32_t left = pressRect.left + currentPoint.x - pressPoint.x;
+  const int32_t top = pressRect.top + currentPoint.y - pressPoint.y;
+  return RECT{left, top, left + size.cx, top + size.cy};
+}
+
+SIZE CcvParentSize(const wxWindow& pane) {
+  const wxSize size = pane.GetParent() ? pane.GetParent()->GetClientSize() : wxSize(0, 0);
+  return SIZE{size.x, size.y};
 }

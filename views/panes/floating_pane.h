@@ -1,7 +1,7 @@
 #pragma once
 // What the two panes that float over the System and Scene views share: the shape a window
-// region gives them, the zone of their picture whose edges resize them, and the proportional
-// resize from a pressed corner.
+// region gives them, the zone of their picture whose edges resize them, the drag that moves
+// them and the proportional resize from a pressed corner.
 #include <wx/window.h>
 
 #include "platform/gdi/gdi_types.h"
@@ -22,6 +22,8 @@ CcvPaneZone CcvHitPaneZone(const RECT& zone, POINT point);
 // The rectangle the picture's format draws it in inside the client rectangle; the region's
 // bounding box (the client rectangle without a region) when there is no picture.
 RECT CcvPictureZone(CaaMedia* picture, const RECT& client, HRGN region);
+// Where the point lies against the zone of the pane's picture in the pane's client area.
+CcvPaneZone CcvHitPane(const wxWindow& pane, CaaMedia* picture, HRGN region, POINT point);
 // Arrows in the middle, the diagonal that runs through the pressed corner near the edges.
 void CcvSetPaneCursor(wxWindow& pane, const CcvPaneZone& zone);
 
@@ -41,6 +43,59 @@ bool CcvPaneSizeFits(const RECT& rect, SIZE parent);
 // rectangle's size on every side.
 bool CcvPaneCentreInside(const RECT& rect, SIZE parent);
 
+// The placed rectangle's bottom-left corner with the pane's size, shifted back inside the
+// parent, `edgeGap` pixels kept free at its right and bottom.
+RECT CcvKeepPaneInside(const RECT& placed, SIZE size, SIZE parent, int32_t edgeGap);
+
+// The pane's background, then its picture over the client rectangle.
+void CcvDrawPanePicture(HDC dc, const RECT& client, COLORREF background, CaaMedia* picture);
+
+// The window region a pane is cut to, the picture's outline at the pane's size. The region
+// waits for the window to be shown before it shapes it.
+class CcvPaneShape {
+ public:
+  CcvPaneShape() = default;
+  CcvPaneShape(const CcvPaneShape&) = delete;
+  CcvPaneShape& operator=(const CcvPaneShape&) = delete;
+  ~CcvPaneShape();
+  // No picture, or a pane without a size, takes the shape off.
+  void CutTo(wxWindow& pane, CaaMedia* picture);
+  // At a paint: the shape that could not be set before the window showed.
+  void ApplyPending(wxWindow& pane);
+  HRGN Region() const { return m_region; }
+
+ private:
+  HRGN m_region = nullptr;
+  bool m_pending = false;
+};
+
+// A press on a pane and the drag that follows it, in the parent's client coordinates.
+struct CcvPaneDrag {
+  static constexpr int32_t kThreshold = 4;
+
+  CcvPaneZone press;
+  POINT pressPoint{0, 0};
+  POINT currentPoint{0, 0};
+  RECT pressRect{0, 0, 0, 0};
+  float pressScale = 1.0f;
+  bool dragging = false;
+
+  // From the pointer and the pane's rectangle now; no drag yet.
+  void Press(const wxWindow& pane, const CcvPaneZone& zone, float scale);
+  // The pointer now.
+  void Track(const wxWindow& pane);
+  // Whether the drag has begun: once the pointer has gone further than the threshold from
+  // the press on either axis, until the next press.
+  bool Begun();
+  // The pane's rectangle at the pressed one's corner moved with the pointer, of `size`.
+  RECT Moved(SIZE size) const;
+  CcvPaneResize Resized(SIZE picture, SIZE parent) const {
+    return CcvResizePane(pressRect, press, pressPoint, currentPoint, pressScale, picture, parent);
+  }
+};
+
+// The parent's client size; none without a parent.
+SIZE CcvParentSize(const wxWindow& pane);
 // The mouse in the parent's client coordinates. Read from the pointer, not from the event:
 // while the pane moves under it, an event's point is relative to where the pane was.
 POINT CcvParentMousePoint(const wxWindow& pane);

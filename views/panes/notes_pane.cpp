@@ -3,19 +3,14 @@
 #include <cairo.h>
 #include <wx/image.h>
 
-#include <algorithm>
-
 #include "base/text/tstring.h"
-#include "drawing/draw/offscreen.h"
 #include "media/items/media.h"
-#include "media/items/media_format.h"
 #include "media/picture/drawing_context.h"
 #include "platform/gdi/gdi.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/options/option_data.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
-#include "uikit/app/window_region.h"
 #include "uikit/bars/tool_images.h"
 
 namespace {
@@ -76,7 +71,6 @@ CcvNotes::~CcvNotes() {
   m_tabTimer.Stop(this);
   if (HasCapture()) ReleaseMouse();
   m_document.RemoveListener(this);
-  if (m_windowRegion) DeleteObject(m_windowRegion);
 }
 
 CcdNotesLayout CcvNotes::ReadLayout() const {
@@ -94,11 +88,6 @@ SIZE CcvNotes::NoteSize(float scale) const {
   if (!GetSystem()) return SIZE{kDefaultWidth, kDefaultHeight};
   const CcdNotesLayout layout = ReadLayout();
   return SIZE{static_cast<int32_t>(layout.width * scale), static_cast<int32_t>(layout.height * scale)};
-}
-
-SIZE CcvNotes::ParentSize() const {
-  const wxSize size = GetParent() ? GetParent()->GetClientSize() : wxSize(0, 0);
-  return SIZE{size.x, size.y};
 }
 
 bool CcvNotes::ShowNotes() {
@@ -153,20 +142,7 @@ RECT CcvNotes::KeepInside() {
     PlaceDefault();
     return m_placedRect;
   }
-  const SIZE size = NoteSize(m_paneScale);
-  RECT r{m_placedRect.left, m_placedRect.bottom - size.cy, m_placedRect.left + size.cx,
-         m_placedRect.bottom};
-  const SIZE parent = ParentSize();
-  auto shift = [&r](int32_t dx, int32_t dy) {
-    r.left += dx;
-    r.right += dx;
-    r.top += dy;
-    r.bottom += dy;
-  };
-  if (r.right > parent.cx - kEdgeGap) shift(parent.cx - kEdgeGap - r.right, 0);
-  if (r.left < 0) shift(-r.left, 0);
-  if (r.top < 0) shift(0, -r.top);
-  if (r.bottom > parent.cy - kEdgeGap) shift(0, parent.cy - kEdgeGap - r.bottom);
+  const RECT r = CcvKeepPaneInside(m_placedRect, NoteSize(m_paneScale), ParentSize(), kEdgeGap);
   if (!CcvSameRect(CcvRectOf(GetRect()), r)) SetSize(CcvWxRect(r));
   m_placedRect = r;
   return r;
@@ -189,7 +165,7 @@ void CcvNotes::Refresh() {
       KeepInside();
     }
   }
-  if (show && (!m_windowRegion || layout.index != m_lastLayout.index)) {
+  if (show && (!m_shape.Region() || layout.index != m_lastLayout.index)) {
     Repaint();
     UpdateRegion();
     Repaint();
@@ -198,54 +174,35 @@ void CcvNotes::Refresh() {
 }
 
 void CcvNotes::UpdateRegion() {
-  HRGN region = nullptr;
-  CaaMedia* note = CurrentNote();
-  const wxSize size = GetSize();
-  if (!m_collapsed && GetSystem() && note && size.x > 0 && size.y > 0) {
-    CdwPictureRegion maker;
-    region = maker.RegionFromPicture(size.x, size.y, note, CdwRegionKeyColour());
-  }
-  m_shapePending = !CaaSetWindowRgn(*this, region);
-  if (m_windowRegion) DeleteObject(m_windowRegion);
-  m_windowRegion = region;
+  m_shape.CutTo(*this, !m_collapsed ? CurrentNote() : nullptr);
 }
 
 CcvPaneZone CcvNotes::HitZones(POINT point) const {
   if (m_collapsed) return CcvPaneZone{};
-  const wxSize size = GetClientSize();
-  return CcvHitPaneZone(CcvPictureZone(CurrentNote(), RECT{0, 0, size.x, size.y}, m_windowRegion), point);
+  return CcvHitPane(*this, CurrentNote(), m_shape.Region(), point);
 }
 
 void CcvNotes::OnLeftDown(wxMouseEvent& event) {
   if (m_collapsed) return;
   if (!HasCapture()) CaptureMouse();
   const POINT point{event.GetX(), event.GetY()};
-  m_press = HitZones(point);
-  m_pressPoint = m_currentPoint = ParentPoint();
-  m_pressRect = CcvRectOf(GetRect());
-  m_pressScale = m_paneScale;
-  m_dragging = false;
+  m_drag.Press(*this, HitZones(point), m_paneScale);
 }
 
 void CcvNotes::OnMotion(wxMouseEvent& event) {
   const POINT point{event.GetX(), event.GetY()};
-  m_currentPoint = ParentPoint();
+  m_drag.Track(*this);
   if (!HasCapture()) {
     CcvSetPaneCursor(*this, HitZones(point));
     return;
   }
-  if (!m_dragging) {
-    m_dragging = std::abs(m_currentPoint.x - m_pressPoint.x) > kDragThreshold ||
-                 std::abs(m_currentPoint.y - m_pressPoint.y) > kDragThreshold;
-    if (!m_dragging) return;
-  }
+  if (!m_drag.Begun()) return;
   const SIZE parent = ParentSize();
   const RECT now = CcvRectOf(GetRect());
   const CcdNotesLayout layout = ReadLayout();
   bool changed = false;
-  if (m_press.nearEdge) {
-    const CcvPaneResize resize = CcvResizePane(m_pressRect, m_press, m_pressPoint, m_currentPoint,
-                                               m_pressScale, SIZE{layout.width, layout.height}, parent);
+  if (m_drag.press.nearEdge) {
+    const CcvPaneResize resize = m_drag.Resized(SIZE{layout.width, layout.height}, parent);
     if (!CcvSameRect(resize.rect, now) && CcvPaneSizeFits(resize.rect, parent)) {
       m_paneScale = resize.scale;
       SetSize(CcvWxRect(resize.rect));
@@ -254,10 +211,7 @@ void CcvNotes::OnMotion(wxMouseEvent& event) {
       changed = true;
     }
   } else {
-    const SIZE size = NoteSize(m_paneScale);
-    const int32_t left = m_pressRect.left + m_currentPoint.x - m_pressPoint.x;
-    const int32_t top = m_pressRect.top + m_currentPoint.y - m_pressPoint.y;
-    const RECT r{left, top, left + size.cx, top + size.cy};
+    const RECT r = m_drag.Moved(NoteSize(m_paneScale));
     if (!CcvSameRect(r, now)) {
       SetSize(CcvWxRect(r));
       m_placedRect = r;
@@ -268,14 +222,14 @@ void CcvNotes::OnMotion(wxMouseEvent& event) {
     Collapse();
     return;
   }
-  CcvSetPaneCursor(*this, m_press);
+  CcvSetPaneCursor(*this, m_drag.press);
 }
 
 void CcvNotes::OnLeftUp(wxMouseEvent& event) {
   m_releasePoint = POINT{event.GetX(), event.GetY()};
   if (!HasCapture()) return;
-  if (m_dragging) {
-    m_dragging = false;
+  if (m_drag.dragging) {
+    m_drag.dragging = false;
   } else if (CscSystem* system = GetSystem()) {
     CcdNotesLayout layout = ReadLayout();
     const int32_t count = layout.count;
@@ -291,13 +245,13 @@ void CcvNotes::OnLeftUp(wxMouseEvent& event) {
 }
 
 void CcvNotes::OnCaptureLost(wxMouseCaptureLostEvent&) {
-  m_dragging = false;
+  m_drag.dragging = false;
 }
 
 void CcvNotes::Collapse() {
   m_collapsed = true;
   if (HasCapture()) ReleaseMouse();
-  m_dragging = false;
+  m_drag.dragging = false;
   Hide();
   PlaceDefault();
   KeepInside();
@@ -394,7 +348,7 @@ void CcvNotes::DrawTab(HDC dc, const RECT& client) {
 }
 
 void CcvNotes::OnDraw(HDC dc, const RECT&) {
-  if (m_shapePending) m_shapePending = !CaaSetWindowRgn(*this, m_windowRegion);
+  m_shape.ApplyPending(*this);
   const wxSize size = GetClientSize();
   const RECT client{0, 0, size.x, size.y};
   if (m_collapsed) {
@@ -402,8 +356,5 @@ void CcvNotes::OnDraw(HDC dc, const RECT&) {
     return;
   }
   if (!GetSystem()) return;
-  CaaDC out(dc);
-  out.FillRect(client, kBackColour);
-  if (CaaMedia* note = CurrentNote(); note && note->GetFormat())
-    note->GetFormat()->DrawSimple(out, client, false);
+  CcvDrawPanePicture(dc, client, kBackColour, CurrentNote());
 }

@@ -18,7 +18,6 @@ class CcvNotes final : public CcvView, public CWrenDocListener {
   static constexpr int32_t kDefaultHeight = 160;
   static constexpr int32_t kEdgeGap = 18;
   static constexpr int32_t kNearGap = 10;
-  static constexpr int32_t kDragThreshold = 4;
   static constexpr uint32_t kTabMs = 2500;
 
   CcvNotes(wxWindow* parent, CWrenDoc& document);
@@ -40,7 +39,7 @@ class CcvNotes final : public CcvView, public CWrenDocListener {
 
   bool IsCollapsed() const { return m_collapsed; }
   float GetScale() const { return m_paneScale; }
-  HRGN GetRegion() const { return m_windowRegion; }
+  HRGN GetRegion() const { return m_shape.Region(); }
   const CcdNotesLayout& GetLastLayout() const { return m_lastLayout; }
 
  private:
@@ -48,8 +47,7 @@ class CcvNotes final : public CcvView, public CWrenDocListener {
   CcdNotesLayout ReadLayout() const;
   CaaMedia* CurrentNote() const;
   SIZE NoteSize(float scale) const;
-  SIZE ParentSize() const;
-  POINT ParentPoint() const { return CcvParentMousePoint(*this); }
+  SIZE ParentSize() const { return CcvParentSize(*this); }
   CcvPaneZone HitZones(POINT point) const;
   void Collapse();
   void HideTab();
@@ -63,17 +61,10 @@ class CcvNotes final : public CcvView, public CWrenDocListener {
   void OnTimer(wxTimerEvent& event);
 
   CWrenDoc& m_document;
-  HRGN m_windowRegion = nullptr;
-  // The region waits for the window to be shown before it shapes it.
-  bool m_shapePending = false;
+  CcvPaneShape m_shape;
   float m_paneScale = 1.0f;
-  POINT m_pressPoint{0, 0};
   POINT m_releasePoint{0, 0};
-  POINT m_currentPoint{0, 0};
-  bool m_dragging = false;
-  CcvPaneZone m_press;
-  float m_pressScale = 1.0f;
-  RECT m_pressRect{0, 0, 0, 0};
+  CcvPaneDrag m_drag;
   CaaWndTimer m_tabTimer;
   bool m_collapsed = false;
   RECT m_placedRect{0, 0, 0, 0};

@@ -3,15 +3,9 @@
 #include <wx/event.h>
 #include <wx/toplevel.h>
 
-#include <algorithm>
-
-#include "drawing/draw/offscreen.h"
 #include "media/items/media.h"
-#include "media/items/media_format.h"
-#include "media/picture/drawing_context.h"
 #include "platform/gdi/gdi.h"
 #include "shell/system/system.h"
-#include "uikit/app/window_region.h"
 #include "uikit/app/command_ids.h"
 
 namespace {
@@ -36,7 +30,6 @@ CcvBlart::CcvBlart(wxWindow* parent, CWrenDoc& document)
 CcvBlart::~CcvBlart() {
   if (HasCapture()) ReleaseMouse();
   m_document.RemoveListener(this);
-  if (m_region) DeleteObject(m_region);
 }
 
 CaaMedia* CcvBlart::TopArt() const {
@@ -50,11 +43,6 @@ SIZE CcvBlart::ScaledSize(float scale) const {
   CcdNotesLayout art;
   system->GetNotes().MeasureTopNote(art);
   return SIZE{static_cast<int32_t>(art.width * scale), static_cast<int32_t>(art.height * scale)};
-}
-
-SIZE CcvBlart::ParentSize() const {
-  const wxSize size = GetParent() ? GetParent()->GetClientSize() : wxSize(0, 0);
-  return SIZE{size.x, size.y};
 }
 
 void CcvBlart::MoveTo(const RECT& rect) {
@@ -91,20 +79,7 @@ void CcvBlart::Reposition() {
     PlaceDefault();
     return;
   }
-  const SIZE size = ScaledSize(m_scale);
-  RECT r{m_placedRect.left, m_placedRect.bottom - size.cy, m_placedRect.left + size.cx,
-         m_placedRect.bottom};
-  const SIZE parent = ParentSize();
-  auto shift = [&r](int32_t dx, int32_t dy) {
-    r.left += dx;
-    r.right += dx;
-    r.top += dy;
-    r.bottom += dy;
-  };
-  if (r.right > parent.cx) shift(parent.cx - r.right, 0);
-  if (r.left < 0) shift(-r.left, 0);
-  if (r.top < 0) shift(0, -r.top);
-  if (r.bottom > parent.cy) shift(0, parent.cy - r.bottom);
+  const RECT r = CcvKeepPaneInside(m_placedRect, ScaledSize(m_scale), ParentSize(), 0);
   if (!CcvSameRect(CcvRectOf(GetRect()), r)) MoveTo(r);
   m_placedRect = r;
 }
@@ -127,82 +102,51 @@ void CcvBlart::UpdateVisibility() {
   }
   const bool pictureChanged = art.width != m_picture.width || art.height != m_picture.height;
   m_picture = art;
-  if (wanted && (!m_region || pictureChanged)) {
+  if (wanted && (!m_shape.Region() || pictureChanged)) {
     Refresh(true);
     BuildRegion();
     Refresh(true);
   }
 }
 
-void CcvBlart::BuildRegion() {
-  HRGN region = nullptr;
-  if (CaaMedia* art = TopArt()) {
-    const wxSize size = GetSize();
-    if (size.x > 0 && size.y > 0) {
-      CdwPictureRegion maker;
-      region = maker.RegionFromPicture(size.x, size.y, art, CdwRegionKeyColour());
-    }
-  }
-  m_shapePending = !CaaSetWindowRgn(*this, region);
-  if (m_region) DeleteObject(m_region);
-  m_region = region;
-}
+void CcvBlart::BuildRegion() { m_shape.CutTo(*this, TopArt()); }
 
 void CcvBlart::OnDraw(HDC dc, const RECT&) {
-  if (m_shapePending) m_shapePending = !CaaSetWindowRgn(*this, m_region);
-  CscSystem* system = GetSystem();
-  if (!system) return;
+  m_shape.ApplyPending(*this);
+  if (!GetSystem()) return;
   const wxSize size = GetClientSize();
-  const RECT client{0, 0, size.x, size.y};
-  CaaDC out(dc);
-  out.FillRect(client, kBackground);
-  if (CaaMedia* art = TopArt(); art && art->GetFormat()) art->GetFormat()->DrawSimple(out, client, false);
+  CcvDrawPanePicture(dc, RECT{0, 0, size.x, size.y}, kBackground, TopArt());
 }
 
 void CcvBlart::OnLeftDown(wxMouseEvent& event) {
   if (!HasCapture()) CaptureMouse();
-  const wxSize size = GetClientSize();
   const POINT point{event.GetX(), event.GetY()};
-  m_press = CcvHitPaneZone(CcvPictureZone(TopArt(), RECT{0, 0, size.x, size.y}, m_region), point);
-  CcvSetPaneCursor(*this, m_press);
-  m_pressPoint = m_currentPoint = ParentPoint();
-  m_pressRect = CcvRectOf(GetRect());
-  m_pressScale = m_scale;
-  m_dragging = false;
+  m_drag.Press(*this, CcvHitPane(*this, TopArt(), m_shape.Region(), point), m_scale);
+  CcvSetPaneCursor(*this, m_drag.press);
 }
 
 void CcvBlart::OnMotion(wxMouseEvent& event) {
   const POINT point{event.GetX(), event.GetY()};
-  m_currentPoint = ParentPoint();
+  m_drag.Track(*this);
   if (!HasCapture()) {
-    const wxSize size = GetClientSize();
-    CcvSetPaneCursor(*this, CcvHitPaneZone(CcvPictureZone(TopArt(), RECT{0, 0, size.x, size.y}, m_region), point));
+    CcvSetPaneCursor(*this, CcvHitPane(*this, TopArt(), m_shape.Region(), point));
     return;
   }
-  if (!m_dragging) {
-    m_dragging = std::abs(m_currentPoint.x - m_pressPoint.x) > kDragThreshold ||
-                 std::abs(m_currentPoint.y - m_pressPoint.y) > kDragThreshold;
-    if (!m_dragging) {
-      CcvSetPaneCursor(*this, m_press);
-      return;
-    }
+  if (!m_drag.Begun()) {
+    CcvSetPaneCursor(*this, m_drag.press);
+    return;
   }
   const SIZE parent = ParentSize();
   const RECT now = CcvRectOf(GetRect());
   bool apply = false;
   RECT r{};
-  if (m_press.nearEdge) {
-    const CcvPaneResize resize =
-        CcvResizePane(m_pressRect, m_press, m_pressPoint, m_currentPoint, m_pressScale,
-                      SIZE{m_picture.width, m_picture.height}, parent);
+  if (m_drag.press.nearEdge) {
+    const CcvPaneResize resize = m_drag.Resized(SIZE{m_picture.width, m_picture.height}, parent);
     r = resize.rect;
     apply = !CcvSameRect(r, now) && CcvPaneSizeFits(r, parent);
     if (apply) m_scale = resize.scale;
   } else {
-    const SIZE size = ScaledSize(m_scale);
-    const int32_t left = m_pressRect.left + m_currentPoint.x - m_pressPoint.x;
-    const int32_t top = m_pressRect.top + m_currentPoint.y - m_pressPoint.y;
-    r = RECT{left, top, left + size.cx, top + size.cy};
+    r = m_drag.Moved(ScaledSize(m_scale));
     apply = !CcvSameRect(r, now) && CcvPaneCentreInside(r, parent);
   }
   if (apply) {
@@ -211,13 +155,13 @@ void CcvBlart::OnMotion(wxMouseEvent& event) {
     Update();
     GetParent()->Update();
   }
-  CcvSetPaneCursor(*this, m_press);
+  CcvSetPaneCursor(*this, m_drag.press);
 }
 
 void CcvBlart::OnLeftUp(wxMouseEvent&) {
   if (!HasCapture()) return;
-  if (m_dragging) {
-    m_dragging = false;
+  if (m_drag.dragging) {
+    m_drag.dragging = false;
   } else if (wxWindow* top = wxGetTopLevelParent(this)) {
     wxQueueEvent(top, new wxCommandEvent(wxEVT_MENU, CaaWxId(kCmdShowNotes)));
   }
@@ -225,7 +169,7 @@ void CcvBlart::OnLeftUp(wxMouseEvent&) {
 }
 
 void CcvBlart::OnCaptureLost(wxMouseCaptureLostEvent&) {
-  m_dragging = false;
+  m_drag.dragging = false;
 }
 
 void CcvBlart::OnPaneSize(wxSizeEvent& event) {

@@ -14,7 +14,6 @@ class CcvBlart final : public CcvView, public CWrenDocListener {
   static constexpr int32_t kDefaultHeight = 160;
   static constexpr int32_t kLeftGap = 10;
   static constexpr int32_t kBottomGap = 18;
-  static constexpr int32_t kDragThreshold = 4;
 
   CcvBlart(wxWindow* parent, CWrenDoc& document);
   ~CcvBlart() override;
@@ -30,7 +29,7 @@ class CcvBlart final : public CcvView, public CWrenDocListener {
 
   float GetScale() const { return m_scale; }
   RECT GetPlacedRect() const { return m_placedRect; }
-  HRGN GetRegion() const { return m_region; }
+  HRGN GetRegion() const { return m_shape.Region(); }
   // Clicks do not make the pane the active view, nor give it the keys.
   bool AcceptsFocus() const override { return false; }
 
@@ -38,8 +37,7 @@ class CcvBlart final : public CcvView, public CWrenDocListener {
   CscSystem* GetSystem() const { return m_document.GetActiveSystem(); }
   CaaMedia* TopArt() const;
   SIZE ScaledSize(float scale) const;
-  SIZE ParentSize() const;
-  POINT ParentPoint() const { return CcvParentMousePoint(*this); }
+  SIZE ParentSize() const { return CcvParentSize(*this); }
   void MoveTo(const RECT& rect);
   void OnLeftDown(wxMouseEvent& event);
   void OnMotion(wxMouseEvent& event);
@@ -48,16 +46,9 @@ class CcvBlart final : public CcvView, public CWrenDocListener {
   void OnPaneSize(wxSizeEvent& event);
 
   CWrenDoc& m_document;
-  HRGN m_region = nullptr;
-  // The region waits for the window to be shown before it shapes it.
-  bool m_shapePending = false;
+  CcvPaneShape m_shape;
   float m_scale = 1.0f;
-  POINT m_pressPoint{0, 0};
-  POINT m_currentPoint{0, 0};
-  bool m_dragging = false;
-  CcvPaneZone m_press;
-  float m_pressScale = 1.0f;
-  RECT m_pressRect{0, 0, 0, 0};
+  CcvPaneDrag m_drag;
   RECT m_placedRect{0, 0, 0, 0};
   CcdNotesLayout m_picture;
 };

@@ -12,6 +12,7 @@
 #include "media/picture/drawing_context.h"
 #include "platform/gdi/gdi.h"
 #include "shell/system/system.h"
+#include "views/base/window_title.h"
 #include "views/frame/tool_bar.h"
 
 namespace {
@@ -22,17 +23,6 @@ constexpr int32_t kPictureDpi = 96;
 
 // Guards against the scroll sizes being set again while they are being set.
 bool g_updatingHelpScroll = false;
-
-wxString TitleOf(uint32_t id) {
-  CxxTString title;
-  title.LoadString(id);
-  std::u16string text(title.c_str());
-  const size_t feed = text.find(u'\n');
-  if (feed != std::u16string::npos) text.resize(feed);
-  wxString out;
-  for (char16_t c : text) out += wxUniChar(static_cast<unsigned>(c));
-  return out;
-}
 
 }  // namespace
 
@@ -146,7 +136,7 @@ void CcvQuickHelp::OnSizeChanged(bool) {
 }
 
 CcfQuickHelp::CcfQuickHelp(wxWindow* owner, CWrenDoc& document)
-    : wxFrame(owner, wxID_ANY, TitleOf(kTitleId), wxDefaultPosition, wxDefaultSize,
+    : wxFrame(owner, wxID_ANY, CcvTitle(kTitleId), wxDefaultPosition, wxDefaultSize,
               wxCAPTION | wxSYSTEM_MENU | wxRESIZE_BORDER | wxCLOSE_BOX | wxFRAME_FLOAT_ON_PARENT |
                   wxFRAME_TOOL_WINDOW) {
   SetName("CcfQuickHelp");

@@ -1,5 +1,6 @@
 // The geometry of the panes that float over the views (where a press resizes rather than
-// moves, how a corner drag scales, when a move or a size is refused) and the help folder
+// moves, how a corner drag scales, when a move or a size is refused, how a pane is kept
+// inside its parent) and the help folder
 // of each mode.
 #include <gtest/gtest.h>
 
@@ -80,6 +81,29 @@ TEST(FloatingPane, ASizeOrAMoveBeyondTheLimitsIsRefused) {
   EXPECT_TRUE(CcvPaneCentreInside(RECT{0, -75, 200, 25}, parent));
   EXPECT_FALSE(CcvPaneCentreInside(RECT{0, -77, 200, 23}, parent));
   EXPECT_FALSE(CcvPaneCentreInside(RECT{700, 600, 900, 700}, parent)) << "past the bottom";
+}
+
+TEST(FloatingPane, APaneKeptInsideHoldsItsBottomLeftCornerAndShiftsBackIn) {
+  const SIZE parent{800, 600};
+  struct Case {
+    RECT placed;
+    SIZE size;
+    int32_t edgeGap;
+    RECT kept;
+  };
+  const Case cases[] = {
+      {{10, 0, 0, 300}, {200, 100}, 18, {10, 200, 210, 300}},    // resized: the corner stays
+      {{700, 0, 0, 300}, {200, 100}, 0, {600, 200, 800, 300}},   // back from the right
+      {{700, 0, 0, 300}, {200, 100}, 18, {582, 200, 782, 300}},  // the gap kept free
+      {{-30, 0, 0, 50}, {200, 100}, 18, {0, 0, 200, 100}},       // back from the top left
+      {{10, 0, 0, 650}, {200, 100}, 18, {10, 482, 210, 582}},    // back from the bottom
+  };
+  for (const Case& c : cases) {
+    const RECT kept = CcvKeepPaneInside(c.placed, c.size, parent, c.edgeGap);
+    EXPECT_TRUE(CcvSameRect(kept, c.kept))
+        << c.placed.left << "," << c.placed.bottom << " gap " << c.edgeGap << ": " << kept.left
+        << "," << kept.top << "," << kept.right << "," << kept.bottom;
+  }
 }
 
 TEST(QuickHelp, EachModeHasItsHelpFolder) {
