@@ -3,6 +3,9 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
+#include <wx/xrc/xmlres.h>
+
+#include <vector>
 
 #include "drawing/visuals/visual_base.h"
 #include "uikit/button/owner_button.h"
@@ -11,6 +14,26 @@
 #include "shell/system/system_document.h"
 #include "shell/edit/edit_controller.h"
 #include "shell/system/system.h"
+
+namespace {
+
+// The sizer that holds `target` among its items, searched from `sizer` down, and its index.
+wxSizer* HolderOf(wxSizer* sizer, const wxSizer* target, size_t& index) {
+  size_t i = 0;
+  for (wxSizerItem* item : sizer->GetChildren()) {
+    if (wxSizer* child = item->GetSizer()) {
+      if (child == target) {
+        index = i;
+        return sizer;
+      }
+      if (wxSizer* holder = HolderOf(child, target, index)) return holder;
+    }
+    ++i;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 void CdgIBaseObj::Attach(CsvRoot* visual, int32_t mode, int32_t userWord) {
   attachMode = mode;
@@ -83,11 +106,13 @@ bool CdgIBase::OnInitDialog() {
   if (!system && m_link.targetObject) system = m_link.targetObject->GetOwner();
   if (auto* document = system ? dynamic_cast<CxDocument*>(system->GetDocument()) : nullptr)
     document->AttachDialog(this);
+  m_placing = false;
   Load();
   TransferDataToWindow();
   m_loading = false;
   AfterLoad();
   if (m_hasViewer) LayoutViewerSection();
+  m_placing = true;
   PlaceNearAnchor();
   return true;
 }
@@ -212,7 +237,35 @@ void CdgIBase::FitToShownControls() {
     sizer->Layout();
     sizer->SetSizeHints(this);
   }
-  KeepOnScreen(GetParent());
+  // While the dialog starts, its placing beside the anchor keeps it on the screen.
+  if (m_placing) KeepOnScreen(GetParent());
+}
+
+wxSizer* CdgIBase::MakeRows(const wxString& name, wxSizer* next, wxWindow* nextControl) {
+  wxSizer* main = GetSizer();
+  size_t index = 0;
+  wxSizer* holder = main && next ? HolderOf(main, next, index) : nullptr;
+  if (!holder || !nextControl) return nullptr;
+  // A template's sizer goes to the window it is made in: the dialog lends it its own place
+  // meanwhile.
+  const size_t before = GetChildren().size();
+  SetSizer(nullptr, false);
+  wxObject* made = wxXmlResource::Get()->LoadObject(this, name, "wxBoxSizer");
+  wxSizer* rows = GetSizer();
+  SetSizer(main, false);
+  if (!made || !rows) {
+    delete rows;
+    return nullptr;
+  }
+  holder->Insert(index, rows, 0, wxEXPAND);
+  // The new controls take their place in the control order, which groups of controls follow.
+  std::vector<wxWindow*> controls;
+  size_t i = 0;
+  for (wxWindow* child : GetChildren())
+    if (i++ >= before) controls.push_back(child);
+  for (wxWindow* control : controls) control->MoveBeforeInTabOrder(nextControl);
+  main->Layout();
+  return rows;
 }
 
 void CdgIBase::OnViewerExpand() {

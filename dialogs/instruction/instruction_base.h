@@ -13,6 +13,7 @@
 class CdgIBase;
 class CsoObject;
 class CsvRoot;
+class wxSizer;
 
 // Ties a dialog to the visual and object it edits, and reports its change once.
 class CdgIBaseObj {
@@ -103,6 +104,11 @@ class CdgIBase : public CxDialog {
   // The window takes the size of its shown controls (the template's size was that of all),
   // kept on the screen.
   void FitToShownControls();
+  // Rows that are seldom shown can wait until they are: their template is a sizer of its
+  // own (a top-level wxBoxSizer in the dialog's file). Makes its controls into the dialog
+  // before `nextControl` in the control order, and its sizer before `next` among the
+  // dialog's sizers. Null when they cannot be made.
+  wxSizer* MakeRows(const wxString& name, wxSizer* next, wxWindow* nextControl);
   void LayoutViewerSection();
   // The dialog's write of all its values, and of them around a viewer reset.
   virtual void WriteValues() {}
@@ -124,6 +130,8 @@ class CdgIBase : public CxDialog {
 
   CdgIBaseObj m_link;
   bool m_started = false;
+  // Fitting keeps the window on the screen; not while it starts up.
+  bool m_placing = true;
   // Shown once its start-up was done.
   bool m_shown = false;
   // One of the dialog's lists is dropped down.
