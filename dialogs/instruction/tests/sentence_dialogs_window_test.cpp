@@ -205,7 +205,6 @@ TEST_F(SentenceDialogs, CountingAutomaticallyShowsTheIntervalRowAndCountsDownFro
   EXPECT_FALSE(interval->GetValue().empty());
   EXPECT_LT(interval->GetPosition().y, dialog->FindWindow(kIdViewerLabel)->GetPosition().y);
   EXPECT_LT(OrderOf(dialog, CdgICounter::kIdSeconds), OrderOf(dialog, kIdViewerLabel));
-  EXPECT_TRUE(DialogLayoutHolds(dialog));
 
   auto* start = wxDynamicCast(dialog->FindWindow(CdgICounter::kIdStart), wxTextCtrl);
   ASSERT_NE(start, nullptr);
@@ -235,6 +234,8 @@ TEST_F(SentenceDialogs, CountingAutomaticallyShowsTheIntervalRowAndCountsDownFro
     return down != 0;
   }));
   Shot(dialog, "counter_dialog_635_automatic");
+  // Its layout check restyles the controls: after the picture.
+  EXPECT_TRUE(DialogLayoutHolds(dialog)) << "with the interval row";
   CloseWithEscape();
   ExpectOneUndoBringsBack(before);
 }
