@@ -147,8 +147,8 @@ void CdgICounter::Load() {
 void CdgICounter::MakeIntervalRow() {
   if (m_intervalRow.GetDialog()) return;
   wxWindow* viewer = FindWindow(kIdViewerLabel);
-  if (!viewer || !MakeRows(wxString::Format("%u.interval", kTemplate), viewer->GetContainingSizer(),
-                           viewer))
+  if (!viewer || !MakeRows(wxString::Format("%u.interval", kTemplate),
+                           viewer->GetContainingSizer(), viewer))
     return;
   m_intervalEdit = CaaEdit::TakeItem(kIdInterval, this);
   if (m_intervalEdit) m_intervalEdit->SetUnsignedRealMode();

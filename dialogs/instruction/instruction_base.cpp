@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
 
+#include <utility>
 #include <vector>
 
 #include "drawing/visuals/visual_base.h"
@@ -87,6 +88,7 @@ CdgIBase::~CdgIBase() {
 }
 
 bool CdgIBase::Create(unsigned templateId, CsvRoot* visual, int32_t mode) {
+  m_templateId = templateId;
   m_link.Attach(visual, mode, 0);
   auto* parent = static_cast<wxWindow*>(CcdEditController::Instance().GetWindow());
   if (!LoadTemplate(parent, wxString::Format("%u", templateId))) return false;
@@ -194,7 +196,7 @@ void CdgIBase::OnClose(wxCloseEvent&) {
 // ---- the viewer section ----
 
 void CdgIBase::BindViewerSection(int lastMainId) {
-  if (!FindWindow(kIdViewerLabel) || !FindWindow(kIdViewerVisible)) return;
+  if (!FindWindow(kIdViewerLabel)) return;
   m_hasViewer = true;
   m_viewerExpanded = false;
   m_lastMainId = lastMainId;
@@ -209,7 +211,7 @@ void CdgIBase::BindViewerSection(int lastMainId) {
     delete arrow;
   }
   m_collapsedRow.Init(this, kIdViewerLabel, kIdViewerArrow);
-  m_expandedRow.Init(this, kIdViewerVisible, kIdViewerReset);
+  if (FindWindow(kIdViewerVisible)) m_expandedRow.Init(this, kIdViewerVisible, kIdViewerReset);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnViewerExpand(); }, kIdViewerArrow);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnViewerReset(); }, kIdViewerReset);
   for (int id : {kIdViewerVisible, kIdViewerHideUnused})
@@ -223,8 +225,19 @@ void CdgIBase::BindViewerSection(int lastMainId) {
         id);
 }
 
+void CdgIBase::MakeViewerSettings() {
+  wxWindow* arrow = FindWindow(kIdViewerArrow);
+  const wxString name = wxString::Format("%u.viewer", m_templateId);
+  if (m_expandedRow.GetDialog() || !arrow || !wxXmlResource::Get()->GetResourceNode(name) ||
+      !MakeRows(name, arrow->GetContainingSizer(), arrow, true))
+    return;
+  ExchangeViewerFlags(false);
+  m_expandedRow.Init(this, kIdViewerVisible, kIdViewerReset);
+}
+
 void CdgIBase::LayoutViewerSection() {
   Refresh();
+  if (m_viewerExpanded) MakeViewerSettings();
   m_expandedRow.Show(m_viewerExpanded);
   m_collapsedRow.Show(!m_viewerExpanded);
   FitToShownControls();
@@ -241,7 +254,8 @@ void CdgIBase::FitToShownControls() {
   if (m_placing) KeepOnScreen(GetParent());
 }
 
-wxSizer* CdgIBase::MakeRows(const wxString& name, wxSizer* next, wxWindow* nextControl) {
+wxSizer* CdgIBase::MakeRows(const wxString& name, wxSizer* next, wxWindow* nextControl,
+                           bool after) {
   wxSizer* main = GetSizer();
   size_t index = 0;
   wxSizer* holder = main && next ? HolderOf(main, next, index) : nullptr;
@@ -257,13 +271,19 @@ wxSizer* CdgIBase::MakeRows(const wxString& name, wxSizer* next, wxWindow* nextC
     delete rows;
     return nullptr;
   }
-  holder->Insert(index, rows, 0, wxEXPAND);
+  holder->Insert(after ? index + 1 : index, rows, 0, wxEXPAND);
   // The new controls take their place in the control order, which groups of controls follow.
   std::vector<wxWindow*> controls;
   size_t i = 0;
   for (wxWindow* child : GetChildren())
     if (i++ >= before) controls.push_back(child);
-  for (wxWindow* control : controls) control->MoveBeforeInTabOrder(nextControl);
+  wxWindow* previous = nextControl;
+  for (wxWindow* control : controls) {
+    if (after)
+      control->MoveAfterInTabOrder(std::exchange(previous, control));
+    else
+      control->MoveBeforeInTabOrder(nextControl);
+  }
   main->Layout();
   return rows;
 }

@@ -2,6 +2,7 @@
 // module's current sentence in real views: real input changes the sentence at once, its
 // text follows, and the one change the dialog reports when it goes is one undo step.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -236,6 +237,38 @@ TEST_F(SentenceDialogs, CountingAutomaticallyShowsTheIntervalRowAndCountsDownFro
   Shot(dialog, "counter_dialog_635_automatic");
   // Its layout check restyles the controls: after the picture.
   EXPECT_TRUE(DialogLayoutHolds(dialog)) << "with the interval row";
+
+  // The viewer settings row is made as the section first opens: below the main rows, last
+  // in the control order, its boxes holding the counter's viewer flags.
+  EXPECT_FALSE(ShownIn(dialog, kIdViewerVisible));
+  wxWindow* arrow = dialog->FindWindow(kIdViewerArrow);
+  ClickAt(arrow, Middle(arrow));
+  ASSERT_TRUE(WaitFor([&] { return ShownIn(dialog, kIdViewerVisible); }));
+  EXPECT_TRUE(ShownIn(dialog, kIdViewerReset));
+  EXPECT_FALSE(ShownIn(dialog, kIdViewerArrow)) << "the open section hides its arrow";
+  EXPECT_GT(dialog->FindWindow(kIdViewerVisible)->GetPosition().y, interval->GetPosition().y);
+  EXPECT_LT(OrderOf(dialog, kIdViewerArrow), OrderOf(dialog, kIdViewerVisible));
+  EXPECT_LT(OrderOf(dialog, kIdViewerVisible), OrderOf(dialog, kIdViewerReset));
+  CxxTString interval_, startText, operand;
+  int32_t mode_ = 0, test = 0, down_ = 0, shown = -1, unused = -1;
+  CsoObject* object = nullptr;
+  bool compares = false;
+  module->GetCounterSettings(mode_, interval_, test, down_, startText, object, operand, compares,
+                             shown, unused);
+  auto* visible = wxDynamicCast(dialog->FindWindow(kIdViewerVisible), wxCheckBox);
+  auto* hideUnused = wxDynamicCast(dialog->FindWindow(kIdViewerHideUnused), wxCheckBox);
+  ASSERT_NE(visible, nullptr);
+  ASSERT_NE(hideUnused, nullptr);
+  EXPECT_EQ(visible->GetValue(), shown != 0);
+  EXPECT_EQ(hideUnused->GetValue(), unused != 0);
+  // Its box is the dialog's as the others are: a click writes the flag at once.
+  ClickAt(visible, wxPoint(8, visible->GetSize().y / 2));
+  ASSERT_TRUE(WaitFor([&] {
+    int32_t nowShown = -1;
+    module->GetCounterSettings(mode_, interval_, test, down_, startText, object, operand, compares,
+                               nowShown, unused);
+    return nowShown == (shown ? 0 : 1);
+  }));
   CloseWithEscape();
   ExpectOneUndoBringsBack(before);
 }
