@@ -44,13 +44,6 @@ bool PartHasDevice(int n) {
   return part && part->GetDevice();
 }
 
-CaaEdit* TakeOver(wxWindow* dialog, int id) {
-  auto* edit = new CaaEdit();
-  if (edit->SubclassItem(id, dialog)) return edit;
-  delete edit;
-  return nullptr;
-}
-
 void SetText(wxWindow* dialog, int id, const CxxTString& text) {
   CaaGroup::SetItemText(dialog->FindWindow(id), CaaToWx(text.Std()));
 }
@@ -95,7 +88,7 @@ CdgIConditionDevice::CdgIConditionDevice(CdgICondition& owner, int n)
       spinId(n ? 1764 : 1760) {}
 
 void CdgIConditionDevice::Bind() {
-  operandEdit = TakeOver(&owner, editId);
+  operandEdit = CaaEdit::TakeItem(editId, &owner);
   if (operandEdit) operandEdit->SetSignedRealMode();
   testList = std::make_unique<CdgIConditionDeviceComboBox>(&owner, listId, part);
   if (auto* spin = wxDynamicCast(owner.FindWindow(spinId), wxSpinButton))
@@ -141,7 +134,7 @@ CdgIConditionTime::CdgIConditionTime(CdgICondition& owner, int n)
       sliderId(n ? 1776 : 1772) {}
 
 void CdgIConditionTime::Bind() {
-  timeEdit = TakeOver(&owner, editId);
+  timeEdit = CaaEdit::TakeItem(editId, &owner);
   if (timeEdit) {
     timeEdit->SetSignedRealMode();
     CxxTString chars;
@@ -183,7 +176,7 @@ CdgIConditionPulses::CdgIConditionPulses(CdgICondition& owner, int n)
       buttonId(n ? 1786 : 1781) {}
 
 void CdgIConditionPulses::Bind() {
-  countEdit = TakeOver(&owner, editId);
+  countEdit = CaaEdit::TakeItem(editId, &owner);
   if (countEdit) countEdit->SetAcceptMask(CaaCharDigit);
   if (auto* slider = wxDynamicCast(owner.FindWindow(sliderId), wxSlider)) slider->SetRange(1, 10);
   Init(&owner, frameId, buttonId);
@@ -249,12 +242,40 @@ CdgICondition* CdgICondition::Edit(CsvRoot* visual) {
 }
 
 void CdgICondition::Load() {
-  for (int n = 0; n < 2; ++n) {
-    m_device[n].Bind();
-    m_time[n].Bind();
-    m_pulses[n].Bind();
-  }
+  m_reloading = true;
+  MakePages();
   LoadPages();
+}
+
+void CdgICondition::MakePages() {
+  for (int n = 0; n < 2; ++n) {
+    const int32_t kind = KindOfPart(n);
+    if ((IsDeviceKind(kind) || PartHasDevice(n)) && !m_device[n].IsMade() &&
+        MakePage(m_device[n], "device", 0))
+      m_device[n].Bind();
+    if (kind == CsmKindTime && !m_time[n].IsMade() && MakePage(m_time[n], "time", 1))
+      m_time[n].Bind();
+    if (kind == CsmKindPulse && !m_pulses[n].IsMade() && MakePage(m_pulses[n], "pulse", 2))
+      m_pulses[n].Bind();
+  }
+}
+
+bool CdgICondition::MakePage(CdgIConditionGroup& page, const char* kind, int order) {
+  const int n = page.part;
+  wxWindow* deleteButton = FindWindow(kIdDelete[n]);
+  if (!deleteButton || !deleteButton->GetContainingSizer()) return false;
+  // What the page goes before: the first made page of its place that follows it, else the
+  // place's "Delete..." row.
+  CdgIConditionGroup* const later[] = {&m_time[n], &m_pulses[n]};
+  wxSizer* next = deleteButton->GetContainingSizer();
+  wxWindow* nextControl = deleteButton;
+  for (int k = 2; k > order; --k)
+    if (CdgIConditionGroup* other = later[k - 1]; other->IsMade()) {
+      next = other->rows;
+      nextControl = other->Record().firstMember;
+    }
+  page.rows = MakeRows(wxString::Format("%u.%s.%d", kTemplate, kind, n), next, nextControl);
+  return page.IsMade();
 }
 
 // Loads the pages, shows the ones of the parts' kinds and reads the pair.
@@ -283,6 +304,7 @@ void CdgICondition::ShowPages() {
 bool CdgICondition::DoDataExchangeEx(bool save) {
   if (save) return true;
   for (CdgIConditionDevice& page : m_device) {
+    if (!page.IsMade()) continue;
     const CsmCondition* part = Ctl().GetLinePart(page.part);
     DDX_PortNumberBase(false, this, page.prefixId, part ? part->GetDevice() : nullptr);
     const bool operand = page.IsShown() && page.hasOperand;
@@ -293,7 +315,8 @@ bool CdgICondition::DoDataExchangeEx(bool save) {
   ComboSetCurSel(this, kIdOperator, m_operator == kOpOr ? 1 : 0);
   ShowItem(this, kIdAdd,
            !IsPair(m_operator) && m_device[0].IsShown() && m_device[0].hasOperand);
-  FitWindow();
+  // Starting up and reloading fit the window once the lists are filled.
+  if (!m_reloading) FitWindow();
   return true;
 }
 
@@ -311,6 +334,7 @@ void CdgICondition::LayOutPair() {
 void CdgICondition::FitWindow() { FitToShownControls(); }
 
 void CdgICondition::AfterLoad() {
+  m_reloading = false;
   const bool was = std::exchange(m_loading, true);
   LayOutPair();
   for (int n = 0; n < 2; ++n) {
@@ -329,6 +353,8 @@ void CdgICondition::Exchange() {
 
 void CdgICondition::Reload() {
   m_loading = true;
+  m_reloading = true;
+  MakePages();
   LoadPages();
   TransferDataToWindow();
   m_loading = false;

@@ -12,6 +12,7 @@
 class CaaEdit;
 class CdgICondition;
 class CsoObject;
+class wxSizer;
 
 // The tests of a condition part's device after the placeholder "condition?".
 class CdgIConditionDeviceComboBox final : public CdgPlaceholderCombo {
@@ -24,14 +25,18 @@ class CdgIConditionDeviceComboBox final : public CdgPlaceholderCombo {
   int m_part;
 };
 
-// The base of the three pages: the dialog and the place (0 or 1) they stand for.
+// The base of the three pages: the dialog and the place (0 or 1) they stand for. A page's
+// controls are made when its place first takes its kind.
 class CdgIConditionGroup : public CaaGroup {
  public:
   CdgIConditionGroup(CdgICondition& owner, int part) : owner(owner), part(part) {}
   bool IsShown() const { return m_group.visible != 0; }
+  bool IsMade() const { return rows != nullptr; }
 
   CdgICondition& owner;
   int part;
+  // The page's rows in the dialog's sizer, once made.
+  wxSizer* rows = nullptr;
 };
 
 class CdgIConditionDevice final : public CdgIConditionGroup {
@@ -104,6 +109,11 @@ class CdgICondition final : public CdgIBase {
   friend class CdgIConditionPulses;
   CdgICondition();
 
+  // The page of each place's kind, made when it is not yet.
+  void MakePages();
+  // The page's controls from its template, in their place in the dialog: before the later
+  // pages of its place (device, time, pulse) and that place's "Delete..." row.
+  bool MakePage(CdgIConditionGroup& page, const char* kind, int order);
   void LoadPages();
   void ShowPages();
   void LayOutPair();
@@ -130,4 +140,6 @@ class CdgICondition final : public CdgIBase {
   // 4 AND, 5 OR; anything else a single condition.
   int32_t m_operator = 2;
   CxxTString m_conditionText;
+  // From the start of loading the pages to the end of AfterLoad.
+  bool m_reloading = false;
 };

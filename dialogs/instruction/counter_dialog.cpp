@@ -123,18 +123,8 @@ void CdgICounter::WriteValues() {
 
 void CdgICounter::Load() {
   ReadSettings();
-  m_startEdit = new CaaEdit();
-  if (m_startEdit->SubclassItem(kIdStart, this))
-    m_startEdit->SetAcceptMask(CaaCharDigit);
-  else
-    delete std::exchange(m_startEdit, nullptr);
-  m_intervalEdit = new CaaEdit();
-  if (m_intervalEdit->SubclassItem(kIdInterval, this))
-    m_intervalEdit->SetUnsignedRealMode();
-  else
-    delete std::exchange(m_intervalEdit, nullptr);
-  if (auto* spin = wxDynamicCast(FindWindow(kIdIntervalSpin), wxSpinButton))
-    spin->SetRange(-1000000, 1000000);
+  m_startEdit = CaaEdit::TakeItem(kIdStart, this);
+  if (m_startEdit) m_startEdit->SetAcceptMask(CaaCharDigit);
 
   CdgResetComboFromStringTable(this, kIdDirection, kDirections);
   ComboReset(this, kIdMode);
@@ -151,8 +141,21 @@ void CdgICounter::Load() {
   m_modeRow.Init(this, kIdMode, kIdHelp);
   m_eventRow.Init(this, kIdEvent, kIdEvent);
   m_operandRow.Init(this, kIdOperand, kIdOperand);
-  m_intervalRow.Init(this, kIdIntervalLabel, kIdSeconds);
   BindViewerSection(kIdSeconds);
+}
+
+void CdgICounter::MakeIntervalRow() {
+  if (m_intervalRow.GetDialog()) return;
+  wxWindow* viewer = FindWindow(kIdViewerLabel);
+  if (!viewer || !MakeRows(wxString::Format("%u.interval", kTemplate),
+                           viewer->GetContainingSizer(), viewer))
+    return;
+  m_intervalEdit = CaaEdit::TakeItem(kIdInterval, this);
+  if (m_intervalEdit) m_intervalEdit->SetUnsignedRealMode();
+  if (auto* spin = wxDynamicCast(FindWindow(kIdIntervalSpin), wxSpinButton))
+    spin->SetRange(-1000000, 1000000);
+  CdgSetItemTextIfChanged(m_intervalEdit, m_intervalText);
+  m_intervalRow.Init(this, kIdIntervalLabel, kIdSeconds);
 }
 
 void CdgICounter::FillOperands() {
@@ -191,10 +194,8 @@ bool CdgICounter::DoDataExchangeEx(bool save) {
   return true;
 }
 
-void CdgICounter::AfterLoad() {
-  LayOut();
-  KeepOnScreen(GetParent());
-}
+// Placing the window beside its anchor, next, keeps it on the screen.
+void CdgICounter::AfterLoad() { LayOut(); }
 
 void CdgICounter::LayOut() {
   const bool was = std::exchange(m_loading, true);
@@ -204,6 +205,7 @@ void CdgICounter::LayOut() {
                     CcdEditController::Instance().GetCountText().Std().find(u"sensor?") !=
                         std::u16string::npos;
   if (wxWindow* button = FindWindow(kIdHelp)) button->Show(help);
+  if (m_mode == 1) MakeIntervalRow();
   m_intervalRow.Show(m_mode == 1);
   m_eventRow.Show(m_mode == 0);
   m_operandRow.Show(m_mode == 0 && m_hasOperand);

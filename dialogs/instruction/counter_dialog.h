@@ -51,6 +51,8 @@ class CdgICounter final : public CdgIBase {
   CdgICounter();
   void ReadSettings();
   void FillOperands();
+  // The interval row, made the first time the counter counts automatically.
+  void MakeIntervalRow();
   void LayOut();
   // The fields into the controls, the handlers quiet meanwhile.
   void Exchange();

@@ -3,6 +3,10 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
+#include <wx/xrc/xmlres.h>
+
+#include <utility>
+#include <vector>
 
 #include "drawing/visuals/visual_base.h"
 #include "uikit/button/owner_button.h"
@@ -11,6 +15,26 @@
 #include "shell/system/system_document.h"
 #include "shell/edit/edit_controller.h"
 #include "shell/system/system.h"
+
+namespace {
+
+// The sizer that holds `target` among its items, searched from `sizer` down, and its index.
+wxSizer* HolderOf(wxSizer* sizer, const wxSizer* target, size_t& index) {
+  size_t i = 0;
+  for (wxSizerItem* item : sizer->GetChildren()) {
+    if (wxSizer* child = item->GetSizer()) {
+      if (child == target) {
+        index = i;
+        return sizer;
+      }
+      if (wxSizer* holder = HolderOf(child, target, index)) return holder;
+    }
+    ++i;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 void CdgIBaseObj::Attach(CsvRoot* visual, int32_t mode, int32_t userWord) {
   attachMode = mode;
@@ -64,6 +88,7 @@ CdgIBase::~CdgIBase() {
 }
 
 bool CdgIBase::Create(unsigned templateId, CsvRoot* visual, int32_t mode) {
+  m_templateId = templateId;
   m_link.Attach(visual, mode, 0);
   auto* parent = static_cast<wxWindow*>(CcdEditController::Instance().GetWindow());
   if (!LoadTemplate(parent, wxString::Format("%u", templateId))) return false;
@@ -83,11 +108,13 @@ bool CdgIBase::OnInitDialog() {
   if (!system && m_link.targetObject) system = m_link.targetObject->GetOwner();
   if (auto* document = system ? dynamic_cast<CxDocument*>(system->GetDocument()) : nullptr)
     document->AttachDialog(this);
+  m_placing = false;
   Load();
   TransferDataToWindow();
   m_loading = false;
   AfterLoad();
   if (m_hasViewer) LayoutViewerSection();
+  m_placing = true;
   PlaceNearAnchor();
   return true;
 }
@@ -169,7 +196,7 @@ void CdgIBase::OnClose(wxCloseEvent&) {
 // ---- the viewer section ----
 
 void CdgIBase::BindViewerSection(int lastMainId) {
-  if (!FindWindow(kIdViewerLabel) || !FindWindow(kIdViewerVisible)) return;
+  if (!FindWindow(kIdViewerLabel)) return;
   m_hasViewer = true;
   m_viewerExpanded = false;
   m_lastMainId = lastMainId;
@@ -184,7 +211,7 @@ void CdgIBase::BindViewerSection(int lastMainId) {
     delete arrow;
   }
   m_collapsedRow.Init(this, kIdViewerLabel, kIdViewerArrow);
-  m_expandedRow.Init(this, kIdViewerVisible, kIdViewerReset);
+  if (FindWindow(kIdViewerVisible)) m_expandedRow.Init(this, kIdViewerVisible, kIdViewerReset);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnViewerExpand(); }, kIdViewerArrow);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnViewerReset(); }, kIdViewerReset);
   for (int id : {kIdViewerVisible, kIdViewerHideUnused})
@@ -198,8 +225,19 @@ void CdgIBase::BindViewerSection(int lastMainId) {
         id);
 }
 
+void CdgIBase::MakeViewerSettings() {
+  wxWindow* arrow = FindWindow(kIdViewerArrow);
+  const wxString name = wxString::Format("%u.viewer", m_templateId);
+  if (m_expandedRow.GetDialog() || !arrow || !wxXmlResource::Get()->GetResourceNode(name) ||
+      !MakeRows(name, arrow->GetContainingSizer(), arrow, true))
+    return;
+  ExchangeViewerFlags(false);
+  m_expandedRow.Init(this, kIdViewerVisible, kIdViewerReset);
+}
+
 void CdgIBase::LayoutViewerSection() {
   Refresh();
+  if (m_viewerExpanded) MakeViewerSettings();
   m_expandedRow.Show(m_viewerExpanded);
   m_collapsedRow.Show(!m_viewerExpanded);
   FitToShownControls();
@@ -212,7 +250,42 @@ void CdgIBase::FitToShownControls() {
     sizer->Layout();
     sizer->SetSizeHints(this);
   }
-  KeepOnScreen(GetParent());
+  // While the dialog starts, its placing beside the anchor keeps it on the screen.
+  if (m_placing) KeepOnScreen(GetParent());
+}
+
+wxSizer* CdgIBase::MakeRows(const wxString& name, wxSizer* next, wxWindow* nextControl,
+                           bool after) {
+  wxSizer* main = GetSizer();
+  size_t index = 0;
+  wxSizer* holder = main && next ? HolderOf(main, next, index) : nullptr;
+  if (!holder || !nextControl) return nullptr;
+  // A template's sizer goes to the window it is made in: the dialog lends it its own place
+  // meanwhile.
+  const size_t before = GetChildren().size();
+  SetSizer(nullptr, false);
+  wxObject* made = wxXmlResource::Get()->LoadObject(this, name, "wxBoxSizer");
+  wxSizer* rows = GetSizer();
+  SetSizer(main, false);
+  if (!made || !rows) {
+    delete rows;
+    return nullptr;
+  }
+  holder->Insert(after ? index + 1 : index, rows, 0, wxEXPAND);
+  // The new controls take their place in the control order, which groups of controls follow.
+  std::vector<wxWindow*> controls;
+  size_t i = 0;
+  for (wxWindow* child : GetChildren())
+    if (i++ >= before) controls.push_back(child);
+  wxWindow* previous = nextControl;
+  for (wxWindow* control : controls) {
+    if (after)
+      control->MoveAfterInTabOrder(std::exchange(previous, control));
+    else
+      control->MoveBeforeInTabOrder(nextControl);
+  }
+  main->Layout();
+  return rows;
 }
 
 void CdgIBase::OnViewerExpand() {

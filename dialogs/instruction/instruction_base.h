@@ -13,6 +13,7 @@
 class CdgIBase;
 class CsoObject;
 class CsvRoot;
+class wxSizer;
 
 // Ties a dialog to the visual and object it edits, and reports its change once.
 class CdgIBaseObj {
@@ -98,11 +99,18 @@ class CdgIBase : public CxDialog {
   virtual void AfterLoad() {}
 
   // The viewer section. The dialog names the last control of its main part; the rows go
-  // below it. The two booleans are the sentence's viewer flags.
+  // below it. The two booleans are the sentence's viewer flags. A template may keep the
+  // settings row apart ("<template>.viewer"): it is made when the section first opens.
   void BindViewerSection(int lastMainId);
   // The window takes the size of its shown controls (the template's size was that of all),
   // kept on the screen.
   void FitToShownControls();
+  // Rows that are seldom shown can wait until they are: their template is a sizer of its
+  // own (a top-level wxBoxSizer in the dialog's file). Makes its controls into the dialog
+  // before `nextControl` in the control order, and its sizer before `next` among the
+  // dialog's sizers; after both with `after`. Null when they cannot be made.
+  wxSizer* MakeRows(const wxString& name, wxSizer* next, wxWindow* nextControl,
+                    bool after = false);
   void LayoutViewerSection();
   // The dialog's write of all its values, and of them around a viewer reset.
   virtual void WriteValues() {}
@@ -124,6 +132,9 @@ class CdgIBase : public CxDialog {
 
   CdgIBaseObj m_link;
   bool m_started = false;
+  unsigned m_templateId = 0;
+  // Fitting keeps the window on the screen; not while it starts up.
+  bool m_placing = true;
   // Shown once its start-up was done.
   bool m_shown = false;
   // One of the dialog's lists is dropped down.
@@ -134,6 +145,7 @@ class CdgIBase : public CxDialog {
   int m_lastMainId = 0;
   CaaGroup m_collapsedRow;
   CaaGroup m_expandedRow;
+  void MakeViewerSettings();
 };
 
 // Makes the window of a new dialog from its template; frees it and answers null when that

@@ -42,12 +42,8 @@ void ShowIds(wxWindow* dialog, std::initializer_list<int> ids, bool show) {
 }
 
 CaaEdit* DigitsEdit(wxWindow* dialog, int id) {
-  auto* edit = new CaaEdit();
-  if (!edit->SubclassItem(id, dialog)) {
-    delete edit;
-    return nullptr;
-  }
-  edit->acceptMask = CaaCharDigit;
+  CaaEdit* edit = CaaEdit::TakeItem(id, dialog);
+  if (edit) edit->acceptMask = CaaCharDigit;
   return edit;
 }
 

@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 #include <wx/utils.h>
 
+#include <utility>
+
 #include "uikit/app/wx_text.h"
 #include "uikit/dialog/dialog_numbers.h"
 #include "uikit/edit/char_filter.h"
@@ -53,6 +55,8 @@ void ShowCaret(wxTextCtrl* edit, bool show) {
 
 }  // namespace
 
+wxIMPLEMENT_DYNAMIC_CLASS(CaaEdit, wxTextCtrl);
+
 CaaEdit::CaaEdit() = default;
 
 CaaEdit::~CaaEdit() = default;
@@ -92,7 +96,21 @@ bool CaaEdit::SubclassItem(int id, wxWindow* dialog) {
   });
 }
 
+CaaEdit* CaaEdit::TakeItem(int id, wxWindow* dialog) {
+  wxWindow* item = CaaFindItem(dialog, id);
+  if (!item) return nullptr;
+  if (auto* own = wxDynamicCast(item, CaaEdit)) {
+    own->BindHandlers();
+    return own;
+  }
+  auto* edit = new CaaEdit();
+  if (edit->SubclassItem(id, dialog)) return edit;
+  delete edit;
+  return nullptr;
+}
+
 void CaaEdit::BindHandlers() {
+  if (std::exchange(m_bound, true)) return;
   Bind(wxEVT_CHAR, &CaaEdit::OnChar, this);
   Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
     event.Skip();

@@ -23,6 +23,10 @@ class CaaEdit : public wxTextCtrl, public CaaItemStandIn {
   virtual bool Create(long style, const wxRect& rect, wxWindow* parent, int id);
   // Takes over the dialog's text control `id` (its style and text too).
   bool SubclassItem(int id, wxWindow* dialog) override;
+  // The dialog's control `id` as a plain edit: the template's own when the template made
+  // it one (subclass="CaaEdit", which spares making the entry twice), else a new edit in
+  // its place. Null when there is no such control.
+  static CaaEdit* TakeItem(int id, wxWindow* dialog);
   // A refused character: the simple beep.
   virtual void OnReject();
 
@@ -70,4 +74,7 @@ class CaaEdit : public wxTextCtrl, public CaaItemStandIn {
  private:
   void BindHandlers();
   void OnScroll(wxScrollEvent& event);
+
+  bool m_bound = false;
+  wxDECLARE_DYNAMIC_CLASS_NO_COPY(CaaEdit);
 };

@@ -2,6 +2,7 @@
 // module's current sentence in real views: real input changes the sentence at once, its
 // text follows, and the one change the dialog reports when it goes is one undo step.
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -23,6 +24,24 @@ namespace {
 
 using namespace sentence_dialog_test;
 
+// The condition dialog makes a page's controls only when a place first takes its kind, the
+// counting dialog its interval row when it first counts automatically: a control that is
+// not there is not shown.
+bool ShownIn(wxWindow* dialog, int id) {
+  wxWindow* control = dialog->FindWindow(id);
+  return control && control->IsShown();
+}
+
+// Where a control stands among the dialog's controls, which the pages follow.
+int OrderOf(wxWindow* dialog, int id) {
+  int n = 0;
+  for (wxWindow* child : dialog->GetChildren()) {
+    if (child->GetId() == id) return n;
+    ++n;
+  }
+  return -1;
+}
+
 // A button lighting an LED: the sentence starts "when the button is pressed", chosen in the
 // condition dialog's test list.
 TEST_F(SentenceDialogs, ChoosingATestWritesTheStartConditionAndOneUndoTakesItBack) {
@@ -36,7 +55,7 @@ TEST_F(SentenceDialogs, ChoosingATestWritesTheStartConditionAndOneUndoTakesItBac
   auto* tests = wxDynamicCast(dialog->FindWindow(1756), wxComboBox);
   ASSERT_NE(tests, nullptr);
   EXPECT_TRUE(tests->IsShownOnScreen()) << "the device page of part 0 shows";
-  EXPECT_FALSE(dialog->FindWindow(1770)->IsShown()) << "no time page for a device test";
+  EXPECT_FALSE(ShownIn(dialog, 1770)) << "no time page for a device test";
   int pressed = -1;
   for (unsigned i = 0; i < tests->GetCount(); ++i)
     if (tests->GetString(i) == "is pressed") pressed = static_cast<int>(i);
@@ -73,7 +92,7 @@ TEST_F(SentenceDialogs, TypingATimeSetsTheTimePartAndItsSlider) {
   ASSERT_NE(edit, nullptr);
   ASSERT_NE(slider, nullptr);
   EXPECT_TRUE(edit->IsShownOnScreen());
-  EXPECT_FALSE(dialog->FindWindow(1756)->IsShown()) << "no device page for a time";
+  EXPECT_FALSE(ShownIn(dialog, 1756)) << "no device page for a time";
   EXPECT_EQ(slider->GetValue(), 2);
   Shot(dialog, "condition_dialog_634_time");
 
@@ -168,7 +187,7 @@ TEST_F(SentenceDialogs, CountingAutomaticallyShowsTheIntervalRowAndCountsDownFro
   ASSERT_NE(mode, nullptr);
   EXPECT_EQ(mode->GetString(0), "Count events when the sensor?");
   EXPECT_TRUE(dialog->FindWindow(CdgICounter::kIdHelp)->IsShown());
-  EXPECT_FALSE(dialog->FindWindow(CdgICounter::kIdInterval)->IsShown());
+  EXPECT_FALSE(ShownIn(dialog, CdgICounter::kIdInterval));
   // The help and viewer buttons are the program's own, the help one with its picture.
   auto* help = dynamic_cast<CwactButtonMedia*>(dialog->FindWindow(CdgICounter::kIdHelp));
   ASSERT_NE(help, nullptr);
@@ -178,9 +197,15 @@ TEST_F(SentenceDialogs, CountingAutomaticallyShowsTheIntervalRowAndCountsDownFro
   EXPECT_TRUE(DialogLayoutHolds(dialog));
 
   StepRows(mode, 1);
-  ASSERT_TRUE(WaitFor([&] { return dialog->FindWindow(CdgICounter::kIdInterval)->IsShown(); }));
+  ASSERT_TRUE(WaitFor([&] { return ShownIn(dialog, CdgICounter::kIdInterval); }));
   EXPECT_FALSE(dialog->FindWindow(CdgICounter::kIdHelp)->IsShown());
   EXPECT_FALSE(dialog->FindWindow(CdgICounter::kIdEvent)->IsShown());
+  // The interval row, made now, stands above the viewer section with the interval in it.
+  auto* interval = wxDynamicCast(dialog->FindWindow(CdgICounter::kIdInterval), wxTextCtrl);
+  ASSERT_NE(interval, nullptr);
+  EXPECT_FALSE(interval->GetValue().empty());
+  EXPECT_LT(interval->GetPosition().y, dialog->FindWindow(kIdViewerLabel)->GetPosition().y);
+  EXPECT_LT(OrderOf(dialog, CdgICounter::kIdSeconds), OrderOf(dialog, kIdViewerLabel));
 
   auto* start = wxDynamicCast(dialog->FindWindow(CdgICounter::kIdStart), wxTextCtrl);
   ASSERT_NE(start, nullptr);
@@ -210,6 +235,40 @@ TEST_F(SentenceDialogs, CountingAutomaticallyShowsTheIntervalRowAndCountsDownFro
     return down != 0;
   }));
   Shot(dialog, "counter_dialog_635_automatic");
+  // Its layout check restyles the controls: after the picture.
+  EXPECT_TRUE(DialogLayoutHolds(dialog)) << "with the interval row";
+
+  // The viewer settings row is made as the section first opens: below the main rows, last
+  // in the control order, its boxes holding the counter's viewer flags.
+  EXPECT_FALSE(ShownIn(dialog, kIdViewerVisible));
+  wxWindow* arrow = dialog->FindWindow(kIdViewerArrow);
+  ClickAt(arrow, Middle(arrow));
+  ASSERT_TRUE(WaitFor([&] { return ShownIn(dialog, kIdViewerVisible); }));
+  EXPECT_TRUE(ShownIn(dialog, kIdViewerReset));
+  EXPECT_FALSE(ShownIn(dialog, kIdViewerArrow)) << "the open section hides its arrow";
+  EXPECT_GT(dialog->FindWindow(kIdViewerVisible)->GetPosition().y, interval->GetPosition().y);
+  EXPECT_LT(OrderOf(dialog, kIdViewerArrow), OrderOf(dialog, kIdViewerVisible));
+  EXPECT_LT(OrderOf(dialog, kIdViewerVisible), OrderOf(dialog, kIdViewerReset));
+  CxxTString interval_, startText, operand;
+  int32_t mode_ = 0, test = 0, down_ = 0, shown = -1, unused = -1;
+  CsoObject* object = nullptr;
+  bool compares = false;
+  module->GetCounterSettings(mode_, interval_, test, down_, startText, object, operand, compares,
+                             shown, unused);
+  auto* visible = wxDynamicCast(dialog->FindWindow(kIdViewerVisible), wxCheckBox);
+  auto* hideUnused = wxDynamicCast(dialog->FindWindow(kIdViewerHideUnused), wxCheckBox);
+  ASSERT_NE(visible, nullptr);
+  ASSERT_NE(hideUnused, nullptr);
+  EXPECT_EQ(visible->GetValue(), shown != 0);
+  EXPECT_EQ(hideUnused->GetValue(), unused != 0);
+  // Its box is the dialog's as the others are: a click writes the flag at once.
+  ClickAt(visible, wxPoint(8, visible->GetSize().y / 2));
+  ASSERT_TRUE(WaitFor([&] {
+    int32_t nowShown = -1;
+    module->GetCounterSettings(mode_, interval_, test, down_, startText, object, operand, compares,
+                               nowShown, unused);
+    return nowShown == (shown ? 0 : 1);
+  }));
   CloseWithEscape();
   ExpectOneUndoBringsBack(before);
 }
@@ -302,6 +361,14 @@ TEST_F(SentenceDialogs, AComparingTestOffersTheOperandAndAnAndPairThatDeleteUndo
   ClickAt(add, Middle(add));
   ASSERT_TRUE(WaitFor([&] { return shown(CdgICondition::kIdOperator); }));
   EXPECT_TRUE(shown(CdgICondition::kIdDelete[1]));
+  EXPECT_TRUE(shown(1765)) << "the second place's device page, made for the pair";
+  // The page made late stands where the template put it: after the first place's frame,
+  // before its own place's "Delete...".
+  EXPECT_LT(OrderOf(dialog, CdgICondition::kIdFrame[0]), OrderOf(dialog, 1790));
+  EXPECT_LT(OrderOf(dialog, 1790), OrderOf(dialog, 1765));
+  EXPECT_LT(OrderOf(dialog, 1764), OrderOf(dialog, CdgICondition::kIdDelete[1]));
+  EXPECT_LT(dialog->FindWindow(1765)->GetPosition().y,
+            dialog->FindWindow(CdgICondition::kIdDelete[1])->GetPosition().y);
   EXPECT_FALSE(shown(CdgICondition::kIdAdd)) << "a pair takes no third";
   ASSERT_NE(CcdEditController::Instance().GetLinePart(1), nullptr);
   EXPECT_FALSE(CcdEditController::Instance().GetLinePart(1)->IsEmpty());
