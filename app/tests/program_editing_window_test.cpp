@@ -343,12 +343,6 @@ TEST_F(ProgramBuilding, AfterARunDesignDrawsTheFacesAsBefore) {
   auto* module = dynamic_cast<CsmModule*>(CreateFromTile(33088, kCreateInstructions, 0));
   ASSERT_NE(module, nullptr);
   Drag(CentreOf(module), wxPoint(400, 200));
-  const auto differing = [](const wxImage& a, const wxImage& b) {
-    if (a.GetSize() != b.GetSize()) return -1;
-    int n = 0;
-    for (int i = 0; i < a.GetWidth() * a.GetHeight() * 3; ++i) n += a.GetData()[i] != b.GetData()[i];
-    return n;
-  };
   struct Case {
     int32_t display, viewMode;
     const char* name;
@@ -365,10 +359,10 @@ TEST_F(ProgramBuilding, AfterARunDesignDrawsTheFacesAsBefore) {
     Press(32808);  // Design
     ASSERT_TRUE(WaitFor([] { return System().GetRunMode() == CscSystem::kDesign; }));
     const wxImage after =
-        WaitForScreen(View(), [&](const wxImage& shot) { return differing(shot, before) == 0; });
+        WaitForScreen(View(), [&](const wxImage& shot) { return DifferingBytes(shot, before) == 0; });
     SaveScreenshot(before, std::string("design_before_run_") + c.name);
     SaveScreenshot(after, std::string("design_after_run_") + c.name);
-    EXPECT_EQ(differing(after, before), 0) << c.name;
+    EXPECT_EQ(DifferingBytes(after, before), 0) << c.name;
   }
 }
 

@@ -220,4 +220,42 @@ TEST_F(ViewsLook, TheLinesPaneIsThreeOfItsLinesHighAboveTheViews) {
   EXPECT_GT(CountPixels(shot, band, *wxBLACK, 60), 20);
 }
 
+// A sample opens at its fit zoom, which a run fits again to its own view and Design fits
+// back: the Scene and System views then show every face and label as before the run.
+TEST_F(ViewsLook, ASampleLooksAsBeforeAfterARunRefitsItsZoom) {
+  struct Case {
+    const char *folder, *name;
+    int32_t display, viewMode;
+    const char* shot;
+  };
+  const Case cases[] = {
+      {"Tutorials", "Push button light.wqs", kCmdDisplayScene, 1, "push_button_light_scene"},
+      {"Tutorials", "Push button light.wqs", kCmdDisplaySystem, 0, "push_button_light_system"},
+      {"Examples", "Traffic lights.wqs", kCmdDisplaySystem, 0, "traffic_lights_system"},
+  };
+  for (const Case& c : cases) {
+    OpenSample(c.folder, c.name);
+    Press(c.display);
+    ASSERT_TRUE(WaitFor([&] {
+      return Doc().GetSystem()->GetViewMode() == c.viewMode && ShownView() &&
+             ShownView()->IsShownOnScreen();
+    })) << c.shot;
+    CcvRoot* view = ShownView();
+    // Not the untouched default zoom, which a run leaves alone.
+    EXPECT_NE(view->GetZoom(), 1.25) << c.shot;
+    const wxImage before = WaitForSteadyScreen(view);
+    Press(kCmdRun);
+    ASSERT_TRUE(WaitFor([] { return Doc().GetSystem()->IsRunning(); })) << c.shot;
+    EXPECT_TRUE(WaitFor([&] { return view->GetZoom() == view->GetFitZoom(); })) << c.shot;
+    WaitForSteadyScreen(view);
+    Press(kCmdDesign);
+    ASSERT_TRUE(WaitFor([] { return Doc().GetSystem()->IsDesignMode(); })) << c.shot;
+    const wxImage after =
+        WaitForScreen(view, [&](const wxImage& shot) { return DifferingBytes(shot, before) == 0; });
+    SaveScreenshot(before, std::string("look_before_run_") + c.shot);
+    SaveScreenshot(after, std::string("look_after_run_") + c.shot);
+    EXPECT_EQ(DifferingBytes(after, before), 0) << c.shot;
+  }
+}
+
 }  // namespace

@@ -304,6 +304,13 @@ int CountPixels(const wxImage& image, const wxRect& area, wxColour colour, int t
   return count;
 }
 
+int DifferingBytes(const wxImage& a, const wxImage& b) {
+  if (a.GetSize() != b.GetSize()) return -1;
+  int n = 0;
+  for (int i = 0; i < a.GetWidth() * a.GetHeight() * 3; ++i) n += a.GetData()[i] != b.GetData()[i];
+  return n;
+}
+
 bool BringToFront(wxTopLevelWindow* top, std::chrono::milliseconds timeout) {
   if (!top->IsShownOnScreen() && !ShowAndWait(top, timeout)) return false;
   top->Raise();

@@ -85,6 +85,9 @@ void TypeText(const char* text);
 // in each channel.
 int CountPixels(const wxImage& image, const wxRect& area, wxColour colour, int tolerance = 8);
 
+// The number of colour bytes in which two screenshots differ; -1 when their sizes differ.
+int DifferingBytes(const wxImage& a, const wxImage& b);
+
 // A plain main window on the screen for the length of a test: the application's top
 // window, so that dialogs centre on it and the modal protocol disables it. With `active` it
 // is also brought to the front, for tests whose windows take keys and clicks.
