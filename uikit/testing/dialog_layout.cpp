@@ -287,7 +287,8 @@ void CollectSqueezed(std::vector<std::string>& squeezed) {
     for (wxWindow* w : all)
       if (w != top && w->IsShown())
         if (std::optional<std::string> fault = BelowLeastSize(w))
-          squeezed.push_back(Name(top) + " \"" + OneLine(top->GetLabel()) + "\": " + *fault);
+          squeezed.push_back(Name(top) + " \"" + OneLine(top->GetLabel()) + "\" (" +
+                             Describe(GivenSize(top)) + "): " + *fault);
   }
 }
 
