@@ -64,7 +64,8 @@ using namespace korvane::testing;
 
 namespace {
 
-fs::path g_home;
+// The test program's own home folder (the program's main sets HOME to it).
+fs::path TestHome() { return fs::path(std::getenv("HOME")); }
 
 int32_t ObjectCount() { return Doc().GetSystem()->GetEntity().GetObjects().GetSize(); }
 std::string Describe(const wxRect& r) {
@@ -414,7 +415,7 @@ TEST_F(MainFrameTest, CtrlShiftIStepsThePaneThroughThePictureSizes) {
 
 TEST_F(MainFrameTest, SaveWritesADocumentThatOpensTheSame) {
   Answers answers;
-  answers.path = g_home / "lift.wqs";
+  answers.path = TestHome() / "lift.wqs";
   AddObject();
   AddObject();
   PressKey('S', wxMOD_CONTROL);
@@ -442,7 +443,7 @@ TEST_F(MainFrameTest, SaveWritesADocumentThatOpensTheSame) {
   EXPECT_EQ(recent->GetItemLabelText().ToStdString(), "1 " + shortened);
   // What was read saves as what was written.
   const fs::path first = answers.path;
-  answers.path = g_home / "lift again.wqs";
+  answers.path = TestHome() / "lift again.wqs";
   App().OnCommand(57604);
   ASSERT_TRUE(WaitFor([&] { return fs::exists(answers.path); }));
   auto bytes = [](const fs::path& path) {
@@ -456,7 +457,7 @@ TEST_F(MainFrameTest, SaveWritesADocumentThatOpensTheSame) {
 // that a sample is never written over.
 TEST_F(MainFrameTest, ASampleShowsItsNameAndAsksForANameOnSave) {
   Answers answers;
-  answers.path = g_home / "my lights.wqs";
+  answers.path = TestHome() / "my lights.wqs";
   const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
   ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
   EXPECT_TRUE(WaitFor([&] { return Title() == "Pelmora Zoket - Traffic lights.wqs"; })) << Title();
@@ -476,13 +477,13 @@ TEST_F(MainFrameTest, ASampleShowsItsNameAndAsksForANameOnSave) {
 // makes the toolkit complain (a control given less room than it needs).
 TEST_F(MainFrameTest, TheProgramStartsWithTheWindowsItsCommandLineAsks) {
   const fs::path program = fs::path(PlatProgramDir()) / "korvane";
-  const fs::path outside = g_home / "crossing.wqs";
+  const fs::path outside = TestHome() / "crossing.wqs";
   const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
   fs::copy_file(sample, outside, fs::copy_options::overwrite_existing);
-  const fs::path settings = g_home / "child-config";
+  const fs::path settings = TestHome() / "child-config";
   fs::create_directories(settings / "Vostrand");
   std::ofstream(settings / "Vostrand" / "settings.ini") << "[Options]\nStartupNew=0\n";
-  const fs::path defaults = g_home / "child-config-defaults";
+  const fs::path defaults = TestHome() / "child-config-defaults";
   struct Case {
     fs::path path;
     fs::path settings;
@@ -492,7 +493,7 @@ TEST_F(MainFrameTest, TheProgramStartsWithTheWindowsItsCommandLineAsks) {
                         {sample, settings, "Pelmora Zoket - Traffic lights.wqs"},
                         {"", settings, "About Pelmora Zoket\nPelmora Zoket - Untitled"},
                         {"", defaults, "Pelmora Zoket - Untitled\nPelmora Zoket - Welcome"}};
-  const fs::path log = g_home / "child-stderr.txt";
+  const fs::path log = TestHome() / "child-stderr.txt";
   for (const Case& c : cases) {
     const wxString path = wxString::FromUTF8(c.path.string());
     const wxString exe = wxString::FromUTF8(program.string());
@@ -530,8 +531,8 @@ TEST_F(MainFrameTest, TheProgramStartsWithTheWindowsItsCommandLineAsks) {
 // file system names it.
 TEST_F(MainFrameTest, TheConnectionChoicesAndTheDocumentsFolderLastFromOneRunToTheNext) {
   const fs::path program = fs::path(PlatProgramDir()) / "korvane";
-  const fs::path settings = g_home / "kept-config";
-  const fs::path documents = g_home / "pupil files";
+  const fs::path settings = TestHome() / "kept-config";
+  const fs::path documents = TestHome() / "pupil files";
   fs::create_directories(settings / "Vostrand");
   fs::create_directories(documents);
   const fs::path ini = settings / "Vostrand" / "settings.ini";
@@ -593,10 +594,10 @@ TEST_F(MainFrameTest, AboutShowsTheAboutBox) {
 }
 
 TEST_F(MainFrameTest, UnsavedChangesAskBeforeTheyAreLost) {
-  const fs::path other = g_home / "other.wqs";
+  const fs::path other = TestHome() / "other.wqs";
   fs::copy_file(fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs", other,
                 fs::copy_options::overwrite_existing);
-  const fs::path saved = g_home / "asked.wqs";
+  const fs::path saved = TestHome() / "asked.wqs";
   enum Then { kKept, kNew, kOther };
   struct Case {
     const char* what;
@@ -670,7 +671,7 @@ TEST_F(MainFrameTest, UnsavedChangesAskBeforeTheyAreLost) {
 TEST_F(MainFrameTest, AFailedOpenLeavesTheOpenDocumentAsItWas) {
   Answers answers;
   answers.box = IDOK;
-  answers.path = g_home / "broken.wqs";
+  answers.path = TestHome() / "broken.wqs";
   std::ofstream(answers.path) << "not a document";
   AddObject();
   const int32_t before = ObjectCount();
@@ -1214,20 +1215,3 @@ TEST_F(MainFrameTest, F1OpensTheHelpPageOfTheViewOrTheRunMode) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  g_home = fs::temp_directory_path() / ("korvane-frame-" + std::to_string(getpid()));
-  fs::create_directories(g_home);
-  setenv("HOME", g_home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (g_home / "config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (g_home / "data").c_str(), 1);
-  setenv("XDG_DOCUMENTS_DIR", g_home.c_str(), 1);
-  // A plain start shows the splash rather than the modal start page, which tests open
-  // themselves.
-  fs::create_directories(g_home / "config" / "Vostrand");
-  std::ofstream(g_home / "config" / "Vostrand" / "settings.ini") << "[Options]\nStartupNew=0\n";
-  const int result = WindowTestMain(argc, argv, [] { return new CWrenApp; });
-  std::error_code error;
-  fs::remove_all(g_home, error);
-  return result;
-}

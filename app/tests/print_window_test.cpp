@@ -30,6 +30,7 @@
 #include "shell/system/system.h"
 #include "uikit/dialog/print_dialog.h"
 #include "uikit/print/printing.h"
+#include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
 #include "views/frame/creation_bar.h"
 #include "views/frame/tool_bar.h"
@@ -170,6 +171,10 @@ TEST_F(PrintTest, PreviewShowsTheChosenViewsPageAndClosingItBringsTheBarsBack) {
   };
   const wxImage page = WaitForScreen(canvas, drawn, std::chrono::seconds(10));
   const wxRect all = whole(page);
+  // Its bar's buttons whole: the toolkit squeezed none of its controls on the way.
+  std::string complaints;
+  for (const std::string& complaint : TakeToolkitSizeComplaints()) complaints += complaint + "\n";
+  EXPECT_EQ(complaints, "");
   SaveScreenshot(page, "print_preview_system");
   EXPECT_TRUE(drawn(page)) << "outputs " << CountPixels(page, all, kOutput, 12) << ", modules "
                            << CountPixels(page, all, kGreenFace, 12);

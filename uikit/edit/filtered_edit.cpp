@@ -85,7 +85,10 @@ bool CaaEdit::Create(long style, const wxRect& rect, wxWindow* parent, int id) {
 bool CaaEdit::SubclassItem(int id, wxWindow* dialog) {
   wxWindow* item = CaaFindItem(dialog, id);
   if (!item) return false;
-  return CaaTakeItemPlace(this, item, [this, id](wxWindow* placeholder) {
+  const bool templateEdit = dynamic_cast<wxTextCtrl*>(item) != nullptr;
+  const wxSize templateBest = item->GetBestSize();
+  const wxFont templateFont = item->GetFont();
+  const bool done = CaaTakeItemPlace(this, item, [this, id](wxWindow* placeholder) {
     long style = placeholder->GetWindowStyleFlag();
     wxString text;
     if (auto* entry = dynamic_cast<wxTextEntry*>(placeholder)) text = entry->GetValue();
@@ -94,6 +97,20 @@ bool CaaEdit::SubclassItem(int id, wxWindow* dialog) {
     ChangeValue(text);
     return true;
   });
+  if (done && templateEdit) {
+    m_templateBest = templateBest;
+    m_templateFont = templateFont;
+    InvalidateBestSize();
+  }
+  return done;
+}
+
+wxSize CaaEdit::DoGetBestSize() const {
+  // The toolkit measures an entry that is on the screen taller than one just made, as the
+  // template's edits were: the template's measure keeps this edit level with the others
+  // for as long as it has the template's font.
+  if (m_templateBest.IsFullySpecified() && GetFont() == m_templateFont) return m_templateBest;
+  return wxTextCtrl::DoGetBestSize();
 }
 
 CaaEdit* CaaEdit::TakeItem(int id, wxWindow* dialog) {

@@ -4,6 +4,7 @@
 // writes its text as a number or a text. Text set by code or pasted goes in unfiltered.
 // A spin beside it hands it its clicks as scroll events (spin_control.h); the plain edit
 // ignores them, the value and power edits step their text.
+#include <wx/font.h>
 #include <wx/textctrl.h>
 
 #include <cstdint>
@@ -70,11 +71,15 @@ class CaaEdit : public wxTextCtrl, public CaaItemStandIn {
   void OnChar(wxKeyEvent& event);
   // After the toolkit's focus handling: a read-only edit with the flag set shows no caret.
   virtual void OnSetFocus(wxWindow* old);
+  wxSize DoGetBestSize() const override;
 
  private:
   void BindHandlers();
   void OnScroll(wxScrollEvent& event);
 
   bool m_bound = false;
+  // The size and font of the template's text control this edit took the place of.
+  wxSize m_templateBest = wxDefaultSize;
+  wxFont m_templateFont;
   wxDECLARE_DYNAMIC_CLASS_NO_COPY(CaaEdit);
 };

@@ -11,6 +11,7 @@
 #include <wx/paper.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#include <wx/sizer.h>
 #include <wx/gtk/print.h>
 #include <wx/weakref.h>
 
@@ -188,6 +189,9 @@ class Printout final : public wxPrintout {
   int32_t m_pages = 1;
 };
 
+// The least height of the preview's page, in pixels.
+constexpr int kLeastPageHeight = 160;
+
 // The preview's Print button prints from the frame that started it, through its own Print
 // command, rather than from the preview's printout.
 class Preview final : public wxPrintPreview {
@@ -270,6 +274,14 @@ bool CaaPrintPreview(wxWindow* over, wxWindow* starter, CaaPrintSource& source,
     if (ended) ended();
   });
   frame->Initialize();
+  // The toolkit first places the window at its least size, less the window manager's frame
+  // round it, which the least size its sizer gave could not count (it is not known before
+  // the window shows): with no room of its own for the page, that left the bar too short
+  // for its buttons. The page keeps some room, and the bar its height.
+  if (wxWindow* canvas = preview->GetCanvas()) {
+    canvas->SetMinSize(wxSize(-1, kLeastPageHeight));
+    if (wxSizer* sizer = frame->GetSizer()) sizer->SetSizeHints(frame);
+  }
   frame->SetSize(place);
   frame->Show();
   return true;

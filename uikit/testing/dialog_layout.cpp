@@ -9,6 +9,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "uikit/testing/window_test.h"
@@ -82,6 +84,44 @@ wxSize TextNeeds(wxWindow* w) {
   return wxSize();
 }
 
+// The least size the toolkit asks of the control's widget, for the width it was given; an
+// empty size for a control without a widget of its own or one not shown.
+wxSize LeastSize(wxWindow* w) {
+  GtkWidget* widget = w->GetHandle();
+  if (!widget || !gtk_widget_get_visible(widget)) return wxSize();
+  GtkAllocation given;
+  gtk_widget_get_allocation(widget, &given);
+  int width = 0, height = 0;
+  if (gtk_widget_get_request_mode(widget) == GTK_SIZE_REQUEST_WIDTH_FOR_HEIGHT) {
+    gtk_widget_get_preferred_height(widget, &height, nullptr);
+    gtk_widget_get_preferred_width_for_height(widget, std::max(given.height, height), &width, nullptr);
+  } else {
+    gtk_widget_get_preferred_width(widget, &width, nullptr);
+    gtk_widget_get_preferred_height_for_width(widget, std::max(given.width, width), &height, nullptr);
+  }
+  return wxSize(width, height);
+}
+
+// The toolkit's size of the control, where it lays it out and draws it.
+wxSize GivenSize(wxWindow* w) {
+  GtkAllocation given;
+  gtk_widget_get_allocation(w->GetHandle(), &given);
+  return wxSize(given.width, given.height);
+}
+
+// A fault when the toolkit gave the control less room than it needs to draw itself.
+std::optional<std::string> BelowLeastSize(wxWindow* w) {
+  const wxSize least = LeastSize(w);
+  if (least == wxSize()) return std::nullopt;
+  const wxSize given = GivenSize(w);
+  // The toolkit's entries draw their line of text whole at the framework's height for them,
+  // below the theme's; only their width (a spin's arrows beside its text) can be short.
+  const bool entry = GTK_IS_ENTRY(w->GetHandle());
+  if (given.x >= least.x && (entry || given.y >= least.y)) return std::nullopt;
+  return Name(w) + " is given " + Describe(given) + ", less than the " + Describe(least) +
+         " it needs";
+}
+
 // The faults among the visible controls of `parent`, and below them.
 void CheckChildren(wxWindow* parent, wxSize area, const DialogLayoutRules& rules,
                    std::vector<std::string>& faults) {
@@ -105,6 +145,7 @@ void CheckChildren(wxWindow* parent, wxSize area, const DialogLayoutRules& rules
     if (!inside.Contains(r))
       faults.push_back(Name(child) + " at " + Describe(r) + " lies outside " + Name(parent) + " (" +
                        Describe(area) + ")");
+    if (std::optional<std::string> squeezed = BelowLeastSize(child)) faults.push_back(*squeezed);
     const wxSize needs = TextNeeds(child);
     if (needs.x > r.width || needs.y > r.height)
       faults.push_back(Name(child) + "'s text \"" + OneLine(child->GetLabel()) + "\" needs " +
@@ -225,7 +266,76 @@ class LargerFont {
   std::vector<Saved> saved_;
 };
 
+std::vector<std::string> g_complaints;
+
+// The toolkit's words for a widget given less room than it asks.
+bool SizeComplaint(const char* message) {
+  static const char* const kWords[] = {
+      "gtk_box_gadget_distribute", "Negative content", "for_size smaller than min-size",
+      "attempt to allocate widget with", "assertion 'height >= 0'", "assertion 'width >= 0'",
+  };
+  for (const char* words : kWords)
+    if (std::strstr(message, words)) return true;
+  return false;
+}
+
+// Every visible control of the open windows the toolkit has given less room than it needs.
+void CollectSqueezed(std::vector<std::string>& squeezed) {
+  for (wxWindow* top : wxTopLevelWindows) {
+    std::vector<wxWindow*> all;
+    CollectAll(top, all);
+    for (wxWindow* w : all)
+      if (w != top && w->IsShown())
+        if (std::optional<std::string> fault = BelowLeastSize(w))
+          squeezed.push_back(Name(top) + " \"" + OneLine(top->GetLabel()) + "\" (" +
+                             Describe(GivenSize(top)) + "): " + *fault);
+  }
+}
+
+// Every message of the program passes here (the toolkit writes its own as structured
+// fields, past any handler of a domain).
+GLogWriterOutput OnLog(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+  static bool inside = false;
+  const char* domain = nullptr;
+  const char* message = nullptr;
+  for (gsize i = 0; i < count; ++i) {
+    if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0) domain = static_cast<const char*>(fields[i].value);
+    if (std::strcmp(fields[i].key, "MESSAGE") == 0 && fields[i].length < 0)
+      message = static_cast<const char*>(fields[i].value);
+  }
+  if (domain && std::strcmp(domain, "Gtk") == 0 && message && SizeComplaint(message) && !inside) {
+    inside = true;
+    std::string complaint = message;
+    std::vector<std::string> squeezed;
+    CollectSqueezed(squeezed);
+    for (const std::string& s : squeezed) complaint += "\n    " + s;
+    g_complaints.push_back(complaint);
+    inside = false;
+  }
+  return g_log_writer_default(level, fields, count, data);
+}
+
+// Each test hears only the complaints made while it runs.
+class ForgetComplaintsOfEarlierTests : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { g_complaints.clear(); }
+};
+
 }  // namespace
+
+void WatchToolkitSizeComplaints() {
+  static const bool watching = [] {
+    g_log_set_writer_func(OnLog, nullptr, nullptr);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetComplaintsOfEarlierTests);
+    return true;
+  }();
+  (void)watching;
+}
+
+std::vector<std::string> TakeToolkitSizeComplaints() {
+  std::vector<std::string> taken;
+  taken.swap(g_complaints);
+  return taken;
+}
 
 std::vector<std::string> LayoutFaultsNow(wxTopLevelWindow* top, const DialogLayoutRules& rules) {
   std::vector<std::string> faults;
@@ -241,14 +351,20 @@ std::vector<std::string> LayoutFaultsNow(wxTopLevelWindow* top, const DialogLayo
 std::vector<std::string> DialogLayoutFaults(wxTopLevelWindow* top, const DialogLayoutRules& rules) {
   std::vector<std::string> faults;
   WaitUntilSettled(top);
+  AddAll(faults, TakeToolkitSizeComplaints(), "while it opened, the toolkit said");
   AddAll(faults, LayoutFaultsNow(top, rules), "at the desktop's font");
   if (!top->IsShown()) return faults;
   {
+    // The toolkit draws a frame of controls in their new fonts at their old sizes before
+    // the layout can follow; what it says of that is this check's doing, not the dialog's.
+    // The controls' sizes once laid out at the larger font are checked.
     LargerFont larger(top, rules.largerFont);
+    TakeToolkitSizeComplaints();
     AddAll(faults, LayoutFaultsNow(top, rules),
            wxString::Format("at %g times the font", rules.largerFont).utf8_string());
     if (rules.atLargerFont) rules.atLargerFont(*top);
   }
+  TakeToolkitSizeComplaints();
   return faults;
 }
 

@@ -35,6 +35,14 @@ std::vector<std::string> LayoutFaultsNow(wxTopLevelWindow* top, const DialogLayo
 // fonts, labels and layout are put back afterwards.
 std::vector<std::string> DialogLayoutFaults(wxTopLevelWindow* top, const DialogLayoutRules& rules = {});
 
+// The toolkit's complaints of a control given less room than it needs, recorded from the
+// moment a window test program starts, each with the controls then below their least
+// size; answers those made since it last did and forgets them. DialogLayoutFaults reports
+// them too, so that a dialog squeezing a control while it opens fails its check.
+std::vector<std::string> TakeToolkitSizeComplaints();
+// Starts recording them (WindowTestMain does, before the first window opens).
+void WatchToolkitSizeComplaints();
+
 // For EXPECT_TRUE: holds when DialogLayoutFaults finds nothing, else says what it found.
 ::testing::AssertionResult DialogLayoutHolds(wxTopLevelWindow* top, const DialogLayoutRules& rules = {});
 

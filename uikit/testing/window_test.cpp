@@ -1,5 +1,7 @@
 #include "uikit/testing/window_test.h"
 
+#include "uikit/testing/dialog_layout.h"
+
 #include <gtest/gtest.h>
 #include <wx/apptrait.h>
 #include <wx/evtloop.h>
@@ -341,6 +343,8 @@ int WindowTestMain(int argc, char** argv, const std::function<wxApp*()>& make_ap
     ADD_FAILURE() << "wx assertion " << cond.utf8_string() << " failed in " << func.utf8_string()
                   << " at " << file.utf8_string() << ":" << line << " " << msg.utf8_string();
   });
+  // The toolkit's complaints of squeezed controls, for the dialog layout check.
+  WatchToolkitSizeComplaints();
   wxApp::SetInstance(make_app ? make_app() : new wxApp);
   if (!wxEntryStart(argc, argv)) {
     std::fprintf(stderr, "window tests: cannot open the display\n");

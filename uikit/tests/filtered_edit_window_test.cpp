@@ -262,6 +262,7 @@ TEST(FilteredEdit, AnEditTakesTheTemplatesControlsPlaceWithItsText) {
   panel->Layout();
   EXPECT_EQ(edit->GetRect().GetLeftTop(), place.GetLeftTop());
   EXPECT_EQ(edit->GetSize().x, place.width) << "the width the template asked for";
+  EXPECT_EQ(edit->GetSize().y, place.height) << "and the template's height, level with its other edits";
 
   BeepCounter beeps;
   ClickAt(edit, wxPoint(edit->GetSize().x - 10, edit->GetSize().y / 2));

@@ -1,10 +1,11 @@
-// The layout check on small dialogs made for it: one with every fault it looks for, one laid
-// out as a dialog should be, one whose button fits only at the desktop's font, and one too
+// The layout check on small dialogs made for it: one with every fault it looks for, one with
+// a control squeezed below its least size, one laid out as a dialog should be, one whose button fits only at the desktop's font, and one too
 // large for a small screen.
 #include "uikit/testing/dialog_layout.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -12,6 +13,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -70,6 +72,34 @@ TEST(DialogLayout, NamesOverlappingClippedAndOutsideControls) {
   const std::vector<std::string> allowed = LayoutFaultsNow(&dialog, rules);
   EXPECT_FALSE(Says(allowed, "overlap")) << All(allowed);
   EXPECT_TRUE(Says(allowed, "1203's text")) << All(allowed);
+}
+
+TEST(DialogLayout, FindsAControlGivenLessRoomThanItNeedsAndWhatTheToolkitSaidOfIt) {
+  // A check box placed in far less room than its box and label need, as a template's too
+  // small size would leave it; an entry at the framework's usual height is no fault.
+  Fixture dialog("squeezed");
+  dialog.SetClientSize(300, 120);
+  new wxCheckBox(&dialog, 1211, "Squeezed", wxPoint(10, 10), wxSize(12, 12), 0, wxDefaultValidator, "1211");
+  auto* entry = new wxTextCtrl(&dialog, 1212, "", wxPoint(10, 60), wxSize(120, -1), 0, wxDefaultValidator, "1212");
+  ASSERT_TRUE(dialog.Open());
+  ASSERT_TRUE(entry->IsShownOnScreen());
+
+  const std::vector<std::string> faults = LayoutFaultsNow(&dialog);
+  EXPECT_TRUE(Says(faults, "1211 is given 12x12, less than")) << All(faults);
+  EXPECT_FALSE(Says(faults, "1212")) << All(faults);
+
+  // The toolkit complains as it draws the squeezed box; the check reports what it said,
+  // naming the control, when the dialog opens squeezed.
+  TakeToolkitSizeComplaints();
+  Fixture again("squeezed again");
+  again.SetClientSize(300, 120);
+  new wxCheckBox(&again, 1213, "Squeezed", wxPoint(10, 10), wxSize(12, 12), 0, wxDefaultValidator, "1213");
+  // (A window's only child would be stretched over all of it.)
+  new wxStaticText(&again, wxID_ANY, "Label", wxPoint(10, 60));
+  ASSERT_TRUE(again.Open());
+  const std::vector<std::string> opened = DialogLayoutFaults(&again);
+  EXPECT_TRUE(Says(opened, "while it opened, the toolkit said", "1213 is given 12x12")) << All(opened);
+  EXPECT_TRUE(TakeToolkitSizeComplaints().empty()) << "the check forgets what it reported";
 }
 
 TEST(DialogLayout, PassesADialogLaidOutWithSizersAStaticBoxAndANotebook) {
