@@ -115,8 +115,11 @@ TEST_F(NameDialogWindow, EditModuleNameRenamesAsTypedAndEscapeLeavesOneUndoStep)
   EXPECT_EQ(name->GetValue().utf8_string(), before) << "the field opens on the present name";
   SaveScreenshot(Screenshot(dialog), "name_dialog_623");
 
-  // Beside the module, not over it.
-  EXPECT_FALSE(dialog->GetScreenRect().Contains(View()->ClientToScreen(CentreOf(button))));
+  // Beside the module, not over it, once the window manager has put it where it was placed.
+  EXPECT_TRUE(WaitFor([&] {
+    return !dialog->GetScreenRect().Contains(View()->ClientToScreen(CentreOf(button)));
+  })) << "over the module at "
+      << dialog->GetScreenRect().x << "," << dialog->GetScreenRect().y;
 
   name->SetFocus();
   name->SelectAll();
