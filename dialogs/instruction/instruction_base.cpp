@@ -291,6 +291,15 @@ wxSizer* CdgIBase::MakeRows(const wxString& name, wxSizer* next, wxWindow* nextC
 void CdgIBase::OnViewerExpand() {
   m_viewerExpanded = true;
   LayoutViewerSection();
+  // The arrow that had the focus is hidden now: the keys, Escape among them, go to the
+  // section it opened.
+  wxWindow* focus = FindFocus();
+  if (!focus || !focus->IsShown()) {
+    if (wxWindow* first = FindWindow(kIdViewerVisible); first && first->IsShown())
+      first->SetFocus();
+    else if (wxWindow* ok = FindWindow(wxID_OK))
+      ok->SetFocus();
+  }
 }
 
 void CdgIBase::OnViewerReset() {

@@ -246,6 +246,10 @@ TEST_F(SentenceDialogs, CountingAutomaticallyShowsTheIntervalRowAndCountsDownFro
   ASSERT_TRUE(WaitFor([&] { return ShownIn(dialog, kIdViewerVisible); }));
   EXPECT_TRUE(ShownIn(dialog, kIdViewerReset));
   EXPECT_FALSE(ShownIn(dialog, kIdViewerArrow)) << "the open section hides its arrow";
+  EXPECT_TRUE(WaitFor([&] {
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && focus->IsShownOnScreen() && wxGetTopLevelParent(focus) == dialog;
+  })) << "the keys go to a control that shows, not to the hidden arrow";
   EXPECT_GT(dialog->FindWindow(kIdViewerVisible)->GetPosition().y, interval->GetPosition().y);
   EXPECT_LT(OrderOf(dialog, kIdViewerArrow), OrderOf(dialog, kIdViewerVisible));
   EXPECT_LT(OrderOf(dialog, kIdViewerVisible), OrderOf(dialog, kIdViewerReset));
