@@ -100,10 +100,12 @@ TEST_F(OnlineFolder, ADocumentDownloadsWithProgressOpensAndLaterOpensFromTheCach
   server->Set("/online/index.txt",
               "PelmoraIndex\n1.01\nfirst edition\n"
               "Traffic lights.wqs,@Traffic%20lights.wqs\nMissing.wqs,@Missing.wqs\n");
-  // In forty pieces over two seconds: the progress window has time to show.
+  // In a hundred pieces over ten seconds: the progress window has time to show, and the
+  // folder's own background fetch of the same file cannot have it cached before it is chosen
+  // (then it opens without a download).
   server->Set("/online/Traffic%20lights.wqs",
               LocalHttpServer::Reply(200, document_, LocalHttpServer::Mode::kSlow,
-                                     document_.size() / 40 + 1, 50));
+                                     document_.size() / 100 + 1, 100));
   CaaOnlineDownloader loader;
   const CxxTString settings[CaaDirDlgNew::kOnlineSettingCount] = {
       CxxTString(server->Url16("/online/index.txt")), CxxTString(), CxxTString(u"Online test"),

@@ -219,6 +219,8 @@ TEST_F(SceneCommands, AMovementSetByDraggingIsFollowedInRunAndIsOneUndoStepThatI
   // jumps back to rest.
   Doc().SetModeRun();
   ASSERT_TRUE(WaitFor([] { return System().GetRunMode() == CscSystem::kRun; }));
+  // A run fits the scene to the view again: the click goes where the switch is drawn then.
+  WaitForSteadyScreen(Scene());
   ClickAt(Scene(), CentreInView(rest));
   EXPECT_TRUE(WaitFor([&] { return SameRect(SwitchInScene()->GetRect(), forward); },
                       std::chrono::seconds(10)))
