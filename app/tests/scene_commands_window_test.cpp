@@ -5,10 +5,13 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -148,6 +151,25 @@ class SceneCommands : public MainWindowTest {
   }
 };
 
+// The places a visual stands at after each run step: a swing stands at its ends for one step
+// only, which a look between pumps can miss on a loaded machine.
+class PlacesSeen : public CWrenDocListener {
+ public:
+  explicit PlacesSeen(std::function<RECT()> where) : m_where(std::move(where)) {}
+  void OnDocumentUpdate(const void*, int32_t hint, CsoObject*) override {
+    if (hint >= CWrenDoc::kHintStepRun && hint <= CWrenDoc::kHintStepDesign)
+      m_places.push_back(m_where());
+  }
+  bool Saw(const RECT& r) const {
+    return std::any_of(m_places.begin(), m_places.end(),
+                       [&](const RECT& p) { return SameRect(p, r); });
+  }
+
+ private:
+  std::function<RECT()> m_where;
+  std::vector<RECT> m_places;
+};
+
 TEST_F(SceneCommands, AMovementSetByDraggingIsFollowedInRunAndIsOneUndoStepThatIsSaved) {
   ASSERT_NO_FATAL_FAILURE(SceneWithSwitches(1));
   const RECT rest = SwitchInScene()->GetRect();
@@ -221,14 +243,15 @@ TEST_F(SceneCommands, AMovementSetByDraggingIsFollowedInRunAndIsOneUndoStepThatI
   ASSERT_TRUE(WaitFor([] { return System().GetRunMode() == CscSystem::kRun; }));
   // A run fits the scene to the view again: the click goes where the switch is drawn then.
   WaitForSteadyScreen(Scene());
+  PlacesSeen places([] { return SwitchInScene()->GetRect(); });
+  Doc().AddListener(&places);
   ClickAt(Scene(), CentreInView(rest));
-  EXPECT_TRUE(WaitFor([&] { return SameRect(SwitchInScene()->GetRect(), forward); },
-                      std::chrono::seconds(10)))
+  EXPECT_TRUE(WaitFor([&] { return places.Saw(forward); }, std::chrono::seconds(10)))
       << Text(SwitchInScene()->GetRect());
   SaveScreenshot(Screenshot(Scene()), "movement_forward_in_run");
-  EXPECT_TRUE(WaitFor([&] { return SameRect(SwitchInScene()->GetRect(), backward); },
-                      std::chrono::seconds(10)))
+  EXPECT_TRUE(WaitFor([&] { return places.Saw(backward); }, std::chrono::seconds(10)))
       << Text(SwitchInScene()->GetRect());
+  Doc().RemoveListener(&places);
   ClickAt(Scene(), CentreInView(SwitchInScene()->GetRect()));
   EXPECT_TRUE(WaitFor([&] { return SameRect(SwitchInScene()->GetRect(), rest); }))
       << Text(SwitchInScene()->GetRect());
