@@ -203,7 +203,7 @@ TEST(DirItems, IndexEntriesBecomeItemsNamedByTheirLocalFiles) {
   spec.SetPath(u"/d/plain.wqs");
   items[1]->SetFileSpec(spec);
   EXPECT_EQ(std::u16string(items[1]->m_file.m_local.Path()), u"\\d\\plain.wqs");
-  EXPECT_EQ(items[1]->m_file.m_url, u"https://example.org/Lift.wqs") << "the spec's part only";
+  EXPECT_EQ(items[1]->m_file.m_url, u"https://example.org/Lift.wqs") << "only the local path changes";
 }
 
 TEST(DirItems, AFolderTreeGivesTheFolderFirstOnlyWhenItHoldsDocuments) {
