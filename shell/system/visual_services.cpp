@@ -84,3 +84,8 @@ CsvShellServices* CscInstallVisualServices() {
   static CscVisualServices services;
   return CsvSetShellServices(&services);
 }
+
+// A note or art picture the panes show is not drawn in the scene as well.
+bool CscVisualServices::IsNotesPicture(CscSystem* system, const CsvRoot* visual) {
+  return system && system->GetNotes().Query(visual);
+}

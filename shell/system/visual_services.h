@@ -20,6 +20,7 @@ class CscVisualServices : public CsvShellServices {
   int32_t GetModuleCurrentLine(const CsoObject* object) override;
   int32_t GetModuleLineKind(const CsoObject* object, int32_t index) override;
   uint32_t StdPictureId(int32_t n) override;
+  bool IsNotesPicture(CscSystem* system, const CsvRoot* visual) override;
 };
 
 // Installs the shell's answers without property windows (programs that build documents
