@@ -24,14 +24,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One round of the event loop: pending events, then idle handlers.
+// One round of the event loop: pending events, then idle handlers. The round has a time
+// limit: on a loaded machine a run's pace timer is due again before its step is painted, so
+// something is always pending and "until nothing is" would never end.
 void DispatchPending() {
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   if (loop == nullptr) {
     wxTheApp->ProcessPendingEvents();
     return;
   }
-  while (loop->Pending()) loop->Dispatch();
+  const auto end = Clock::now() + std::chrono::milliseconds(250);
+  while (loop->Pending() && Clock::now() < end) loop->Dispatch();
   wxTheApp->ProcessPendingEvents();
   loop->ProcessIdle();
 }

@@ -9,6 +9,11 @@
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
 
+#include <wx/timer.h>
+
+#include <chrono>
+#include <thread>
+
 namespace korvane::testing {
 namespace {
 
@@ -75,6 +80,28 @@ TEST(WindowHarness, AcceleratorKeyReachesTheMenuCommand) {
   EXPECT_TRUE(WaitFor([&] { return frame->opened == 1; }));
   frame->Destroy();
   Pump();
+}
+
+// A run's pace timer on a loaded machine: due again before the step it made is painted, so
+// something is always pending. Two timers whose handlers outlast their interval do the same.
+TEST(WindowHarness, WaitsEndWhileATimerIsAlwaysDue) {
+  int ticks = 0;
+  wxTimer step, paint;
+  for (wxTimer* timer : {&step, &paint}) {
+    timer->Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+      ++ticks;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    timer->Start(1);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(WaitFor([] { return false; }, std::chrono::milliseconds(100)));
+  Pump(std::chrono::milliseconds(50));
+  const auto took = std::chrono::steady_clock::now() - start;
+  step.Stop();
+  paint.Stop();
+  EXPECT_GT(ticks, 10) << "the timer ran meanwhile";
+  EXPECT_LT(took, std::chrono::seconds(3));
 }
 
 }  // namespace
