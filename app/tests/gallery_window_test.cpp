@@ -12,6 +12,7 @@
 #include "shell/parts/option_part.h"
 #include "shell/system/entity.h"
 #include "shell/system/system.h"
+#include "uikit/app/area_tip.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/app/wx_text.h"
 #include "views/base/graphic_view.h"
@@ -289,9 +290,12 @@ TEST_F(GalleryWindow, AControlClickSelectsAnItemThatDeleteFromGalleryRemoves) {
   sim.MouseUp();
   sim.KeyUp(WXK_CONTROL);
   ASSERT_TRUE(WaitFor([] { return Gallery().GetMarkedCount() == 1; }));
+  EXPECT_TRUE(WaitFor([&] { return !CaaGetAreaTip(view).empty(); })) << "the pointer rests on the item";
   ChooseCommand(33039);
   ASSERT_TRUE(WaitFor([] { return Gallery().GetItemCount() == 0; }));
   EXPECT_EQ(System().GetChangeCause(), 142);
+  EXPECT_TRUE(WaitFor([&] { return CaaGetAreaTip(view).empty(); }))
+      << "the deleted item's tip stays: " << CaaGetAreaTip(view);
   EXPECT_TRUE(WaitFor([&] { return InkIn(Screenshot(view), item) < item.width * item.height / 50; }))
       << "the deleted item is still shown";
 }

@@ -146,6 +146,12 @@ void CcvGallery::CloseFrame() {
 }
 
 void CcvGallery::OnUpdate(const void* sender, int32_t hint, CsoObject* object) {
+  UpdateForHint(sender, hint, object);
+  // A deleted item takes its tip down with it, as the scene's visuals do.
+  CheckTip();
+}
+
+void CcvGallery::UpdateForHint(const void* sender, int32_t hint, CsoObject* object) {
   CcdGallery* gallery = GetGallery();
   switch (hint) {
     case 0: case 1: case 2: case 3: case 4: case 5: case 6: case 8: case 13:

@@ -38,6 +38,7 @@ class CcvGallery final : public CcvRoot {
   int32_t GetToolId() const { return m_toolId; }
 
  private:
+  void UpdateForHint(const void* sender, int32_t hint, CsoObject* object);
   void OnMouse(wxMouseEvent& event);
   void OnLeftDown(uint32_t flags, POINT point);
   // The frame just large enough for the wanted logical size, within the screen.
