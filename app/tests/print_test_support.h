@@ -1,11 +1,13 @@
 #pragma once
 // What the printing window tests share: the desktop's own dialogs found and answered by
 // name, and the desktop's print-to-file printer writing a PDF where the test reads it.
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <gtest/gtest.h>
 #include <wx/cmndata.h>
 #include <wx/gtk/print.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 
 #include <chrono>
 #include <cstdio>
@@ -18,15 +20,29 @@
 
 namespace print_test {
 
-// The id of the visible window whose name matches, 0 when there is none.
-inline unsigned long VisibleWindowNamed(const char* name) {
+// True for a window of the program's own (our dialogs may share a name with the desktop's).
+inline bool IsOwnWindow(unsigned long id) {
+  for (wxWindow* top : wxTopLevelWindows) {
+    GtkWidget* widget = top->GetHandle();
+    GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (window && GDK_IS_X11_WINDOW(window) && GDK_WINDOW_XID(window) == id) return true;
+  }
+  return false;
+}
+
+// The id of a visible window whose name matches, 0 when there is none; with desktop_only,
+// only a window the desktop made (its own print or page setup dialog), never one of ours.
+inline unsigned long VisibleWindowNamed(const char* name, bool desktop_only = false) {
   const std::string command = std::string("xdotool search --onlyvisible --name '") + name + "' 2>/dev/null";
-  unsigned long id = 0;
+  unsigned long found = 0;
   if (std::FILE* out = popen(command.c_str(), "r")) {
-    if (std::fscanf(out, "%lu", &id) != 1) id = 0;
+    unsigned long id = 0;
+    while (found == 0 && std::fscanf(out, "%lu", &id) == 1) {
+      if (!desktop_only || !IsOwnWindow(id)) found = id;
+    }
     pclose(out);
   }
-  return id;
+  return found;
 }
 
 // Presses a key in the desktop's own dialog of that name once it shows, from a timer, since
@@ -42,11 +58,13 @@ class NativeDialogAnswer {
         if (now - m_sent < std::chrono::milliseconds(1500)) return;
         m_sent = now;
         EXPECT_EQ(std::system("xdotool key --clearmodifiers Escape"), 0);
-        if (!VisibleWindowNamed(m_name)) m_timer.Stop();
+        if (!VisibleWindowNamed(m_name, true)) m_timer.Stop();
         return;
       }
       if (m_ready && !m_ready()) return;
-      const unsigned long id = VisibleWindowNamed(m_name);
+      // Our own dialog of the same name may still be on the screen as it closes: a key sent
+      // to it would count as the answer, and the desktop's dialog would wait for ever.
+      const unsigned long id = VisibleWindowNamed(m_name, true);
       if (!id) {
         if (seen) m_timer.Stop();  // answered: it has gone
         return;
