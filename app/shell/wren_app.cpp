@@ -390,7 +390,11 @@ void CWrenApp::NoteMainWindowPaint(wxEvent& event) {
 int CWrenApp::FilterEvent(wxEvent& event) {
   const wxEventType type = event.GetEventType();
   if (type == wxEVT_PAINT && !m_mainPainted) NoteMainWindowPaint(event);
-  if (type != wxEVT_IDLE && type != wxEVT_UPDATE_UI && !m_stepping && m_doc) {
+  // A window made or destroyed is no message from the queue but part of whatever code makes
+  // or destroys it (a dialog's controls as it closes): a step there could purge the very
+  // picture that code is about to store.
+  const bool sent = type == wxEVT_CREATE || type == wxEVT_DESTROY;
+  if (type != wxEVT_IDLE && type != wxEVT_UPDATE_UI && !sent && !m_stepping && m_doc) {
     m_idleCount = 0;
     m_idle.IsIdleMessage();
   }

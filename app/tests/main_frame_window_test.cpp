@@ -22,6 +22,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "app/logic/doc_commands.h"
@@ -740,6 +741,25 @@ class StepTimes : public CWrenDocListener {
   }
   std::vector<std::chrono::steady_clock::time_point> times;
 };
+
+// The document steps on messages from the queue, never inside the code that makes or
+// destroys a window: a background dialog's controls destroyed as it closed let a step purge
+// the picture the dialog had just handed back.
+TEST_F(MainFrameTest, AWindowMadeOrDestroyedStepsNothingOnTheWay) {
+  Pump();
+  StepTimes steps;
+  Doc().AddListener(&steps);
+  // Past the interval after which any message steps the document.
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  auto* window = new wxWindow(&Frame(), wxID_ANY);
+  const size_t made = steps.times.size();
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  delete window;
+  const size_t destroyed = steps.times.size();
+  Doc().RemoveListener(&steps);
+  EXPECT_EQ(made, 0u);
+  EXPECT_EQ(destroyed, 0u);
+}
 
 TEST_F(MainFrameTest, TheFrameTimerStepsTheDocumentsWithoutARun) {
   ASSERT_TRUE(Frame().IsTimerRunning());
