@@ -387,13 +387,24 @@ void CWrenApp::NoteMainWindowPaint(wxEvent& event) {
   });
 }
 
+namespace {
+
+bool SentWhileDestroyed(const wxEvent& event) {
+  for (auto* w = wxDynamicCast(event.GetEventObject(), wxWindow); w; w = w->GetParent())
+    if (w->IsBeingDeleted()) return true;
+  return false;
+}
+
+}  // namespace
+
 int CWrenApp::FilterEvent(wxEvent& event) {
   const wxEventType type = event.GetEventType();
   if (type == wxEVT_PAINT && !m_mainPainted) NoteMainWindowPaint(event);
-  // A window made or destroyed is no message from the queue but part of whatever code makes
-  // or destroys it (a dialog's controls as it closes): a step there could purge the very
-  // picture that code is about to store.
-  const bool sent = type == wxEVT_CREATE || type == wxEVT_DESTROY;
+  // A window made, or anything a window sends while it is destroyed (its destroy event, a
+  // control hiding itself as a closing dialog takes it down), is no message from the queue but
+  // part of the code that makes or destroys it: a step there could purge the very picture or
+  // sound that code is about to store.
+  const bool sent = type == wxEVT_CREATE || SentWhileDestroyed(event);
   if (type != wxEVT_IDLE && type != wxEVT_UPDATE_UI && !sent && !m_stepping && m_doc) {
     m_idleCount = 0;
     m_idle.IsIdleMessage();

@@ -1,5 +1,6 @@
 // The program's main window, started as the program starts, driven by real keys.
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/menu.h>
@@ -753,6 +754,10 @@ TEST_F(MainFrameTest, AWindowMadeOrDestroyedStepsNothingOnTheWay) {
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   auto* window = new wxWindow(&Frame(), wxID_ANY);
   const size_t made = steps.times.size();
+  // A choice hides itself as it goes, which is a message of its own.
+  new wxChoice(window, wxID_ANY);
+  Pump();
+  steps.times.clear();
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   delete window;
   const size_t destroyed = steps.times.size();
