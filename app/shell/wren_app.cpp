@@ -390,7 +390,7 @@ void CWrenApp::NoteMainWindowPaint(wxEvent& event) {
 namespace {
 
 bool SentWhileDestroyed(const wxEvent& event) {
-  for (auto* w = wxDynamicCast(event.GetEventObject(), wxWindow); w; w = w->GetParent())
+  for (auto* w = dynamic_cast<wxWindow*>(event.GetEventObject()); w; w = w->GetParent())
     if (w->IsBeingDeleted()) return true;
   return false;
 }
