@@ -298,6 +298,7 @@ TEST_F(GalleryWindow, AControlClickSelectsAnItemThatDeleteFromGalleryRemoves) {
       << "the deleted item's tip stays: " << CaaGetAreaTip(view);
   EXPECT_TRUE(WaitFor([&] { return InkIn(Screenshot(view), item) < item.width * item.height / 50; }))
       << "the deleted item is still shown";
+  SaveScreenshot(Screenshot(view), "gallery_after_delete");
 }
 
 TEST_F(GalleryWindow, ItsLayoutIsKeptForTheNextOpening) {
