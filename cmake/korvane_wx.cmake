@@ -34,20 +34,37 @@ function(korvane_add_xrc target)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# korvane_window_test(<name> SOURCES <files...> LIBS <targets...>)
-# A GoogleTest program that opens real windows: run on its own X server (Xvfb) with a small
-# window manager, so focus and activation behave as on a desktop.
+# korvane_window_test(<name> SOURCES <files...> LIBS <targets...> [SHARDS <n>])
+# A GoogleTest program that opens real windows: run on an X server of its own (Xvfb) with a
+# small window manager, so focus and activation behave as on a desktop, and beside the other
+# window test programs. With SHARDS, CTest runs the program as <n> tests, each with its own
+# server and every n-th of the program's tests, so that no one test runs for long.
 function(korvane_window_test name)
-  cmake_parse_arguments(KW "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(KW "" "SHARDS" "SOURCES;LIBS" ${ARGN})
   if(NOT KORVANE_TESTS)
     return()
   endif()
   korvane_test_program(${name} SOURCES ${KW_SOURCES} LIBS ${KW_LIBS} korvane_wx)
-  add_test(NAME ${name}
-    COMMAND ${CMAKE_SOURCE_DIR}/cmake/run_window_test.sh $<TARGET_FILE:${name}>
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "KORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};KORVANE_PROGRAM_DIR=${KORVANE_PROGRAM_DIR};KORVANE_TESTDATA=${CMAKE_SOURCE_DIR}/testdata;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan_window.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;SDL_AUDIODRIVER=dummy;NO_AT_BRIDGE=1;GTK_A11Y=none;KORVANE_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots"
-    TIMEOUT 600
-    RESOURCE_LOCK x11_window_tests)
+  set(environment
+    "KORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};KORVANE_PROGRAM_DIR=${KORVANE_PROGRAM_DIR};KORVANE_TESTDATA=${CMAKE_SOURCE_DIR}/testdata;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan_window.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;SDL_AUDIODRIVER=dummy;NO_AT_BRIDGE=1;GTK_A11Y=none;KORVANE_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
+  if(NOT KW_SHARDS)
+    set(KW_SHARDS 1)
+  endif()
+  math(EXPR last "${KW_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    if(KW_SHARDS EQUAL 1)
+      set(test ${name})
+      set(shard_environment)
+    else()
+      math(EXPR number "${shard} + 1")
+      set(test ${name}_${number}of${KW_SHARDS})
+      set(shard_environment "GTEST_TOTAL_SHARDS=${KW_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endif()
+    add_test(NAME ${test}
+      COMMAND ${CMAKE_SOURCE_DIR}/cmake/run_window_test.sh $<TARGET_FILE:${name}>
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    set_tests_properties(${test} PROPERTIES
+      ENVIRONMENT "${environment};${shard_environment}"
+      TIMEOUT 900)
+  endforeach()
 endfunction()
