@@ -183,6 +183,7 @@ int WakeFd() {
 }
 
 std::atomic<int> gWaiters{0};
+std::atomic<uint64_t> gEndedByInput{0};
 
 void DrainWake() {
   uint64_t count;
@@ -415,8 +416,17 @@ bool AaSerialWaitInput(uint32_t ms) {
       count = 1;
       continue;
     }
+    ++gEndedByInput;
     return true;
   }
+}
+
+int AaSerialWaiters() {
+  return gWaiters.load();
+}
+
+uint64_t AaSerialWaitsEndedByInput() {
+  return gEndedByInput.load();
 }
 
 void AaSerialWakeWaiters() {

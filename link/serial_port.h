@@ -72,6 +72,10 @@ uint32_t AaSerialOutputSpace();
 // true when input waits. A closed or hung-up port waits only for the wake or the time.
 bool AaSerialWaitInput(uint32_t ms);
 void AaSerialWakeWaiters();
+// The callers inside AaSerialWaitInput now: a wake reaches only those.
+int AaSerialWaiters();
+// The waits that input ended before their time, since the start.
+uint64_t AaSerialWaitsEndedByInput();
 // Reads what is waiting, at most `count` bytes, without waiting; answers the count read.
 size_t AaSerialReadAvailable(uint8_t* data, size_t count);
 

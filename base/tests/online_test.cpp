@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool WaitFor(const std::function<bool()>& done,
-             std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+             std::chrono::milliseconds limit = std::chrono::seconds(30)) {
   const auto end = std::chrono::steady_clock::now() + limit;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
@@ -41,9 +41,12 @@ std::string Native(const CxxFileSpec& spec) {
   return AaNativePath(spec.Path());
 }
 
-// The cache in a folder of the test's own, the real fetcher and short limits.
+// The cache in a folder of the test's own, the real fetcher and a small size cap; the
+// timeouts are far off, so that a loaded machine never cuts a transfer short (a test that
+// shows a timeout sets its own).
 class Online : public ::testing::Test {
  protected:
+  static constexpr uint32_t kFarOffMs = 600000;
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "korvane-online-XXXXXX").string();
     root_ = ::mkdtemp(pattern.data());
@@ -54,9 +57,9 @@ class Online : public ::testing::Test {
     CxxMemFileSetUrlFetcher(&CxxMemFileLoadOnline::LoadFromUrl);
     PlatUrlLimits limits;
     limits.maxBytes = 256 * 1024;
-    limits.stallTimeoutMs = 400;
-    limits.connectTimeoutMs = 2000;
-    CxxMemFileLoadOnline::SetLimits(limits);
+    limits.stallTimeoutMs = kFarOffMs;
+    limits.connectTimeoutMs = kFarOffMs;
+    CxxMemFileLoadOnline::SetLimits(limits, kFarOffMs);
   }
   void TearDown() override {
     CxxMemFileSetUrlFetcher(nullptr);
@@ -284,13 +287,18 @@ TEST_F(Online, AFailedDownloadSaysWhyAndLeavesTheCacheAsItWas) {
   ASSERT_TRUE(kept.SetInCache(nullptr, u"Sub", u"kept.wqs"));
   std::ofstream(Native(kept.m_local)) << "the old copy";
   for (const Case& c : cases) {
+    // Only the silent one is given a short stall timeout: no other may end on a stall.
+    PlatUrlLimits limits = CxxMemFileLoadOnline::GetLimits();
+    limits.stallTimeoutMs = c.why == PlatUrlResult::kTimedOut ? 400 : kFarOffMs;
+    CxxMemFileLoadOnline::SetLimits(limits, kFarOffMs);
     const std::u16string url(c.url.begin(), c.url.end());
     CxxFileSpec local;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(CaaOnlineFile::EnsureCached(local, url.c_str(), u"Sub", u"new.wqs", nullptr))
         << c.url;
     EXPECT_EQ(CxxMemFileLoadOnline::LastError(), c.why) << c.url;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.url;
+    // Far beyond the 400 ms stall timeout, far short of the transfer's limit.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << c.url;
     EXPECT_FALSE(CaaOnlineFile::DownloadTo(kept.m_local, url.c_str(), nullptr)) << c.url;
     EXPECT_EQ(Names(CacheFolder("Sub")), std::vector<std::string>{"kept.wqs"}) << c.url;
     EXPECT_EQ(ReadNative(Native(kept.m_local)), "the old copy") << c.url;
@@ -299,27 +307,31 @@ TEST_F(Online, AFailedDownloadSaysWhyAndLeavesTheCacheAsItWas) {
 
 TEST_F(Online, ATransferGivesUpAtItsTimeLimitOrWhenCancelled) {
   LocalHttpServer server;
-  // A byte every 50 ms never stalls, but takes far longer than the limit.
+  // A byte every 50 ms: the whole body takes 50 s, far longer than the limit.
   server.Set("/trickle", LocalHttpServer::Reply{200, std::string(1000, 't'),
                                                 LocalHttpServer::Mode::kSlow, 1, 50});
+  // Only the time limit can end it: the connection and stall timeouts are far off.
   CxxMemFileLoadOnline::SetLimits(CxxMemFileLoadOnline::GetLimits(), 600);
   CxxMemFile file;
   auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(file.LoadFromUrl(server.Url16("/trickle").c_str()));
   EXPECT_EQ(CxxMemFileLoadOnline::LastError(), PlatUrlResult::kTimedOut);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(600));
+  EXPECT_LT(took, std::chrono::seconds(30));  // a guard: the body alone would take 50
+  EXPECT_LT(file.Length(), 1000u);
 
+  // With a cancel flag there is no time limit: the flag ends it, once bytes are coming.
+  CxxMemFileLoadOnline loader;
   std::atomic<int> cancel{0};
   std::thread canceller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    while (loader.GetReceived() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     cancel = 1;
   });
-  start = std::chrono::steady_clock::now();
   CxxMemFile partial;
-  EXPECT_FALSE(partial.LoadFromUrl(server.Url16("/trickle").c_str(), &cancel));
+  EXPECT_FALSE(loader.Load(partial, server.Url16("/trickle").c_str(), &cancel));
   canceller.join();
-  EXPECT_EQ(CxxMemFileLoadOnline::LastError(), PlatUrlResult::kCancelled);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(loader.GetError(), PlatUrlResult::kCancelled);
   EXPECT_GT(partial.Length(), 0u);
   EXPECT_LT(partial.Length(), 1000u);
 }
@@ -347,11 +359,11 @@ TEST_F(Online, AWaitThatAnswersFalseCancelsTheTransfer) {
                                              LocalHttpServer::Mode::kSlow, 100, 50));
   CxxMemFileLoadOnline loader;
   CxxMemFile file;
-  const auto start = std::chrono::steady_clock::now();
+  // The body takes 4 s to come: a transfer that ran on would end whole, and true.
   EXPECT_FALSE(loader.Load(file, server.Url16("/slow").c_str(), nullptr,
                            [&] { return loader.GetReceived() < 300; }));
   EXPECT_EQ(loader.GetError(), PlatUrlResult::kCancelled);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_GE(file.Length(), 300u);
   EXPECT_LT(file.Length(), 8000u);
 }
 

@@ -139,7 +139,7 @@ class BleLink : public ::testing::Test {
     config.SetPinMode(1, 1);   // input, group 0
     link.SetFaceConfig(config);
   }
-  bool Until(const std::function<bool()>& pred, int ms = 10000) { return board.WaitFor(pred, ms); }
+  bool Until(const std::function<bool()>& pred, int ms = 30000) { return board.WaitFor(pred, ms); }
   bool Running() {
     return Until([&] { return port.GetState() == kCmbStateRunning && port.GetResult() == 8; });
   }
@@ -200,7 +200,7 @@ TEST_F(BleLink, BoardThatDropsTheConnectionEndsItAtOnce) {
   ASSERT_TRUE(Running());
   const int before = status.count;
   standin.Drop();
-  EXPECT_TRUE(Until([&] { return port.GetResult() == kCmbResultFailed; }, 5000));
+  EXPECT_TRUE(Until([&] { return port.GetResult() == kCmbResultFailed; }));
   EXPECT_FALSE(link.IsOpen());
   EXPECT_GT(status.count, before);
   port.SetOwnerWindow(nullptr);
@@ -271,7 +271,7 @@ TEST_F(BleLink, DeviceWithoutTheUartFailsToOpenWithResult4) {
 
 namespace {
 
-bool Until(const std::function<bool()>& pred, int ms = 10000) {
+bool Until(const std::function<bool()>& pred, int ms = 30000) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!pred()) {
     if (std::chrono::steady_clock::now() > end) return false;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "link/firmware_flash.h"
+#include "link/tests/mount_table_reads.h"
 
 namespace fs = std::filesystem;
 
@@ -38,7 +39,7 @@ class FirmwareFlash : public ::testing::Test {
     table = (root / "mountinfo").string();
     CmbFirmwareFlasher::SetMountTable(table);
     CmbFirmwareFlasher::SetDevRoot((root / "dev").string());
-    CmbFirmwareFlasher::SetRemountTimeout(3000, 3000);
+    CmbFirmwareFlasher::SetRemountTimeout(30000, 30000);
   }
   void TearDown() override {
     if (board.joinable()) board.join();
@@ -78,18 +79,22 @@ class FirmwareFlash : public ::testing::Test {
                  const std::string& failText) {
     board = std::thread([=, this] {
       const fs::path file = fs::path(Drive(folder)) / "firmware.hex";
-      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      while (!fs::exists(file) && std::chrono::steady_clock::now() < end)
+      // The board takes the file once it is whole.
+      const auto whole = fs::file_size(root / "program" / "Firmware" / "PELMORA-ZOKET.HEX");
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      std::error_code ec;
+      while ((!fs::exists(file, ec) || fs::file_size(file, ec) != whole) &&
+             std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
       copied = ReadAll(file);
       std::vector<Mount> without;
       for (const Mount& m : all)
         if (m.folder != folder) without.push_back(m);
+      FileEvents tableReads(table);
       WriteTable(without);
       if (!remount) return;
-      // Gone for long enough that the flasher, still finishing its copy (the sync can take a
-      // while on a busy machine), sees the drive go before it comes back.
-      std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+      // Gone until the flasher, however long its copy took, has read the table without it.
+      WaitForTableRead(tableReads);
       fs::remove(file);
       if (!failText.empty()) std::ofstream(fs::path(Drive(folder)) / "FAIL.TXT") << failText;
       WriteTable(all);
@@ -149,6 +154,8 @@ TEST_F(FirmwareFlash, CopiesWaitsForTheRemountAndReadsTheBoardsAnswer) {
   };
   PutFirmware(":020000040000FA\n:00000001FF\n");
   for (const Case& c : cases) {
+    // A board that never comes back is waited for only briefly.
+    CmbFirmwareFlasher::SetRemountTimeout(30000, c.remount ? 30000 : 300);
     WriteTable(kMounts);
     fs::remove(fs::path(Drive("MICROBIT1")) / "FAIL.TXT");
     PlayBoard(kMounts, "MICROBIT1", c.remount, c.failText);

@@ -38,7 +38,7 @@ class SerialLink : public ::testing::Test {
     config.SetPinMode(16, 5);  // output, group 2
     link.SetFaceConfig(config);
   }
-  bool Until(const std::function<bool()>& pred, int ms = 10000) { return board.WaitFor(pred, ms); }
+  bool Until(const std::function<bool()>& pred, int ms = 30000) { return board.WaitFor(pred, ms); }
   bool Running() {
     return Until([&] { return port.GetState() == kCmbStateRunning && port.GetResult() == 8; });
   }
@@ -182,16 +182,15 @@ TEST_F(SerialLink, SerialWindowIsOneFrame) {
 }
 
 // Each acknowledgement is read as it arrives, so frames follow each other much faster than
-// one a poll period.
+// one a poll period: the reader's waits end on the input, not at the end of their period.
 TEST_F(SerialLink, AcknowledgedFramesFollowFasterThanThePollPeriod) {
   ASSERT_TRUE(link.Open());
   ASSERT_TRUE(Running());
   constexpr int kFrames = 40;
-  const auto start = std::chrono::steady_clock::now();
+  const uint64_t ended = AaSerialWaitsEndedByInput();
   for (int i = 0; i < kFrames; ++i) link.SendType(kCmbRadioNumber);
   ASSERT_TRUE(Until([&] { return board.CountReceived(kCmbRadioNumber) == kFrames; }));
-  EXPECT_LT(std::chrono::steady_clock::now() - start,
-            std::chrono::milliseconds(kFrames * kCmbPollMs));
+  EXPECT_GE(AaSerialWaitsEndedByInput() - ended, uint64_t{kFrames}) << "of " << kFrames;
 }
 
 TEST_F(SerialLink, StopReachesTheBoardOnClose) {

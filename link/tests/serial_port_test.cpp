@@ -63,7 +63,7 @@ TEST(SerialPort, TimedReadsAndWritesOverAPseudoTerminal) {
   AaSerialSetTimeout(200);
   const uint8_t hello[3] = {0xAB, 0x34, 0x12};
   board.SendBytes(hello, 3);
-  EXPECT_TRUE(AaSerialWaitForByte(0xAB, 500));
+  EXPECT_TRUE(AaSerialWaitForByte(0xAB, 30000));
   uint16_t v = 0;
   EXPECT_TRUE(AaSerialReadU16(v));
   EXPECT_EQ(v, 0x1234);
@@ -72,13 +72,13 @@ TEST(SerialPort, TimedReadsAndWritesOverAPseudoTerminal) {
   board.SendBytes(line, 4);
   uint8_t buffer[8];
   size_t size = sizeof buffer;
-  EXPECT_TRUE(AaSerialReadUntil(buffer, size, '\n', 500));
+  EXPECT_TRUE(AaSerialReadUntil(buffer, size, '\n', 30000));
   EXPECT_EQ(size, 3u);
   EXPECT_EQ(AaSerialBytesWaiting(), 1u);
   AaSerialPurge(1, 20, 200);
   EXPECT_EQ(AaSerialBytesWaiting(), 0u);
   EXPECT_TRUE(AaSerialWriteU16BigEndian(0x0102));
-  EXPECT_TRUE(AaSerialWaitOutputEmpty(500));
+  EXPECT_TRUE(AaSerialWaitOutputEmpty(30000));
   EXPECT_TRUE(AaSerialClose());
   EXPECT_FALSE(AaSerialIsOpen());
   EXPECT_FALSE(AaSerialWriteByte(1));
@@ -88,13 +88,17 @@ TEST(SerialPort, TimedReadsAndWritesOverAPseudoTerminal) {
 // waits out its time instead of spinning.
 TEST(SerialPort, WaitForInputEndsOnArrivalWakeOrHangUp) {
   using Clock = std::chrono::steady_clock;
+  // The byte or the wake comes once the wait has begun; a wait that ran out its two minutes
+  // would show, however loaded the machine.
   auto waited = [](const std::function<void()>& meanwhile, bool expectInput) {
     const auto start = Clock::now();
     std::thread other([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      while (AaSerialWaiters() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       meanwhile();
     });
-    EXPECT_EQ(AaSerialWaitInput(10000), expectInput);
+    const uint64_t ended = AaSerialWaitsEndedByInput();
+    EXPECT_EQ(AaSerialWaitInput(120000), expectInput);
+    EXPECT_EQ(AaSerialWaitsEndedByInput() - ended, expectInput ? 1u : 0u);
     other.join();
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   };
@@ -104,13 +108,13 @@ TEST(SerialPort, WaitForInputEndsOnArrivalWakeOrHangUp) {
   ASSERT_TRUE(AaSerialOpen());
   ASSERT_TRUE(AaSerialSetupStandard(9600, 'N', 8, 1));
   const uint8_t bytes[5] = {1, 2, 3, 4, 5};
-  EXPECT_LT(waited([&] { board.SendBytes(bytes, 5); }, true), 5000);
+  EXPECT_LT(waited([&] { board.SendBytes(bytes, 5); }, true), 60000);
   uint8_t got[8] = {};
   EXPECT_EQ(AaSerialReadAvailable(got, 3), 3u);
   EXPECT_EQ(AaSerialReadAvailable(got + 3, 8), 2u);
   EXPECT_EQ(std::vector<uint8_t>(got, got + 5), std::vector<uint8_t>(bytes, bytes + 5));
   EXPECT_EQ(AaSerialReadAvailable(got, 8), 0u);  // nothing waits: no wait either
-  EXPECT_LT(waited([] { AaSerialWakeWaiters(); }, false), 5000);
+  EXPECT_LT(waited([] { AaSerialWakeWaiters(); }, false), 60000);
   board.Unplug();
   const auto start = Clock::now();
   EXPECT_FALSE(AaSerialWaitInput(100));

@@ -14,9 +14,13 @@ class CountingFiller : public CaaWAVFiller {
  public:
   std::atomic<uint32_t> calls{0};
   std::atomic<int> delayMs{0};
+  std::atomic<bool> slowFillBegun{false};
   void Fill16(CaaWAVPlayer&, int16_t* samples, uint32_t count) override {
     for (uint32_t i = 0; i < count; ++i) samples[i] = static_cast<int16_t>(i);
-    if (delayMs.load()) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
+    if (delayMs.load()) {
+      slowFillBegun = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs.load()));
+    }
     m_position.fetch_add(static_cast<int32_t>(count));
     calls.fetch_add(1);
   }
@@ -39,7 +43,8 @@ TEST(WavStream, TheWorkerRefillsSegmentsAheadOfThePlayPosition) {
   ASSERT_TRUE(player.Start());
   EXPECT_TRUE(player.IsPlaying());
   EXPECT_TRUE(player.HasWorker());
-  for (int i = 0; i < 200 && player.GetRefillCount() < 4; ++i)
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (player.GetRefillCount() < 4 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_GE(player.GetRefillCount(), 4u);
   EXPECT_EQ(filler.calls.load(), player.GetRefillCount() + 1) << "segment 0 is filled by Start";
@@ -61,7 +66,9 @@ TEST(WavStream, StopRightAfterStartWaitsForARefillUnderWay) {
   player.Open(nullptr, &filler, 1, 44100, 16, 3, 441);  // 10 ms segments
   ASSERT_TRUE(player.Start());
   filler.delayMs = 30;
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!filler.slowFillBegun && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  ASSERT_TRUE(filler.slowFillBegun);
   player.Stop();  // joins the worker: no fill runs after this
   uint32_t calls = filler.calls.load();
   std::this_thread::sleep_for(std::chrono::milliseconds(60));

@@ -495,7 +495,9 @@ TEST(SvgGradient, SteepGradientsAreCappedAndInfinityCountsAsNoPosition) {
     EXPECT_EQ(r.code, VELLUM_OK) << c.transform;
     EXPECT_GE(PointCount(r), c.min_points) << c.transform;
     EXPECT_LE(PointCount(r), c.max_points) << c.transform;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.transform;
+    // The point counts show the budget; this guards against work that makes no points (a
+    // second here, far more on a loaded machine's sanitizer build).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120)) << c.transform;
   }
 }
 

@@ -203,7 +203,9 @@ TEST(TunePlayer, ATunePlaysThroughTheStreamUntilItsTimerStopsIt) {
     EXPECT_TRUE(tune.IsPlaying());
     EXPECT_TRUE(tune.Player().IsPlaying());
     EXPECT_EQ(timer.ms, tune.GetLengthMs());
-    for (int i = 0; i < 300 && !(tune.IsFinished() && tune.Player().GetRefillCount() >= 3); ++i)
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!(tune.IsFinished() && tune.Player().GetRefillCount() >= 3) &&
+           std::chrono::steady_clock::now() < end)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GE(tune.Player().GetRefillCount(), 3u) << "the worker refills segments";
     EXPECT_TRUE(tune.IsFinished());

@@ -293,11 +293,13 @@ TEST_F(Wav, FireAndForgetPlayersStayListedUntilTheyFinish) {
   media.Play();
   EXPECT_EQ(device.GetPlayers().size(), 2u);
   EXPECT_TRUE(device.HasOutput());
-  ASSERT_TRUE(WaitUntil([&] {
-    for (CaaSoundPlayer* p : device.GetPlayers())
-      if (p->IsPlaying()) return false;
-    return true;
-  }, 5000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        for (CaaSoundPlayer* p : device.GetPlayers())
+          if (p->IsPlaying()) return false;
+        return true;
+      },
+      30000));
   device.ReleaseFinished();
   EXPECT_TRUE(device.GetPlayers().empty());
   EXPECT_EQ(device.GetUseCount(), 0);

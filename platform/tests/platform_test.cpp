@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -30,11 +32,22 @@ TEST(Tick, InjectedSourceReplacesSteadyClockAndWraps) {
   g_fake_tick += 0x20;  // wraps
   EXPECT_EQ(timeGetTime(), 0x10u);
   PlatSetTickSource(nullptr);
+  // The ticks are milliseconds of the steady clock: what they count lies within the steady
+  // clock's readings around them, however long the sleep took.
+  using std::chrono::steady_clock;
+  const auto outerStart = steady_clock::now();
   uint32_t a = timeGetTime();
+  const auto innerStart = steady_clock::now();
   usleep(20000);
+  const auto innerEnd = steady_clock::now();
   uint32_t b = timeGetTime();
+  const auto outerEnd = steady_clock::now();
+  auto ms = [](steady_clock::duration d) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+  };
   EXPECT_GE(b - a, 15u);
-  EXPECT_LT(b - a, 2000u);
+  EXPECT_GE(int64_t{b - a} + 1, ms(innerEnd - innerStart));
+  EXPECT_LE(int64_t{b - a}, ms(outerEnd - outerStart) + 1);
 }
 
 TEST(TextCodec, RoundTripsAndReplacesBadSequences) {

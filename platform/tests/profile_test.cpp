@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -152,25 +151,28 @@ TEST_F(ProfileTest, ChangesAreMadeOverWhatAnotherProgramWroteMeanwhile) {
   EXPECT_EQ(PlatProfile::GetInt(u"Interface", u"PortNum", 0), 4);
 }
 
-// A settings file near the limit answers the start-up's questions at once: it is parsed
-// once, not once per key.
-TEST_F(ProfileTest, AFileNearTheLimitAnswersManyKeysQuickly) {
+// A settings file near the limit answers the start-up's questions from memory: it is read
+// and parsed once, not once per key, and written once at the flush. Its speed is
+// bench/settings_bench's figure.
+TEST_F(ProfileTest, AFileNearTheLimitIsReadOnceForManyKeys) {
   std::string text;
   for (int i = 0; text.size() < 900 * 1024; ++i)
     text += "[Section" + std::to_string(i) + "]\nKey=" + std::to_string(i) + "\n";
   text += "[Options]\nDecimalPlaces=2\n";
   Use(text);
-  const auto start = std::chrono::steady_clock::now();
+  FileEvents events(m_file);
+  ASSERT_TRUE(events.IsWatching());
   for (int i = 0; i < 50; ++i) {
     EXPECT_EQ(PlatProfile::GetInt(u"Options", u"DecimalPlaces", 0), 2);
     EXPECT_EQ(PlatProfile::GetInt(u"Section" + PlatUtf8ToUtf16(std::to_string(i * 97)), u"key", -1),
               i * 97);
     PlatProfile::WriteInt(u"Options", u"Key" + PlatUtf8ToUtf16(std::to_string(i)), i);
+    EXPECT_EQ(events.Reads(), 1) << "question " << i;
   }
+  EXPECT_EQ(events.Writes(), 0);
   EXPECT_TRUE(PlatProfile::Flush());
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took, std::chrono::seconds(2))
-      << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+  EXPECT_EQ(events.Reads(), 1);
+  EXPECT_EQ(events.Writes(), 1);
 }
 
 // Values keep their bytes: a recent file whose name is no UTF-8 comes back as it went.

@@ -96,7 +96,7 @@ bool BluezStandin::Start(const std::string& ptyPath,
   if (standin_ < 0) return false;
   CmbBluez& bluez = CmbBluez::Instance();
   bluez.SetBusAddress(address_);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < end) {
     if (bluez.Available()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -77,7 +77,7 @@ class SimBoard {
   size_t ImagesRefused();
   size_t StopsSeen();
   // Waits (real time) until pred() holds; false after timeoutMs.
-  bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 3000);
+  bool WaitFor(const std::function<bool()>& pred, int timeoutMs = 30000);
 
  private:
   void Handle(const CmbFrame& f);

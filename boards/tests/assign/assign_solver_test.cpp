@@ -1,7 +1,6 @@
 // Fresh placement, repair and the entry points on the micro:bit alone.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <vector>
 
 #include "boards/assign/assign_base.h"
@@ -10,6 +9,17 @@
 namespace {
 
 constexpr int32_t kMicrobitAlone = 53;
+
+// The micro:bit's rules, counting how often the search asks for an item's candidates; past
+// the cut-off it offers none, so a runaway search ends (and shows in the count).
+class CountingRules final : public CmbAssignBase {
+ public:
+  static constexpr int kCutOff = 100000;
+  int asked = 0;
+  const int32_t* CandidatePorts(int32_t portClass) override {
+    return ++asked > kCutOff ? nullptr : CmbAssignBase::CandidatePorts(portClass);
+  }
+};
 
 }  // namespace
 
@@ -132,10 +142,12 @@ TEST(AssignSolver, RepairOfAFullBoardEndsQuicklyWithASpareNumber) {
     item.port = i < 17 ? pins[i] : -1;
     item.assigned = i < 17;
   }
-  CmbAssignBase rules;
-  const auto start = std::chrono::steady_clock::now();
+  CountingRules rules;
   rules.AssignFreePorts(full.get());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Each search asks for the candidates of every item it tries to move; an item asked once
+  // per attempt keeps that below the square of the count, a search without the marks runs
+  // into the cut-off.
+  EXPECT_LT(rules.asked, 19 * 19) << rules.asked;
   for (uint32_t i = 0; i < 17; ++i) EXPECT_EQ(full->Item(i).port, pins[i]) << i;
   EXPECT_EQ(full->Item(17).port, 67);
   EXPECT_EQ(full->Item(18).port, 68);

@@ -76,12 +76,11 @@ class BoardRunPty : public ::testing::TestWithParam<Transport> {
   void Connect() {
     ASSERT_TRUE(app.board.Configure(system.get()));
     ASSERT_TRUE(CmbLink::Instance().Open());
-    ASSERT_TRUE(
-        sim.WaitFor([] { return CmbioPort::Instance().GetState() == kCmbStateRunning; }, 10000));
+    ASSERT_TRUE(sim.WaitFor([] { return CmbioPort::Instance().GetState() == kCmbStateRunning; }));
   }
   // Steps the run, as the user-interface loop does with the link's timers between the
   // steps, until the condition holds or the time is up.
-  bool StepUntil(const std::function<bool()>& done, int ms = 5000) {
+  bool StepUntil(const std::function<bool()>& done, int ms = 30000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
       CmbTimers::Instance().RunDue();
@@ -141,7 +140,7 @@ TEST_P(BoardRunPty, BoardThatVanishesEndsTheRunInDesignMode) {
   system->SetRunMode(2);
   ASSERT_TRUE(system->IsRunning());
   Vanish();
-  EXPECT_TRUE(StepUntil([&] { return !system->IsRunning(); }, 15000));
+  EXPECT_TRUE(StepUntil([&] { return !system->IsRunning(); }, 60000));
   EXPECT_EQ(system->GetRunMode(), 0);
   EXPECT_EQ(app.linkLost, 1);
 }

@@ -167,7 +167,9 @@ TEST_F(DriverScan, DriverThatNeverEndsItsFacesOrPortsIsRefused) {
   auto start = std::chrono::steady_clock::now();
   CqtaDrivers list;
   ASSERT_TRUE(list.FindDrivers());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  // ReadFacesStopsAtTheLimits counts where the reading stops; this guards the scan as a
+  // whole (milliseconds here) against a driver that holds it up.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   ASSERT_EQ(list.drivers.size(), 1u);
   EXPECT_EQ(FaceName(list, 0), u"Test Logger");
 }

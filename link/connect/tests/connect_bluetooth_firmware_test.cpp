@@ -5,6 +5,7 @@
 
 #include "link/connect/tests/connect_test_support.h"
 #include "link/firmware_flash.h"
+#include "link/tests/mount_table_reads.h"
 #include "tools/bluez_standin/bluez_standin.h"
 
 namespace {
@@ -117,7 +118,7 @@ TEST_F(Dialog, PairingEndsFiveSecondsAfterThePairedBoardAppears) {
     EXPECT_TRUE(v.controls.chooseUnderPairing);
 
     standin.AddDevice(board);  // the board in pairing mode turns up
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     const size_t wanted = c.paired ? 0 : 1;
     while (std::chrono::steady_clock::now() < end &&
            (c.paired ? !v.controls[kMbcChoose].enabled : ui.boxes.size() < wanted)) {
@@ -174,7 +175,7 @@ class Firmware : public ConnectDialogTest {
     fs::create_directories(root / "program" / "firmware");
     CmbFirmwareFlasher::SetMountTable(table);
     CmbFirmwareFlasher::SetDevRoot((root / "dev").string());
-    CmbFirmwareFlasher::SetRemountTimeout(5000, 5000);
+    CmbFirmwareFlasher::SetRemountTimeout(30000, 30000);
     dialog.Setup(system, u"Check", false, true, false);
     ASSERT_TRUE(dialog.OnInitDialog());
   }
@@ -209,7 +210,7 @@ class Firmware : public ConnectDialogTest {
       for (const Drive& d : drives) {
         if (d.folder.rfind("MICROBIT", 0) != 0 || d.type != "vfat") continue;
         const fs::path file = Point(d) / "firmware.hex";
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         // The board takes the file once it is whole.
         const auto whole = fs::file_size(root / "program" / "firmware" / "pelmora-zoket.hex");
         std::error_code ec;
@@ -225,10 +226,11 @@ class Firmware : public ConnectDialogTest {
         std::vector<Drive> without;
         for (const Drive& o : drives)
           if (o.folder != d.folder) without.push_back(o);
+        FileEvents tableReads(table);
         WriteTable(without);
         if (!d.remounts) continue;
-        // Long enough that a loaded machine's flasher sees the drive gone.
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        // Gone until the flasher has read the table without it.
+        WaitForTableRead(tableReads);
         fs::remove(file);
         if (!d.failText.empty()) std::ofstream(Point(d) / "FAIL.TXT") << d.failText << "\r\n";
         WriteTable(drives);
@@ -306,7 +308,8 @@ TEST_F(Firmware, EveryMicrobitDriveGetsTheFirmwareInTurnAndARefusalIsReported) {
 
 TEST_F(Firmware, ADriveThatNeverComesBackCountsAsNotFlashed) {
   std::ofstream(root / "program" / "firmware" / "pelmora-zoket.hex") << ":00";
-  CmbFirmwareFlasher::SetRemountTimeout(2000, 300);
+  // The drive goes at once; it is waited for back only briefly, as it never comes.
+  CmbFirmwareFlasher::SetRemountTimeout(30000, 300);
   Play({{"MICROBIT", "vfat", "/dev/sdb", false, ""}});
   dialog.SendFirmware();
   ASSERT_TRUE(Done());

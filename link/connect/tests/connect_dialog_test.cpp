@@ -216,7 +216,7 @@ TEST_F(Dialog, FailedAttemptsSayWhyAndReturnToTheChoice) {
       now += kMbcWatchdogMs;
       d.Pump();
     } else {
-      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
       while (ui.boxes.empty() && std::chrono::steady_clock::now() < end) {
         d.Pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -138,7 +138,7 @@ class ConnectDialogTest : public ::testing::Test {
     dialog.Pump();
   }
   // Pumps the posted commands until the condition holds (the board answers in real time).
-  bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
+  bool PumpUntil(const std::function<bool()>& done, int ms = 30000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
       dialog.Pump();

@@ -41,9 +41,10 @@ DrawTransform FitView(int size) {
   return {a, 0, 0, -a, 0, static_cast<int32_t>(46080 * scale)};
 }
 
-// The unbounded forms took minutes; the bound leaves room for a loaded two-core machine
-// running the sanitizer build with every test program at once.
-constexpr auto kQuick = std::chrono::seconds(15);
+// A guard against the unbounded forms, which took minutes: the bounded ones take under a
+// second, and a loaded two-core machine running the sanitizer build with every test program
+// at once must stay far inside it.
+constexpr auto kQuick = std::chrono::seconds(90);
 
 TEST_F(PathBounds, DashedCurveFarOutsideTheSurfaceRendersQuickly) {
   Diagram d = FarCurveDiagram();

@@ -1,8 +1,8 @@
 // Text objects: fonts from the Windows font table, fitting to the box, turned text, sizes
 // and measured boxes, on the pinned test font.
-#include <chrono>
 #include <cstdlib>
 
+#include "riscos/quillon/draw_text.h"
 #include "riscos/quillon/tests/path_test_support.h"
 
 using namespace path_test;
@@ -55,9 +55,34 @@ TEST_F(TextRender, AHugeBoxIsFittedWithoutSteppingThroughEveryWidth) {
   Diagram d = WithFont();
   d.AddText(kRedWord, 1, 24 * P, 24 * P, 0, 50 * P, "Hi", 0, 8000000 * P);
   Surface s(100, 80);
-  auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(Render(d, s));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+// The fitting measures a few widths however far the box is from the first guess: doubling
+// or halving to bracket the target, then bisecting, each at most once per bit of the widest
+// font's width.
+TEST(TextFit, AFitMeasuresFewWidthsHoweverFarTheTargetLies) {
+  struct Case {
+    const char* what;
+    int32_t guess, target, magnitude;
+  };
+  constexpr int32_t kPerWidth = 7;  // the extent of a text whose extent grows with its width
+  const Case cases[] = {
+      {"a huge box", 1, 2000000000, kDrawWidestFont},
+      {"a box far narrower than the guess", kDrawWidestFont, 10, 1},
+      {"a box between two widths", 3, 1000 * kPerWidth + 3, 1000},
+      {"a box one width fills", 20000, 12345 * kPerWidth, 12345},
+  };
+  for (const Case& c : cases) {
+    int measured = 0;
+    const DrawWidthFit fit = DrawFitWidth(c.guess, c.target, [&](int32_t m) {
+      ++measured;
+      return m * kPerWidth;
+    });
+    EXPECT_EQ(fit.magnitude, c.magnitude) << c.what;
+    EXPECT_EQ(fit.extent, c.magnitude * kPerWidth) << c.what;
+    EXPECT_LE(measured, 2 * 16 + 2) << c.what;
+  }
 }
 
 TEST_F(TextRender, InvisibleTextIsNeverDrawn) {
