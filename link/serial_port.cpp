@@ -409,7 +409,11 @@ bool AaSerialWaitInput(uint32_t ms) {
     const int r = poll(p, count, static_cast<int>(ms - spent));
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return false;
-    if (p[0].revents & POLLIN) return count == 2 && (p[1].revents & POLLIN);
+    if (p[0].revents & POLLIN) {
+      const bool input = count == 2 && (p[1].revents & POLLIN);
+      if (input) ++gEndedByInput;
+      return input;
+    }
     // A line that hung up reports itself at once, again and again: wait out the time on
     // the wake alone rather than spin.
     if (p[1].revents & (POLLERR | POLLHUP | POLLNVAL)) {
