@@ -15,19 +15,19 @@
 #include <vector>
 
 #include "app/shell/main_frame.h"
-#include "bench/bench_program.h"
 #include "app/shell/wren_app.h"
+#include "bench/bench_program.h"
 #include "dialogs/instruction/edit_dialogs.h"
 #include "dialogs/instruction/instruction_base.h"
+#include "editing/edit/edit_controller.h"
+#include "editing/tools/tool_view.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "shell/document/document.h"
-#include "shell/edit/edit_controller.h"
 #include "shell/system/system.h"
 #include "uikit/dialog/about_box.h"
 #include "views/base/editing_view.h"
 #include "views/base/view_editing.h"
-#include "views/tools/tool_view.h"
 #include "views/frame/wren_split.h"
 
 namespace {

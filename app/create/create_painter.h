@@ -4,8 +4,8 @@
 // its name below, or a framed text for a paging entry.
 #include <cstdint>
 
+#include "editing/create/create_layout.h"
 #include "platform/gdi/gdi_types.h"
-#include "shell/create/create_layout.h"
 
 class CcdMedia;
 

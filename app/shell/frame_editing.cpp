@@ -9,9 +9,9 @@
 
 #include "app/shell/main_frame.h"
 #include "dialogs/object/io_panels.h"
-#include "shell/edit/edit_controller.h"
+#include "editing/choice/creation_tables.h"
+#include "editing/edit/edit_controller.h"
 #include "shell/system/system.h"
-#include "views/choice/creation_tables.h"
 #include "views/lines/program_lines.h"
 
 namespace {

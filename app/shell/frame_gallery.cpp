@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "app/shell/main_frame.h"
+#include "editing/tools/tool_view.h"
 #include "shell/parts/gallery.h"
 #include "shell/system/system.h"
 #include "views/base/editing_view.h"
@@ -13,7 +14,6 @@
 #include "views/frame/wren_split.h"
 #include "views/gallery/gallery_frame.h"
 #include "views/gallery/gallery_view.h"
-#include "views/tools/tool_view.h"
 
 namespace {
 

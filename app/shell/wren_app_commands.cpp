@@ -16,12 +16,13 @@
 #include "base/files/file_spec.h"
 #include "base/routines/native_path.h"
 #include "drawing/text/text_layout.h"
+#include "editing/create/create_commands.h"
+#include "editing/tools/tool.h"
 #include "media/items/media.h"
 #include "platform/folders.h"
 #include "platform/text_codec.h"
 #include "shell/document/thumb.h"
 #include "shell/forwarders/app_forwarders.h"
-#include "shell/create/create_commands.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "uikit/app/clipboard.h"
@@ -31,7 +32,6 @@
 #include "uikit/dialog/about_box.h"
 #include "uikit/dialog/home_help.h"
 #include "uikit/print/printing.h"
-#include "views/tools/tool.h"
 
 namespace {
 

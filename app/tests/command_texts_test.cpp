@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/shell/main_menu.h"
+#include "editing/create/create_commands.h"
+#include "editing/creation/creation_bars.h"
 #include "resources/strings/string_table.h"
-#include "shell/create/create_commands.h"
-#include "views/creation/creation_bars.h"
 #include "views/frame/tool_layout.h"
 
 namespace {

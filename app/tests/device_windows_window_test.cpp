@@ -25,11 +25,12 @@
 #include "dialogs/object/user_switch_window.h"
 #include "drawing/draw/radio_pattern.h"
 #include "drawing/visuals/visual_base.h"
+#include "editing/edit/edit_controller.h"
+#include "editing/tools/tool_view.h"
 #include "platform/folders.h"
 #include "scene/devices/motors.h"
 #include "scene/devices/radio.h"
 #include "scene/devices/switch_inputs.h"
-#include "shell/edit/edit_controller.h"
 #include "shell/system/system.h"
 #include "uikit/dialog/dialog_base.h"
 #include "uikit/menu/popup_menu.h"
@@ -37,7 +38,6 @@
 #include "uikit/testing/window_test.h"
 #include "views/base/editing_view.h"
 #include "views/base/view_editing.h"
-#include "views/tools/tool_view.h"
 #include "views/frame/wren_split.h"
 
 namespace fs = std::filesystem;

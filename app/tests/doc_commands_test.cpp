@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/create/create_commands.h"
 #include "base/persist/archive_schema.h"
 #include "base/persist/class_startup.h"
 #include "drawing/visuals/visual_classes.h"
+#include "editing/create/create_commands.h"
 #include "resources/strings/string_table.h"
+#include "scene/objects/scene_object.h"
 #include "scene/services/media_services.h"
 #include "scene/services/system_services.h"
 #include "scene/services/visual_root.h"
@@ -17,7 +18,6 @@
 #include "shell/options/option_data.h"
 #include "shell/parts/gallery.h"
 #include "shell/parts/option_part.h"
-#include "scene/objects/scene_object.h"
 #include "shell/parts/window_selection.h"
 #include "shell/system/entity.h"
 #include "shell/system/scene_services.h"

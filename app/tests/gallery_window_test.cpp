@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/tests/main_window_fixture.h"
+#include "editing/tools/tool.h"
 #include "shell/parts/gallery.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/entity.h"
@@ -21,7 +22,6 @@
 #include "views/gallery/gallery_bar.h"
 #include "views/gallery/gallery_frame.h"
 #include "views/gallery/gallery_view.h"
-#include "views/tools/tool.h"
 
 namespace {
 

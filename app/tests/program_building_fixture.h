@@ -15,18 +15,18 @@
 #include "app/tests/main_window_fixture.h"
 #include "dialogs/instruction/instruction_base.h"
 #include "drawing/visuals/visual_base.h"
+#include "editing/edit/edit_controller.h"
+#include "editing/tools/tool_view.h"
 #include "flowchart/module/module.h"
-#include "shell/edit/edit_controller.h"
 #include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/menu/popup_menu.h"
 #include "uikit/testing/window_test.h"
 #include "views/base/editing_view.h"
 #include "views/base/view_editing.h"
-#include "views/lines/program_lines.h"
 #include "views/frame/tool_bar.h"
 #include "views/frame/wren_split.h"
-#include "views/tools/tool_view.h"
+#include "views/lines/program_lines.h"
 
 namespace program_building_test {
 

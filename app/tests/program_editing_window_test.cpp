@@ -24,9 +24,11 @@
 #include "dialogs/instruction/condition_dialog.h"
 #include "drawing/visuals/device_visuals.h"
 #include "drawing/visuals/visual_base.h"
+#include "editing/choice/creation_tables.h"
+#include "editing/edit/edit_controller.h"
+#include "editing/tools/tool_view.h"
 #include "flowchart/module/module.h"
 #include "scene/devices/device.h"
-#include "shell/edit/edit_controller.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/parts/connect.h"
 #include "shell/system/device_table.h"
@@ -37,12 +39,10 @@
 #include "uikit/testing/window_test.h"
 #include "views/base/editing_view.h"
 #include "views/base/view_editing.h"
-#include "views/choice/creation_tables.h"
 #include "views/frame/creation_bar.h"
 #include "views/frame/tool_bar.h"
 #include "views/frame/wren_split.h"
 #include "views/lines/program_lines.h"
-#include "views/tools/tool_view.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include "app/tests/program_building_fixture.h"
 #include "dialogs/instruction/counter_dialog.h"
 #include "dialogs/instruction/edit_dialogs.h"
+#include "editing/choice/creation_tables.h"
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "scene/devices/device.h"
-#include "uikit/app/wx_text.h"
 #include "shell/parts/content_views.h"
-#include "views/choice/creation_tables.h"
+#include "uikit/app/wx_text.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include "dialogs/instruction/condition_dialog.h"
 #include "dialogs/instruction/counter_dialog.h"
 #include "dialogs/instruction/pulse_dialog.h"
+#include "editing/choice/creation_tables.h"
 #include "flowchart/module/module.h"
 #include "scene/devices/device.h"
 #include "scene/devices/level_inputs.h"
 #include "shell/parts/content_views.h"
 #include "uikit/app/file_prompts.h"
-#include "views/choice/creation_tables.h"
 
 namespace {
 

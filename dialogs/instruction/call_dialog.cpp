@@ -1,7 +1,7 @@
 #include "dialogs/instruction/call_dialog.h"
 
+#include "editing/edit/edit_controller.h"
 #include "flowchart/module/module.h"
-#include "shell/edit/edit_controller.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "dialogs/instruction/instruction_templates.h"
 #include "dialogs/object/dialog_exchange.h"
+#include "editing/edit/edit_controller.h"
 #include "flowchart/conditions/conditions.h"
 #include "scene/devices/device.h"
 #include "scene/values/value_texts.h"
-#include "shell/edit/edit_controller.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/edit/char_filter.h"
 #include "uikit/edit/filtered_edit.h"

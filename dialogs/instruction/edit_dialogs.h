@@ -4,7 +4,7 @@
 // by the application at start-up.
 #include <cstdint>
 
-#include "shell/edit/edit_controller.h"
+#include "editing/edit/edit_controller.h"
 
 class CsvRoot;
 

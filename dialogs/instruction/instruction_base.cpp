@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "drawing/visuals/visual_base.h"
-#include "uikit/button/owner_button.h"
+#include "editing/edit/edit_controller.h"
 #include "scene/objects/scene_object.h"
 #include "shell/document/document.h"
-#include "shell/system/system_document.h"
-#include "shell/edit/edit_controller.h"
 #include "shell/system/system.h"
+#include "shell/system/system_document.h"
+#include "uikit/button/owner_button.h"
 
 namespace {
 

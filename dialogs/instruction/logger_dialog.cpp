@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "dialogs/object/dialog_exchange.h"
-#include "shell/edit/edit_controller.h"
+#include "editing/edit/edit_controller.h"
 #include "uikit/edit/filtered_edit.h"
 
 CdgILogger::CdgILogger() {

@@ -1,6 +1,6 @@
 #include "dialogs/instruction/memory_dialog.h"
 
-#include "shell/edit/edit_controller.h"
+#include "editing/edit/edit_controller.h"
 
 CdgIMemory::CdgIMemory() {
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnEvent(); }, kIdEvent);

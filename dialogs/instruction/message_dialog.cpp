@@ -3,7 +3,7 @@
 #include <wx/textctrl.h>
 
 #include "dialogs/object/dialog_exchange.h"
-#include "shell/edit/edit_controller.h"
+#include "editing/edit/edit_controller.h"
 
 CdgIMessage::CdgIMessage() {
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnText(); }, kIdText);

@@ -2,10 +2,10 @@
 
 #include <wx/checkbox.h>
 
+#include "editing/edit/edit_controller.h"
 #include "flowchart/module/module.h"
 #include "scene/objects/object_array.h"
 #include "scene/services/system_services.h"
-#include "shell/edit/edit_controller.h"
 #include "uikit/app/wx_text.h"
 
 int32_t CdgComboSink::AddString(const CxxTString& text) {

@@ -8,9 +8,9 @@
 #include <utility>
 
 #include "dialogs/object/dialog_exchange.h"
+#include "editing/edit/edit_controller.h"
 #include "scene/devices/device.h"
 #include "scene/objects/scene_object.h"
-#include "shell/edit/edit_controller.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/button/bitmap_resource.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "dialogs/object/dialog_exchange.h"
-#include "shell/edit/edit_controller.h"
+#include "editing/edit/edit_controller.h"
 
 int32_t CdgServoAngle(int32_t level) {
   return static_cast<int32_t>(std::floor(level * 180.0 / 1800 + 0.5));

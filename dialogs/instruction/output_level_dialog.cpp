@@ -10,13 +10,13 @@
 #include <utility>
 
 #include "dialogs/object/dialog_exchange.h"
+#include "editing/edit/edit_controller.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line_output.h"
 #include "scene/devices/device.h"
 #include "scene/objects/entity.h"
 #include "scene/values/device_value.h"
 #include "scene/values/value_texts.h"
-#include "shell/edit/edit_controller.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/edit/char_filter.h"
 #include "uikit/edit/filtered_edit.h"

@@ -10,7 +10,7 @@
 
 #include "dialogs/instruction/instruction_templates.h"
 #include "dialogs/object/dialog_exchange.h"
-#include "shell/edit/edit_controller.h"
+#include "editing/edit/edit_controller.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/dialog/control_group.h"
 

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "editing/edit/edit_controller.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line_output.h"
 #include "scene/objects/scene_object.h"
 #include "scene/values/device_value.h"
-#include "shell/edit/edit_controller.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "uikit/app/wx_text.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dialogs/object/dialog_exchange.h"
-#include "shell/edit/edit_controller.h"
+#include "editing/edit/edit_controller.h"
 
 CxxTString CdgRepeatEntryText(int32_t entry) {
   switch (entry) {

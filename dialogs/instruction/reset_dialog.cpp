@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "editing/edit/edit_controller.h"
 #include "scene/devices/value_device.h"
-#include "shell/edit/edit_controller.h"
 
 namespace {
 

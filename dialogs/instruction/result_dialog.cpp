@@ -6,11 +6,11 @@
 #include <wx/log.h>
 
 #include "dialogs/instruction/object_choice_dialog.h"
+#include "editing/edit/edit_controller.h"
 #include "flowchart/module/module.h"
 #include "platform/folders.h"
 #include "scene/devices/device.h"
 #include "scene/services/system_services.h"
-#include "shell/edit/edit_controller.h"
 #include "shell/system/system.h"
 #include "uikit/app/wx_text.h"
 

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <utility>
 
+#include "editing/edit/edit_controller.h"
 #include "flowchart/module/module.h"
 #include "scene/devices/device.h"
-#include "shell/edit/edit_controller.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/edit/char_filter.h"
 #include "uikit/edit/filtered_edit.h"

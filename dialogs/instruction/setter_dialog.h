@@ -5,7 +5,7 @@
 // section below.
 #include "base/text/tstring.h"
 #include "dialogs/instruction/instruction_base.h"
-#include "views/choice/choice_item.h"
+#include "editing/choice/choice_item.h"
 
 class CaaEdit;
 class CsdDevice;

@@ -7,9 +7,9 @@
 #include "base/files/file_spec.h"
 #include "base/routines/program_paths.h"
 #include "drawing/visuals/visual_services.h"
+#include "editing/edit/edit_controller.h"
 #include "media/items/media.h"
 #include "scene/services/media_services.h"
-#include "shell/edit/edit_controller.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/media/media_button.h"
 

@@ -5,7 +5,7 @@
 
 #include "dialogs/instruction/instruction_templates.h"
 #include "dialogs/object/dialog_exchange.h"
-#include "shell/edit/edit_controller.h"
+#include "editing/edit/edit_controller.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "base/text/msg.h"
+#include "editing/choice/number_lists.h"
+#include "editing/choice/test_lists.h"
 #include "flowchart/module/module.h"
 #include "scene/devices/device.h"
 #include "scene/devices/ports.h"
@@ -17,8 +19,6 @@
 #include "uikit/dialog/dialog_base.h"
 #include "uikit/dialog/item_place.h"
 #include "uikit/dialog/window_text.h"
-#include "views/choice/number_lists.h"
-#include "views/choice/test_lists.h"
 
 namespace {
 

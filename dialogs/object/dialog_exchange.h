@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "base/text/tstring.h"
-#include "views/choice/choice_item.h"
+#include "editing/choice/choice_item.h"
 
 class wxWindow;
 class CsdDevice;

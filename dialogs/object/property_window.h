@@ -6,7 +6,7 @@
 // the window tells it that it closed.
 #include <cstdint>
 
-#include "shell/edit/edit_controller.h"
+#include "editing/edit/edit_controller.h"
 #include "uikit/dialog/document_dialog.h"
 
 class CWrenDoc;

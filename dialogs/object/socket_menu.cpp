@@ -1,7 +1,7 @@
 #include "dialogs/object/socket_menu.h"
 
 #include "base/text/tstring.h"
-#include "shell/edit/port_choice.h"
+#include "editing/edit/port_choice.h"
 #include "uikit/app/wx_text.h"
 
 CcmSocket::~CcmSocket() {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "dialogs/object/socket_menu.h"
-#include "shell/edit/port_choice.h"
+#include "editing/edit/port_choice.h"
 
 class CsoObject;
 class wxPoint;

@@ -4,8 +4,8 @@
 #include <wx/sizer.h>
 
 #include "dialogs/object/object_templates.h"
+#include "editing/choice/creation_tables.h"
 #include "uikit/dialog/item_place.h"
-#include "views/choice/creation_tables.h"
 
 const CdgComponentBox CdgToolbars::kBoxes[48] = {
     {1654, 1},  {1656, 2},  {1657, 3},  {1658, 4},  {1659, 5},  {1660, 6},  {1661, 7},

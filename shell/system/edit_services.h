@@ -2,7 +2,7 @@
 // The shell's side of what module editing asks: the system's upkeep after an edit (value
 // devices made, linked and dropped; dead value objects removed; every module's links
 // rebuilt), the catalogue, the media files and tunes, and the document's standard
-// pictures. The edit controller adds the condition editors on top (shell/edit).
+// pictures. The edit controller adds the condition editors on top (editing/edit).
 #include "flowchart/module/edit_services.h"
 
 class CscEditServices : public CsmEditServices {

@@ -1,7 +1,7 @@
 #pragma once
 // The shell's side of what the scene asks of its owning system: each call goes to the
 // CscSystem (or its object store) the scene names. The edit controller adds the closing
-// of its property windows on top (shell/edit).
+// of its property windows on top (editing/edit).
 #include "scene/services/system_services.h"
 
 class CscSceneServices : public CsoSystemServices {

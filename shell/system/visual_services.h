@@ -2,7 +2,7 @@
 // What the visuals ask of the document shell, answered from the system: repaints, user
 // values, the current view's selection and link mode, the module's sentences and the
 // document's media list with its kind pictures. The edit controller adds the property
-// windows on top (shell/edit).
+// windows on top (editing/edit).
 #include "drawing/visuals/visual_services.h"
 
 class CscVisualServices : public CsvShellServices {

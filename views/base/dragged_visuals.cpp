@@ -5,11 +5,11 @@
 
 #include "drawing/draw/scene_drawer.h"
 #include "drawing/visuals/visual_lists.h"
+#include "editing/tools/tool.h"
+#include "editing/tools/tool_view.h"
 #include "platform/gdi/gdi.h"
 #include "shell/parts/content_views.h"
 #include "views/base/graphic_view.h"
-#include "views/tools/tool.h"
-#include "views/tools/tool_view.h"
 
 namespace {
 

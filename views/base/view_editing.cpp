@@ -12,15 +12,15 @@
 #include <string>
 
 #include "drawing/draw/scene_drawer.h"
+#include "editing/edit/edit_controller.h"
+#include "editing/edit/visual_shell.h"
+#include "editing/tools/tool.h"
+#include "editing/tools/tool_view.h"
 #include "platform/folders.h"
-#include "shell/edit/edit_controller.h"
-#include "shell/edit/visual_shell.h"
 #include "shell/parts/content_views.h"
 #include "shell/system/system.h"
 #include "views/base/editing_view.h"
 #include "views/base/view_tools.h"
-#include "views/tools/tool.h"
-#include "views/tools/tool_view.h"
 
 namespace {
 

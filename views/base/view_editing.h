@@ -1,6 +1,6 @@
 #pragma once
 // The editing half of the editable views: the mouse tools and the editing commands run on
-// a view through the tools' own view interface (views/tools/tool_view.h), one per view.
+// a view through the tools' own view interface (editing/tools/tool_view.h), one per view.
 class CcvBase;
 class CcvToolView;
 

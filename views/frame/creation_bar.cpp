@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "editing/choice/creation_tables.h"
 #include "media/items/media.h"
 #include "media/items/media_format.h"
 #include "media/picture/drawing_context.h"
 #include "platform/gdi/gdi.h"
 #include "shell/parts/media_list.h"
 #include "shell/system/system.h"
-#include "views/choice/creation_tables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // for the gate bar and the drawn bars, while it is wanted.
 #include <functional>
 
-#include "views/creation/creation_bars.h"
+#include "editing/creation/creation_bars.h"
 #include "views/frame/tool_bar.h"
 
 class CcdMedia;

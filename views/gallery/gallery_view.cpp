@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "drawing/draw/scene_drawer.h"
+#include "editing/tools/tool.h"
+#include "editing/tools/tool_view.h"
 #include "scene/objects/scene_object.h"
 #include "shell/parts/gallery.h"
 #include "shell/system/system.h"
@@ -12,8 +14,6 @@
 #include "views/base/zoom.h"
 #include "views/gallery/gallery_bar.h"
 #include "views/gallery/gallery_frame.h"
-#include "views/tools/tool.h"
-#include "views/tools/tool_view.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editing/choice/creation_tables.h"
+#include "editing/choice/tests/editing_strings.h"
 #include "platform/gdi/tests/gdi_fixture.h"
-#include "views/choice/creation_tables.h"
-#include "views/choice/tests/editing_strings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "shell/create/create_layout.h"
+#include "editing/create/create_layout.h"
 
 class CcdMedia;
 

@@ -8,7 +8,7 @@
 
 #include "app/create/ui/create_popup.h"
 #include "drawing/visuals/visual_base.h"
-#include "shell/edit/edit_controller.h"
+#include "editing/edit/edit_controller.h"
 #include "shell/parts/content_views.h"
 #include "uikit/menu/popup_menu.h"
 #include "views/base/graphic_view.h"

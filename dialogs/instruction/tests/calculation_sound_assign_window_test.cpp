@@ -16,6 +16,7 @@
 #include "dialogs/instruction/setter_dialog.h"
 #include "dialogs/instruction/sound_dialog.h"
 #include "dialogs/instruction/tests/sentence_dialog_fixture.h"
+#include "editing/tools/tool_view.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line_output.h"
 #include "media/items/media.h"
@@ -26,7 +27,6 @@
 #include "uikit/menu/popup_menu.h"
 #include "uikit/testing/dialog_layout.h"
 #include "views/base/view_editing.h"
-#include "views/tools/tool_view.h"
 
 namespace {
 

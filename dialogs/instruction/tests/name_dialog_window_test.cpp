@@ -16,16 +16,16 @@
 #include "drawing/draw/draw_services.h"
 #include "drawing/visuals/visual_base.h"
 #include "drawing/visuals/visual_classes.h"
+#include "editing/choice/flow_menus.h"
+#include "editing/edit/edit_controller.h"
 #include "resources/strings/string_table.h"
 #include "scene/objects/entity.h"
-#include "shell/edit/edit_controller.h"
 #include "shell/system/draw_services.h"
 #include "shell/tests/document/document_fixture.h"
 #include "uikit/menu/popup_menu.h"
 #include "uikit/testing/window_test.h"
 #include "views/base/editing_view.h"
 #include "views/base/view_editing.h"
-#include "views/choice/flow_menus.h"
 #include "views/frame/wren_split.h"
 
 namespace {

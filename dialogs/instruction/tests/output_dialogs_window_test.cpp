@@ -15,13 +15,13 @@
 #include "dialogs/instruction/out_servo_dialog.h"
 #include "dialogs/instruction/tests/sentence_dialog_fixture.h"
 #include "dialogs/object/dialog_exchange.h"
+#include "editing/tools/tool_view.h"
 #include "flowchart/sentences/line_output.h"
 #include "scene/devices/device.h"
 #include "scene/devices/motors.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "uikit/testing/dialog_layout.h"
 #include "uikit/tests/popup_test_support.h"
-#include "views/tools/tool_view.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "dialogs/object/option_dialog.h"
 #include "dialogs/object/toolbars_dialog.h"
 #include "drawing/draw/root_dc.h"
-#include "uikit/app/wx_text.h"
+#include "editing/choice/creation_tables.h"
 #include "resources/strings/string_table.h"
+#include "uikit/app/wx_text.h"
 #include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
-#include "views/choice/creation_tables.h"
 
 namespace {
 

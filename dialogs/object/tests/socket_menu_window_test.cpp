@@ -7,9 +7,9 @@
 
 #include "boards/tests/board_app_fixture.h"
 #include "dialogs/object/socket_menu.h"
+#include "editing/edit/port_choice.h"
 #include "resources/strings/string_table.h"
 #include "scene/devices/switch_inputs.h"
-#include "shell/edit/port_choice.h"
 #include "uikit/app/wx_text.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include <vector>
 
+#include "editing/choice/creation_tables.h"
+#include "editing/edit/edit_controller.h"
 #include "resources/strings/string_table.h"
-#include "shell/edit/edit_controller.h"
 #include "uikit/testing/window_test.h"
-#include "views/choice/creation_tables.h"
 
 namespace korvane::testing {
 namespace {
