@@ -2,6 +2,8 @@
 
 #include "base/files/file_classes.h"
 #include "base/persist/class_startup.h"
+#include "base/records/graph_scale.h"
+#include "base/records/saved_layouts.h"
 #include "drawing/visuals/visual_classes.h"
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
@@ -16,8 +18,6 @@
 #include "shell/options/option_data.h"
 #include "shell/parts/parts_classes.h"
 #include "shell/system/system_classes.h"
-#include "uikit/records/graph_scale.h"
-#include "uikit/records/saved_layouts.h"
 
 void CcdOfferShellClasses(CxxClassOffers& offers) {
   offers.Offer<CcdOptionData>("CcdOptionData");

@@ -1,4 +1,4 @@
-#include "uikit/records/saved_layouts.h"
+#include "base/records/saved_layouts.h"
 
 #include <utility>
 

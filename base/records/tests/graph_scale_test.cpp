@@ -1,4 +1,4 @@
-#include "uikit/records/graph_scale.h"
+#include "base/records/graph_scale.h"
 
 #include <gtest/gtest.h>
 
