@@ -6,12 +6,10 @@
 #include <utility>
 
 #include "dialogs/object/dialog_exchange.h"
-#include "dialogs/object/object_templates.h"
 #include "dialogs/object/property_rows.h"
 #include "scene/devices/motors.h"
 #include "shell/forwarders/app_forwarders.h"
 #include "shell/forwarders/board_face.h"
-#include "shell/system/system.h"
 #include "uikit/button/classic_buttons.h"
 
 namespace {
@@ -31,26 +29,15 @@ bool HasNoSocket(const CsoObject* object) {
 
 }  // namespace
 
-CdgIMotor::CdgIMotor(CsoObject* object, CWrenDoc* document) : CdgPObject(object, document) {
-  Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnTitle(); }, kCdgIdNameEdit);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnState(); }, kIdState);
+CdgIMotor::CdgIMotor(CsoObject* object, CWrenDoc* document)
+    : CdgDriveWindow(object, document, kTemplate) {
   Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnSpeed(); }, kIdSpeed);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDirection(); }, kIdDirection);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    m_calibrationOpen = true;
-    Arrange();
-    Reload(kReloadAll);
-  }, kIdCalibration);
-  CdgBindPulseSpins(*this, [this](bool first, int delta) { OnPulse(first, delta); });
-  Bind(wxEVT_CONTEXT_MENU, &CdgIMotor::OnContextMenu, this);
-}
-
-bool CdgIMotor::Open() {
-  CdgLoadObjectTemplates();
-  return Create(kTemplate);
 }
 
 CsdMotor* CdgIMotor::Motor() const { return dynamic_cast<CsdMotor*>(GetObject()); }
+
+CsdDevice* CdgIMotor::Device() const { return Motor(); }
 
 bool CdgIMotor::OnInitDialog() {
   if (IsInitialised()) return CdgPObject::OnInitDialog();
@@ -98,10 +85,7 @@ void CdgIMotor::Arrange() {
     CdgShowItem(*this, kIdDirection, mode != 0 && AppFaceDrivesDevice(motor));
     CdgShowItem(*this, kIdSpeed, mode == 2);
     CdgShowItem(*this, kIdSpeedText, mode == 1 || mode == 3);
-    const bool calibrates = AppFaceIsSocketDevice(motor->GetPinNumber()) && (mode == 0 || mode == 2);
-    CdgShowItem(*this, kIdCalibrationLabel, calibrates && !m_calibrationOpen);
-    CdgShowItem(*this, kIdCalibration, calibrates && !m_calibrationOpen);
-    CdgShowItem(*this, kIdPulses, calibrates && m_calibrationOpen);
+    ShowCalibration(AppFaceIsSocketDevice(motor->GetPinNumber()) && (mode == 0 || mode == 2));
   }
   CdgFitToShown(*this);
 }
@@ -146,28 +130,7 @@ bool CdgIMotor::DoDataExchange(bool save) {
   return true;
 }
 
-void CdgIMotor::OnDocumentUpdate(const void* sender, int32_t hint, void* hintObject) {
-  if (IsShown() && CdgHintRearranges(hint)) Arrange();
-  CdgPObject::OnDocumentUpdate(sender, hint, hintObject);
-}
-
-void CdgIMotor::OnTitle() {
-  if (CdgRunModeOf(GetObject()) != 0 || !TransferDataFromWindow()) return;
-  CdgApplyTitle(*this, GetObject(), m_title);
-}
-
-void CdgIMotor::SendDrive() {
-  CsdMotor* motor = Motor();
-  CscSystem* system = motor ? motor->GetOwner() : nullptr;
-  if (!system) return;
-  system->SetObjectValue(motor, CsdDeviceValue(m_state, m_sense, m_speed));
-  SetChanged();
-}
-
-void CdgIMotor::OnState() {
-  m_state = m_state == 0 ? 1 : 0;
-  if (CdgRunModeOf(Motor()) == 2 && TransferDataFromWindow()) SendDrive();
-}
+CsdDeviceValue CdgIMotor::DriveValue() const { return CsdDeviceValue(m_state, m_sense, m_speed); }
 
 void CdgIMotor::OnSpeed() {
   if (CdgRunModeOf(Motor()) == 2 && TransferDataFromWindow()) SendDrive();
@@ -192,12 +155,4 @@ void CdgIMotor::OnPulse(bool first, int delta) {
     motor->SetPulses(motor->GetReversePulse(), pulse);
   SetChanged();
   if (m_state != 0) SendDrive();
-}
-
-void CdgIMotor::OnContextMenu(wxContextMenuEvent& event) {
-  const bool handled = m_socket.OnContextMenu(*this, kIdSocket, event.GetPosition(), Motor(), [this] {
-    Reload(kReloadAll);
-    SetChanged();
-  });
-  if (!handled) event.Skip();
 }

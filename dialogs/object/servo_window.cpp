@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "dialogs/object/dialog_exchange.h"
-#include "dialogs/object/object_templates.h"
 #include "dialogs/object/property_rows.h"
 #include "scene/devices/motors.h"
 #include "shell/forwarders/app_forwarders.h"
@@ -33,16 +32,10 @@ int32_t CdgIServo::PositionOf(int32_t kind, int32_t units) {
   return (units * kFullScale + 180000) / 200;
 }
 
-CdgIServo::CdgIServo(CsoObject* object, CWrenDoc* document) : CdgPObject(object, document) {
-  Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnTitle(); }, kCdgIdNameEdit);
+CdgIServo::CdgIServo(CsoObject* object, CWrenDoc* document)
+    : CdgDriveWindow(object, document, kTemplate) {
   Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnKind(CsdKindPositionServo); }, kIdPosition);
   Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnKind(CsdKindRotationServo); }, kIdRotation);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnState(); }, kIdState);
-  Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-    m_calibrationOpen = true;
-    Arrange();
-    Reload(kReloadAll);
-  }, kIdCalibration);
   Bind(wxEVT_SCROLL_THUMBTRACK, &CdgIServo::OnSlider, this, kIdSlider);
   Bind(wxEVT_SCROLL_CHANGED, &CdgIServo::OnSlider, this, kIdSlider);
   Bind(wxEVT_SCROLL_THUMBRELEASE, &CdgIServo::OnSlider, this, kIdSlider);
@@ -50,16 +43,11 @@ CdgIServo::CdgIServo(CsoObject* object, CWrenDoc* document) : CdgPObject(object,
   Bind(wxEVT_SCROLL_LINEDOWN, &CdgIServo::OnSlider, this, kIdSlider);
   Bind(wxEVT_SCROLL_PAGEUP, &CdgIServo::OnSlider, this, kIdSlider);
   Bind(wxEVT_SCROLL_PAGEDOWN, &CdgIServo::OnSlider, this, kIdSlider);
-  CdgBindPulseSpins(*this, [this](bool first, int delta) { OnPulse(first, delta); });
-  Bind(wxEVT_CONTEXT_MENU, &CdgIServo::OnContextMenu, this);
-}
-
-bool CdgIServo::Open() {
-  CdgLoadObjectTemplates();
-  return Create(kTemplate);
 }
 
 CsdServo* CdgIServo::Servo() const { return dynamic_cast<CsdServo*>(GetObject()); }
+
+CsdDevice* CdgIServo::Device() const { return Servo(); }
 
 bool CdgIServo::OnInitDialog() {
   if (IsInitialised()) return CdgPObject::OnInitDialog();
@@ -81,10 +69,7 @@ void CdgIServo::Arrange() {
     for (int id : {kIdPosition, kIdRotation})
       if (wxWindow* radio = FindWindow(id)) radio->Enable(mode == 0);
     CdgShowItem(*this, kIdDrive, mode == 2);
-    const bool calibrates = mode == 0 || mode == 2;
-    CdgShowItem(*this, kIdCalibrationLabel, calibrates && !m_calibrationOpen);
-    CdgShowItem(*this, kIdCalibration, calibrates && !m_calibrationOpen);
-    CdgShowItem(*this, kIdPulses, calibrates && m_calibrationOpen);
+    ShowCalibration(mode == 0 || mode == 2);
   }
   CdgFitToShown(*this);
 }
@@ -139,22 +124,10 @@ bool CdgIServo::DoDataExchange(bool save) {
   return true;
 }
 
-void CdgIServo::OnDocumentUpdate(const void* sender, int32_t hint, void* hintObject) {
-  if (IsShown() && CdgHintRearranges(hint)) Arrange();
-  CdgPObject::OnDocumentUpdate(sender, hint, hintObject);
-}
-
-void CdgIServo::OnTitle() {
-  if (CdgRunModeOf(GetObject()) != 0 || !TransferDataFromWindow()) return;
-  CdgApplyTitle(*this, GetObject(), m_title);
-}
-
-void CdgIServo::SendDrive() {
+CsdDeviceValue CdgIServo::DriveValue() const {
   CsdServo* servo = Servo();
-  CscSystem* system = servo ? servo->GetOwner() : nullptr;
-  if (!system) return;
-  const int32_t units = UnitsOf(servo->GetKind(), m_position);
-  system->SetObjectValue(servo, CsdDeviceValue(m_state, SenseOf(units), m_position));
+  const int32_t units = servo ? UnitsOf(servo->GetKind(), m_position) : 0;
+  return CsdDeviceValue(m_state, SenseOf(units), m_position);
 }
 
 void CdgIServo::OnKind(int32_t kind) {
@@ -171,14 +144,6 @@ void CdgIServo::OnKind(int32_t kind) {
   system->GetEntity().Refresh();
   system->GetEntity().RefreshModuleTexts(servo, 1);
   if (m_state == 1) SendDrive();
-}
-
-void CdgIServo::OnState() {
-  m_state = m_state == 0 ? 1 : 0;
-  if (CdgRunModeOf(Servo()) == 2 && TransferDataFromWindow()) {
-    SetChanged();
-    SendDrive();
-  }
 }
 
 void CdgIServo::OnSlider(wxScrollEvent& event) {
@@ -210,12 +175,4 @@ void CdgIServo::OnPulse(bool first, int delta) {
     servo->SetHighPulse(pulse);
   SetChanged();
   if (m_state == 1) SendDrive();
-}
-
-void CdgIServo::OnContextMenu(wxContextMenuEvent& event) {
-  const bool handled = m_socket.OnContextMenu(*this, kIdSocket, event.GetPosition(), Servo(), [this] {
-    Reload(kReloadAll);
-    SetChanged();
-  });
-  if (!handled) event.Skip();
 }
