@@ -113,11 +113,7 @@ bool CdgDevice::OnInitDialog() {
 void CdgDevice::Arrange() {
   CsdDevice* device = Device();
   if (!device) {
-    for (wxWindow* child : GetChildren()) CaaGroup::ShowItem(child, false);
-    ShowItem(kIdNameLabel, true);
-    ShowItem(kIdNameText, true);
-    CaaGroup::SetItemText(FindWindow(kIdNameText), wxString());
-    FitRows();
+    ShowNameOnly();
     return;
   }
   const int32_t mode = RunMode();

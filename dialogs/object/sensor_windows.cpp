@@ -6,7 +6,6 @@
 #include "scene/devices/level_inputs.h"
 #include "scene/objects/scene_object.h"
 #include "shell/system/system.h"
-#include "uikit/dialog/control_group.h"
 
 namespace {
 
@@ -55,11 +54,7 @@ bool CdgISensor::OnInitDialog() {
 void CdgISensor::Arrange() {
   CsdDevice* device = Device();
   if (!device) {
-    for (wxWindow* child : GetChildren()) CaaGroup::ShowItem(child, false);
-    ShowItem(kIdNameLabel, true);
-    ShowItem(kIdNameText, true);
-    CaaGroup::SetItemText(FindWindow(kIdNameText), wxString());
-    FitRows();
+    ShowNameOnly();
     return;
   }
   const bool design = RunMode() == 0;

@@ -112,6 +112,14 @@ void CdgValueWindow::ShowNameRow() {
   ShowItem(kIdNameText, RunMode() != 0);
 }
 
+void CdgValueWindow::ShowNameOnly() {
+  for (wxWindow* child : GetChildren()) CaaGroup::ShowItem(child, false);
+  ShowItem(kIdNameLabel, true);
+  ShowItem(kIdNameText, true);
+  CaaGroup::SetItemText(FindWindow(kIdNameText), wxString());
+  FitRows();
+}
+
 void CdgValueWindow::FitRows() {
   // Both value edits step through the device's own entry rules.
   if (m_valueEdit) m_valueEdit->SetBuddy(Device() ? &m_entry : nullptr);

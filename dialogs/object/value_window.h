@@ -57,6 +57,9 @@ class CdgValueWindow : public CdgPObject {
   void BindValueRows();
   // The controls of the shared rows shown for the run mode; the caller then fits the window.
   void ShowNameRow();
+  // Without a device: every control hidden but "Name" and its empty plain text, the window
+  // fitted to them.
+  void ShowNameOnly();
   void ShowItem(int id, bool show);
   // The window shrunk to its shown rows.
   void FitRows();
