@@ -139,7 +139,8 @@ CdgGroup* CdgOpenValues(CWrenDoc* document) {
 
 // ---- the common panel ----
 
-CdgGroup::CdgGroup(CWrenDoc* document) : m_document(document) {
+CdgGroup::CdgGroup(CWrenDoc* document, unsigned templateId, int (*groupOf)(const CsoObject*))
+    : m_document(document), m_template(templateId), m_groupOf(groupOf) {
   m_shownKind.fill(-1);
   Bind(wxEVT_ACTIVATE, &CdgGroup::OnActivate, this);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
@@ -160,6 +161,10 @@ CdgGroup::CdgGroup(CWrenDoc* document) : m_document(document) {
       wxEVT_MENU, [this](wxCommandEvent&) { SetThresholdMode(false); }, CaaWxId(kCmdStateMode));
   Bind(
       wxEVT_MENU, [this](wxCommandEvent&) { SetThresholdMode(true); }, CaaWxId(kCmdThresholdMode));
+}
+
+bool CdgGroup::Open(wxWindow* parent) {
+  return Create(m_template, parent);
 }
 
 bool CdgGroup::Create(unsigned templateId, wxWindow* parent) {
@@ -219,7 +224,7 @@ CdgRowData* CdgGroup::GetRowData(int row) {
   return row >= 0 && row < kRows ? &m_rows[row] : nullptr;
 }
 
-CsoObject* CdgGroup::NthObject(int row, int (*groupOf)(const CsoObject*)) const {
+CsoObject* CdgGroup::GetObjectAt(int row) const {
   CscSystem* system = GetSystem();
   if (!system || row < 0) return nullptr;
   const CsoObjectArray& objects = system->GetEntity().GetObjects();
@@ -227,7 +232,7 @@ CsoObject* CdgGroup::NthObject(int row, int (*groupOf)(const CsoObject*)) const 
   for (int group = 0; group < 8; ++group)
     for (int32_t i = 0; i < objects.GetSize(); ++i) {
       CsoObject* object = objects.GetAt(i);
-      if (object && groupOf(object) == group && seen++ == row) return object;
+      if (object && m_groupOf(object) == group && seen++ == row) return object;
     }
   return nullptr;
 }
@@ -481,19 +486,11 @@ void CdgGroup::OnStateClicked(int row) {
 
 // ---- Inputs ----
 
-CdgInputs::CdgInputs(CWrenDoc* document) : CdgGroup(document) {
+CdgInputs::CdgInputs(CWrenDoc* document) : CdgGroup(document, kTemplate, InputsGroup) {
   for (int row = 0; row < kRows; ++row)
     m_controls[row] = {kNameEdits[row],    kNameTexts[row],  kPinTexts[row],
                        kStateButtons[row], kValueEdits[row], 0,
                        kValueTexts[row],   kSpins[row]};
-}
-
-bool CdgInputs::Open(wxWindow* parent) {
-  return Create(kTemplate, parent);
-}
-
-CsoObject* CdgInputs::GetObjectAt(int row) const {
-  return NthObject(row, InputsGroup);
 }
 
 void CdgInputs::ShowRow(int row, const CdgRowData& data) {
@@ -537,7 +534,7 @@ void CdgInputs::OnContextMenu(const wxPoint& screen) {
 
 // ---- Outputs ----
 
-CdgOutputs::CdgOutputs(CWrenDoc* document) : CdgGroup(document) {
+CdgOutputs::CdgOutputs(CWrenDoc* document) : CdgGroup(document, kTemplate, OutputsGroup) {
   for (int row = 0; row < kRows; ++row) {
     m_controls[row] = {kNameEdits[row],   kNameTexts[row],  kPinTexts[row],  kStateButtons[row],
                        kLevelCombos[row], kDirections[row], kLevelTexts[row], 0};
@@ -546,14 +543,6 @@ CdgOutputs::CdgOutputs(CWrenDoc* document) : CdgGroup(document) {
     Bind(
         wxEVT_BUTTON, [this, row](wxCommandEvent&) { OnDirectionClicked(row); }, kDirections[row]);
   }
-}
-
-bool CdgOutputs::Open(wxWindow* parent) {
-  return Create(kTemplate, parent);
-}
-
-CsoObject* CdgOutputs::GetObjectAt(int row) const {
-  return NthObject(row, OutputsGroup);
 }
 
 bool CdgOutputs::OnInitDialog() {
@@ -681,8 +670,7 @@ void CdgOutputs::OnLevelChosen(int row) {
   const bool apply = KindOf(data.object) != CsdKindPositionServo || data.value.GetState() == 1;
   if (!apply || (TypeOf(data.object) != CsoTypeMotor && TypeOf(data.object) != CsoTypeServo))
     return;
-  ApplyValue(data.object, data.value);
-  if (GetDocument()) GetDocument()->ApplyChange(data.object, kChangeCode);
+  ApplyNow(data.object, data.value);
 }
 
 void CdgOutputs::OnDirectionClicked(int row) {
@@ -691,26 +679,22 @@ void CdgOutputs::OnDirectionClicked(int row) {
     return;
   const int32_t sense =
       data.value.GetFirstInt() == kSenseBackwards ? kSenseForwards : kSenseBackwards;
-  ApplyValue(data.object,
-             CsdDeviceValue(data.value.GetState(), sense, data.value.GetScaledPercent()));
-  if (GetDocument()) GetDocument()->ApplyChange(data.object, kChangeCode);
+  ApplyNow(data.object,
+           CsdDeviceValue(data.value.GetState(), sense, data.value.GetScaledPercent()));
   Reload(true);
+}
+
+void CdgOutputs::ApplyNow(CsoObject* object, const CsdDeviceValue& value) {
+  ApplyValue(object, value);
+  if (GetDocument()) GetDocument()->ApplyChange(object, kChangeCode);
 }
 
 // ---- Values ----
 
-CdgValues::CdgValues(CWrenDoc* document) : CdgGroup(document) {
+CdgValues::CdgValues(CWrenDoc* document) : CdgGroup(document, kTemplate, ValuesGroup) {
   for (int row = 0; row < kRows; ++row)
     m_controls[row] = {kNameEdits[row], kNameTexts[row], 0, 0, kValueEdits[row], 0,
                        kValueTexts[row], kSpins[row]};
-}
-
-bool CdgValues::Open(wxWindow* parent) {
-  return Create(kTemplate, parent);
-}
-
-CsoObject* CdgValues::GetObjectAt(int row) const {
-  return NthObject(row, ValuesGroup);
 }
 
 void CdgValues::ShowRow(int row, const CdgRowData& data) {
@@ -728,8 +712,6 @@ void CdgValues::ShowRow(int row, const CdgRowData& data) {
 void CdgValues::SaveRowValue(int row, CdgRowData& data) {
   if (CanEditRowValue(data)) SaveValueFrom(m_controls[row].valueEdit, data);
 }
-
-void CdgValues::LoadRowValue(int row, const CdgRowData& data) { LoadValueTexts(row, data); }
 
 void CdgValues::SetHeaders() {
   auto any = [](const CsoObject* o) { return o != nullptr; };

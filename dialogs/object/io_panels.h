@@ -46,12 +46,12 @@ class CdgGroup : public CxDialog {
   static constexpr int32_t kCmdStateMode = 33049;
   static constexpr int32_t kCmdThresholdMode = 33047;
 
-  explicit CdgGroup(CWrenDoc* document);
-
-  virtual bool Open(wxWindow* parent) { return false; }
+  // Makes the panel from its template with the given parent.
+  virtual bool Open(wxWindow* parent);
   virtual CdgRowData* GetRowData(int row);
-  // The object of the row in the panel's order of kinds; null for an empty row.
-  virtual CsoObject* GetObjectAt(int row) const { return nullptr; }
+  // The row-th object of the system counted in the panel's order of kinds; null for an empty
+  // row.
+  virtual CsoObject* GetObjectAt(int row) const;
   virtual void FillRow(int row, CdgRowData& data);
   virtual void CopyRow(CdgRowData& to, const CdgRowData& from);
   // Whether the row's state button may set the object now.
@@ -70,20 +70,22 @@ class CdgGroup : public CxDialog {
   const CdgRowControls& RowControls(int row) const { return m_controls[row]; }
 
  protected:
+  // Each panel has its template and its order of kinds: `groupOf` gives an object's place in
+  // the panel's sequence of kinds, -1 for objects the panel does not list.
+  CdgGroup(CWrenDoc* document, unsigned templateId, int (*groupOf)(const CsoObject*));
+
   // Attached to the document, then the modeless panel of the template.
   bool Create(unsigned templateId, wxWindow* parent);
   bool OnInitDialog() override;
   bool DoDataExchangeEx(bool save) override;
 
-  // The n-th object of the system counted in the order of `GroupOf` (each object's place in
-  // the panel's sequence of kinds, -1 for objects the panel does not list).
-  CsoObject* NthObject(int row, int (*groupOf)(const CsoObject*)) const;
   bool RunsWith(bool (*fits)(const CsoObject*)) const;
 
-  // The panel's own parts of showing, saving and loading a row, and of the column headers.
+  // The panel's own parts of showing, saving and loading a row, and of the column headers; a
+  // row's value shows in its value edit and its plain text unless the panel says otherwise.
   virtual void ShowRow(int row, const CdgRowData& data) = 0;
   virtual void SaveRowValue(int row, CdgRowData& data) = 0;
-  virtual void LoadRowValue(int row, const CdgRowData& data) = 0;
+  virtual void LoadRowValue(int row, const CdgRowData& data) { LoadValueTexts(row, data); }
   virtual void SetHeaders() = 0;
   virtual void OnContextMenu(const wxPoint& screen) = 0;
 
@@ -116,6 +118,8 @@ class CdgGroup : public CxDialog {
   void OnStateClicked(int row);
 
   CWrenDoc* m_document = nullptr;
+  unsigned m_template;
+  int (*m_groupOf)(const CsoObject*);
   bool m_fullRefresh = true;
   bool m_thresholdMode = true;
   bool m_changed = false;
@@ -133,8 +137,6 @@ class CdgInputs final : public CdgGroup {
  public:
   static constexpr unsigned kTemplate = 119;
   explicit CdgInputs(CWrenDoc* document);
-  bool Open(wxWindow* parent) override;
-  CsoObject* GetObjectAt(int row) const override;
 
  protected:
   void ShowRow(int row, const CdgRowData& data) override;
@@ -148,8 +150,6 @@ class CdgOutputs final : public CdgGroup {
  public:
   static constexpr unsigned kTemplate = 120;
   explicit CdgOutputs(CWrenDoc* document);
-  bool Open(wxWindow* parent) override;
-  CsoObject* GetObjectAt(int row) const override;
 
  protected:
   bool OnInitDialog() override;
@@ -162,6 +162,8 @@ class CdgOutputs final : public CdgGroup {
  private:
   void OnLevelChosen(int row);
   void OnDirectionClicked(int row);
+  // A level or direction goes to the device and is reported to the document at once.
+  void ApplyNow(CsoObject* object, const CsdDeviceValue& value);
   void RefillLevels(int row, const CsoObject* object, int32_t value);
   std::array<CwacBitmapButton*, kRows> m_directions{};
 };
@@ -170,13 +172,10 @@ class CdgValues final : public CdgGroup {
  public:
   static constexpr unsigned kTemplate = 123;
   explicit CdgValues(CWrenDoc* document);
-  bool Open(wxWindow* parent) override;
-  CsoObject* GetObjectAt(int row) const override;
 
  protected:
   void ShowRow(int row, const CdgRowData& data) override;
   void SaveRowValue(int row, CdgRowData& data) override;
-  void LoadRowValue(int row, const CdgRowData& data) override;
   void SetHeaders() override;
   void OnContextMenu(const wxPoint& screen) override;
 };
