@@ -108,6 +108,74 @@ bool BeginAndTryStart(CsmLineBase& part, CsmWorkspace& w) {
 }
 }  // namespace
 
+// Kinds that refer through their two conditions only
+
+bool CsmLineStartEndPart::UsesInLine(const CsoObject* o, const CsmLine& line) const {
+  return InStartOrEnd(o, line);
+}
+bool CsmLineStartEndPart::RefersToInLine(const CsoObject* o, const CsmLine& line) const {
+  return InStartOrEnd(o, line);
+}
+void CsmLineStartEndPart::CollectLinks(CsmModule* module, const CsmLine& line) const {
+  CollectBoth(module, line);
+}
+
+// Kinds with one operand
+
+bool CsmLineOperandPart::UsesInLine(const CsoObject* o, const CsmLine& line) const {
+  return InStartOrEnd(o, line) || m_operand.UsesDevice(o);
+}
+
+// Kinds that watch a condition of their own
+
+void CsmLineWatchPart::RemoveObject(const CsoObject* object) {
+  m_operand.RemoveObject(object);
+  m_condition.RemoveObject(object);
+}
+bool CsmLineWatchPart::RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) {
+  const bool a = m_operand.RemapObjects(o, n);
+  const bool b = m_condition.ReplaceObject(o, n);
+  return a || b;
+}
+bool CsmLineWatchPart::AttachObject(CsoObject* object) {
+  return m_operand.AttachObject(object) || m_condition.AttachObject(object);
+}
+bool CsmLineWatchPart::RefersToInRole(const CsoObject* o, int32_t role, bool s, bool e,
+                                      bool) const {
+  return s || e || m_condition.RefersTo(o, role);
+}
+bool CsmLineWatchPart::Holds(const CsoObject* o) const {
+  return m_operand.Holds(o) || m_condition.Uses(o);
+}
+bool CsmLineWatchPart::UsesInLine(const CsoObject* o, const CsmLine& line) const {
+  return CsmLineOperandPart::UsesInLine(o, line) || m_condition.Uses(o);
+}
+bool CsmLineWatchPart::ControlsWith(const CsoObject* o, bool s, bool e, bool) const {
+  return s || e || m_condition.Uses(o);
+}
+void CsmLineWatchPart::CollectLinks(CsmModule* module, const CsmLine& line) const {
+  m_operand.CollectLinks(module, line);
+  m_condition.CollectLinks(module, 0);
+}
+
+// Kinds with a target of their own
+
+bool CsmLineTargetPart::RefersToInRole(const CsoObject* o, int32_t role, bool s, bool, bool) const {
+  if (!o) return false;
+  if (role == 1) return s || Target() == o;
+  if (role == 2 || role == 3) return s;
+  return false;
+}
+bool CsmLineTargetPart::Holds(const CsoObject* o) const {
+  return o && Target() == o;
+}
+bool CsmLineTargetPart::UsesInLine(const CsoObject* o, const CsmLine& line) const {
+  return InStart(o, line) || Holds(o);
+}
+bool CsmLineTargetPart::RefersToInLine(const CsoObject* o, const CsmLine& line) const {
+  return InStart(o, line);
+}
+
 // Null
 
 bool CsmLineNull::Ready(CsmWorkspace& w) {
@@ -129,36 +197,23 @@ void CsmLineSwitch::End(CsmWorkspace& w) {
   if (CsmLineOutputArray* outputs = w.GetCurrentOutputs()) outputs->SwitchAllOff();
 }
 
-namespace {
-bool OutputsRefersToInRole(bool inStart, bool inEnd, bool inOutputs) {
-  return inStart || inEnd || inOutputs;
+// Kinds with outputs
+
+bool CsmLineOutputsPart::RefersToInRole(const CsoObject*, int32_t, bool s, bool e, bool o) const {
+  return s || e || o;
 }
-bool OutputsUsesInLine(const CsoObject* o, const CsmLine& line) {
+bool CsmLineOutputsPart::UsesInLine(const CsoObject* o, const CsmLine& line) const {
   return InStartOrEnd(o, line) || line.Outputs().AnyRefersTo(o);
 }
-bool OutputsRefersToInLine(const CsoObject* o, const CsmLine& line) {
-  return InStartOrEnd(o, line) || (o && line.Outputs().ContainsTarget(o));
-}
-void OutputsCollectLinks(CsmModule* module, const CsmLine& line) {
-  CollectBoth(module, line);
-  if (module) line.Outputs().CollectLinks(module->GetLinks());
-}
-}  // namespace
-
-bool CsmLineSwitch::RefersToInRole(const CsoObject*, int32_t, bool s, bool e, bool o) const {
-  return OutputsRefersToInRole(s, e, o);
-}
-bool CsmLineSwitch::UsesInLine(const CsoObject* o, const CsmLine& line) const {
-  return OutputsUsesInLine(o, line);
-}
-bool CsmLineSwitch::ControlsWith(const CsoObject*, bool s, bool e, bool c) const {
+bool CsmLineOutputsPart::ControlsWith(const CsoObject*, bool s, bool e, bool c) const {
   return s || e || c;
 }
-bool CsmLineSwitch::RefersToInLine(const CsoObject* o, const CsmLine& line) const {
-  return OutputsRefersToInLine(o, line);
+bool CsmLineOutputsPart::RefersToInLine(const CsoObject* o, const CsmLine& line) const {
+  return InStartOrEnd(o, line) || (o && line.Outputs().ContainsTarget(o));
 }
-void CsmLineSwitch::CollectLinks(CsmModule* module, const CsmLine& line) const {
-  OutputsCollectLinks(module, line);
+void CsmLineOutputsPart::CollectLinks(CsmModule* module, const CsmLine& line) const {
+  CollectBoth(module, line);
+  if (module) line.Outputs().CollectLinks(module->GetLinks());
 }
 
 // Pulse
@@ -218,22 +273,6 @@ void CsmLinePulse::End(CsmWorkspace& w) {
   if (CsmLineOutputArray* outputs = w.GetCurrentOutputs()) outputs->SwitchAllOff();
 }
 
-bool CsmLinePulse::RefersToInRole(const CsoObject*, int32_t, bool s, bool e, bool o) const {
-  return OutputsRefersToInRole(s, e, o);
-}
-bool CsmLinePulse::UsesInLine(const CsoObject* o, const CsmLine& line) const {
-  return OutputsUsesInLine(o, line);
-}
-bool CsmLinePulse::ControlsWith(const CsoObject*, bool s, bool e, bool c) const {
-  return s || e || c;
-}
-bool CsmLinePulse::RefersToInLine(const CsoObject* o, const CsmLine& line) const {
-  return OutputsRefersToInLine(o, line);
-}
-void CsmLinePulse::CollectLinks(CsmModule* module, const CsmLine& line) const {
-  OutputsCollectLinks(module, line);
-}
-
 // Timer
 
 void CsmLineTimer::CopyFrom(const CsmLineTimer& other) {
@@ -269,10 +308,6 @@ void CsmLineTimer::End(CsmWorkspace& w) {
   CsmLineBase::End(w);
   Step(w);
   if (auto* timer = DeviceAs<CsdTimer>(m_operand)) timer->EndUse(m_mode == 1);
-}
-
-bool CsmLineTimer::UsesInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStartOrEnd(o, line) || m_operand.UsesDevice(o);
 }
 
 // Counter
@@ -335,35 +370,6 @@ void CsmLineCounter::End(CsmWorkspace& w) {
   if (auto* counter = DeviceAs<CsdCounter>(m_operand)) counter->EndUse();
 }
 
-void CsmLineCounter::RemoveObject(const CsoObject* object) {
-  m_operand.RemoveObject(object);
-  m_condition.RemoveObject(object);
-}
-bool CsmLineCounter::RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) {
-  const bool a = m_operand.RemapObjects(o, n);
-  const bool b = m_condition.ReplaceObject(o, n);
-  return a || b;
-}
-bool CsmLineCounter::AttachObject(CsoObject* object) {
-  return m_operand.AttachObject(object) || m_condition.AttachObject(object);
-}
-bool CsmLineCounter::RefersToInRole(const CsoObject* o, int32_t role, bool s, bool e, bool) const {
-  return s || e || m_condition.RefersTo(o, role);
-}
-bool CsmLineCounter::Holds(const CsoObject* o) const {
-  return m_operand.Holds(o) || m_condition.Uses(o);
-}
-bool CsmLineCounter::UsesInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStartOrEnd(o, line) || m_operand.UsesDevice(o) || m_condition.Uses(o);
-}
-bool CsmLineCounter::ControlsWith(const CsoObject* o, bool s, bool e, bool) const {
-  return s || e || m_condition.Uses(o);
-}
-void CsmLineCounter::CollectLinks(CsmModule* module, const CsmLine& line) const {
-  m_operand.CollectLinks(module, line);
-  m_condition.CollectLinks(module, 0);
-}
-
 // Memory
 
 void CsmLineMemory::CopyFrom(const CsmLineMemory& other) {
@@ -385,34 +391,6 @@ void CsmLineMemory::Step(CsmWorkspace& w) {
 void CsmLineMemory::End(CsmWorkspace& w) {
   CsmLineBase::End(w);
   if (auto* memory = DeviceAs<CsdMemory>(m_operand)) memory->EndUse();
-}
-void CsmLineMemory::RemoveObject(const CsoObject* object) {
-  m_operand.RemoveObject(object);
-  m_condition.RemoveObject(object);
-}
-bool CsmLineMemory::RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) {
-  const bool a = m_operand.RemapObjects(o, n);
-  const bool b = m_condition.ReplaceObject(o, n);
-  return a || b;
-}
-bool CsmLineMemory::AttachObject(CsoObject* object) {
-  return m_operand.AttachObject(object) || m_condition.AttachObject(object);
-}
-bool CsmLineMemory::RefersToInRole(const CsoObject* o, int32_t role, bool s, bool e, bool) const {
-  return s || e || m_condition.RefersTo(o, role);
-}
-bool CsmLineMemory::Holds(const CsoObject* o) const {
-  return m_operand.Holds(o) || m_condition.Uses(o);
-}
-bool CsmLineMemory::UsesInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStartOrEnd(o, line) || m_operand.UsesDevice(o) || m_condition.Uses(o);
-}
-bool CsmLineMemory::ControlsWith(const CsoObject* o, bool s, bool e, bool) const {
-  return s || e || m_condition.Uses(o);
-}
-void CsmLineMemory::CollectLinks(CsmModule* module, const CsmLine& line) const {
-  m_operand.CollectLinks(module, line);
-  m_condition.CollectLinks(module, 0);
 }
 
 // Logger
@@ -517,9 +495,6 @@ void CsmLineMessage::End(CsmWorkspace& w) {
   CsmLineBase::End(w);
   if (auto* message = DeviceAs<CsdMessage>(m_operand)) message->EndUse();
 }
-bool CsmLineMessage::UsesInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStartOrEnd(o, line) || m_operand.UsesDevice(o);
-}
 
 // Music
 
@@ -617,9 +592,6 @@ void CsmLineMusic::Pause(CsmWorkspace& w) {
 void CsmLineMusic::Resume(CsmWorkspace& w) {
   if (CaaSoundPlayer* player = w.GetSoundPlayer()) CsoMedia().Pause(player, false);
 }
-bool CsmLineMusic::UsesInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStartOrEnd(o, line) || m_operand.UsesDevice(o);
-}
 
 // Call
 
@@ -675,20 +647,8 @@ bool CsmLineCall::AttachObject(CsoObject* object) {
   m_target = static_cast<CsmModule*>(object);
   return true;
 }
-bool CsmLineCall::RefersToInRole(const CsoObject* o, int32_t role, bool s, bool, bool) const {
-  if (!o) return false;
-  if (role == 1) return s || m_target == o;
-  if (role == 2 || role == 3) return s;
-  return false;
-}
-bool CsmLineCall::Holds(const CsoObject* o) const {
-  return o && m_target == o;
-}
-bool CsmLineCall::UsesInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStart(o, line) || Holds(o);
-}
-bool CsmLineCall::RefersToInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStart(o, line);
+const CsoObject* CsmLineCall::Target() const {
+  return m_target;
 }
 void CsmLineCall::CollectLinks(CsmModule* module, const CsmLine& line) const {
   line.StartCondition().CollectLinks(module, 1);
@@ -715,36 +675,12 @@ bool CsmLineReset::AttachObject(CsoObject* object) {
   m_target = dynamic_cast<CsdValue*>(object);
   return m_target != nullptr;
 }
-bool CsmLineReset::RefersToInRole(const CsoObject* o, int32_t role, bool s, bool, bool) const {
-  if (!o) return false;
-  if (role == 1) return s || m_target == o;
-  if (role == 2 || role == 3) return s;
-  return false;
-}
-bool CsmLineReset::Holds(const CsoObject* o) const {
-  return o && m_target == o;
-}
-bool CsmLineReset::UsesInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStart(o, line) || Holds(o);
-}
-bool CsmLineReset::RefersToInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStart(o, line);
+const CsoObject* CsmLineReset::Target() const {
+  return m_target;
 }
 void CsmLineReset::CollectLinks(CsmModule* module, const CsmLine& line) const {
   CollectBoth(module, line);
   if (module && m_target && line.LinksResetTarget()) module->GetLinks().Merge(m_target, 0, 1, 0);
-}
-
-// Pause
-
-bool CsmLinePause::UsesInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStartOrEnd(o, line);
-}
-bool CsmLinePause::RefersToInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStartOrEnd(o, line);
-}
-void CsmLinePause::CollectLinks(CsmModule* module, const CsmLine& line) const {
-  CollectBoth(module, line);
 }
 
 // Repeat
@@ -774,16 +710,6 @@ bool CsmLineRepeet::ShouldRepeat(CsmWorkspace& w, bool atBlockEnd) const {
   w.SetTimingStart(timing);
   if (holds) w.SetRepeatCounter(0);
   return !holds;
-}
-
-bool CsmLineRepeet::UsesInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStartOrEnd(o, line);
-}
-bool CsmLineRepeet::RefersToInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStartOrEnd(o, line);
-}
-void CsmLineRepeet::CollectLinks(CsmModule* module, const CsmLine& line) const {
-  CollectBoth(module, line);
 }
 
 // Result
@@ -880,9 +806,6 @@ bool CsmLineResult::UsesInLine(const CsoObject* o, const CsmLine& line) const {
 }
 bool CsmLineResult::ControlsWith(const CsoObject* o, bool s, bool e, bool) const {
   return s || e || (o && (m_first == o || m_second == o));
-}
-bool CsmLineResult::RefersToInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStartOrEnd(o, line) || m_operand.UsesDevice(o);
 }
 void CsmLineResult::CollectLinks(CsmModule* module, const CsmLine& line) const {
   m_operand.CollectLinks(module, line);
@@ -1026,9 +949,6 @@ bool CsmLineSetter::UsesInLine(const CsoObject* o, const CsmLine& line) const {
 }
 bool CsmLineSetter::ControlsWith(const CsoObject* o, bool s, bool e, bool) const {
   return s || e || (o && m_source == o);
-}
-bool CsmLineSetter::RefersToInLine(const CsoObject* o, const CsmLine& line) const {
-  return InStartOrEnd(o, line) || m_operand.UsesDevice(o);
 }
 void CsmLineSetter::CollectLinks(CsmModule* module, const CsmLine& line) const {
   m_operand.CollectLinks(module, line);

@@ -102,12 +102,10 @@ class CsmLineNull final : public CsmLineBase {
   bool Ready(CsmWorkspace& w) override;
 };
 
-class CsmLineSwitch final : public CsmLineBase {
+// A kind that switches the sentence's outputs: it refers to them as well as to its two
+// conditions.
+class CsmLineOutputsPart : public CsmLineBase {
  public:
-  void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
-  void Start(CsmWorkspace& w) override;
-  void Step(CsmWorkspace& w) override;
-  void End(CsmWorkspace& w) override;
   bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
                       bool inOutputs) const override;
   bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
@@ -116,10 +114,18 @@ class CsmLineSwitch final : public CsmLineBase {
   bool Outputs(const CsoObject* object, bool isTarget) const override { return isTarget; }
   bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override;
   void CollectLinks(CsmModule* module, const CsmLine& line) const override;
+};
+
+class CsmLineSwitch final : public CsmLineOutputsPart {
+ public:
+  void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
+  void Start(CsmWorkspace& w) override;
+  void Step(CsmWorkspace& w) override;
+  void End(CsmWorkspace& w) override;
   virtual void CopyFrom(const CsmLineSwitch& other) {}
 };
 
-class CsmLinePulse final : public CsmLineBase {
+class CsmLinePulse final : public CsmLineOutputsPart {
  public:
   void Serialize(CxxArchive& archive) override;
   void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
@@ -127,14 +133,6 @@ class CsmLinePulse final : public CsmLineBase {
   void Start(CsmWorkspace& w) override;
   void Step(CsmWorkspace& w) override;
   void End(CsmWorkspace& w) override;
-  bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
-                      bool inOutputs) const override;
-  bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
-  bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
-                    bool inControls) const override;
-  bool Outputs(const CsoObject* object, bool isTarget) const override { return isTarget; }
-  bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override;
-  void CollectLinks(CsmModule* module, const CsmLine& line) const override;
   virtual void CopyFrom(const CsmLinePulse& other);
 
   double GetCycleSeconds() const;
@@ -154,9 +152,25 @@ class CsmLinePulse final : public CsmLineBase {
   int32_t m_offShare = 1;
 };
 
+// A kind that refers to objects through the sentence's start and end conditions only.
+class CsmLineStartEndPart : public CsmLineBase {
+ public:
+  bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
+                      bool inOutputs) const override {
+    return inStart || inEnd;
+  }
+  bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
+  bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
+                    bool inControls) const override {
+    return inStart || inEnd;
+  }
+  bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override;
+  void CollectLinks(CsmModule* module, const CsmLine& line) const override;
+};
+
 // A kind that acts on one operand device: what the sentence asks about devices goes to
-// its operand unless the kind says otherwise.
-class CsmLineOperandPart : public CsmLineBase {
+// its operand, as well as to the two conditions, unless the kind says otherwise.
+class CsmLineOperandPart : public CsmLineStartEndPart {
  public:
   void RemoveObject(const CsoObject* object) override { m_operand.RemoveObject(object); }
   bool RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) override {
@@ -167,6 +181,7 @@ class CsmLineOperandPart : public CsmLineBase {
   CsmLineValue* GetOperand() override { return &m_operand; }
   void* GetDeviceSlot() override { return m_operand.GetDeviceSlot(); }
   bool Holds(const CsoObject* object) const override { return m_operand.Holds(object); }
+  bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
   bool Outputs(const CsoObject* object, bool isTarget) const override {
     return m_operand.Outputs(object);
   }
@@ -192,15 +207,6 @@ class CsmLineTimer final : public CsmLineOperandPart {
   void Start(CsmWorkspace& w) override;
   void Step(CsmWorkspace& w) override;
   void End(CsmWorkspace& w) override;
-  bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
-                      bool inOutputs) const override {
-    return inStart || inEnd;
-  }
-  bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
-  bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
-                    bool inControls) const override {
-    return inStart || inEnd;
-  }
   virtual void CopyFrom(const CsmLineTimer& other);
 
   int32_t m_mode = 0;
@@ -208,15 +214,11 @@ class CsmLineTimer final : public CsmLineOperandPart {
   double m_startValue = 0.0;
 };
 
-class CsmLineCounter final : public CsmLineOperandPart {
+// A kind with a condition of its own (kind 2, input) beside its operand: the counter's
+// count condition, the memory's remember condition. The condition's objects are the kind's
+// as well.
+class CsmLineWatchPart : public CsmLineOperandPart {
  public:
-  CsmLineCounter() : CsmLineOperandPart(CsmOperandCounter) { m_condition.SetKind(CsmKindInput); }
-  void Serialize(CxxArchive& archive) override;
-  void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
-  void Begin(CsmWorkspace& w) override;
-  void Start(CsmWorkspace& w) override;
-  void Step(CsmWorkspace& w) override;
-  void End(CsmWorkspace& w) override;
   void RemoveObject(const CsoObject* object) override;
   bool RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) override;
   bool AttachObject(CsoObject* object) override;
@@ -228,41 +230,45 @@ class CsmLineCounter final : public CsmLineOperandPart {
   bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
                     bool inControls) const override;
   void CollectLinks(CsmModule* module, const CsmLine& line) const override;
+
+  CsmCondition m_condition;
+
+ protected:
+  explicit CsmLineWatchPart(int32_t operandType) : CsmLineOperandPart(operandType) {
+    m_condition.SetKind(CsmKindInput);
+  }
+};
+
+class CsmLineCounter final : public CsmLineWatchPart {
+ public:
+  CsmLineCounter() : CsmLineWatchPart(CsmOperandCounter) {}
+  void Serialize(CxxArchive& archive) override;
+  void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
+  void Begin(CsmWorkspace& w) override;
+  void Start(CsmWorkspace& w) override;
+  void Step(CsmWorkspace& w) override;
+  void End(CsmWorkspace& w) override;
   virtual void CopyFrom(const CsmLineCounter& other);
 
   int32_t GetIntervalMs();
 
   uint8_t m_mode = 0;
   CxxTString m_interval{u"1"};
-  CsmCondition m_condition;
   int32_t m_countDown = 0;
   int32_t m_startValue = 0;
   int32_t m_intervalCache = 1000;
 };
 
-class CsmLineMemory final : public CsmLineOperandPart {
+class CsmLineMemory final : public CsmLineWatchPart {
  public:
-  CsmLineMemory() : CsmLineOperandPart(CsmOperandMemory) { m_condition.SetKind(CsmKindInput); }
+  CsmLineMemory() : CsmLineWatchPart(CsmOperandMemory) {}
   void Serialize(CxxArchive& archive) override;
   void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
   void Begin(CsmWorkspace& w) override;
   void Start(CsmWorkspace& w) override;
   void Step(CsmWorkspace& w) override;
   void End(CsmWorkspace& w) override;
-  void RemoveObject(const CsoObject* object) override;
-  bool RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) override;
-  bool AttachObject(CsoObject* object) override;
-  CsmCondition* GetCondition() override { return &m_condition; }
-  bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
-                      bool inOutputs) const override;
-  bool Holds(const CsoObject* object) const override;
-  bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
-  bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
-                    bool inControls) const override;
-  void CollectLinks(CsmModule* module, const CsmLine& line) const override;
   virtual void CopyFrom(const CsmLineMemory& other);
-
-  CsmCondition m_condition;
 };
 
 class CsmLineLogger final : public CsmLineOperandPart {
@@ -302,15 +308,6 @@ class CsmLineMessage final : public CsmLineOperandPart {
   void Start(CsmWorkspace& w) override;
   void Step(CsmWorkspace& w) override;
   void End(CsmWorkspace& w) override;
-  bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
-                      bool inOutputs) const override {
-    return inStart || inEnd;
-  }
-  bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
-  bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
-                    bool inControls) const override {
-    return inStart || inEnd;
-  }
   virtual void CopyFrom(const CsmLineMessage& other);
 
   CxxTString m_text;
@@ -329,15 +326,6 @@ class CsmLineMusic final : public CsmLineOperandPart {
   void Start(CsmWorkspace& w) override;
   void Step(CsmWorkspace& w) override;
   void End(CsmWorkspace& w) override;
-  bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
-                      bool inOutputs) const override {
-    return inStart || inEnd;
-  }
-  bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
-  bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
-                    bool inControls) const override {
-    return inStart || inEnd;
-  }
   bool UsesMedia(const CaaMedia* item) const override { return item && item == m_sound; }
   void ForgetMedia(CaaMedia* item) override;
   virtual void CopyFrom(const CsmLineMusic& other);
@@ -356,7 +344,27 @@ class CsmLineMusic final : public CsmLineOperandPart {
   static void DropPlayer(CsmWorkspace& w);
 };
 
-class CsmLineCall final : public CsmLineBase {
+// A kind that acts at its start on one object of its own (the module called, the value
+// reset): it holds and outputs that object, and refers to it in role 1.
+class CsmLineTargetPart : public CsmLineBase {
+ public:
+  bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
+                      bool inOutputs) const override;
+  bool Holds(const CsoObject* object) const override;
+  bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
+  bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
+                    bool inControls) const override {
+    return inStart;
+  }
+  bool Outputs(const CsoObject* object, bool isTarget) const override { return Holds(object); }
+  bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override;
+
+ protected:
+  // The object acted on; null when none.
+  virtual const CsoObject* Target() const = 0;
+};
+
+class CsmLineCall final : public CsmLineTargetPart {
  public:
   void Serialize(CxxArchive& archive) override;
   void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
@@ -367,26 +375,19 @@ class CsmLineCall final : public CsmLineBase {
   void RemoveObject(const CsoObject* object) override;
   bool RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) override;
   bool AttachObject(CsoObject* object) override;
-  bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
-                      bool inOutputs) const override;
-  bool Holds(const CsoObject* object) const override;
-  bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
-  bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
-                    bool inControls) const override {
-    return inStart;
-  }
-  bool Outputs(const CsoObject* object, bool isTarget) const override { return Holds(object); }
-  bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override;
   void CollectLinks(CsmModule* module, const CsmLine& line) const override;
   virtual void CopyFrom(const CsmLineCall& other) { m_target = other.m_target; }
 
   CsmModule* m_target = nullptr;
 
+ protected:
+  const CsoObject* Target() const override;
+
  private:
   void FinishCall(CsmWorkspace& w) const;
 };
 
-class CsmLineReset final : public CsmLineBase {
+class CsmLineReset final : public CsmLineTargetPart {
  public:
   void Serialize(CxxArchive& archive) override;
   void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
@@ -396,39 +397,21 @@ class CsmLineReset final : public CsmLineBase {
   bool RemapObjects(const CsoObjectArray& o, const CsoObjectArray& n) override;
   bool AttachObject(CsoObject* object) override;
   void* GetDeviceSlot() override { return &m_target; }
-  bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
-                      bool inOutputs) const override;
-  bool Holds(const CsoObject* object) const override;
-  bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
-  bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
-                    bool inControls) const override {
-    return inStart;
-  }
-  bool Outputs(const CsoObject* object, bool isTarget) const override { return Holds(object); }
-  bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override;
   void CollectLinks(CsmModule* module, const CsmLine& line) const override;
   virtual void CopyFrom(const CsmLineReset& other) { m_target = other.m_target; }
 
   CsdValue* m_target = nullptr;
+
+ protected:
+  const CsoObject* Target() const override;
 };
 
-class CsmLinePause final : public CsmLineBase {
+class CsmLinePause final : public CsmLineStartEndPart {
  public:
   void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
-  bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
-                      bool inOutputs) const override {
-    return inStart || inEnd;
-  }
-  bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
-  bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
-                    bool inControls) const override {
-    return inStart || inEnd;
-  }
-  bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override;
-  void CollectLinks(CsmModule* module, const CsmLine& line) const override;
 };
 
-class CsmLineRepeet final : public CsmLineBase {
+class CsmLineRepeet final : public CsmLineStartEndPart {
  public:
   static constexpr uint32_t kLinkFlagsDefault = 0x80000003u;
   static constexpr uint32_t kLinkFlagsSet = 0x80000000u;
@@ -436,17 +419,6 @@ class CsmLineRepeet final : public CsmLineBase {
   void Serialize(CxxArchive& archive) override;
   void GenerateText(CxxTString& text, CsmGenerateTextContext& context) const override;
   bool Ready(CsmWorkspace& w) override;
-  bool RefersToInRole(const CsoObject* object, int32_t role, bool inStart, bool inEnd,
-                      bool inOutputs) const override {
-    return inStart || inEnd;
-  }
-  bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
-  bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
-                    bool inControls) const override {
-    return inStart || inEnd;
-  }
-  bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override;
-  void CollectLinks(CsmModule* module, const CsmLine& line) const override;
 
   // Called by the step engine for an open block; true to keep repeating.
   bool ShouldRepeat(CsmWorkspace& w, bool atBlockEnd) const;
@@ -486,7 +458,6 @@ class CsmLineResult final : public CsmLineOperandPart {
   bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
   bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
                     bool inControls) const override;
-  bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override;
   void CollectLinks(CsmModule* module, const CsmLine& line) const override;
   virtual void CopyFrom(const CsmLineResult& other);
 
@@ -519,7 +490,6 @@ class CsmLineSetter final : public CsmLineOperandPart {
   bool UsesInLine(const CsoObject* object, const CsmLine& line) const override;
   bool ControlsWith(const CsoObject* object, bool inStart, bool inEnd,
                     bool inControls) const override;
-  bool RefersToInLine(const CsoObject* object, const CsmLine& line) const override;
   void CollectLinks(CsmModule* module, const CsmLine& line) const override;
   virtual void CopyFrom(const CsmLineSetter& other);
 
