@@ -346,3 +346,57 @@ TEST(Provenance, TheAboutBoxCreditsEveryAuthorAndLicence) {
 }
 
 }  // namespace
+
+namespace {
+
+// Third-party data compiled into the program: every source file that carries another's
+// copyright notice has its row in the provenance file, and every such row's file carries
+// the whole MIT notice when the licence is MIT.
+TEST(Provenance, CompiledThirdPartyDataIsListedWithItsNotice) {
+  const char* source = std::getenv("KORVANE_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const fs::path root(source);
+  std::ifstream in(root / "data" / "PROVENANCE.md");
+  ASSERT_TRUE(in.good());
+  std::stringstream provenance;
+  provenance << in.rdbuf();
+  auto read = [](const fs::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  std::set<std::string> carrying;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string name = it->path().filename().string();
+    if (it->is_directory() && (name == "build" || name == ".git" || name == "testdata")) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    const std::string ext = it->path().extension().string();
+    if (!it->is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    if (it->path().filename() == "content_files_test.cpp") continue;
+    if (read(it->path()).find("Copyright (c)") != std::string::npos)
+      carrying.insert(fs::relative(it->path(), root).string());
+  }
+  EXPECT_FALSE(carrying.empty());
+  for (const std::string& file : carrying)
+    EXPECT_NE(provenance.str().find("| " + file + " |"), std::string::npos) << file;
+
+  const std::string notice =
+      "Permission is hereby granted, free of charge, to any person obtaining a";
+  int rows = 0;
+  for (std::string line; std::getline(provenance, line);) {
+    if (line.rfind("| ", 0) != 0 || line.rfind("| data/art/", 0) == 0 || line.rfind("| file ", 0) == 0)
+      continue;
+    const std::string file = line.substr(2, line.find(" |") - 2);
+    ++rows;
+    ASSERT_TRUE(fs::is_regular_file(root / file)) << file;
+    if (line.find("| MIT") != std::string::npos) {
+      const std::string text = read(root / file);
+      EXPECT_NE(text.find(notice), std::string::npos) << file;
+      EXPECT_NE(text.find("THE SOFTWARE IS PROVIDED \"AS IS\""), std::string::npos) << file;
+    }
+  }
+  EXPECT_EQ(rows, static_cast<int>(carrying.size()));
+}
+
+}  // namespace

@@ -4,8 +4,32 @@
 
 namespace {
 
-// The glyphs of the micro:bit runtime's standard 5 x 5 font (Lancaster University, MIT
-// licence) for codes 32-126: five rows of five columns, top row first, "#" lit.
+// The glyphs of the micro:bit runtime's standard 5 x 5 font for codes 32-126, redrawn as
+// five rows of five columns, top row first, "#" lit. The glyphs are the runtime's, under
+// its licence:
+//
+// The MIT License (MIT)
+//
+// Copyright (c) 2016 British Broadcasting Corporation.
+// This software is provided by Lancaster University by arrangement with the BBC.
+//
+// Permission is hereby granted, free of charge, to any person obtaining a
+// copy of this software and associated documentation files (the "Software"),
+// to deal in the Software without restriction, including without limitation
+// the rights to use, copy, modify, merge, publish, distribute, sublicense,
+// and/or sell copies of the Software, and to permit persons to whom the
+// Software is furnished to do so, subject to the following conditions:
+//
+// The above copyright notice and this permission notice shall be included in
+// all copies or substantial portions of the Software.
+//
+// THE SOFTWARE IS PROVIDED "AS IS", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR
+// IMPLIED, INCLUDING BUT NOT LIMITED TO THE WARRANTIES OF MERCHANTABILITY,
+// FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO EVENT SHALL
+// THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER
+// LIABILITY, WHETHER IN AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING
+// FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE OR OTHER
+// DEALINGS IN THE SOFTWARE.
 constexpr const char* kGlyphs[95] = {
     ".........................",  // code 32 ' '
     ".#....#....#.........#...",  // code 33 '!'
