@@ -10,7 +10,6 @@
 #include "base/text/tstring.h"
 #include "media/items/media.h"
 #include "media/items/media_services.h"
-#include "media/items/safe_save.h"
 
 namespace {
 
@@ -163,8 +162,9 @@ bool CaaMediaFormat::SaveToFile(const CxxFileSpec& spec) {
   try {
     CxxMemFile file;
     if (!SaveToMemFile(file)) return false;
-    CaaSavePart part{file.Data(), file.Length()};
-    return CaaSaveFileSafely(spec, {&part, 1});
+    // The documents' own save: through a link, with the umask's mode, clearing what
+    // killed saves left.
+    return file.SaveToFile(spec);
   } catch (...) {
     return false;
   }

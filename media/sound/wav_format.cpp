@@ -1,5 +1,6 @@
 #include "media/sound/wav_format.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -9,7 +10,6 @@
 #include "base/persist/archive.h"
 #include "base/routines/file_globals.h"
 #include "media/items/media.h"
-#include "media/items/safe_save.h"
 #include "media/sound/sound_player.h"
 #include "media/sound/wav_riff.h"
 
@@ -242,14 +242,11 @@ void CaaMFSoundWAV::ReadLegacyData(CxxArchive& archive) {
 }
 
 bool CaaMFSoundWAV::SaveToFile(const CxxFileSpec& spec) {
-  const uint8_t* head = Bytes(m_head);
-  const uint8_t* samples = Bytes(m_samples);
-  const uint8_t* tail = Bytes(m_tail);
-  const CaaSavePart parts[] = {{head, m_headSize}, {samples, m_sampleSize}, {tail, m_tailSize}};
-  bool ok = CaaSaveFileSafely(spec, parts);
-  Done(m_head);
-  Done(m_samples);
-  Done(m_tail);
+  // The three parts as they were read, through the documents' own save.
+  constexpr uint32_t kLargest = INT32_MAX;
+  const bool ok = m_headSize <= kLargest && m_sampleSize <= kLargest && m_tailSize <= kLargest &&
+                  AaSaveFileParts(spec, m_head, static_cast<int>(m_headSize), m_samples,
+                                  static_cast<int>(m_sampleSize), m_tail, static_cast<int>(m_tailSize));
   if (!ok) return spec.ReportWriteError();
   return true;
 }
