@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -111,8 +112,10 @@ std::vector<CmbMountedDrive> Drives() {
 }
 
 // Copies and flushes; the board starts flashing once the last block is written, so the file
-// must be on the drive before the copy counts.
-bool CopyDurably(const std::string& from, const std::string& to, std::string& reason) {
+// must be on the drive before the copy counts. A copy that fails or is stopped is removed
+// again, so that no cut firmware.hex stays on the drive.
+bool CopyDurably(const std::string& from, const std::string& to, const std::stop_token& stop,
+                 std::string& reason, bool& stopped) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     reason = std::strerror(errno);
@@ -127,6 +130,11 @@ bool CopyDurably(const std::string& from, const std::string& to, std::string& re
   bool ok = true;
   char buffer[65536];
   for (;;) {
+    if (stop.stop_requested()) {
+      stopped = true;
+      ok = false;
+      break;
+    }
     ssize_t n = ::read(in, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
@@ -146,13 +154,25 @@ bool CopyDurably(const std::string& from, const std::string& to, std::string& re
     if (!ok) break;
   }
   if (ok && ::fsync(out) != 0) ok = false;
-  if (!ok) reason = std::strerror(errno);
+  if (!ok && !stopped) reason = std::strerror(errno);
   if (::close(out) != 0 && ok) {
     ok = false;
     reason = std::strerror(errno);
   }
   ::close(in);
+  // The drive may have gone with the failure; then there is nothing left to remove.
+  if (!ok) ::unlink(to.c_str());
   return ok;
+}
+
+// The start of the board's FAIL.TXT, without its line ends at the end.
+std::string ReadFailText(const std::string& path) {
+  std::string text(kCmbFailTextLimit, '\0');
+  std::ifstream in(path, std::ios::binary);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
 }
 
 bool Mounted(const CmbMountedDrive& drive, CmbMountedDrive* now) {
@@ -164,9 +184,11 @@ bool Mounted(const CmbMountedDrive& drive, CmbMountedDrive* now) {
   return false;
 }
 
-bool WaitFor(bool wantMounted, const CmbMountedDrive& drive, uint32_t ms, CmbMountedDrive* now) {
+bool WaitFor(bool wantMounted, const CmbMountedDrive& drive, uint32_t ms, CmbMountedDrive* now,
+             const std::stop_token& stop) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
+    if (stop.stop_requested()) return false;
     if (Mounted(drive, now) == wantMounted) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -203,16 +225,17 @@ std::string CmbFirmwareFlasher::FirmwarePath() {
   return !file.empty() && fs::is_regular_file(file, ec) ? file : std::string();
 }
 
-CmbFlashResult CmbFirmwareFlasher::FlashDrive(const CmbMountedDrive& drive) {
+CmbFlashResult CmbFirmwareFlasher::FlashDrive(const CmbMountedDrive& drive, std::stop_token stop) {
   CmbFlashResult result;
   const std::string firmware = FirmwarePath();
   if (firmware.empty()) {
     result.outcome = CmbFlashOutcome::NoFirmware;
     return result;
   }
-  if (!CopyDurably(firmware, (fs::path(drive.root) / kCmbFirmwareTarget).string(),
-                   result.failText)) {
-    result.outcome = CmbFlashOutcome::CopyFailed;
+  bool stopped = false;
+  if (!CopyDurably(firmware, (fs::path(drive.root) / kCmbFirmwareTarget).string(), stop,
+                   result.failText, stopped)) {
+    result.outcome = stopped ? CmbFlashOutcome::Stopped : CmbFlashOutcome::CopyFailed;
     return result;
   }
   uint32_t goneMs, backMs;
@@ -222,19 +245,13 @@ CmbFlashResult CmbFirmwareFlasher::FlashDrive(const CmbMountedDrive& drive) {
     backMs = gBackMs;
   }
   CmbMountedDrive back = drive;
-  if (!WaitFor(false, drive, goneMs, nullptr) || !WaitFor(true, drive, backMs, &back)) {
-    result.outcome = CmbFlashOutcome::NotRemounted;
+  if (!WaitFor(false, drive, goneMs, nullptr, stop) || !WaitFor(true, drive, backMs, &back, stop)) {
+    result.outcome = stop.stop_requested() ? CmbFlashOutcome::Stopped : CmbFlashOutcome::NotRemounted;
     return result;
   }
   std::string fail = PlatFindNoCase(back.root, "FAIL.TXT");
   if (!fail.empty()) {
-    std::ifstream in(fail);
-    std::ostringstream text;
-    text << in.rdbuf();
-    result.failText = text.str();
-    while (!result.failText.empty() &&
-           (result.failText.back() == '\n' || result.failText.back() == '\r'))
-      result.failText.pop_back();
+    result.failText = ReadFailText(fail);
     result.outcome = CmbFlashOutcome::BoardFailed;
     return result;
   }

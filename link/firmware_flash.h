@@ -2,7 +2,9 @@
 // Sending the board firmware: the drives labelled "MICROBIT" come from the mount table; the
 // firmware file is copied onto each as "firmware.hex" and made durable; the board then
 // flashes itself, its drive goes and comes back, and a "FAIL.TXT" on it tells of a failure.
+#include <cstddef>
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,9 @@ inline constexpr const char* kCmbFirmwareFile = "pelmora-zoket.hex";
 inline constexpr const char* kCmbFirmwareFolder = "firmware";
 inline constexpr const char* kCmbFirmwareTarget = "firmware.hex";
 inline constexpr const char* kCmbDriveLabel = "MICROBIT";
+// The most of FAIL.TXT that is read: the board writes a line or two, and the drive is the
+// user's to fill with anything.
+inline constexpr size_t kCmbFailTextLimit = 4096;
 
 struct CmbMountedDrive {
   std::string root;    // the mount point
@@ -22,11 +27,14 @@ enum class CmbFlashOutcome {
   CopyFailed,     // the copy or its flush failed
   NotRemounted,   // the drive did not go and come back in time
   BoardFailed,    // the drive came back with FAIL.TXT
+  Stopped,        // asked to stop; a copy cut short was removed
 };
 
 struct CmbFlashResult {
   CmbFlashOutcome outcome = CmbFlashOutcome::CopyFailed;
-  std::string failText;  // FAIL.TXT's content, or the system's reason for a failed copy
+  // The start of FAIL.TXT (at most kCmbFailTextLimit bytes), or the system's reason for a
+  // failed copy.
+  std::string failText;
 };
 
 class CmbFirmwareFlasher {
@@ -44,6 +52,8 @@ class CmbFirmwareFlasher {
   // "firmware/pelmora-zoket.hex" under the program folder, found ignoring case; empty
   // when there is none.
   static std::string FirmwarePath();
-  // Copies the firmware to the drive and waits for the board's answer.
-  static CmbFlashResult FlashDrive(const CmbMountedDrive& drive);
+  // Copies the firmware to the drive and waits for the board's answer, until `stop` is
+  // asked. A copy that fails or is stopped part way is removed: the board flashes whatever
+  // firmware.hex it finds whole, and a cut one would only give a FAIL.TXT.
+  static CmbFlashResult FlashDrive(const CmbMountedDrive& drive, std::stop_token stop = {});
 };

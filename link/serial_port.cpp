@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <mutex>
 #include <shared_mutex>
 #include <thread>
@@ -228,6 +229,14 @@ int32_t AaSerialSetPortNumber(int32_t number) {
 bool AaSerialIsUsb() {
   return UsbMode();
 }
+namespace {
+std::atomic<int> gOpenErrno{0};
+}  // namespace
+
+int AaSerialLastOpenErrno() {
+  return gOpenErrno;
+}
+
 int32_t AaSerialLastError() {
   return gError;
 }
@@ -241,6 +250,7 @@ bool AaSerialOpen() {
   std::unique_lock guard(gPortLock);
   CloseLocked();
   gError = kAaSerialOk;
+  gOpenErrno = 0;
   if (UsbMode()) {
     gError = kAaSerialSerialInUsbMode;
     Report(u"Please choose a serial port");
@@ -256,6 +266,7 @@ bool AaSerialOpen() {
   }
   int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
+    gOpenErrno = errno;
     gError = kAaSerialCannotOpen;
     ReportCannotOpen();
     return false;

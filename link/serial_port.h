@@ -30,6 +30,9 @@ AaSerialPortName AaSerialGetPortName();
 int32_t AaSerialSetPortNumber(int32_t number);
 bool AaSerialIsUsb();
 int32_t AaSerialLastError();
+// The system's error number (errno) of the last open that could not open the port; 0 when
+// the open succeeded or failed for another reason.
+int AaSerialLastOpenErrno();
 
 bool AaSerialIsOpen();
 bool AaSerialOpen();

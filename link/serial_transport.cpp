@@ -101,6 +101,7 @@ bool CmbioCOM::Close() {
     std::lock_guard guard(lock_);
     StopWatchdog();
     AaSerialClose();
+    state_ = kCmbStateClosed;
   }
   JoinThread();
   result_ = kCmbResultNone;
@@ -132,6 +133,9 @@ void CmbioCOM::SetStatus(int32_t result) {
     std::lock_guard guard(lock_);
     StopWatchdog();
     AaSerialClose();
+    // The port is gone, and with it the connection: a link left "connecting" on a closed
+    // port would wait for a board that can no longer answer.
+    state_ = kCmbStateClosed;
     result_ = result;
   }
   NotifyOwner();
@@ -160,6 +164,7 @@ void CmbioCOM::OnWatchdog() {
     std::lock_guard guard(lock_);
     StopWatchdog();
     AaSerialClose();
+    state_ = kCmbStateClosed;
     result_ = kCmbResultNoFrames;
   }
   NotifyOwner();

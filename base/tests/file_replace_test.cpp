@@ -20,6 +20,7 @@
 #include "base/routines/file_replace.h"
 #include "base/routines/file_streams.h"
 #include "base/routines/global_memory.h"
+#include "base/tests/file_size_limit.h"
 #include "base/tests/test_folder.h"
 #include "base/text/text_loader.h"
 
@@ -74,26 +75,6 @@ size_t FilesIn(const TestFolder& folder) {
   }
   return n;
 }
-
-// Writes beyond `limit` bytes into any file fail while it lives, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t limit) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit low = saved_;
-    low.rlim_cur = limit;
-    ::setrlimit(RLIMIT_FSIZE, &low);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*previous_)(int) = nullptr;
-};
 
 TEST(FileReplace, FailedSaveLeavesTheOldFileAndNoTemporary) {
   const std::string fresh(4096, 'n');

@@ -265,6 +265,7 @@ bool CmbioBLE::Close() {
   if (open_) AaWaitMs(500);
   CloseDevice();
   thread_.Stop();
+  state_ = kCmbStateClosed;
   result_ = kCmbResultNone;
   NotifyOwner();
   return true;
@@ -288,6 +289,8 @@ bool CmbioBLE::Send(const CmbFrame& frame) {
 
 void CmbioBLE::SetStatus(int32_t result) {
   CloseDevice();
+  // The connection ends with its device, whatever state it had reached.
+  state_ = kCmbStateClosed;
   result_ = result;
   NotifyOwner();
 }

@@ -110,6 +110,13 @@ bool CmbBluez::Available() {
   return owned;
 }
 
+bool CmbBluez::HasAdapter() {
+  if (!Available()) return false;
+  for (const CmbBluezObject& o : Objects())
+    if (o.adapter) return true;
+  return false;
+}
+
 bool CmbBluez::Call(const std::string& path, const char* interface, const char* method,
                     GVariant* args, int timeoutMs, std::string* error, GVariant** reply) {
   if (reply) *reply = nullptr;

@@ -36,6 +36,8 @@ class CmbBluez {
   GDBusConnection* Connection();
   // The bus answers and BlueZ owns its name there.
   bool Available();
+  // BlueZ is there with at least one adapter to reach boards through.
+  bool HasAdapter();
   // Every object BlueZ manages, in path order; empty when unavailable.
   std::vector<CmbBluezObject> Objects();
   // A method call on a BlueZ object (args floating or null). The reply, when asked for,

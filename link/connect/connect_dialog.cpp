@@ -1,11 +1,13 @@
 #include "link/connect/connect_dialog.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "base/app/global.h"
 #include "base/app/ui_services.h"
 #include "base/routines/system_support.h"
 #include "base/text/tstring.h"
+#include "link/ble/bluez.h"
 #include "link/connect_boards.h"
 #include "link/link.h"
 #include "link/router.h"
@@ -55,6 +57,8 @@ enum : uint32_t {
   kTxtFlashedAt = 63071,
   kTxtNotRemounted = 63072,
   kTxtCopyFailed = 63073,
+  kTxtPortPermission = 63074,
+  kTxtSerialLinux = 63075,
 };
 
 CdgMBConnectRunner* gRunner = nullptr;
@@ -248,19 +252,7 @@ void CdgMBConnect::Dispatch(int32_t command) {
 void CdgMBConnect::OnTimer(int32_t id) {
   switch (id) {
     case kMbcWatchdogTimer:
-      StopLinkTimers();
-      Detach();
-      CmbLink::Instance().Close();
-      connecting_ = false;
-      calibrating_ = false;
-      Update();
-      if (retryAllowed_) {
-        retryAllowed_ = false;
-        ConnectNow();
-      } else {
-        ReportLinkFailure(true);
-        ShowChoosePage();
-      }
+      AttemptUnanswered();
       break;
     case kMbcAutoConnectTimer:
       StopTimer(kMbcAutoConnectTimer);
@@ -275,6 +267,22 @@ void CdgMBConnect::OnTimer(int32_t id) {
       break;
     default:
       break;
+  }
+}
+
+void CdgMBConnect::AttemptUnanswered() {
+  StopLinkTimers();
+  Detach();
+  CmbLink::Instance().Close();
+  connecting_ = false;
+  calibrating_ = false;
+  Update();
+  if (retryAllowed_) {
+    retryAllowed_ = false;
+    ConnectNow();
+  } else {
+    ReportLinkFailure(true);
+    ShowChoosePage();
   }
 }
 
@@ -477,7 +485,10 @@ bool CdgMBConnect::OnInitDialog() {
   connecting_ = calibrating_ = calibrateCompass_ = false;
 
   CmbioPort::Instance().GetDevice(current_);
-  bluetooth_ = current_.serial == 0;
+  // A first start has no device yet: Bluetooth only where there is Bluetooth to use.
+  bluetooth_ = current_.serial == 0 &&
+               (!current_.path.empty() || CmbBluez::Instance().HasAdapter());
+  current_.serial = bluetooth_ ? 0 : 1;
   (bluetooth_ ? rememberedBluetooth_ : rememberedUsb_) = current_;
   newBluetooth_ = false;
   RefreshDevices(false);
@@ -498,7 +509,7 @@ void CdgMBConnect::OnDestroy() {
   destroyed_ = true;
   timers_.clear();
   Detach();
-  if (flashWorker_.joinable()) flashWorker_.join();
+  StopFlashing();
   if (pairing_) {
     pairing_ = false;
     pairer_.End();
@@ -702,7 +713,7 @@ void CdgMBConnect::OnLinkStatus() {
   CmbioPort& port = CmbioPort::Instance();
   const int32_t state = port.GetState();
   const int32_t result = port.GetResult();
-  if (result < 1 || result > 11) return;
+  if (result < 1 || result > kCmbResultSilent) return;
   switch (result) {
     case kCmbResultTransferring:
       if (state == kCmbStateTransferring) StartTimer(kMbcWatchdogTimer, kMbcWatchdogMs);
@@ -729,6 +740,11 @@ void CdgMBConnect::OnLinkStatus() {
         view_->EndDialog(IDOK);
       }
       break;
+    case kCmbResultSilent:
+      // While connecting, the keep-alive that found the board silent has closed the port:
+      // the attempt is over, so it ends (or is tried once more) now, not at the watchdog.
+      if (connecting_) AttemptUnanswered();
+      break;
     case kCmbResultBoardError:
       Abandon();
       connecting_ = false;
@@ -750,6 +766,10 @@ void CdgMBConnect::OnLinkStatus() {
 void CdgMBConnect::ReportLinkFailure(bool unanswered) {
   if (bluetooth_)
     ErrorBox(Text(kTxtNoLinkBluetooth));
+  else if (AaSerialLastError() == kAaSerialCannotOpen &&
+           (AaSerialLastOpenErrno() == EACCES || AaSerialLastOpenErrno() == EPERM))
+    // Another's port, not ours to open: say what gives it to the user.
+    ErrorBox(Text(kTxtInUse) + u"\n\n" + Text(kTxtPortPermission));
   else if (AaSerialLastError() == kAaSerialCannotOpen)
     ErrorBox(Text(kTxtInUse));
   else if (unanswered)
@@ -782,6 +802,7 @@ void CdgMBConnect::OnConnectCancel() {
 }
 
 void CdgMBConnect::OnChooseCancel() {
+  StopFlashing();
   if (pairing_) {
     pairing_ = pairingFinished_ = false;
     pairer_.End();
@@ -876,15 +897,29 @@ void CdgMBConnect::FlashNextDrive() {
   const CmbMountedDrive drive = drives_[nextDrive_++];
   driveText_ = PlatUtf8ToUtf16(drive.root);
   Update();
-  if (flashWorker_.joinable()) flashWorker_.join();
-  flashWorker_ = std::thread([this, drive] {
-    flashResult_ = CmbFirmwareFlasher::FlashDrive(drive);
-    Post(kMbcFlashDoneCommand);
-  });
+  auto job = std::make_shared<FlashJob>();
+  job->owner = this;
+  flashJob_ = job;
+  std::thread([job, drive] {
+    const CmbFlashResult result = CmbFirmwareFlasher::FlashDrive(drive, job->stop.get_token());
+    std::lock_guard guard(job->lock);
+    if (!job->owner) return;
+    job->owner->flashResult_ = result;
+    job->owner->Post(kMbcFlashDoneCommand);
+  }).detach();
+}
+
+void CdgMBConnect::StopFlashing() {
+  std::shared_ptr<FlashJob> job = std::exchange(flashJob_, nullptr);
+  flashing_ = false;
+  if (!job) return;
+  job->stop.request_stop();
+  std::lock_guard guard(job->lock);
+  job->owner = nullptr;
 }
 
 void CdgMBConnect::OnFlashDone() {
-  if (flashWorker_.joinable()) flashWorker_.join();
+  flashJob_.reset();
   if (!flashing_) return;
   switch (flashResult_.outcome) {
     case CmbFlashOutcome::Flashed:
@@ -914,7 +949,7 @@ void CdgMBConnect::OnFlashDone() {
 // ---- help ----
 
 void CdgMBConnect::OnHelpButton() {
-  if (!bluetooth_ && !KindIndexValid()) InfoBox(Text(kTxtSerialDriver));
+  if (!bluetooth_ && !KindIndexValid()) InfoBox(Text(kTxtSerialDriver) + u"\n\n" + Text(kTxtSerialLinux));
   bool shown;
   {
     AaWaitCursor wait;

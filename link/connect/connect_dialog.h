@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -204,6 +205,13 @@ class CdgMBConnect {
     uint32_t start = 0;
     uint32_t period = 0;
   };
+  // One drive's flashing, shared with its worker: the worker may outlive the dialog (the
+  // board takes its time, the drive may hang), so it only posts while the dialog is there.
+  struct FlashJob {
+    std::mutex lock;
+    CdgMBConnect* owner = nullptr;
+    std::stop_source stop;
+  };
 
   void Post(int32_t command);
   void Dispatch(int32_t command);
@@ -234,6 +242,10 @@ class CdgMBConnect {
   void PollPairing();
   void FlashNextDrive();
   void OnFlashDone();
+  // Tells the flashing worker to stop and lets it go; never waits for it.
+  void StopFlashing();
+  // An attempt that the board never answered: tried once more after Connect, else reported.
+  void AttemptUnanswered();
   void DevicePoll();
   bool FaceUsesCompass();
   void ErrorBox(const std::u16string& text);
@@ -265,7 +277,7 @@ class CdgMBConnect {
   // The drives flashed and why the others were not, for the report at the end.
   std::u16string flashedDrives_;
   std::u16string notFlashedReasons_;
-  std::thread flashWorker_;
+  std::shared_ptr<FlashJob> flashJob_;
   CmbFlashResult flashResult_;
   bool pairing_ = false, pairingFinished_ = false;
   CmbBlePairing pairer_;

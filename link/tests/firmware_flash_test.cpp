@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <stop_token>
 #include <thread>
 
+#include "base/tests/file_size_limit.h"
 #include "link/firmware_flash.h"
 #include "link/tests/mount_table_reads.h"
 
@@ -175,6 +180,70 @@ TEST_F(FirmwareFlash, ADriveThatCannotBeWrittenFailsTheCopy) {
       CmbFirmwareFlasher::FlashDrive({(root / "media" / "gone").string(), "/dev/sdx"});
   EXPECT_EQ(r.outcome, CmbFlashOutcome::CopyFailed);
   EXPECT_FALSE(r.failText.empty());
+}
+
+// A copy cut short by a full drive leaves no firmware.hex behind, not even one that was
+// there before: the board would flash a cut file and only answer with FAIL.TXT.
+TEST_F(FirmwareFlash, AFailedCopyLeavesNoCutFileOnTheDrive) {
+  PutFirmware(std::string(200 * 1024, 'f'));
+  WriteTable(kMounts);
+  const fs::path target = fs::path(Drive("MICROBIT")) / "firmware.hex";
+  for (bool before : {false, true}) {
+    if (before) std::ofstream(target) << "an older firmware";
+    CmbFlashResult r;
+    {
+      FileSizeLimit limit(64 * 1024);
+      r = CmbFirmwareFlasher::FlashDrive({Drive("MICROBIT"), "/dev/sdb"});
+    }
+    EXPECT_EQ(r.outcome, CmbFlashOutcome::CopyFailed) << before;
+    EXPECT_EQ(r.failText, std::strerror(EFBIG)) << before;
+    EXPECT_FALSE(fs::exists(target)) << before;
+  }
+}
+
+// The board's FAIL.TXT is read only as far as the limit: the drive is the user's, and a
+// big file there must not fill the program's memory.
+TEST_F(FirmwareFlash, OnlyTheStartOfAHugeFailTextIsRead) {
+  PutFirmware(":00000001FF\n");
+  WriteTable(kMounts);
+  std::string text = "error: The hex file cannot be decoded.\r\n";
+  text += std::string(8u << 20, 'x');
+  PlayBoard(kMounts, "MICROBIT", true, text);
+  const CmbFlashResult r = CmbFirmwareFlasher::FlashDrive({Drive("MICROBIT"), "/dev/sdb"});
+  board.join();
+  EXPECT_EQ(r.outcome, CmbFlashOutcome::BoardFailed);
+  EXPECT_EQ(r.failText.size(), kCmbFailTextLimit);
+  EXPECT_EQ(r.failText.rfind("error: The hex file cannot be decoded.\r\nxxx", 0), 0u);
+}
+
+// Asked to stop while the board is awaited, the flasher ends at once instead of waiting out
+// the time the board has to go and come back.
+TEST_F(FirmwareFlash, AStopEndsTheWaitForTheBoard) {
+  PutFirmware(":00000001FF\n");
+  WriteTable(kMounts);
+  // The drive never goes, and it would be waited for an hour.
+  CmbFirmwareFlasher::SetRemountTimeout(3600000, 3600000);
+  std::stop_source stop;
+  auto flashing = std::async(std::launch::async, [&] {
+    return CmbFirmwareFlasher::FlashDrive({Drive("MICROBIT"), "/dev/sdb"}, stop.get_token());
+  });
+  const fs::path file = fs::path(Drive("MICROBIT")) / "firmware.hex";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  std::error_code ec;
+  while (fs::file_size(file, ec) != 12 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_EQ(fs::file_size(file, ec), 12u) << "the copy is on the drive";
+  stop.request_stop();
+  if (flashing.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    ADD_FAILURE() << "the stop was not heard";
+    // Let the board go and come back, so that the flasher ends and the test with it.
+    std::vector<Mount> without(kMounts.begin() + 1, kMounts.end());
+    FileEvents reads(table);
+    WriteTable(without);
+    WaitForTableRead(reads);
+    WriteTable(kMounts);
+  }
+  EXPECT_EQ(flashing.get().outcome, CmbFlashOutcome::Stopped);
 }
 
 }  // namespace

@@ -330,4 +330,26 @@ TEST_F(SerialLink, ReopeningAfterCloseWorks) {
   EXPECT_TRUE(Running());
 }
 
+// Bytes lost at the start shift every frame, so the board's hello is never seen and the
+// keep-alive finds the board silent: the port closes, and the link with it, rather than
+// staying "connecting" on a closed port.
+TEST_F(SerialLink, GarbageAtOpenEndsWithThePortAndTheLinkClosed) {
+  SimBoardOptions options;
+  options.sayHello = false;
+  board.SetOptions(options);
+  ASSERT_TRUE(link.Open());
+  ASSERT_TRUE(Until([&] { return board.CountReceived(kCmbConnect) == 1; }));
+  const uint8_t garbage[7] = {0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A};
+  board.SendBytes(garbage, sizeof garbage);
+  CmbFrame hello(kCmbHello);
+  hello.b[1] = kCmbProtocolVersion;
+  board.SendFrame(hello);
+  clock.Advance(2 * kCmbKeepAliveMs);
+  EXPECT_EQ(port.GetResult(), kCmbResultSilent);
+  EXPECT_FALSE(link.IsOpen());
+  EXPECT_EQ(port.GetState(), kCmbStateClosed);
+  link.Close();
+  EXPECT_EQ(port.GetState(), kCmbStateClosed);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // the simulated board), its pairing, and its firmware sending to drives of a mount table of
 // the test's own.
 #include <cstdlib>
+#include <future>
 
 #include "link/connect/tests/connect_test_support.h"
 #include "link/firmware_flash.h"
@@ -155,6 +156,28 @@ TEST_F(Dialog, PairingEndsFiveSecondsAfterThePairedBoardAppears) {
     EXPECT_EQ(d.CurrentDevice().name, u"BBC micro:bit [topez]");
     EXPECT_EQ(standin.CountCalls("StopDiscovery"), 1u);
     EXPECT_TRUE(ui.boxes.empty());
+  }
+}
+
+// A first start has no device yet: it offers Bluetooth only where BlueZ has an adapter.
+TEST_F(Dialog, AFirstStartChoosesUsbWhereThereIsNoBluetooth) {
+  for (bool bluez : {false, true}) {
+    SCOPED_TRACE(bluez);
+    BluezStandin standin;
+    if (bluez) {
+      ASSERT_TRUE(standin.Start("", {}));
+    }
+    CmbioPort::Instance().SetDevice(CmbDeviceVItem{});
+    CdgMBConnect d;
+    RecordingView v;
+    d.SetClock([this] { return now; });
+    d.SetView(&v);
+    d.Setup(system, u"Check", false, true, false);
+    ASSERT_TRUE(d.OnInitDialog());
+    EXPECT_EQ(d.Bluetooth(), bluez);
+    EXPECT_EQ(v.controls.usb, !bluez);
+    EXPECT_EQ(v.controls[kMbcPair].shown, bluez);
+    d.OnDestroy();
   }
 }
 
@@ -317,6 +340,39 @@ TEST_F(Firmware, ADriveThatNeverComesBackCountsAsNotFlashed) {
   EXPECT_EQ(ui.boxes[0], "No micro:bits were flashed\n\nThe micro:bit at " + (root / "media/MICROBIT").string() +
                              " did not flash itself and come back in time. Unplug it, plug it in "
                              "again and try once more.");
+}
+
+// Cancel while a board is awaited: the dialog goes at once, without waiting for the board
+// (which would be waited for an hour here), and its worker is told to stop.
+TEST_F(Firmware, CancelWhileFlashingEndsTheDialogWithoutWaitingForTheBoard) {
+  std::ofstream(root / "program" / "firmware" / "pelmora-zoket.hex") << ":00";
+  CmbFirmwareFlasher::SetRemountTimeout(3600000, 3600000);
+  const Drive drive{"MICROBIT", "vfat", "/dev/sdb", true, ""};
+  WriteTable({drive});
+  dialog.SendFirmware();
+  ASSERT_TRUE(dialog.Flashing());
+  const fs::path file = Point(drive) / "firmware.hex";
+  std::error_code ec;
+  ASSERT_TRUE(PumpUntil([&] { return fs::file_size(file, ec) == 3; })) << "the copy is on the drive";
+  std::promise<void> ended;
+  auto done = ended.get_future();
+  std::thread cancel([&] {
+    dialog.OnChooseCancel();
+    dialog.OnDestroy();
+    ended.set_value();
+  });
+  if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    ADD_FAILURE() << "the dialog waited for the board";
+    // Let the board go and come back, so that the wait ends and the test with it.
+    FileEvents reads(table);
+    WriteTable({});
+    WaitForTableRead(reads);
+    WriteTable({drive});
+  }
+  cancel.join();
+  EXPECT_EQ(view.result, IDCANCEL);
+  EXPECT_FALSE(dialog.Flashing());
+  EXPECT_TRUE(ui.boxes.empty()) << "nothing is said of a flashing the user cancelled";
 }
 
 }  // namespace

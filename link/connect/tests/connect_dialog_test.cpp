@@ -1,6 +1,9 @@
 // The connection dialog's pages, texts and connection state machine against the simulated
 // board on a real terminal, with the dialog's timers on a clock the test moves.
+#include <sys/fsuid.h>
+
 #include "link/connect/tests/connect_test_support.h"
+#include "link/tests/link_test_support.h"
 
 #include "boards/drivers/board_table.h"
 #include "boards/image/image_transfer.h"
@@ -106,9 +109,8 @@ TEST_F(Dialog, ChoosingTakesTheBoardAndTheDeviceThenConnects) {
   PlugUsb(extra, "ttyACM1", "1-3");
   dialog.Setup(system, u"Control", false, true, false);
   ASSERT_TRUE(dialog.OnInitDialog());
-  EXPECT_TRUE(dialog.Bluetooth()) << "a first run starts with an empty Bluetooth device";
-  EXPECT_EQ(Text(kMbcFound), u"None found");
-  EXPECT_TRUE(Shown(kMbcPair));
+  EXPECT_FALSE(dialog.Bluetooth()) << "a first run without Bluetooth starts on USB";
+  EXPECT_FALSE(Shown(kMbcPair));
   dialog.OnUsb();
   EXPECT_TRUE(view.controls.usb);
   ASSERT_TRUE(Shown(kMbcMicrobits));
@@ -348,6 +350,7 @@ TEST_F(Dialog, RadioProgramsAreRefusedOverBluetoothOnly) {
   AddUsbNode("ttyACM0", "1-2", "");  // a board for the USB choice to go to
   dialog.Setup(system, u"Check", false, true, false);
   ASSERT_TRUE(dialog.OnInitDialog());
+  dialog.OnBluetooth();
   ASSERT_TRUE(dialog.Bluetooth());
   dialog.OnChoose();
   ASSERT_EQ(ui.boxes.size(), 1u);
@@ -357,6 +360,85 @@ TEST_F(Dialog, RadioProgramsAreRefusedOverBluetoothOnly) {
   dialog.OnChoose();
   EXPECT_FALSE(dialog.OnChoosePage());
   EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+// What the boxes add on Linux: the way to a port that is not the user's, and beside the
+// Windows driver's advice what stands in for it here.
+TEST_F(Dialog, APortNotOursAndNoneFoundSayWhatHelpsOnLinux) {
+  const std::string udev =
+      "The serial port is not yours to open. Install the udev rule 60-korvane-microbit.rules "
+      "that comes with the program (see \"On Linux\" in the help on communicating), then plug "
+      "the micro:bit in again; or join the dialout group (sudo usermod -aG dialout $USER) and "
+      "log in again.";
+  PlugUsb(sim, "ttyACM0", "1-2");
+  RememberUsb("ttyACM0");
+  // The port is root's alone; a root test reaches files as another user meanwhile.
+  ASSERT_EQ(::chmod(sim.PortPath().c_str(), 0600), 0);
+  dialog.Setup(system, u"Check", false, false, false);
+  ASSERT_TRUE(dialog.OnInitDialog());
+  ASSERT_FALSE(dialog.OnChoosePage());
+  const uid_t fsuid = static_cast<uid_t>(::setfsuid(::geteuid() == 0 ? 65534 : ::geteuid()));
+  if (::geteuid() != 0) {
+    ASSERT_EQ(::chmod(sim.PortPath().c_str(), 0), 0);
+  }
+  Advance(50);
+  dialog.Pump();
+  ::setfsuid(fsuid);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], "Sorry! Could not link to the micro:bit. It may already be in use.\n\n" + udev);
+  EXPECT_TRUE(dialog.OnChoosePage());
+
+  // Nothing found: the driver's advice as it was, and Linux's beside it.
+  ui.boxes.clear();
+  sim.Stop();
+  fs::remove_all(root / "sys");
+  dialog.OnUsb();
+  ASSERT_EQ(Text(kMbcFound), u"None found");
+  dialog.OnHelpButton();
+  ASSERT_GE(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0],
+            "If a micro:bit is connected and a ‘None found’ message appears, you need to install "
+            "the mbed Windows serial port driver.  The driver may be downloaded from the "
+            "Internet. Please refer to the Help notes ‘Using a USB cable’ section for details.\n\n"
+            "On Linux no driver is needed: a micro:bit on USB is a serial port such as "
+            "/dev/ttyACM0. If none is found, plug the micro:bit in again with a cable that "
+            "carries data, not only power, and check that the udev rule "
+            "60-korvane-microbit.rules that comes with the program is installed, or that you "
+            "are in the dialout group.");
+}
+
+// A board that never answers (here its first bytes were lost, so no frame lines up) is
+// found silent by the keep-alive, which closes the port: the attempt is tried once more
+// at once, and the second silence is reported, both before the dialog's own watchdog.
+TEST_F(Dialog, ASilenceThatClosesThePortIsTriedOnceMoreThenReported) {
+  VirtualClock clock;
+  SimBoardOptions silent;
+  silent.silent = true;
+  sim.SetOptions(silent);
+  PlugUsb(sim, "ttyACM0", "1-2");
+  RememberUsb("ttyACM0");
+  dialog.Setup(system, u"Check", false, false, false);
+  ASSERT_TRUE(dialog.OnInitDialog());
+  Advance(50);
+  dialog.Pump();
+  ASSERT_TRUE(dialog.Connecting());
+  for (size_t attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_TRUE(sim.WaitFor([&] { return sim.CountReceived(kCmbConnect) == attempt; }));
+    clock.Advance(2 * kCmbKeepAliveMs);
+    EXPECT_FALSE(CmbLink::Instance().IsOpen());
+    EXPECT_EQ(CmbioPort::Instance().GetState(), kCmbStateClosed) << "a closed port ends the link";
+    if (attempt == 1) {
+      ASSERT_TRUE(PumpUntil([&] { return sim.CountReceived(kCmbConnect) == 2; }));
+      EXPECT_TRUE(dialog.Connecting());
+      EXPECT_TRUE(ui.boxes.empty()) << "one quiet retry first";
+    }
+  }
+  ASSERT_TRUE(PumpUntil([&] { return !ui.boxes.empty(); }));
+  EXPECT_EQ(ui.boxes[0],
+            "Sorry! Could not link to the micro:bit.\n\nPlease use 'Send firmware' to update the firmware.");
+  EXPECT_TRUE(dialog.OnChoosePage());
+  EXPECT_FALSE(dialog.Connecting());
 }
 
 }  // namespace

@@ -49,6 +49,11 @@ TEST_F(ConnectWindow, UsbChoiceListsTheSimulatedBoardAndChooseConnectsAndCloses)
   auto* button = dynamic_cast<CsdSwitch*>(system->CreateObjectByCode(14));
   ASSERT_NE(button, nullptr);
   button->SetPin(0, CxxTString(u"0"), 1);
+  // An earlier session chose a Bluetooth board, which is not there now.
+  CmbDeviceVItem earlier;
+  earlier.path = u"/org/bluez/hci0/dev_C4_00_00_00_00_01";
+  earlier.name = u"BBC micro:bit [vazup]";
+  CmbioPort::Instance().SetDevice(earlier);
   dialog.Setup(system, u"Check", false, true, false);
   ASSERT_NE(Open(), nullptr);
   ASSERT_TRUE(dialog.Bluetooth());
