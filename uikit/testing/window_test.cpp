@@ -12,11 +12,15 @@
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 namespace korvane::testing {
@@ -39,8 +43,149 @@ void DispatchPending() {
   loop->ProcessIdle();
 }
 
-// Lets the X server deliver synthetic input before the next check.
-void AfterInput() { Pump(std::chrono::milliseconds(30)); }
+Display* GdkXDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+
+// A connection of its own to the X server, to read the server's clock and to make a round
+// trip through the window manager, neither of which may handle an event of the program's.
+class ServerProbe {
+ public:
+  static ServerProbe& Get() {
+    static ServerProbe probe;
+    return probe;
+  }
+
+  // The server's time now (0 when it did not answer in time).
+  Time Now() {
+    if (m_display == nullptr) return 0;
+    XChangeProperty(m_display, m_window, m_stamp, XA_INTEGER, 32, PropModeReplace, nullptr, 0);
+    return AwaitProperty(m_stamp);
+  }
+
+  // Returns once the window manager has handled everything the server sent it before now,
+  // with the server's time then. A press on a window it grabs the button of (openbox does,
+  // to focus and raise on a click) goes to the window manager first and reaches the window
+  // only when it replays it; it takes its events in order, so its answer to a request made
+  // after the press means the press went on. Without a window manager, the time now.
+  Time ThroughWindowManager() {
+    if (m_display == nullptr) return 0;
+    if (!WindowManagerAnswers()) return Now();
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = m_window;
+    request.xclient.message_type = m_request_extents;
+    request.xclient.format = 32;
+    XSendEvent(m_display, DefaultRootWindow(m_display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    return AwaitProperty(m_extents);
+  }
+
+ private:
+  ServerProbe() : m_display(XOpenDisplay(nullptr)) {
+    if (m_display == nullptr) return;
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    // Never mapped: the window manager answers for it without managing it.
+    m_window = XCreateWindow(m_display, DefaultRootWindow(m_display), -10, -10, 1, 1, 0,
+                             CopyFromParent, InputOnly, CopyFromParent, CWEventMask, &attributes);
+    m_stamp = XInternAtom(m_display, "KORVANE_TEST_STAMP", False);
+    m_extents = XInternAtom(m_display, "_NET_FRAME_EXTENTS", False);
+    m_request_extents = XInternAtom(m_display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  }
+  ~ServerProbe() {
+    if (m_display != nullptr) XCloseDisplay(m_display);
+  }
+
+  // Whether a window manager runs that answers a request for frame extents; asked until one
+  // does, since it may start after the program.
+  bool WindowManagerAnswers() {
+    if (m_answers) return true;
+    const Atom supported = XInternAtom(m_display, "_NET_SUPPORTED", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, DefaultRootWindow(m_display), supported, 0, 4096, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+      const Atom* atoms = reinterpret_cast<const Atom*>(data);
+      m_answers = std::find(atoms, atoms + count, m_request_extents) != atoms + count;
+      XFree(data);
+    }
+    return m_answers;
+  }
+
+  // Waits for the change of `property` on the probe window; its time, or 0 past the guard.
+  Time AwaitProperty(Atom property) {
+    XFlush(m_display);
+    const auto end = Clock::now() + kHangGuard;
+    for (;;) {
+      while (XPending(m_display) > 0) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        if (event.type == PropertyNotify && event.xproperty.window == m_window &&
+            event.xproperty.atom == property)
+          return event.xproperty.time;
+      }
+      if (Clock::now() >= end) return 0;
+      pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
+      poll(&fd, 1, 100);
+    }
+  }
+
+  Display* m_display;
+  Window m_window = 0;
+  Atom m_stamp = None;
+  Atom m_extents = None;
+  Atom m_request_extents = None;
+  bool m_answers = false;
+};
+
+// Whether server time `a` is at or after `b`; the clock wraps round.
+bool AtOrAfter(Time a, Time b) { return static_cast<int32_t>(static_cast<uint32_t>(a - b)) >= 0; }
+
+// Brings input the simulator sent to the windows: it has synced its own connection, so the
+// server has processed the input; after the window manager's round trip and one of GDK's
+// connection, every event the input caused is queued for GDK. Returns the server's time.
+Time DeliverInput() {
+  const Time now = ServerProbe::Get().ThroughWindowManager();
+  XSync(GdkXDisplay(), False);
+  return now;
+}
+
+void AfterInput() {
+  DeliverInput();
+  WaitUntilHandled();
+}
+
+// The last press the harness made, so that the next one on the same spot is not taken for
+// the second half of a double click.
+struct Press {
+  wxPoint at;
+  int button = 0;
+  Time time = 0;  // the server's time once it was delivered, at or after its own
+};
+Press last_press;
+
+// Waits until a press of `button` at `at` (screen) can no longer make a double click with
+// the last press, by the server's clock, which stamps the presses GTK compares.
+void SpaceFromLastPress(wxPoint at, int button) {
+  gint interval = 400, distance = 5;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &interval,
+               "gtk-double-click-distance", &distance, nullptr);
+  if (last_press.button != button || last_press.time == 0 ||
+      std::abs(at.x - last_press.at.x) > distance || std::abs(at.y - last_press.at.y) > distance)
+    return;
+  const Time due = last_press.time + static_cast<Time>(interval) + 1;
+  WaitFor([due] { return AtOrAfter(ServerProbe::Get().Now(), due); });
+}
+
+// A press through the simulator, delivered, and noted for the next press.
+void PressButton(wxUIActionSimulator& sim, int button) {
+  const wxPoint at = wxGetMousePosition();
+  SpaceFromLastPress(at, button);
+  sim.MouseDown(button);
+  last_press = {at, button, DeliverInput()};
+}
 
 // The wx event loop the tests pump; the tests run inside it, not under wxApp::OnRun.
 class TestEventLoop {
@@ -139,6 +284,18 @@ bool WaitUntilCovering(wxTopLevelWindow* top, wxTopLevelWindow* under, std::chro
   return false;
 }
 
+bool WaitUntilHandled(std::chrono::milliseconds timeout) {
+  // What the server sent before now is queued, then handled; the marker is posted after it,
+  // so the work that handling posted runs before the marker does.
+  XSync(GdkXDisplay(), False);
+  DispatchPending();
+  auto reached = std::make_shared<bool>(false);
+  wxTheApp->CallAfter([reached] { *reached = true; });
+  if (!WaitFor([&reached] { return *reached; }, timeout)) return false;
+  DispatchPending();
+  return true;
+}
+
 void Pump(std::chrono::milliseconds settle) {
   const auto end = Clock::now() + settle;
   do {
@@ -164,8 +321,7 @@ bool ShowAndWait(wxWindow* top, std::chrono::milliseconds timeout) {
     return WaitFor([&] { return top->IsShownOnScreen(); }, timeout);
   }
   top->Update();
-  Pump(std::chrono::milliseconds(50));
-  return true;
+  return WaitUntilHandled(timeout);
 }
 
 wxImage Screenshot(wxWindow* window, bool whole_window) {
@@ -248,31 +404,34 @@ void MoveTo(wxWindow* window, wxPoint client) {
   wxUIActionSimulator sim;
   const wxPoint at = window->ClientToScreen(client);
   sim.MouseMove(at);
-  // A click sent before the server has moved the pointer lands where it was.
-  WaitFor([at] { return wxGetMousePosition() == at; }, std::chrono::milliseconds(5000));
   AfterInput();
+  // A click sent before the server has moved the pointer lands where it was.
+  WaitFor([at] { return wxGetMousePosition() == at; });
 }
 
 void ClickAt(wxWindow* window, wxPoint client, int button) {
   MoveTo(window, client);
   wxUIActionSimulator sim;
-  sim.MouseClick(button);
+  PressButton(sim, button);
+  sim.MouseUp(button);
   AfterInput();
 }
 
 void DoubleClickAt(wxWindow* window, wxPoint client) {
   MoveTo(window, client);
+  SpaceFromLastPress(wxGetMousePosition(), wxMOUSE_BTN_LEFT);
   // Both clicks in one go: two single clicks a loaded machine spaces out are no double click.
   wxUIActionSimulator sim;
   sim.MouseDblClick();
-  AfterInput();
+  last_press = {wxGetMousePosition(), wxMOUSE_BTN_LEFT, DeliverInput()};
+  WaitUntilHandled();
 }
 
 void DragFromTo(wxWindow* window, wxPoint from, wxPoint to) {
   wxUIActionSimulator sim;
   MoveTo(window, from);
-  sim.MouseDown();
-  AfterInput();
+  PressButton(sim, wxMOUSE_BTN_LEFT);
+  WaitUntilHandled();
   // In steps, so that the window sees a drag and not a jump.
   for (int i = 1; i <= 8; ++i) {
     const wxPoint at(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8);

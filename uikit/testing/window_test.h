@@ -14,9 +14,12 @@
 
 namespace korvane::testing {
 
+// How long a wait goes on before it counts as hung: far beyond what the slowest build on a
+// loaded machine needs. A wait ends as soon as its state holds, so the guard costs nothing.
+inline constexpr std::chrono::milliseconds kHangGuard{60000};
+
 // Runs the event loop until `done` holds or `timeout` passes; true when it held.
-bool WaitFor(const std::function<bool()>& done,
-             std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = kHangGuard);
 
 // The window's place and size as the X server has them now, the window manager's frame
 // round it included; empty while the window is not mapped.
@@ -31,23 +34,30 @@ bool ServerAgrees(wxTopLevelWindow* top);
 // that no configure event is still to come from an earlier request. True when it did in
 // time; the window's rectangle (and its children's) may be read then.
 bool WaitUntilSettled(wxTopLevelWindow* top,
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+                      std::chrono::milliseconds timeout = kHangGuard);
 
 // Waits until `top` stands exactly over `under`, the window manager done with both; true
 // when it did in time.
 bool WaitUntilCovering(wxTopLevelWindow* top, wxTopLevelWindow* under,
-                       std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+                       std::chrono::milliseconds timeout = kHangGuard);
 
-// Handles every pending event, then idles for `settle` so that posted work runs.
+// Handles every pending event. A `settle` idles that long on top: a sleep, which proves
+// nothing on a loaded machine; to wait for what input caused, use WaitUntilHandled.
 void Pump(std::chrono::milliseconds settle = std::chrono::milliseconds(0));
 
+// Waits until everything that has reached the program so far has been handled: the events
+// the X server has sent, then the work they posted (CallAfter, queued events) and the idle
+// handlers after it. A check that something did not happen comes after this. True when it
+// was done in time.
+bool WaitUntilHandled(std::chrono::milliseconds timeout = kHangGuard);
+
 // Shows a top-level window and waits until it is on screen and has painted once.
-bool ShowAndWait(wxWindow* top, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+bool ShowAndWait(wxWindow* top, std::chrono::milliseconds timeout = kHangGuard);
 
 // Shows the window when it is not on the screen yet, raises it and waits until it is the
 // active window, so that the keys and clicks that follow reach it.
 bool BringToFront(wxTopLevelWindow* top,
-                  std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+                  std::chrono::milliseconds timeout = kHangGuard);
 
 // What the screen shows inside the window's client area (or the whole window with
 // `whole_window`), read back from the X server.
@@ -58,12 +68,12 @@ wxImage ScreenshotOf(const wxRect& screen);
 // Takes screenshots until `shows` holds for one (or `timeout` passes); returns the last one.
 // The screen lags the model by a frame or more, so tests await it rather than sleep.
 wxImage WaitForScreen(wxWindow* window, const std::function<bool(const wxImage&)>& shows,
-                      std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+                      std::chrono::milliseconds timeout = kHangGuard);
 
 // Takes screenshots until two in a row are the same (or `timeout` passes), so that a picture
 // taken to compare later ones with shows the window done drawing; returns the last one.
 wxImage WaitForSteadyScreen(wxWindow* window, bool whole_window = false,
-                            std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+                            std::chrono::milliseconds timeout = kHangGuard);
 
 // Saves an image under $KORVANE_SCREENSHOTS (or the build folder's screenshots) as <name>.png,
 // making the folders a name like "dialogs/645" holds; returns the path.
@@ -71,9 +81,12 @@ std::string SaveScreenshot(const wxImage& image, const std::string& name);
 
 // Waits until the list of a choice or a combo box is open on the screen, so that the keys
 // that follow move in it; true when it opened in time.
-bool WaitForListOpen(wxWindow* choice, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+bool WaitForListOpen(wxWindow* choice, std::chrono::milliseconds timeout = kHangGuard);
 
-// Real pointer and key input through the X server.
+// Real pointer and key input through the X server. Each returns once the window has
+// received the input and handled it, and what it posted (as WaitUntilHandled). Two presses
+// of one button on one spot are spaced by the server's double-click time, so that two
+// ClickAt calls stay two single clicks; DoubleClickAt makes a double click.
 void MoveTo(wxWindow* window, wxPoint client);
 void ClickAt(wxWindow* window, wxPoint client, int button = wxMOUSE_BTN_LEFT);
 void DoubleClickAt(wxWindow* window, wxPoint client);

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/dcclient.h>
+#include <wx/event.h>
 #include <wx/sizer.h>
 
 #include <wx/timer.h>
@@ -61,7 +62,7 @@ TEST(WindowHarness, ClickChangesWhatTheScreenShows) {
   EXPECT_GT(CountPixels(before, all, wxColour(200, 0, 0)), swatch.x * swatch.y * 9 / 10);
 
   ClickAt(frame->button, wxPoint(frame->button->GetSize().x / 2, frame->button->GetSize().y / 2));
-  ASSERT_TRUE(WaitFor([&] { return frame->clicks == 1; }));
+  ASSERT_EQ(frame->clicks, 1);
   wxImage after = WaitForScreen(frame->swatch, [&](const wxImage& shot) {
     return CountPixels(shot, all, wxColour(0, 180, 0)) > 0;
   });
@@ -77,31 +78,91 @@ TEST(WindowHarness, AcceleratorKeyReachesTheMenuCommand) {
   ASSERT_TRUE(ShowAndWait(frame));
   ASSERT_TRUE(WaitFor([&] { return frame->IsActive(); }));
   PressKey('O', wxMOD_CONTROL);
-  EXPECT_TRUE(WaitFor([&] { return frame->opened == 1; }));
+  EXPECT_EQ(frame->opened, 1);
   frame->Destroy();
+  Pump();
+}
+
+// Counts what reaches a plain window: presses, double clicks, and the work a press posts.
+class ClickCounter : public wxFrame {
+ public:
+  explicit ClickCounter(wxPoint at)
+      : wxFrame(nullptr, wxID_ANY, "clicks", at, wxSize(300, 200)) {
+    pad = new wxWindow(this, wxID_ANY);
+    pad->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
+      ++downs;
+      CallAfter([this] { ++posted; });
+      event.Skip();
+    });
+    pad->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
+      ++doubles;
+      event.Skip();
+    });
+  }
+  wxWindow* pad = nullptr;
+  int downs = 0;
+  int doubles = 0;
+  int posted = 0;
+};
+
+// The input calls return once the window has handled the input, so the counts are read
+// straight after them; two clicks on one spot stay two clicks; a click on a window that is
+// not active first goes to the window manager (which focuses and raises on a press) and
+// still arrives before ClickAt returns.
+TEST(WindowHarness, InputHasBeenHandledWhenTheCallReturns) {
+  auto* front = new ClickCounter(wxPoint(40, 40));
+  auto* back = new ClickCounter(wxPoint(420, 40));
+  ASSERT_TRUE(ShowAndWait(back));
+  ASSERT_TRUE(BringToFront(front));
+  const wxPoint middle(150, 100);
+
+  ClickAt(front->pad, middle);
+  EXPECT_EQ(front->downs, 1);
+  EXPECT_EQ(front->posted, 1) << "the work the press posted ran";
+  ClickAt(front->pad, middle);
+  EXPECT_EQ(front->downs, 2);
+  EXPECT_EQ(front->doubles, 0) << "two single clicks on one spot made a double click";
+
+  DoubleClickAt(front->pad, middle);
+  EXPECT_EQ(front->doubles, 1);
+  ClickAt(front->pad, middle);
+  EXPECT_EQ(front->doubles, 1) << "a click after a double click made another";
+  EXPECT_EQ(front->downs + front->doubles, 5);
+
+  ClickAt(back->pad, middle);
+  EXPECT_EQ(back->downs, 1) << "the press the window manager took first did not arrive";
+  EXPECT_TRUE(WaitFor([&] { return back->IsActive(); }));
+  front->Destroy();
+  back->Destroy();
   Pump();
 }
 
 // A run's pace timer on a loaded machine: due again before the step it made is painted, so
 // something is always pending. Two timers whose handlers outlast their interval do the same.
 TEST(WindowHarness, WaitsEndWhileATimerIsAlwaysDue) {
+  // The timers stop themselves after `last` ticks: a wait that only ended once nothing was
+  // due would end then, a wait that ends on its state ends long before.
+  constexpr int last = 5000;
   int ticks = 0;
   wxTimer step, paint;
   for (wxTimer* timer : {&step, &paint}) {
     timer->Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-      ++ticks;
+      if (++ticks >= last) {
+        step.Stop();
+        paint.Stop();
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     });
     timer->Start(1);
   }
-  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(WaitFor([&] { return ticks >= 10; })) << "the timer ran meanwhile";
+  EXPECT_LT(ticks, last) << "the wait went on until nothing was due";
   EXPECT_FALSE(WaitFor([] { return false; }, std::chrono::milliseconds(100)));
-  Pump(std::chrono::milliseconds(50));
-  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(ticks, last);
+  EXPECT_TRUE(WaitUntilHandled());
+  EXPECT_LT(ticks, last);
   step.Stop();
   paint.Stop();
-  EXPECT_GT(ticks, 10) << "the timer ran meanwhile";
-  EXPECT_LT(took, std::chrono::seconds(3));
 }
 
 }  // namespace
