@@ -15,6 +15,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <dlfcn.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -417,13 +418,32 @@ void ClickAt(wxWindow* window, wxPoint client, int button) {
   AfterInput();
 }
 
+namespace {
+
+// XTest's button call, from the library the toolkit has loaded for its simulator.
+using FakeButtonEvent = int (*)(Display*, unsigned int, int, unsigned long);
+FakeButtonEvent FakeButton() {
+  static const auto fake = reinterpret_cast<FakeButtonEvent>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
+  return fake;
+}
+
+}  // namespace
+
 void DoubleClickAt(wxWindow* window, wxPoint client) {
   MoveTo(window, client);
-  SpaceFromLastPress(wxGetMousePosition(), wxMOUSE_BTN_LEFT);
-  // Both clicks in one go: two single clicks a loaded machine spaces out are no double click.
-  wxUIActionSimulator sim;
-  sim.MouseDblClick();
-  last_press = {wxGetMousePosition(), wxMOUSE_BTN_LEFT, DeliverInput()};
+  const wxPoint at = wxGetMousePosition();
+  SpaceFromLastPress(at, wxMOUSE_BTN_LEFT);
+  if (FakeButtonEvent fake = FakeButton()) {
+    // Both clicks in one go on GDK's own connection: the simulator handles events after each
+    // release, and a slow handler there could space the clicks past the double-click time.
+    Display* display = GdkXDisplay();
+    for (const int down : {True, False, True, False}) fake(display, 1, down, CurrentTime);
+    XSync(display, False);
+  } else {
+    wxUIActionSimulator sim;
+    sim.MouseDblClick();
+  }
+  last_press = {at, wxMOUSE_BTN_LEFT, DeliverInput()};
   WaitUntilHandled();
 }
 
