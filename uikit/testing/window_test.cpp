@@ -159,25 +159,43 @@ void AfterInput() {
 }
 
 // The last press the harness made, so that the next one on the same spot is not taken for
-// the second half of a double click.
+// the second half of a double click, or for the third of a triple one.
 struct Press {
   wxPoint at;
   int button = 0;
-  Time time = 0;  // the server's time once it was delivered, at or after its own
+  Time clear = 0;  // by the server's clock, when a press there starts a click of its own
 };
 Press last_press;
 
-// Waits until a press of `button` at `at` (screen) can no longer make a double click with
-// the last press, by the server's clock, which stamps the presses GTK compares.
+// GTK's double-click time in ms: two presses closer than that are a double click, and a
+// press closer than twice that to a double click's first is a triple one.
+Time DoubleClickTime() {
+  gint interval = 400;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &interval, nullptr);
+  return static_cast<Time>(interval);
+}
+
+// Notes a press or a double click, from the server's times once each press was delivered
+// (at or after the press's own time).
+void NotePress(wxPoint at, int button, Time delivered, Time first_of_double = 0) {
+  Time clear = delivered + DoubleClickTime() + 1;
+  if (first_of_double != 0) {
+    const Time triple = first_of_double + 2 * DoubleClickTime() + 1;
+    if (AtOrAfter(triple, clear)) clear = triple;
+  }
+  last_press = {at, button, clear};
+}
+
+// Waits until a press of `button` at `at` (screen) can no longer make a double or triple
+// click with the last presses, by the server's clock, which stamps the presses GTK compares.
 void SpaceFromLastPress(wxPoint at, int button) {
-  gint interval = 400, distance = 5;
-  g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &interval,
-               "gtk-double-click-distance", &distance, nullptr);
-  if (last_press.button != button || last_press.time == 0 ||
+  gint distance = 5;
+  g_object_get(gtk_settings_get_default(), "gtk-double-click-distance", &distance, nullptr);
+  if (last_press.button != button || last_press.clear == 0 ||
       std::abs(at.x - last_press.at.x) > distance || std::abs(at.y - last_press.at.y) > distance)
     return;
-  const Time due = last_press.time + static_cast<Time>(interval) + 1;
-  WaitFor([due] { return AtOrAfter(ServerProbe::Get().Now(), due); });
+  const Time clear = last_press.clear;
+  WaitFor([clear] { return AtOrAfter(ServerProbe::Get().Now(), clear); });
 }
 
 // A press through the simulator, delivered, and noted for the next press.
@@ -185,7 +203,7 @@ void PressButton(wxUIActionSimulator& sim, int button) {
   const wxPoint at = wxGetMousePosition();
   SpaceFromLastPress(at, button);
   sim.MouseDown(button);
-  last_press = {at, button, DeliverInput()};
+  NotePress(at, button, DeliverInput());
 }
 
 // The wx event loop the tests pump; the tests run inside it, not under wxApp::OnRun.
@@ -433,17 +451,34 @@ void DoubleClickAt(wxWindow* window, wxPoint client) {
   MoveTo(window, client);
   const wxPoint at = wxGetMousePosition();
   SpaceFromLastPress(at, wxMOUSE_BTN_LEFT);
-  if (FakeButtonEvent fake = FakeButton()) {
-    // Both clicks in one go on GDK's own connection: the simulator handles events after each
-    // release, and a slow handler there could space the clicks past the double-click time.
-    Display* display = GdkXDisplay();
-    for (const int down : {True, False, True, False}) fake(display, 1, down, CurrentTime);
-    XSync(display, False);
-  } else {
+  FakeButtonEvent fake = FakeButton();
+  if (fake == nullptr) {
     wxUIActionSimulator sim;
     sim.MouseDblClick();
+    const Time delivered = DeliverInput();
+    NotePress(at, wxMOUSE_BTN_LEFT, delivered, delivered);
+    WaitUntilHandled();
+    return;
   }
-  last_press = {at, wxMOUSE_BTN_LEFT, DeliverInput()};
+  // On GDK's own connection, timed by the server's clock: the simulator sleeps and handles
+  // events after each release, which a loaded machine could stretch past the double-click
+  // time. The first click is handled in full before the second, as a hand leaves time for.
+  Display* display = GdkXDisplay();
+  auto click = [display, fake] {
+    fake(display, 1, True, CurrentTime);
+    fake(display, 1, False, CurrentTime);
+    XSync(display, False);
+    return DeliverInput();
+  };
+  const Time before_first = ServerProbe::Get().Now();
+  const Time first = click();
+  WaitUntilHandled();
+  const Time before_second = ServerProbe::Get().Now();
+  // The press goes within a few milliseconds of this reading.
+  EXPECT_TRUE(AtOrAfter(before_first + DoubleClickTime() - 50, before_second))
+      << "the first click took " << before_second - before_first
+      << " ms of the server's clock to handle: no double click";
+  NotePress(at, wxMOUSE_BTN_LEFT, click(), first);
   WaitUntilHandled();
 }
 

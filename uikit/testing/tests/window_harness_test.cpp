@@ -123,11 +123,17 @@ TEST(WindowHarness, InputHasBeenHandledWhenTheCallReturns) {
   EXPECT_EQ(front->downs, 2);
   EXPECT_EQ(front->doubles, 0) << "two single clicks on one spot made a double click";
 
+  // A double click's first press is a press of its own; its second, the double click. A press
+  // soon after a double click's first would be GTK's triple click.
   DoubleClickAt(front->pad, middle);
+  EXPECT_EQ(front->downs, 3);
   EXPECT_EQ(front->doubles, 1);
+  DoubleClickAt(front->pad, middle);
+  EXPECT_EQ(front->downs, 4);
+  EXPECT_EQ(front->doubles, 2) << "a double click straight after another was none";
   ClickAt(front->pad, middle);
-  EXPECT_EQ(front->doubles, 1) << "a click after a double click made another";
-  EXPECT_EQ(front->downs + front->doubles, 5);
+  EXPECT_EQ(front->downs, 5);
+  EXPECT_EQ(front->doubles, 2) << "a click after a double click made another";
 
   ClickAt(back->pad, middle);
   EXPECT_EQ(back->downs, 1) << "the press the window manager took first did not arrive";
