@@ -36,6 +36,7 @@
 #include "link/link_timers.h"
 #include "link/tune_notes.h"
 #include "media/sound/sound_player.h"
+#include "platform/mmtime.h"
 #include "shell/parts/option_part.h"
 #include "shell/system/system.h"
 #include "flowchart/module/module.h"
@@ -643,7 +644,7 @@ TEST_F(MainFrameTest, UnsavedChangesAskBeforeTheyAreLost) {
     ASSERT_TRUE(WaitFor([&] { return !answers.boxes.empty(); })) << c.what;
     EXPECT_EQ(answers.boxes.front(), "Save changes to Untitled?");
     if (c.then == kKept) {
-      Pump(std::chrono::milliseconds(50));
+      ASSERT_TRUE(WaitUntilHandled());
       EXPECT_EQ(ObjectCount(), changed) << c.what;
       EXPECT_TRUE(Doc().IsModified()) << c.what;
     } else {
@@ -664,7 +665,7 @@ TEST_F(MainFrameTest, UnsavedChangesAskBeforeTheyAreLost) {
   Answers answers;
   AddObject();
   Frame().Close();
-  Pump(std::chrono::milliseconds(50));
+  ASSERT_TRUE(WaitUntilHandled());
   ASSERT_EQ(answers.boxes.size(), 1u);
   EXPECT_TRUE(Frame().IsShown());
   Doc().SetModified(false);
@@ -722,7 +723,7 @@ TEST_F(MainFrameTest, SpaceStopsARunEvenFromATextField) {
       EXPECT_TRUE(WaitFor([&] { return field->GetValue() == c.typed; })) << c.what;
     }
     // A key that has been handled has been handled in full: the field holds what it shows now.
-    Pump(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WaitUntilHandled());
     EXPECT_EQ(field->GetValue(), c.typed) << c.what;
     EXPECT_FALSE(Doc().GetSystem()->IsRunning()) << c.what;
     // The keys of the tests that follow go to the frame, not to a window that is gone.
@@ -750,15 +751,21 @@ TEST_F(MainFrameTest, AWindowMadeOrDestroyedStepsNothingOnTheWay) {
   Pump();
   StepTimes steps;
   Doc().AddListener(&steps);
-  // Past the interval after which any message steps the document.
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  // Past the interval after which any message steps the document, by the program's own
+  // clock and stamp, with no message handled meanwhile.
+  auto pastTheInterval = [] {
+    const uint32_t last = App().GetIdleSteps().GetLastTemplateIdle();
+    while (static_cast<uint32_t>(timeGetTime() - last) <= 100)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  pastTheInterval();
   auto* window = new wxWindow(&Frame(), wxID_ANY);
   const size_t made = steps.times.size();
   // A choice hides itself as it goes, which is a message of its own.
   new wxChoice(window, wxID_ANY);
   Pump();
   steps.times.clear();
-  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  pastTheInterval();
   delete window;
   const size_t destroyed = steps.times.size();
   Doc().RemoveListener(&steps);
@@ -771,7 +778,7 @@ TEST_F(MainFrameTest, TheFrameTimerStepsTheDocumentsWithoutARun) {
   StepTimes steps;
   Doc().AddListener(&steps);
   const auto start = std::chrono::steady_clock::now();
-  WaitFor([&] { return steps.times.size() >= 20; }, std::chrono::milliseconds(4000));
+  WaitFor([&] { return steps.times.size() >= 20; });
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - start).count();
   Doc().RemoveListener(&steps);
@@ -783,14 +790,40 @@ TEST_F(MainFrameTest, TheFrameTimerStepsTheDocumentsWithoutARun) {
 
 // A run steps on the clock's milliseconds, as its timings need (a timing ends at the first
 // step after it falls due), without keeping a core busy between the steps.
+// How long this thread has been kept waiting for a core, in ms, by the kernel's count:
+// what a loaded machine takes from a paced run, which the run clock (it catches up with the
+// time the system reports, it does not pause) counts as time between steps.
+double WaitedForACoreMs() {
+  std::ifstream stat("/proc/thread-self/schedstat");
+  double running = 0, waiting = 0;
+  stat >> running >> waiting;
+  return waiting / 1e6;
+}
+
+// Each step of a run: the run clock then, and this thread's wait for a core so far.
+class RunSteps : public CWrenDocListener {
+ public:
+  RunSteps(size_t wanted, wxEventLoopBase& loop) : wanted_(wanted), loop_(loop) {}
+  void OnDocumentUpdate(const void*, int32_t hint, CsoObject*) override {
+    if (hint < CWrenDoc::kHintStepRun || hint > CWrenDoc::kHintStepDesign) return;
+    clock.push_back(Doc().GetSystem()->GetElapsed());
+    waited.push_back(WaitedForACoreMs());
+    if (clock.size() == wanted_) loop_.Exit();
+  }
+  std::vector<int32_t> clock;
+  std::vector<double> waited;
+
+ private:
+  size_t wanted_;
+  wxEventLoopBase& loop_;
+};
+
 TEST_F(MainFrameTest, ARunStepsEachMillisecondAndLeavesTheCoreIdleBetween) {
   const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Examples" / "Traffic lights.wqs";
   ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
   CWrenDocExecute(Doc(), kCmdRun);
   ASSERT_TRUE(WaitFor([] { return Doc().GetSystem()->IsRunning(); }));
-  Pump(std::chrono::milliseconds(200));
-  StepTimes steps;
-  Doc().AddListener(&steps);
+  ASSERT_TRUE(WaitUntilHandled());
   auto cpu = [] {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -798,8 +831,11 @@ TEST_F(MainFrameTest, ARunStepsEachMillisecondAndLeavesTheCoreIdleBetween) {
   };
   // The program's own loop, not the tests' pump, so idle passes come as the program gets them.
   wxGUIEventLoop loop;
-  wxTimer end;
-  end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+  constexpr size_t wanted = 1000;
+  RunSteps steps(wanted, loop);
+  Doc().AddListener(&steps);
+  wxTimer guard;
+  guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
   // The idle passes over the windows, counted at the main frame.
   size_t passes = 0;
   auto countPass = [&passes](wxIdleEvent& event) {
@@ -808,34 +844,36 @@ TEST_F(MainFrameTest, ARunStepsEachMillisecondAndLeavesTheCoreIdleBetween) {
   };
   Frame().Bind(wxEVT_IDLE, countPass);
   const double cpuStart = cpu();
-  const auto start = std::chrono::steady_clock::now();
-  end.StartOnce(1500);
+  guard.StartOnce(static_cast<int>(kHangGuard.count()));
   loop.Run();
-  const double wallMs = std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - start).count();
   const double cpuMs = cpu() - cpuStart;
   Frame().Unbind(wxEVT_IDLE, countPass);
   Doc().RemoveListener(&steps);
   CWrenDocExecute(Doc(), kCmdDesign);
   Doc().SetModified(false);
+  ASSERT_EQ(steps.clock.size(), wanted) << "the run stopped stepping";
+  // Per step: the run clock's advance, less what the machine kept the program waiting.
   std::vector<double> gaps;
-  for (size_t i = 1; i < steps.times.size(); ++i)
-    gaps.push_back(std::chrono::duration<double, std::milli>(steps.times[i] - steps.times[i - 1]).count());
-  ASSERT_FALSE(gaps.empty());
+  for (size_t i = 1; i < wanted; ++i)
+    gaps.push_back(steps.clock[i] - steps.clock[i - 1] - (steps.waited[i] - steps.waited[i - 1]));
   std::sort(gaps.begin(), gaps.end());
   const double median = gaps[gaps.size() / 2];
-  std::printf("run: %zu steps in %.0f ms, gaps median %.2f ms, 90th %.2f ms; %zu idle passes; "
-              "%.0f ms of CPU\n",
-              steps.times.size(), wallMs, median, gaps[gaps.size() * 9 / 10], passes, cpuMs);
-  // Most steps at most 2 ms apart, and no fewer than one each 2 ms on average even on a
-  // loaded machine.
+  const double ticks = steps.clock.back() - steps.clock.front();
+  const double waited = steps.waited.back() - steps.waited.front();
+  std::printf("run: %zu steps in %.0f ms of the run clock, %.0f of them waiting for a core; "
+              "gaps median %.2f ms, 90th %.2f ms; %zu idle passes; %.0f ms of CPU\n",
+              wanted, ticks, waited, median, gaps[gaps.size() * 9 / 10], passes, cpuMs);
+  // A step each millisecond of the run clock the program had a core for: most at most 2 ms
+  // apart, and no fewer than one each 2 ms on average.
   EXPECT_LE(median, 2.0);
-  EXPECT_GE(steps.times.size(), wallMs / 2) << wallMs;
+  EXPECT_GE(static_cast<double>(wanted), (ticks - waited) / 2) << ticks << " ms, " << waited << " waited";
+  // No faster than the clock either: one step per millisecond, besides an idle pass's.
+  EXPECT_LE(static_cast<double>(wanted), ticks + static_cast<double>(passes) + 1);
   // The steps come between the windows' idle passes, which come with messages (the frame
   // timer's, input, paints): an idle pass over every window for each step took more CPU
-  // than the steps themselves, and a spinning loop would take the whole wall time.
-  EXPECT_LT(passes * 10, steps.times.size());
-  EXPECT_LT(cpuMs, wallMs * 0.5) << steps.times.size() << " steps";
+  // than the steps themselves, and a spinning loop would take all of the run clock's time.
+  EXPECT_LT(passes * 10, wanted);
+  EXPECT_LT(cpuMs, ticks * 0.5) << wanted << " steps";
 }
 
 // The link's keep-alive and watchdogs run on the document steps, so a board that goes
@@ -843,7 +881,7 @@ TEST_F(MainFrameTest, ARunStepsEachMillisecondAndLeavesTheCoreIdleBetween) {
 TEST_F(MainFrameTest, TheDocumentStepsRunTheLinksTimers) {
   int fired = 0;
   const uint32_t id = CmbTimers::Instance().SetTimer(50, [&fired] { ++fired; });
-  EXPECT_TRUE(WaitFor([&] { return fired >= 3; }, std::chrono::milliseconds(3000)));
+  EXPECT_TRUE(WaitFor([&] { return fired >= 3; }));
   CmbTimers::Instance().KillTimer(id);
 }
 
@@ -916,7 +954,7 @@ TEST_F(MainFrameTest, TheBarsSwitchTheViewsAndRunAnimatesTheScene) {
   const wxImage first = WaitForScreen(client, greenFrame);
   const wxImage later = WaitForScreen(client, [&](const wxImage& shot) {
     return Differences(shot, first) > 50;
-  }, std::chrono::milliseconds(6000));
+  });
   SaveScreenshot(first, "main_frame_run_first");
   SaveScreenshot(later, "main_frame_run_later");
   EXPECT_GT(Differences(later, first), 50);
