@@ -75,7 +75,7 @@ class SentenceLaunchers : public ProgramBuilding {
           << what << ": " << typeid(*dialog).name() << " opened, not " << row->className;
       ASSERT_TRUE(CloseDialogByEscape()) << what;
     } else {
-      Pump(std::chrono::milliseconds(100));
+      ASSERT_TRUE(WaitUntilHandled());
       EXPECT_EQ(OpenDialog<CdgIBase>(), nullptr) << what << ": no dialog is built for it";
     }
     noting_->asked.clear();
@@ -118,7 +118,7 @@ TEST_F(SentenceLaunchers, TheKindLabelOpensTheDialogOfTheSentenceKind) {
     list->SetLinkMode(0);
     ClickHandle(kCsvPort4);
     if (c.code == kTargetNone) {
-      Pump(std::chrono::milliseconds(150));
+      ASSERT_TRUE(WaitUntilHandled());
       EXPECT_TRUE(noting_->asked.empty()) << c.what << " opens nothing";
       EXPECT_EQ(OpenDialog<CdgIBase>(), nullptr) << c.what;
       continue;
@@ -127,9 +127,11 @@ TEST_F(SentenceLaunchers, TheKindLabelOpensTheDialogOfTheSentenceKind) {
     ASSERT_NO_FATAL_FAILURE(ExpectOpened(c.code, c.what));
     if (c.kind == 3) {
       EXPECT_EQ(list->GetLinkMode(), 3);
+      // A click of its own, not the second half of a double click: the harness spaces two
+      // presses on one spot by the double-click time, which the first click and its dialog
+      // could take less than.
       ClickHandle(kCsvPort4);
-      ASSERT_TRUE(WaitFor([&] { return list->GetLinkMode() == 0; }));
-      Pump(std::chrono::milliseconds(100));
+      ASSERT_EQ(list->GetLinkMode(), 0);
       EXPECT_TRUE(noting_->asked.empty()) << "switching the mode off opens no dialog";
     }
   }
