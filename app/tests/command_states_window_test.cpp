@@ -129,7 +129,7 @@ bool HelpOpened() {
 bool TilesOpened() {
   const bool open = WaitFor([] { return CcmCreatePopup::Shown() != nullptr; });
   if (CcmCreatePopup* popup = CcmCreatePopup::Shown()) popup->Close();
-  Pump(std::chrono::milliseconds(30));
+  WaitUntilHandled();
   return open;
 }
 
@@ -531,22 +531,21 @@ TEST_F(CommandStates, AModalDialogKeepsTheDocumentsStepping) {
   Frame().StopTimer();
   Doc().AddListener(&counter);
   wxDialog dialog(&Frame(), wxID_ANY, "Waiting");
-  const auto start = std::chrono::steady_clock::now();
+  // The dialog's own messages: a tick each 20 ms, each one an idle moment of the modal loop.
+  int ticks = 0;
   wxTimer end;
   end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    if (counter.steps >= 50 || std::chrono::steady_clock::now() - start > std::chrono::seconds(5))
-      dialog.EndModal(wxID_OK);
+    if (++ticks >= 5000 || counter.steps >= 50) dialog.EndModal(wxID_OK);
   });
   end.Start(20);
   dialog.ShowModal();
   end.Stop();
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now() - start).count();
   Doc().RemoveListener(&counter);
   Frame().StartTimer(CMainFrame::kFrameTimerMs);
-  // The message rule alone steps at most once per 100 ms.
+  // The idle moments step them: 50 steps in no more than 125 of the dialog's ticks, where the
+  // message rule alone (a step at most once per 100 ms) would need 250.
   EXPECT_GE(counter.steps, 50);
-  EXPECT_LT(ms, 2500);
+  EXPECT_LE(ticks, 125);
 }
 
 }  // namespace

@@ -324,7 +324,7 @@ TEST_F(DeviceWindows, RadioReceiverFiltersAndItsSenderDrawnInSenderAsOneUndoStep
       Click(&dialog, wxID_OK);
     }();
     // Whatever happened above, the modal loop ends.
-    if (!WaitFor([&] { return !dialog.IsModal(); }, std::chrono::seconds(5)))
+    if (!WaitFor([&] { return !dialog.IsModal(); }))
       dialog.EndModal(wxID_CANCEL);
   });
 

@@ -157,7 +157,8 @@ void EditTune() {
   // The sample is only looked at: nothing asks to save it afterwards.
   Doc().SetModified(false);
   // The view settles first: a dialog that loses the activation hides and goes.
-  Pump(std::chrono::milliseconds(300));
+  ASSERT_TRUE(WaitUntilSettled(&Frame()));
+  ASSERT_TRUE(WaitUntilHandled());
   CcdEditController::Instance().OpenOutput(view()->FindVisual(module), action,
                                            view()->FindVisual(piezo));
 }

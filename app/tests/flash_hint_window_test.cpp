@@ -32,7 +32,7 @@ TEST(FirmwareHint, TheCommandShowsTheAdviceInAFlashThatGoesByItself) {
   EXPECT_EQ(label, "Please select 'Choose micro:bit' and use 'Send firmware' to update the firmware.");
   EXPECT_EQ(flash->GetTitle(), "Pelmora Zoket");
   EXPECT_FALSE(flash->IsModal()) << "the program goes on under it";
-  EXPECT_TRUE(WaitFor([] { return OpenFlash() == nullptr; }, std::chrono::seconds(8)));
+  EXPECT_TRUE(WaitFor([] { return OpenFlash() == nullptr; }));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // its notes over the scene; clicks turn the pages, a drag out of the view folds them away,
 // the picture opens them again, and Help walks the notes, the quick help, then the topics.
 #include <gtest/gtest.h>
+#include <wx/timer.h>
 #include <wx/prntbase.h>
 
 #include <chrono>
@@ -130,7 +131,7 @@ class NotesAndHelp : public MainWindowTest {
   void FoldNotesAway() {
     DragNotesOut();
     ASSERT_TRUE(WaitFor([] { return Notes().IsCollapsed(); })) << "dragged out, the notes fold";
-    ASSERT_TRUE(WaitFor([] { return !Notes().IsShown(); }, std::chrono::seconds(10)))
+    ASSERT_TRUE(WaitFor([] { return !Notes().IsShown(); }))
         << "the tab goes after a moment";
   }
 
@@ -186,10 +187,10 @@ TEST_F(NotesAndHelp, NotesShowOverTheSceneTurnOnAClickAndFoldAwayWhenDraggedOut)
   const wxImage tab = WaitForScreen(&Notes(), [](const wxImage& image) {
     return CountPixels(image, wxRect(image.GetSize()), wxColour(224, 224, 224), 2) > 100 &&
            CountPixels(image, wxRect(image.GetSize()), *wxBLACK, 60) > 20;
-  }, std::chrono::seconds(2));
+  });
   SaveScreenshot(tab, "notes_tab");
   EXPECT_GT(CountPixels(tab, wxRect(tab.GetSize()), *wxBLACK, 60), 20) << "the tab's text";
-  ASSERT_TRUE(WaitFor([] { return !Notes().IsShown(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(WaitFor([] { return !Notes().IsShown(); }));
   EXPECT_EQ(System().GetNotes().GetNotesShown(), 0) << "the notes are closed";
 }
 
@@ -222,8 +223,14 @@ TEST_F(NotesAndHelp, HelpWhileTheTabShowsOpensTheNotesAgain) {
   ASSERT_TRUE(WaitFor(NotesOnScreen)) << "the notes open, not the quick help";
   EXPECT_EQ(Frame().GetQuickHelpWindow(), nullptr);
   EXPECT_NE(Notes().GetRegion(), nullptr) << "in the note's shape again";
-  // The tab's timer has gone with it: the notes stay.
-  Pump(std::chrono::milliseconds(CcvNotes::kTabMs + 500));
+  // The tab's timer has gone with it: the notes stay, past the time it would have taken, as
+  // a timer of the same loop started later and longer tells.
+  bool past = false;
+  wxTimer after;
+  after.Bind(wxEVT_TIMER, [&past](wxTimerEvent&) { past = true; });
+  after.StartOnce(CcvNotes::kTabMs + 100);
+  ASSERT_TRUE(WaitFor([&past] { return past; }));
+  ASSERT_TRUE(WaitUntilHandled());
   EXPECT_TRUE(NotesOnScreen());
   EXPECT_EQ(System().GetNotes().GetNotesShown(), 1);
 }
@@ -300,7 +307,7 @@ TEST_F(NotesAndHelp, TheFloatingPictureMovesWhenDraggedAndOpensTheNotesWhenClick
   DragPane(Picture(), wxPoint(80, 80), wxPoint(140, 60));
   ASSERT_TRUE(WaitFor([&] { return Picture().GetPosition() == start + wxPoint(60, -20); }))
       << Picture().GetPosition().x << ", " << Picture().GetPosition().y;
-  Pump(std::chrono::milliseconds(100));
+  ASSERT_TRUE(WaitUntilHandled());
   EXPECT_FALSE(Notes().IsShown());
 
   // A drag from near the right edge, in the lower half, makes it bigger, keeping its proportions.

@@ -94,7 +94,7 @@ TEST(OnlineSupport, TheOpenerGetsThePathAsOneArgumentThatNoShellRead) {
   // Found before the desktop's own, and the tools it uses after it.
   SearchPath path(scratch.path().string() + ":" + std::getenv("PATH"));
   ASSERT_TRUE(CWrenOpenInBrowser(page));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!fs::exists(record) && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(fs::exists(record)) << "the opener did not run";

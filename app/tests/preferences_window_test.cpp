@@ -203,7 +203,7 @@ TEST_F(Preferences, WithoutSaveAsDefaultOnlyTheDocumentChangesAndCancelChangesNo
   PreferencesDriver cancel(Join({ChooseNext(CdgOption::kIdToolBarSize), {Press(WXK_ESCAPE)}}));
   ASSERT_NO_FATAL_FAILURE(OpenPreferences());
   ASSERT_TRUE(WaitFor([&] { return cancel.Finished(); }, std::chrono::seconds(60))) << cancel.Progress();
-  Pump(std::chrono::milliseconds(100));
+  ASSERT_TRUE(WaitUntilHandled());
   EXPECT_EQ(Options().m_toolBarSize, before.m_toolBarSize);
   EXPECT_EQ(Frame().GetBarSizeOption(), before.m_toolBarSize);
 }

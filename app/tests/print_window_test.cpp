@@ -169,7 +169,7 @@ TEST_F(PrintTest, PreviewShowsTheChosenViewsPageAndClosingItBringsTheBarsBack) {
     return CountPixels(shot, whole(shot), kOutput, 12) > 40 &&
            CountPixels(shot, whole(shot), kGreenFace, 12) > 40;
   };
-  const wxImage page = WaitForScreen(canvas, drawn, std::chrono::seconds(10));
+  const wxImage page = WaitForScreen(canvas, drawn);
   const wxRect all = whole(page);
   // Its bar's buttons whole: the toolkit squeezed none of its controls on the way.
   std::string complaints;
@@ -234,7 +234,7 @@ TEST_F(PrintTest, ThePreviewKeepsTheThinFramesOfTheScenesDevices) {
   auto framed = [](const wxImage& shot) {
     return LinesWithRun(shot, kOutput, 60, true) >= 6 && LinesWithRun(shot, kOutput, 60, false) >= 2;
   };
-  const wxImage page = WaitForScreen(canvas, framed, std::chrono::seconds(10));
+  const wxImage page = WaitForScreen(canvas, framed);
   SaveScreenshot(page, "print_preview_scene_frames");
   EXPECT_TRUE(framed(page)) << "frame rows " << LinesWithRun(page, kOutput, 60, true) << ", columns "
                             << LinesWithRun(page, kOutput, 60, false);

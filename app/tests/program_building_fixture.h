@@ -52,7 +52,7 @@ class ProgramEditing : public MainWindowTest {
     if (CcmCreatePopup* popup = CcmCreatePopup::Shown()) popup->Close();
     for (wxWindow* top : wxTopLevelWindows)
       if (auto* open = dynamic_cast<CdgIBase*>(top)) open->Destroy();
-    Pump(std::chrono::milliseconds(30));
+    WaitUntilHandled();
     Doc().SetModified(false);
   }
   // Clicks the main tool bar's button of a command with the real mouse.
@@ -134,18 +134,7 @@ class ProgramBuilding : public ProgramEditing {
   }
   // A drag with real button presses, in steps the view sees as motion.
   static void Drag(wxPoint from, wxPoint to) {
-    wxUIActionSimulator sim;
-    const wxPoint a = View()->ClientToScreen(from), b = View()->ClientToScreen(to);
-    sim.MouseMove(a);
-    Pump(std::chrono::milliseconds(30));
-    sim.MouseDown();
-    Pump(std::chrono::milliseconds(30));
-    for (int i = 1; i <= 8; ++i) {
-      sim.MouseMove(a + (b - a) * i / 8);
-      Pump(std::chrono::milliseconds(15));
-    }
-    sim.MouseUp();
-    Pump(std::chrono::milliseconds(60));
+    DragFromTo(View(), from, to);
   }
   // The module made the single selection by a click on it.
   static bool SelectModule(CsmModule* module) {
@@ -190,10 +179,10 @@ class ProgramBuilding : public ProgramEditing {
   }
   // A drop-down list: the focus by a click, then `rows` down (up when negative) by the keys.
   static void StepRows(wxWindow* list, int rows) {
+    // A read-only combo box takes the focus by the click and steps by the keys, its list
+    // closed; the click has been handled when ClickAt returns.
     ClickAt(list, wxPoint(list->GetSize().x / 2, list->GetSize().y / 2));
-    Pump(std::chrono::milliseconds(100));
     for (int i = 0; i < std::abs(rows); ++i) PressKey(rows > 0 ? WXK_DOWN : WXK_UP);
-    Pump(std::chrono::milliseconds(100));
   }
   // Escape closes the open dialog; true once it is gone.
   static bool CloseDialogByEscape() {

@@ -116,7 +116,7 @@ TEST_F(ProgramEditing, AnOpenPopupMenuLeavesTheToolBarButtonsAsTheyWere) {
   // times with the menu open, then closes it with Escape.
   bool read = false, design = false, redo = true, fit = !fitPressed;
   wxTimer reader;
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto giveUp = std::chrono::steady_clock::now() + kHangGuard;
   reader.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
     wxWakeUpIdle();
     if (read) return;
@@ -289,8 +289,7 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   const wxImage dark =
       WaitForSteadyScreen(View()).GetSubImage(lampArea.Intersect(wxRect(View()->GetClientSize())));
   wxUIActionSimulator sim;
-  sim.MouseMove(View()->ClientToScreen(CentreOf(button)));
-  Pump(std::chrono::milliseconds(30));
+  MoveTo(View(), CentreOf(button));
   sim.MouseDown();
   EXPECT_TRUE(WaitFor([&] { return light->IsOn() && scene->Media().currentFrame == 1; }));
   const wxImage lit = WaitForScreen(View(), [&](const wxImage& shot) {
@@ -447,7 +446,7 @@ TEST_F(ProgramBuilding, DeleteSparesASharedLampDuplicateCopiesAndANudgeIsOneStep
   wxUIActionSimulator sim;
   sim.KeyDown(WXK_RIGHT);
   ASSERT_TRUE(WaitFor([&] { return RectOf(second).left == before.left + 1; }));
-  Pump(std::chrono::milliseconds(100));
+  ASSERT_TRUE(WaitUntilHandled());
   EXPECT_EQ(System().GetChangeCause(), 152) << "no step while the key is down";
   EXPECT_EQ(wxWindow::FindFocus(), View()) << "the arrow keeps the keyboard in the view";
   sim.KeyUp(WXK_RIGHT);

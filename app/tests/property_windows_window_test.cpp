@@ -100,7 +100,7 @@ class PropertyWindows : public MainWindowTest {
   void TearDown() override {
     CcdEditController::Instance().CloseDialogs();
     CaaDialog::SetModalHook({});
-    Pump(std::chrono::milliseconds(30));
+    WaitUntilHandled();
     if (System().GetRunMode() != CscSystem::kDesign) Doc().SetModeDesign();
     Doc().SetModified(false);
   }
@@ -231,7 +231,7 @@ TEST_F(PropertyWindows, DoubleClickAndEditPropertiesOpenEachWindow) {
     ASSERT_NE(window, nullptr) << "Edit > Properties opens it";
     // Enter keeps it open.
     PressKey(WXK_RETURN);
-    Pump(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WaitUntilHandled());
     EXPECT_EQ(Shown(c.number), window);
     ASSERT_TRUE(CloseByEscape(window));
   }
@@ -336,8 +336,7 @@ TEST_F(PropertyWindows, APlacedCaptionOpensItsWindow) {
   MoveTo(View(), drop);
   ASSERT_TRUE(CcvEditingOf(*View()).StartCreate('$'));
   wxUIActionSimulator sim;
-  sim.MouseMove(View()->ClientToScreen(drop + wxPoint(20, 10)));
-  Pump(std::chrono::milliseconds(30));
+  MoveTo(View(), drop + wxPoint(20, 10));
   sim.MouseClick();
   wxTopLevelWindow* window = AwaitWindow(CdgCaption::kTemplate);
   ASSERT_NE(window, nullptr) << "the caption's window opens where it was dropped";

@@ -246,10 +246,10 @@ TEST_F(SceneCommands, AMovementSetByDraggingIsFollowedInRunAndIsOneUndoStepThatI
   PlacesSeen places([] { return SwitchInScene()->GetRect(); });
   Doc().AddListener(&places);
   ClickAt(Scene(), CentreInView(rest));
-  EXPECT_TRUE(WaitFor([&] { return places.Saw(forward); }, std::chrono::seconds(10)))
+  EXPECT_TRUE(WaitFor([&] { return places.Saw(forward); }))
       << Text(SwitchInScene()->GetRect());
   SaveScreenshot(Screenshot(Scene()), "movement_forward_in_run");
-  EXPECT_TRUE(WaitFor([&] { return places.Saw(backward); }, std::chrono::seconds(10)))
+  EXPECT_TRUE(WaitFor([&] { return places.Saw(backward); }))
       << Text(SwitchInScene()->GetRect());
   Doc().RemoveListener(&places);
   ClickAt(Scene(), CentreInView(SwitchInScene()->GetRect()));

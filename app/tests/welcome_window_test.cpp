@@ -38,7 +38,7 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
   const wxRect original = frame.GetRect();
   const wxRect inside(60, 50, 960, 720);
   frame.SetSize(inside);
-  ASSERT_TRUE(WaitFor([&] { return frame.GetSize() == inside.GetSize(); }, std::chrono::seconds(10)));
+  ASSERT_TRUE(WaitFor([&] { return frame.GetSize() == inside.GetSize(); }));
   // The welcome window takes the main window's place as it opens: once the window manager is done with it.
   EXPECT_TRUE(WaitUntilSettled(&frame));
   wxString welcomeTitle, chooserTitle, helpPage;
@@ -56,8 +56,7 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
     ModalEnder ender{shown};
     wxWindow* picture = welcome->GetItem(CaaHomeHelp::kWelcomeId);
     wxWindow* home = welcome->GetItem(CaaHomeHelp::kHomeId);
-    ASSERT_TRUE(WaitFor([&] { return welcome->IsShownOnScreen() && home->IsShownOnScreen(); },
-                        std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitFor([&] { return welcome->IsShownOnScreen() && home->IsShownOnScreen(); }));
     welcomeTitle = welcome->GetTitle();
     WaitUntilCovering(welcome, &frame);
     welcomeRect = welcome->GetRect();
@@ -66,14 +65,13 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
     pictureArea = area.width * area.height;
     const wxImage shot = WaitForScreen(welcome, [&](const wxImage& s) {
       return CountPixels(s, area, kTitleBlue, 30) * 10 > pictureArea;
-    }, std::chrono::seconds(5));
+    });
     SaveScreenshot(shot, "start_page_welcome");
     titleBlue = CountPixels(shot, area, kTitleBlue, 30);
 
     wxWindow* help = welcome->GetItem(CaaHomeHelp::kHelpId);
     ClickMiddleOf(help);
-    WaitFor([&] { return CaaHelpWindow::GetOpen() && CaaHelpWindow::GetOpen()->IsShownOnScreen(); },
-            std::chrono::seconds(10));
+    WaitFor([&] { return CaaHelpWindow::GetOpen() && CaaHelpWindow::GetOpen()->IsShownOnScreen(); });
     if (CaaHelpWindow* open = CaaHelpWindow::GetOpen()) {
       helpPage = open->GetPagePath();
       WaitUntilSettled(open);
@@ -91,7 +89,7 @@ TEST(StartPage, TheWelcomeWindowCoversTheMainWindowAndHomeGoesOnToTheChooser) {
   const bool reachedChooser = WaitFor([&] { return !chooserTitle.empty(); }, std::chrono::seconds(60));
   CaaDialog::SetModalHook({});
   frame.SetSize(original);
-  WaitFor([&] { return frame.GetSize() == original.GetSize(); }, std::chrono::seconds(10));
+  WaitFor([&] { return frame.GetSize() == original.GetSize(); });
   WaitUntilSettled(&frame);
   EXPECT_EQ(welcomeTitle, "Pelmora Zoket - Welcome");
   EXPECT_EQ(welcomeRect, mainRect) << "welcome " << welcomeRect.x << "," << welcomeRect.y << " "
@@ -131,14 +129,13 @@ TEST(StartPage, TheHelpOpenedFromTheWelcomeWindowClosesAndHomeStillGoesOn) {
       ModalEnder ender{shown};
       wxWindow* home = welcome->GetItem(CaaHomeHelp::kHomeId);
       wxWindow* help = welcome->GetItem(CaaHomeHelp::kHelpId);
-      ASSERT_TRUE(WaitFor([&] { return welcome->IsShownOnScreen() && home->IsShownOnScreen(); },
-                          std::chrono::seconds(10)));
+      ASSERT_TRUE(WaitFor([&] { return welcome->IsShownOnScreen() && home->IsShownOnScreen(); }));
       WaitUntilSettled(welcome);
       ClickMiddleOf(help);
       helpShown = WaitFor([&] {
         CaaHelpWindow* open = CaaHelpWindow::GetOpen();
         return open && open->IsShownOnScreen() && open->IsActive();
-      }, std::chrono::seconds(10));
+      });
       CaaHelpWindow* open = CaaHelpWindow::GetOpen();
       if (!helpShown || !open) return;
       WaitUntilSettled(open);
@@ -206,7 +203,7 @@ TEST(StartPage, HomeAndHelpStandBelowTheWelcomePanel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     frame.SetSize(c.main);
-    ASSERT_TRUE(WaitFor([&] { return frame.GetSize() == c.main.GetSize(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitFor([&] { return frame.GetSize() == c.main.GetSize(); }));
     EXPECT_TRUE(WaitUntilSettled(&frame));
     wxImage shot;
     wxRect picture, home, help;
@@ -218,8 +215,7 @@ TEST(StartPage, HomeAndHelpStandBelowTheWelcomePanel) {
       }
       ModalEnder ender{shown};
       wxWindow* homeButton = welcome->GetItem(CaaHomeHelp::kHomeId);
-      ASSERT_TRUE(WaitFor([&] { return welcome->IsShownOnScreen() && homeButton->IsShownOnScreen(); },
-                          std::chrono::seconds(10)));
+      ASSERT_TRUE(WaitFor([&] { return welcome->IsShownOnScreen() && homeButton->IsShownOnScreen(); }));
       // Laid out for the main window's size, where the window manager let it stand.
       WaitUntilCovering(welcome, &frame);
       picture = welcome->GetItem(CaaHomeHelp::kWelcomeId)->GetRect();
@@ -230,7 +226,7 @@ TEST(StartPage, HomeAndHelpStandBelowTheWelcomePanel) {
         return CountPixels(s, picture, kTitleBlue, 30) * 20 > picture.width * picture.height &&
                CountPixels(s, home, kTitleBlue, 30) > home.width &&
                CountPixels(s, help, kTitleBlue, 30) > help.width;
-      }, std::chrono::seconds(5));
+      });
       SaveScreenshot(shot, std::string("start_page_welcome_") + c.name);
     });
     wxCommandEvent page(wxEVT_MENU, CaaWxId(kCmdStartPage));
@@ -263,7 +259,7 @@ TEST(StartPage, HomeAndHelpStandBelowTheWelcomePanel) {
     }
   }
   frame.SetSize(original);
-  WaitFor([&] { return frame.GetSize() == original.GetSize(); }, std::chrono::seconds(10));
+  WaitFor([&] { return frame.GetSize() == original.GetSize(); });
   WaitUntilSettled(&frame);
 }
 

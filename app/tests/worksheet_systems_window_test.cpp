@@ -146,8 +146,7 @@ class WorksheetSystems : public ProgramBuilding {
   static bool DropOutput(CsmModule* module, CsoObject* device) {
     if (!SelectModule(module)) return false;
     Drag(PartOf(module, kCsvPort4), CentreOf(device));
-    if (!WaitFor([&] { return module->UsesObject(device); })) return false;
-    Pump(std::chrono::milliseconds(100));
+    if (!WaitFor([&] { return module->UsesObject(device); }) || !WaitUntilHandled()) return false;
     if (OpenDialog<CdgIBase>()) return CloseDialogByEscape();
     return true;
   }
@@ -212,8 +211,7 @@ TEST_F(WorksheetSystems, APushButtonLightsAnLedWhilePressed) {
   ASSERT_TRUE(button && led);
   ASSERT_TRUE(RunInTheScene(button));
   wxUIActionSimulator sim;
-  sim.MouseMove(View()->ClientToScreen(CentreOf(button)));
-  Pump(std::chrono::milliseconds(30));
+  MoveTo(View(), CentreOf(button));
   EXPECT_FALSE(On(led)) << "dark until pressed";
   sim.MouseDown();
   EXPECT_TRUE(WaitFor([&] { return On(led); })) << "lit while pressed";
@@ -283,8 +281,7 @@ TEST_F(WorksheetSystems, ACounterCountsFivePressesThenSwitchesAnOutputOn) {
   for (int press = 1; press <= 5; ++press) {
     EXPECT_FALSE(On(led)) << "dark before press " << press;
     // Each press a little beside the last, so that two are never one double click.
-    sim.MouseMove(View()->ClientToScreen(CentreOf(button) + wxPoint(press % 2 ? -8 : 8, 0)));
-    Pump(std::chrono::milliseconds(30));
+    MoveTo(View(), CentreOf(button) + wxPoint(press % 2 ? -8 : 8, 0));
     sim.MouseDown();
     ASSERT_TRUE(WaitFor([&] { return count() == std::to_string(press); })) << press << ": " << count();
     sim.MouseUp();
@@ -365,20 +362,31 @@ TEST_F(WorksheetSystems, AnLedFlashesOneSecondOnAndOneOffSetInThePulseDialog) {
   led = FirstOfKind(ledKind);
   ASSERT_NE(led, nullptr);
   ASSERT_TRUE(RunInTheScene(led));
-  // Each phase lasts about a second: timed from one change of the LED to the next.
-  using Clock = std::chrono::steady_clock;
-  ASSERT_TRUE(WaitFor([&] { return On(led); }));
-  ASSERT_TRUE(WaitFor([&] { return !On(led); }));
-  const Clock::time_point off = Clock::now();
-  ASSERT_TRUE(WaitFor([&] { return On(led); }));
-  const Clock::time_point on = Clock::now();
-  ASSERT_TRUE(WaitFor([&] { return !On(led); }));
-  const Clock::time_point offAgain = Clock::now();
-  auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
-  EXPECT_GT(ms(on - off), 700) << "off for " << ms(on - off) << " ms";
-  EXPECT_LT(ms(on - off), 2000) << "off for " << ms(on - off) << " ms";
-  EXPECT_GT(ms(offAgain - on), 700) << "on for " << ms(offAgain - on) << " ms";
-  EXPECT_LT(ms(offAgain - on), 2000) << "on for " << ms(offAgain - on) << " ms";
+  // Each phase lasts about a second of the run clock: timed from one change of the LED to
+  // the next, read at the run's steps, not when a loaded machine gets to look.
+  class Changes : public CWrenDocListener {
+   public:
+    explicit Changes(CsoObject* led) : led_(led), lit_(On(led)) {}
+    void OnDocumentUpdate(const void*, int32_t hint, CsoObject*) override {
+      if (hint < CWrenDoc::kHintStepRun || hint > CWrenDoc::kHintStepDesign || On(led_) == lit_) return;
+      lit_ = !lit_;
+      at.push_back(Doc().GetSystem()->GetElapsed());
+    }
+    std::vector<int32_t> at;
+
+   private:
+    CsoObject* led_;
+    bool lit_;
+  } changes(led);
+  Doc().AddListener(&changes);
+  const bool changed = WaitFor([&] { return changes.at.size() >= 3; });
+  Doc().RemoveListener(&changes);
+  ASSERT_TRUE(changed);
+  for (size_t i = 1; i < 3; ++i) {
+    const int32_t phase = changes.at[i] - changes.at[i - 1];
+    EXPECT_GT(phase, 700) << "phase " << i << ": " << phase << " ms";
+    EXPECT_LT(phase, 2000) << "phase " << i << ": " << phase << " ms";
+  }
   ASSERT_TRUE(BackToDesign());
 }
 

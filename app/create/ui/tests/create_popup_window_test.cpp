@@ -44,7 +44,7 @@ class CreatePopupWindow : public ::testing::Test {
   }
   void TearDown() override {
     if (CcmCreatePopup* popup = CcmCreatePopup::Shown()) popup->Close();
-    Pump(std::chrono::milliseconds(50));
+    WaitUntilHandled();
     CcdEditController::Instance().SetCreator(nullptr);
     frame_->Destroy();
     Pump();
@@ -120,7 +120,7 @@ TEST_F(CreatePopupWindow, EveryTableStaysInsideTheWorkArea) {
     // A click outside closes the tiles without a choice.
     ClickAt(frame_, wxPoint(100, 100));
     EXPECT_TRUE(WaitFor([] { return CcmCreatePopup::Shown() == nullptr; }));
-    Pump(std::chrono::milliseconds(30));
+    WaitUntilHandled();
   }
   EXPECT_TRUE(created_.empty());
 }
@@ -149,7 +149,7 @@ TEST_F(CreatePopupWindow, TheKeysMoveTheMarkReturnChoosesAndEscapeClosesWithNoCh
   PressKey(WXK_ESCAPE);
   ASSERT_TRUE(WaitFor([] { return CcmCreatePopup::Shown() == nullptr; }));
   EXPECT_TRUE(created_.empty());
-  Pump(std::chrono::milliseconds(30));
+  WaitUntilHandled();
   CcdEditController::Instance().OpenCreatePopup(kCreateOutputs, 120, 120, nullptr);
   popup = AwaitPopup(12, outputs);
   ASSERT_NE(popup, nullptr);

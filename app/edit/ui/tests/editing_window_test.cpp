@@ -158,18 +158,7 @@ class EditingWindow : public DocumentTest {
   }
   // Drags with real button presses, in steps the view sees as motion.
   void Drag(wxPoint from, wxPoint to) {
-    wxUIActionSimulator sim;
-    const wxPoint a = View()->ClientToScreen(from), b = View()->ClientToScreen(to);
-    sim.MouseMove(a);
-    Pump(std::chrono::milliseconds(30));
-    sim.MouseDown();
-    Pump(std::chrono::milliseconds(30));
-    for (int i = 1; i <= 8; ++i) {
-      sim.MouseMove(a + (b - a) * i / 8);
-      Pump(std::chrono::milliseconds(15));
-    }
-    sim.MouseUp();
-    Pump(std::chrono::milliseconds(60));
+    DragFromTo(View(), from, to);
   }
   std::string Sentence(CsmModule* module) const {
     CxxTString text;
@@ -207,15 +196,13 @@ TEST_F(EditingWindow, ButtonLampAndModuleBuiltByMouseRunAndUndoneToNothing) {
 
   // The module follows the pointer from its create command until the click drops it.
   wxUIActionSimulator sim;
-  sim.MouseMove(View()->ClientToScreen(wxPoint(480, 260)));
-  Pump(std::chrono::milliseconds(50));
+  MoveTo(View(), wxPoint(480, 260));
   wxCommandEvent create(wxEVT_MENU, 51101);
   View()->ProcessWindowEvent(create);
   ASSERT_EQ(CcvTool::Current->GetId(), kToolPlace);
   auto* module = dynamic_cast<CsmModule*>(Newest());
   ASSERT_NE(module, nullptr);
-  sim.MouseMove(View()->ClientToScreen(wxPoint(500, 280)));
-  Pump(std::chrono::milliseconds(50));
+  MoveTo(View(), wxPoint(500, 280));
   sim.MouseClick();
   ASSERT_TRUE(WaitFor([] { return CcvTool::Current->GetId() == kToolSelect; }));
   EXPECT_EQ(Causes(), (std::vector<int32_t>{141, 153, 141, 153, 141}));
@@ -262,15 +249,13 @@ TEST_F(EditingWindow, ButtonLampAndModuleBuiltByMouseRunAndUndoneToNothing) {
   frame->split->SetViewMode(1);
   ASSERT_TRUE(WaitFor([&] { return View()->IsShownOnScreen() && View()->FindVisual(button); }));
   ASSERT_EQ(CcvTool::Current->GetId(), kToolRun);
-  sim.MouseMove(View()->ClientToScreen(CentreOf(button)));
-  Pump(std::chrono::milliseconds(30));
+  MoveTo(View(), CentreOf(button));
   sim.MouseDown();
   EXPECT_TRUE(WaitFor([&] {
     doc.OnIdle();
     return lamp->IsOn();
   }));
   sim.MouseUp();
-  Pump(std::chrono::milliseconds(30));
   EXPECT_TRUE(WaitFor([&] {
     doc.OnIdle();
     return !dynamic_cast<CsdDevice*>(button)->IsOn();
@@ -291,7 +276,7 @@ TEST_F(EditingWindow, ButtonLampAndModuleBuiltByMouseRunAndUndoneToNothing) {
   EXPECT_TRUE(WaitFor([&] {
     doc.OnIdle();
     return !lamp->IsOn();
-  }, std::chrono::milliseconds(4000)));
+  }));
   const wxImage dark = WaitForScreen(View(), [&](const wxImage& shot) {
     return CountPixels(shot, lampArea, litColour, 4) < lampArea.width * lampArea.height / 2;
   });
