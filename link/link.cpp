@@ -362,8 +362,9 @@ void CmbLink::Dispatch(const CmbFrame& f) {
   for (const Handler& handler : kHandlers) {
     if (handler.type != f.Type()) continue;
     if (greeted || !handler.afterHello) (this->*handler.handle)(f);
-    return;
+    break;
   }
+  ++dispatched_;
 }
 
 void CmbLink::OnAck(const CmbFrame&) {

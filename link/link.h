@@ -61,6 +61,8 @@ class CmbLink {
   void PopSnapshot(CmbStateBody& out);
 
   bool HelloAwaited() const { return helloAwaited_; }
+  // The frames read and acted on (or ignored) since the start; tests wait on it.
+  uint32_t DispatchedCount() const { return dispatched_; }
   void SendBurst();
 
   // For tests and the progress display.
@@ -114,5 +116,6 @@ class CmbLink {
   const uint8_t* transferImage_ = nullptr;
   uint32_t transferSize_ = 0;
   std::atomic<uint32_t> chunkCount_{0};
+  std::atomic<uint32_t> dispatched_{0};
   std::atomic<uint32_t> chunksSent_{0};
 };

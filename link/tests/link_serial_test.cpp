@@ -182,7 +182,9 @@ TEST_F(SerialLink, SerialWindowIsOneFrame) {
 }
 
 // Each acknowledgement is read as it arrives, so frames follow each other much faster than
-// one a poll period: the reader's waits end on the input, not at the end of their period.
+// one a poll period: the reader's waits end on the input, not at the end of their period. (An
+// acknowledgement that comes while the reader is still reading is taken without a wait, so a
+// loaded machine counts a few less than one a frame; a reader deaf to input counts none.)
 TEST_F(SerialLink, AcknowledgedFramesFollowFasterThanThePollPeriod) {
   ASSERT_TRUE(link.Open());
   ASSERT_TRUE(Running());
@@ -190,7 +192,7 @@ TEST_F(SerialLink, AcknowledgedFramesFollowFasterThanThePollPeriod) {
   const uint64_t ended = AaSerialWaitsEndedByInput();
   for (int i = 0; i < kFrames; ++i) link.SendType(kCmbRadioNumber);
   ASSERT_TRUE(Until([&] { return board.CountReceived(kCmbRadioNumber) == kFrames; }));
-  EXPECT_GE(AaSerialWaitsEndedByInput() - ended, uint64_t{kFrames}) << "of " << kFrames;
+  EXPECT_GE(AaSerialWaitsEndedByInput() - ended, uint64_t{kFrames / 2}) << "of " << kFrames;
 }
 
 TEST_F(SerialLink, StopReachesTheBoardOnClose) {
@@ -330,22 +332,31 @@ TEST_F(SerialLink, ReopeningAfterCloseWorks) {
   EXPECT_TRUE(Running());
 }
 
-// Bytes lost at the start shift every frame, so the board's hello is never seen and the
-// keep-alive finds the board silent: the port closes, and the link with it, rather than
-// staying "connecting" on a closed port.
+// Bytes lost at the start shift every frame, so the board's hello is never seen: the keep-alive
+// finds the board silent, or the watchdog gives up on the hello (a shifted block read between
+// the keep-alive's ticks answers it), and the port closes with the link, rather than staying
+// "connecting" on a closed port.
 TEST_F(SerialLink, GarbageAtOpenEndsWithThePortAndTheLinkClosed) {
   SimBoardOptions options;
   options.sayHello = false;
   board.SetOptions(options);
   ASSERT_TRUE(link.Open());
   ASSERT_TRUE(Until([&] { return board.CountReceived(kCmbConnect) == 1; }));
+  const uint32_t dispatched = link.DispatchedCount();
   const uint8_t garbage[7] = {0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A, 0x5A};
   board.SendBytes(garbage, sizeof garbage);
   CmbFrame hello(kCmbHello);
   hello.b[1] = kCmbProtocolVersion;
   board.SendFrame(hello);
-  clock.Advance(2 * kCmbKeepAliveMs);
-  EXPECT_EQ(port.GetResult(), kCmbResultSilent);
+  ASSERT_TRUE(Until([&] { return link.DispatchedCount() > dispatched; }));
+  EXPECT_TRUE(link.HelloAwaited()) << "a shifted hello is no hello";
+  // Within the watchdog's time of the link's own clock, with a margin.
+  for (uint32_t ms = 0; ms < kCmbWatchdogMs + 2000 && port.GetState() != kCmbStateClosed; ms += 500) {
+    clock.Advance(500);
+    Until([&] { return !port.KeepAlivePending() || port.GetState() == kCmbStateClosed; }, 200);
+  }
+  EXPECT_TRUE(port.GetResult() == kCmbResultSilent || port.GetResult() == kCmbResultNoHello)
+      << port.GetResult();
   EXPECT_FALSE(link.IsOpen());
   EXPECT_EQ(port.GetState(), kCmbStateClosed);
   link.Close();
