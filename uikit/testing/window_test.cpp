@@ -15,7 +15,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <dlfcn.h>
+#include <X11/extensions/XTest.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -436,37 +436,18 @@ void ClickAt(wxWindow* window, wxPoint client, int button) {
   AfterInput();
 }
 
-namespace {
-
-// XTest's button call, from the library the toolkit has loaded for its simulator.
-using FakeButtonEvent = int (*)(Display*, unsigned int, int, unsigned long);
-FakeButtonEvent FakeButton() {
-  static const auto fake = reinterpret_cast<FakeButtonEvent>(dlsym(RTLD_DEFAULT, "XTestFakeButtonEvent"));
-  return fake;
-}
-
-}  // namespace
 
 void DoubleClickAt(wxWindow* window, wxPoint client) {
   MoveTo(window, client);
   const wxPoint at = wxGetMousePosition();
   SpaceFromLastPress(at, wxMOUSE_BTN_LEFT);
-  FakeButtonEvent fake = FakeButton();
-  if (fake == nullptr) {
-    wxUIActionSimulator sim;
-    sim.MouseDblClick();
-    const Time delivered = DeliverInput();
-    NotePress(at, wxMOUSE_BTN_LEFT, delivered, delivered);
-    WaitUntilHandled();
-    return;
-  }
   // On GDK's own connection, timed by the server's clock: the simulator sleeps and handles
   // events after each release, which a loaded machine could stretch past the double-click
   // time. The first click is handled in full before the second, as a hand leaves time for.
   Display* display = GdkXDisplay();
-  auto click = [display, fake] {
-    fake(display, 1, True, CurrentTime);
-    fake(display, 1, False, CurrentTime);
+  auto click = [display] {
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
     return DeliverInput();
   };
