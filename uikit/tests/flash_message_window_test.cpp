@@ -12,6 +12,7 @@
 
 #include "base/routines/message_box.h"
 #include "uikit/testing/window_test.h"
+#include "uikit/tests/held_timers.h"
 
 using namespace korvane::testing;
 
@@ -20,13 +21,17 @@ namespace {
 struct Shown {
   CaadFlash* flash = nullptr;
   bool destroyed = false;
+  // Taken before the window (and its timer) is made, and when it goes.
   std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point gone;
 
   Shown(const wxString& text, std::optional<float> progress) {
     flash = CaadFlash::ShowMessage(text, progress);
     if (flash) flash->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
       e.Skip();
-      if (e.GetEventObject() == flash) destroyed = true;
+      if (e.GetEventObject() != flash) return;
+      destroyed = true;
+      gone = std::chrono::steady_clock::now();
     });
   }
   ~Shown() {
@@ -51,8 +56,11 @@ TEST(FlashMessage, ShowsItsTextAndProgressThenClosesByItselfOrOnOK) {
   };
   const Case cases[] = {{std::nullopt, false, 0}, {-0.5f, false, 0}, {0.426f, true, 42}, {1.7f, true, 100}};
   for (const Case& c : cases) {
+    // Held, the timers close no window while it is looked at, however slowly.
+    HeldTimers<CaadFlash> held;
     Shown shown(advice, c.progress);
     ASSERT_NE(shown.flash, nullptr);
+    EXPECT_TRUE(shown.flash->HasTimer());
     ASSERT_TRUE(WaitFor([&] { return shown.flash->IsShownOnScreen(); }));
     EXPECT_EQ(shown.flash->GetTitle(), "Pelmora Zoket");
     wxString label = shown.Text()->GetLabel();
@@ -69,30 +77,36 @@ TEST(FlashMessage, ShowsItsTextAndProgressThenClosesByItselfOrOnOK) {
       const int client = shown.flash->GetClientSize().y;
       EXPECT_NEAR(text.y + text.height / 2, client / 2, 3);
     }
-    EXPECT_TRUE(shown.flash->HasTimer());
   }
 
   {
-    // The one without a bar closes by itself after about three seconds.
-    Shown alone(advice, std::nullopt);
-    ASSERT_NE(alone.flash, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return alone.flash->IsShownOnScreen(); }));
+    // OK closes the window it is on and no other. The timers are held, so that only the
+    // click can have closed a window.
+    HeldTimers<CaadFlash> held;
+    Shown first(advice, std::nullopt);
+    ASSERT_NE(first.flash, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return first.flash->IsShownOnScreen(); }));
     // Once the earlier windows, bars and all, have left the screen.
-    const wxImage shot = WaitForScreen(alone.flash, [&](const wxImage& s) {
+    const wxImage shot = WaitForScreen(first.flash, [&](const wxImage& s) {
       return s.IsOk() && CountPixels(s, wxRect(s.GetSize()), wxColour(0x35, 0x84, 0xe4), 60) == 0;
     });
     SaveScreenshot(shot, "flash_message");
     Shown second("A second message.", 0.5f);
     ASSERT_NE(second.flash, nullptr);
     ASSERT_TRUE(WaitFor([&] { return second.flash->IsShownOnScreen(); }));
-    // OK closes the second at once; the first goes on showing.
     wxWindow* ok = second.flash->FindWindow(wxID_OK);
     ClickAt(ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
-    EXPECT_TRUE(WaitFor([&] { return second.destroyed; }, std::chrono::seconds(2)));
-    EXPECT_FALSE(alone.destroyed);
-    EXPECT_TRUE(WaitFor([&] { return alone.destroyed; }, std::chrono::seconds(8)));
-    const auto shownFor = std::chrono::steady_clock::now() - alone.since;
-    EXPECT_GE(shownFor, std::chrono::milliseconds(CaadFlash::kDisplayMs - 50));
+    EXPECT_TRUE(WaitFor([&] { return second.destroyed; }));
+    // Both would have gone in the same pass of the loop.
+    EXPECT_FALSE(first.destroyed) << "the first goes on showing";
+  }
+
+  {
+    // Alone, a message closes by itself, not before its three seconds are up.
+    Shown alone(advice, std::nullopt);
+    ASSERT_NE(alone.flash, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return alone.destroyed; }));
+    EXPECT_GE(alone.gone - alone.since, std::chrono::milliseconds(CaadFlash::kDisplayMs - 50));
   }
 
   wxTheApp->SetTopWindow(nullptr);
