@@ -15,6 +15,7 @@
 #include "uikit/app/app_base.h"
 #include "uikit/app/wx_text.h"
 #include "uikit/testing/window_test.h"
+#include "uikit/tests/held_timers.h"
 
 using namespace korvane::testing;
 
@@ -121,8 +122,11 @@ TEST(AboutBox, ShowsTheProgramAndCreditsEveryThirdPartyPictureThenOKCloses) {
   }
 }
 
+// The tests of what closes the splash hold its timer: on a slow machine it could close the
+// splash before the test's click or key came.
 TEST(Splash, OverTheMainWindowItHasNoOKAndAKeyClosesIt) {
   MainWindow main;
+  HeldTimers<CxdSplash> held;
   wxWindow* answer = CxdSplash::ShowSplash(nullptr);
   EXPECT_EQ(answer, main.frame);
   CxdSplash* splash = CxdSplash::GetOpen();
@@ -140,6 +144,7 @@ TEST(Splash, OverTheMainWindowItHasNoOKAndAKeyClosesIt) {
 
 TEST(Splash, ActivatingTheMainWindowUnderItClosesIt) {
   MainWindow main;
+  HeldTimers<CxdSplash> held;
   CxdSplash::ShowSplash(main.frame);
   CxdSplash* splash = CxdSplash::GetOpen();
   ASSERT_NE(splash, nullptr);
@@ -151,6 +156,7 @@ TEST(Splash, ActivatingTheMainWindowUnderItClosesIt) {
 
 TEST(Splash, OverAnotherWindowItTakesTheMouseSoAClickAnywhereClosesIt) {
   MainWindow main;
+  HeldTimers<CxdSplash> held;
   auto* other = new wxFrame(main.frame, wxID_ANY, "other", wxPoint(150, 150), wxSize(600, 500));
   ASSERT_TRUE(ShowAndWait(other));
   EXPECT_EQ(CxdSplash::ShowSplash(other), nullptr) << "nothing held the mouse before";
@@ -169,7 +175,7 @@ TEST(Splash, ClosesByItselfAfterFiveSeconds) {
   const auto start = std::chrono::steady_clock::now();
   CxdSplash::ShowSplash(main.frame);
   ASSERT_NE(CxdSplash::GetOpen(), nullptr);
-  ASSERT_TRUE(WaitFor([] { return CxdSplash::GetOpen() == nullptr; }, std::chrono::seconds(8)));
+  ASSERT_TRUE(WaitFor([] { return CxdSplash::GetOpen() == nullptr; }));
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(ms, CxdSplash::kShowMs - 100);

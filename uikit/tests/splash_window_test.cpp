@@ -11,10 +11,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "uikit/app/app_base.h"
 #include "uikit/testing/window_test.h"
+#include "uikit/tests/held_timers.h"
 
 using namespace korvane::testing;
 
@@ -74,16 +76,18 @@ class LibrarySplash : public ::testing::Test {
     Pump();
   }
   // Shows the splash over the main window and waits until the X server has it on the
-  // screen, well before its timer closes it. (The server's place is the one to read: the
-  // toolkit may not hear where an undecorated window went.)
+  // screen. (The server's place is the one to read: the toolkit may not hear where an
+  // undecorated window went.) Its timer is held meanwhile and until the test ends, so that
+  // only what the test does closes it, however slow the machine.
   CwaSplash* ShowOver(wxWindow* parent) {
+    if (!held_) held_.emplace();
     CwaSplash::ShowSplash(parent);
     CwaSplash* splash = CwaSplash::GetOpen();
-    const auto soon = std::chrono::milliseconds(CwaSplash::kShowMs / 2);
-    if (!splash || !WaitFor([&] { return !ServerRect(splash).IsEmpty(); }, soon)) return nullptr;
+    if (!splash || !WaitFor([&] { return !ServerRect(splash).IsEmpty(); })) return nullptr;
     return CwaSplash::GetOpen() == splash ? splash : nullptr;
   }
   SplashFolder folder_;
+  std::optional<HeldTimers<CwaSplash>> held_;
 };
 
 TEST_F(LibrarySplash, ShowsItsBitmapCentredOverTheParentAndOnlyOnce) {
@@ -109,7 +113,8 @@ TEST_F(LibrarySplash, ShowsItsBitmapCentredOverTheParentAndOnlyOnce) {
 TEST_F(LibrarySplash, ClosesByItselfAfterThreeSeconds) {
   TestMainWindow main(wxSize(700, 600), wxPoint(100, 100), true);
   const auto shown = std::chrono::steady_clock::now();
-  ASSERT_NE(ShowOver(main.frame), nullptr);
+  CwaSplash::ShowSplash(main.frame);
+  ASSERT_NE(CwaSplash::GetOpen(), nullptr);
   ASSERT_TRUE(WaitFor([] { return CwaSplash::GetOpen() == nullptr; }));
   const auto after = std::chrono::steady_clock::now() - shown;
   EXPECT_GE(after, std::chrono::milliseconds(CwaSplash::kShowMs - 100));
@@ -135,9 +140,8 @@ TEST_F(LibrarySplash, AClickOrAKeyAnywhereClosesItAtOnce) {
       ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == text; }));
       PressKey('A');
     }
-    EXPECT_TRUE(WaitFor([] { return CwaSplash::GetOpen() == nullptr; },
-                        std::chrono::milliseconds(CwaSplash::kShowMs / 2)))
-        << "closed before its timer would";
+    // Its timer held, nothing but the click or the key can close it.
+    EXPECT_TRUE(WaitFor([] { return CwaSplash::GetOpen() == nullptr; }));
     EXPECT_TRUE(WaitFor([] { return SplashWindowsOnScreen() == 0; }));
   }
   Pump(std::chrono::milliseconds(50));
