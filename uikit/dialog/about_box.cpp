@@ -5,6 +5,8 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include <gtk/gtk.h>
+
 #include <iterator>
 
 #include "uikit/app/app_base.h"
@@ -85,6 +87,8 @@ wxWindow* CxdSplash::ShowSplash(wxWindow* parent) {
   if (splash->OverMainWindow()) return main;
   wxWindow* before = wxWindow::GetCapture();
   splash->CaptureMouse();
+  splash->m_wantsMouse = true;
+  splash->m_grab.Start(20);
   return before;
 }
 
@@ -105,6 +109,7 @@ bool CxdSplash::Create(wxWindow* parent) {
   m_timer.StartOnce(kShowMs);
   m_closed = false;
   Bind(wxEVT_TIMER, [this](wxTimerEvent&) { CloseSplash(); }, kTimerId);
+  Bind(wxEVT_TIMER, &CxdSplash::OnGrabTimer, this, kGrabTimerId);
   Bind(wxEVT_CHAR_HOOK, &CxdSplash::OnPress, this);
   Bind(wxEVT_ACTIVATE, &CxdSplash::OnActivate, this);
   Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
@@ -133,6 +138,18 @@ void CxdSplash::OnPress(wxEvent& event) {
   CloseSplash();
 }
 
+void CxdSplash::OnGrabTimer(wxTimerEvent&) {
+  GdkWindow* window = GTKGetDrawingWindow();
+  if (!m_wantsMouse || window == nullptr) return;
+  // A grab the server let go reaches wx as a lost capture.
+  if (!HasCapture()) CaptureMouse();
+  GdkDisplay* display = gdk_window_get_display(window);
+  GdkSeat* seat = gdk_display_get_default_seat(display);
+  if (gdk_display_device_is_grabbed(display, gdk_seat_get_pointer(seat))) return;
+  // Where wx took it, so that its release lets it go.
+  gdk_seat_grab(seat, window, GDK_SEAT_CAPABILITY_POINTER, FALSE, nullptr, nullptr, nullptr, nullptr);
+}
+
 void CxdSplash::OnActivate(wxActivateEvent& event) {
   event.Skip();
   if (event.GetActive()) {
@@ -150,6 +167,8 @@ void CxdSplash::CloseSplash() {
 }
 
 void CxdSplash::EndSplash() {
+  m_wantsMouse = false;
+  m_grab.Stop();
   if (HasCapture()) ReleaseMouse();
   m_timer.Stop();
   m_closed = true;

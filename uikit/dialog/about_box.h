@@ -22,6 +22,7 @@ class CxdAbout : public CaaDialog {
 class CxdSplash : public CaaDialog {
  public:
   static constexpr int kTimerId = 1;
+  static constexpr int kGrabTimerId = 2;
   static constexpr int kShowMs = 5000;
 
   // Makes, shows and paints a splash over `parent` (the main window when null). Over the
@@ -48,8 +49,14 @@ class CxdSplash : public CaaDialog {
   void BindPresses(wxWindow* window);
   void OnPress(wxEvent& event);
   void OnActivate(wxActivateEvent& event);
+  // Holds the pointer on the X server while the splash wants the mouse: the server grants a
+  // grab only on a window it shows, and the window manager may show the splash only after
+  // it took the mouse; a grab let go later (a lost capture) is taken again as well.
+  void OnGrabTimer(wxTimerEvent& event);
 
   wxTimer m_timer{this, kTimerId};
+  wxTimer m_grab{this, kGrabTimerId};
   bool m_closed = false;
   bool m_wasActive = false;
+  bool m_wantsMouse = false;
 };
