@@ -17,6 +17,9 @@
 #include "uikit/testing/window_test.h"
 #include "uikit/tests/held_timers.h"
 
+// Last: its macros (None, Status) would rename what the headers above declare.
+#include <X11/Xlib.h>
+
 using namespace korvane::testing;
 
 namespace {
@@ -56,6 +59,18 @@ std::vector<Credit> ProvenanceRows() {
     if (cells.size() >= 4) rows.push_back({cells[0], cells[2], cells[3]});
   }
   return rows;
+}
+
+// Whether a window holds the pointer on the X server (not only in the toolkit's books): a
+// grab asked for on a connection of the test's own is refused then.
+bool PointerHeldOnServer() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  const int answer = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask,
+                                  GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+  if (answer == GrabSuccess) XUngrabPointer(display, CurrentTime);
+  XCloseDisplay(display);
+  return answer == AlreadyGrabbed;
 }
 
 bool ContainsNoCase(const wxString& text, const std::string& part) {
@@ -164,6 +179,9 @@ TEST(Splash, OverAnotherWindowItTakesTheMouseSoAClickAnywhereClosesIt) {
   ASSERT_NE(splash, nullptr);
   EXPECT_TRUE(splash->HasCapture());
   ASSERT_TRUE(WaitFor([&] { return splash->IsShownOnScreen(); }));
+  // Mapped by the window manager only after it was shown, it holds the pointer once the
+  // X server lets it.
+  ASSERT_TRUE(WaitFor(PointerHeldOnServer)) << "the splash holds the pointer on the X server";
   ClickAt(other, wxPoint(5, 5));
   EXPECT_TRUE(WaitFor([] { return CxdSplash::GetOpen() == nullptr; }));
   other->Destroy();

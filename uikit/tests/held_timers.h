@@ -1,7 +1,8 @@
 #pragma once
 // Holds back the timers of the windows that close themselves after a while (a splash, a
 // flash message), so that a test of what else closes them is not raced by the timer on a
-// slow machine: while it lives, no timer event reaches a window of type `Window`.
+// slow machine: while it lives, no event of a window's closing timer (its kTimerId)
+// reaches a window of type `Window`; its other timers go on.
 #include <wx/event.h>
 #include <wx/eventfilter.h>
 
@@ -15,7 +16,8 @@ class HeldTimers : public wxEventFilter {
 
   int FilterEvent(wxEvent& event) override {
     // A timer's event names the timer's owner as its object.
-    if (event.GetEventType() != wxEVT_TIMER || dynamic_cast<Window*>(event.GetEventObject()) == nullptr)
+    if (event.GetEventType() != wxEVT_TIMER || event.GetId() != Window::kTimerId ||
+        dynamic_cast<Window*>(event.GetEventObject()) == nullptr)
       return Event_Skip;
     ++held;
     return Event_Processed;
