@@ -208,7 +208,7 @@ TEST_F(OwnerButtons, HoverMakesEachVariantHotAndHoldingItDownPressesIt) {
     MoveTo(m.button, wxPoint(-20, -20));
     EXPECT_TRUE(WaitFor([&] { return !m.button->IsPressed(); }));
     sim.MouseUp();
-    Pump(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WaitUntilHandled());
     EXPECT_EQ(main.clicks[m.button->GetId()], before);
     if (&m == &made[2]) SaveScreenshot(pressed, "owner_button_pressed");
   }
@@ -225,7 +225,6 @@ TEST_F(OwnerButtons, ADisabledButtonShowsItAndTakesNoClick) {
         WaitForScreen(m.button, [&](const wxImage& s) { return !Same(s, enabled); });
     EXPECT_FALSE(Same(disabled, enabled));
     ClickAt(m.button, Centre(m.button));
-    Pump(std::chrono::milliseconds(50));
     EXPECT_EQ(main.clicks[m.button->GetId()], 0);
     if (&m == &made[2]) SaveScreenshot(disabled, "owner_button_disabled");
   }
@@ -268,7 +267,7 @@ TEST(ColourButtons, TheColourDialogChoosesAndEscapeKeepsTheColour) {
                      [] { ChooseColour(ShownColourChooser(), 0, 0, 1); });
     ClickAt(button, Centre(button));
     EXPECT_TRUE(
-        WaitFor([&] { return button->GetColor() == RGB(0, 0, 255); }, std::chrono::seconds(10)));
+        WaitFor([&] { return button->GetColor() == RGB(0, 0, 255); }));
   }
   EXPECT_TRUE(button->IsChosen());
   // The parent got the click as well.
@@ -281,7 +280,7 @@ TEST(ColourButtons, TheColourDialogChoosesAndEscapeKeepsTheColour) {
   {
     WhenReady cancel([] { return ShownColourChooser() != nullptr; }, [] { PressKey(WXK_ESCAPE); });
     ClickAt(button, Centre(button));
-    EXPECT_TRUE(WaitFor([&] { return !button->IsChosen(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(WaitFor([&] { return !button->IsChosen(); }));
     EXPECT_TRUE(WaitFor([] { return ShownColourChooser() == nullptr; }));
   }
   EXPECT_EQ(button->GetColor(), RGB(0, 0, 255));
@@ -311,7 +310,7 @@ TEST(ColourButtons, TheClassicColourButtonRunsTheSameDialog) {
     EXPECT_TRUE(WaitFor([&] { return button->HasFocus(); }));
     PressKey(WXK_SPACE);
     EXPECT_TRUE(
-        WaitFor([&] { return button->GetColor() == RGB(0, 255, 0); }, std::chrono::seconds(10)));
+        WaitFor([&] { return button->GetColor() == RGB(0, 255, 0); }));
   }
   EXPECT_TRUE(button->IsChosen());
   const wxImage green = WaitForScreen(button, [](const wxImage& s) {
@@ -363,7 +362,7 @@ TEST(PopupButtons, AClickOpensTheMenuBelowTheButton) {
                         wxPoint(items[1].x + items[1].width / 2, items[1].y + items[1].height / 2));
                   });
   ClickAt(button, Centre(button));
-  EXPECT_TRUE(WaitFor([&] { return chosen != 0; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(WaitFor([&] { return chosen != 0; }));
   EXPECT_TRUE(opened);
   EXPECT_EQ(menu.GetX(), r.x);
   EXPECT_EQ(menu.GetY(), r.y + r.height);

@@ -151,8 +151,9 @@ TEST(DialogExchange, TheUsersChoiceInAnOpenedListIsWhatSavingReads) {
   CaaDialog::DDX_ComboData(false, f.panel, 901, data);
   CaaDialog::ComboShowDropDown(f.panel, 901, true);
   ASSERT_TRUE(WaitFor([&] { return ListShown(f.choice); })) << "the list opens";
-  Pump(std::chrono::milliseconds(200));
+  ASSERT_TRUE(WaitUntilHandled());
   CaaDialog::ComboShowDropDown(f.panel, 901, true);
+  ASSERT_TRUE(WaitUntilHandled());
   EXPECT_TRUE(ListShown(f.choice)) << "asking again leaves it open";
   PressKey(WXK_DOWN);
   PressKey(WXK_DOWN);
@@ -291,8 +292,6 @@ TEST(DialogExchange, ATextLongerThanItsLimitIsRefusedOnSavingAndCannotBeTypedAft
   f.FocusEdit();
   f.edit->SetInsertionPointEnd();
   TypeText("cdef");
-  EXPECT_TRUE(WaitFor([&] { return f.edit->GetValue() == "abcd"; })) << f.edit->GetValue();
-  Pump(std::chrono::milliseconds(100));
   EXPECT_EQ(f.edit->GetValue(), "abcd") << "the limit holds";
   EXPECT_TRUE(CaaDialog::DDX_TextMax(true, f.panel, 905, text, 4));
   EXPECT_EQ(text.Std(), u"abcd");

@@ -50,7 +50,7 @@ TEST(FolderChooser, BrowseNewAndHelpShowTheirImagesAndBrowseEndsIt) {
   SIZE sizes[3] = {};
   CaaDialog::SetModalHook([&](CaaDialog& shown) {
     ASSERT_EQ(&shown, &chooser);
-    ASSERT_TRUE(WaitFor([&] { return chooser.IsShownOnScreen(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitFor([&] { return chooser.IsShownOnScreen(); }));
     WaitUntilSettled(&chooser);
     for (int i = 0; i < 3; ++i) {
       CwactButtonIMGText* button = chooser.GetImageButton(i);
@@ -69,8 +69,7 @@ TEST(FolderChooser, BrowseNewAndHelpShowTheirImagesAndBrowseEndsIt) {
         [&](const wxImage& s) {
           return Count(s, rects[0], wxColour(0xf6, 0xcf, 0x5a)) > 10 &&
                  Count(s, rects[2], wxColour(0x2f, 0x6f, 0xd0)) > 10;
-        },
-        std::chrono::seconds(5));
+        });
     SaveScreenshot(shot, "dir_chooser_buttons");
     ClickAt(chooser.GetImageButton(0), wxPoint(10, chooser.GetImageButton(0)->GetSize().y / 2));
     WaitFor([&] { return !chooser.IsModal(); });

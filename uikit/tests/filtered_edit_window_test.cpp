@@ -65,7 +65,6 @@ TEST(FilteredEdit, SignedRealModeTakesNumbersAndBeepsAtEveryOtherKey) {
   TypeText("1.5e-3");
   EXPECT_TRUE(WaitFor([&] { return w.Text() == "1.5e-3"; })) << w.Text();
   TypeText("x, ");
-  Pump(std::chrono::milliseconds(100));
   EXPECT_EQ(w.Text(), "1.5e-3");
   EXPECT_EQ(g_beeps, 3) << "the letter x, the comma and the space";
   PressKey(WXK_BACK);
@@ -98,7 +97,6 @@ TEST(FilteredEdit, ANewEditRefusesEveryKeyBackspaceIncluded) {
   w.Focus();
   TypeText("7q+");
   PressKey(WXK_BACK);
-  Pump(std::chrono::milliseconds(100));
   EXPECT_EQ(w.Text(), "ab") << "text set by code goes in unfiltered, typing nothing";
   EXPECT_EQ(g_beeps, 4);
   PressKey(WXK_TAB);

@@ -84,7 +84,7 @@ wxRect RectIn(CaaHomeHelp& page, int id) { return page.GetItem(id)->GetRect(); }
 // The welcome window over the main window as the X server has them both, so that its
 // pictures are laid out for that place.
 bool AwaitOverMain(CaaHomeHelp& page, wxTopLevelWindow* main) {
-  return WaitFor([&] { return OnScreen(page); }, std::chrono::seconds(10)) && WaitUntilCovering(&page, main);
+  return WaitFor([&] { return OnScreen(page); }) && WaitUntilCovering(&page, main);
 }
 
 int Share(const wxImage& shot, const wxRect& r, const wxColour& colour) {
@@ -126,7 +126,7 @@ TEST(WelcomeWindow, CoversTheMainWindowWithItsPictureAndHomeEndsIt) {
   wxRect areas[std::size(looks)];
   wxRect below;
   const int answer = RunWelcome(page, [&](CaaHomeHelp& w) {
-    ASSERT_TRUE(WaitFor([&] { return OnScreen(w); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(WaitFor([&] { return OnScreen(w); }));
     title = w.GetTitle();
     // Over the main window, wherever the window manager first put it.
     AwaitOverMain(w, main.frame);
@@ -234,7 +234,7 @@ TEST(WelcomeWindow, FollowsTheMainWindowsSizeButNotItsPlace) {
     followed = WaitFor([&] {
       followedAt = w.GetFollowChecks();
       return w.GetSize() == main.frame->GetSize();
-    }, std::chrono::seconds(10));
+    });
     EXPECT_TRUE(followed) << "welcome " << w.GetSize().x << "x" << w.GetSize().y << ", main "
                           << main.frame->GetSize().x << "x" << main.frame->GetSize().y;
     EXPECT_LE(followedAt - checks, 2) << "followed at the next check";
@@ -254,7 +254,7 @@ TEST(WelcomeWindow, FollowsTheMainWindowsSizeButNotItsPlace) {
     main.frame->Move(main.frame->GetPosition() + wxPoint(40, 30));
     WaitUntilSettled(main.frame);
     const int moveChecks = w.GetFollowChecks();
-    WaitFor([&] { return w.GetFollowChecks() >= moveChecks + 2; }, std::chrono::seconds(10));
+    WaitFor([&] { return w.GetFollowChecks() >= moveChecks + 2; });
     WaitUntilSettled(&w);
     movedMain = main.frame->GetRect();
     welcomeAfterMove = w.GetRect();
@@ -286,11 +286,11 @@ TEST(WelcomeWindow, KeepsItsSizeWhileTheMainWindowIsMinimized) {
     ASSERT_TRUE(AwaitOverMain(w, main.frame));
     before = w.GetSize();
     main.frame->Iconize();
-    iconized = WaitFor([&] { return main.frame->IsIconized(); }, std::chrono::seconds(10));
+    iconized = WaitFor([&] { return main.frame->IsIconized(); });
     if (!iconized) return;
     main.frame->SetSize(wxSize(before.x + 160, before.y + 120));
     const int checks = w.GetFollowChecks();
-    WaitFor([&] { return w.GetFollowChecks() >= checks + 2; }, std::chrono::seconds(10));
+    WaitFor([&] { return w.GetFollowChecks() >= checks + 2; });
     after = w.GetSize();
     main.frame->Iconize(false);
   });
@@ -322,8 +322,7 @@ TEST(WelcomeWindow, HelpOpensTheWelcomePageAndTheWindowStays) {
       ASSERT_TRUE(AwaitOverMain(w, main.frame));
       Click(w.GetItem(CaaHomeHelp::kHelpId));
       if (*c.page) {
-        WaitFor([&] { return CaaHelpWindow::GetOpen() && CaaHelpWindow::GetOpen()->IsShownOnScreen(); },
-                std::chrono::seconds(10));
+        WaitFor([&] { return CaaHelpWindow::GetOpen() && CaaHelpWindow::GetOpen()->IsShownOnScreen(); });
         if (CaaHelpWindow* help = CaaHelpWindow::GetOpen()) {
           shownPage = help->GetPagePath();
           // The help window answers the mouse while the welcome window is open: its
@@ -351,7 +350,8 @@ TEST(WelcomeWindow, HelpOpensTheWelcomePageAndTheWindowStays) {
       } else {
         WaitFor([&] { return !boxes.empty(); });
       }
-      Pump(std::chrono::milliseconds(50));
+      // Whatever the help did is done before the window is found still open.
+      WaitUntilHandled();
       open = w.IsModal() && w.IsShown();
     });
     CaaApp::Get()->SetMessageBoxHook({});

@@ -73,15 +73,14 @@ TEST(PopupMenuOnScreen, BitmapAndOwnerDrawnItemsShowTheirPicturesAndAClickChoose
       [] { return popup_test::ShownMenu() != nullptr; },
       [&] {
         GtkMenu* shown = popup_test::ShownMenu();
-        Pump(std::chrono::milliseconds(300));
-        shot = ScreenshotOf(popup_test::MenuRect(shown));
+        shot = popup_test::MenuScreenshot(shown);
         const std::vector<wxRect> items = popup_test::MenuItemRects(shown);
         ASSERT_EQ(items.size(), 5u);
         // The second bitmap item is chosen.
         popup_test::ClickOnScreen(wxPoint(items[2].x + 20, items[2].y + items[2].height / 2));
       });
   ASSERT_TRUE(menu.Track());
-  EXPECT_TRUE(WaitFor([&] { return !main.chosen.empty(); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(WaitFor([&] { return !main.chosen.empty(); }));
   ASSERT_EQ(main.chosen.size(), 1u);
   EXPECT_EQ(main.chosen[0], 57002);
   EXPECT_EQ(CaaPopupMenu::Current, &menu);
@@ -109,8 +108,7 @@ TEST(PopupMenuOnScreen, ALongMenuStandsInItsColumns) {
   WhenReady act([] { return popup_test::ShownMenu() != nullptr; },
                 [&] {
                   GtkMenu* shown = popup_test::ShownMenu();
-                  Pump(std::chrono::milliseconds(300));
-                  shot = ScreenshotOf(popup_test::MenuRect(shown));
+                  shot = popup_test::MenuScreenshot(shown);
                   items = popup_test::MenuItemRects(shown);
                   if (items.size() != 30u) {
                     gtk_menu_popdown(shown);
@@ -189,7 +187,7 @@ TEST(PopupMenuOnScreen, AMenuResourceGivesItsFirstSubmenu) {
         popup_test::ClickOnScreen(wxPoint(items[0].x + 20, items[0].y + items[0].height / 2));
       });
   ASSERT_TRUE(menu.Track());
-  EXPECT_TRUE(WaitFor([&] { return !main.chosen.empty(); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(WaitFor([&] { return !main.chosen.empty(); }));
   EXPECT_EQ(main.chosen, (std::vector<int>{57010}));
 }
 

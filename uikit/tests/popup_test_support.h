@@ -18,9 +18,9 @@
 namespace popup_test {
 
 // Acts once `ready` holds, polling from inside whatever loop runs (a modal dialog's or a
-// menu's too). When it never does, after ten seconds every dialog of the toolkit is
-// cancelled and every menu closed, so that the test fails instead of waiting on a window
-// nobody answers.
+// menu's too). When it never does, after the harness's hang guard every dialog of the
+// toolkit is cancelled and every menu closed, so that the test fails instead of waiting on
+// a window nobody answers.
 class WhenReady : public wxTimer {
  public:
   WhenReady(std::function<bool()> ready, std::function<void()> act)
@@ -29,7 +29,7 @@ class WhenReady : public wxTimer {
   }
   void Notify() override {
     if (!m_ready()) {
-      if (++m_ticks < 200) return;
+      if (std::chrono::steady_clock::now() - m_since < korvane::testing::kHangGuard) return;
       ADD_FAILURE() << "what the test waited for never came";
       Stop();
       GList* windows = gtk_window_list_toplevels();
@@ -49,7 +49,7 @@ class WhenReady : public wxTimer {
  private:
   std::function<bool()> m_ready;
   std::function<void()> m_act;
-  int m_ticks = 0;
+  std::chrono::steady_clock::time_point m_since = std::chrono::steady_clock::now();
 };
 
 // The popup menu on the screen, or null.
@@ -68,15 +68,6 @@ inline GtkMenu* ShownMenu() {
   return found;
 }
 
-// A real click at a point of the screen, after the pointer has rested there a moment so that
-// a menu under it has seen it come.
-inline void ClickOnScreen(wxPoint at) {
-  wxUIActionSimulator sim;
-  sim.MouseMove(at);
-  korvane::testing::Pump(std::chrono::milliseconds(100));
-  sim.MouseClick();
-}
-
 // The screen rectangle of a widget that is on the screen.
 inline wxRect ScreenRectOf(GtkWidget* widget) {
   GtkWidget* top = gtk_widget_get_toplevel(widget);
@@ -88,9 +79,41 @@ inline wxRect ScreenRectOf(GtkWidget* widget) {
   return wxRect(ox + x, oy + y, a.width, a.height);
 }
 
+// A real click at a point of the screen. Over a shown menu it waits until the menu has
+// selected the item the pointer came into, for the menu takes the click for that one.
+inline void ClickOnScreen(wxPoint at) {
+  wxUIActionSimulator sim;
+  sim.MouseMove(at);
+  korvane::testing::WaitFor([at] {
+    GtkMenu* menu = ShownMenu();
+    if (menu == nullptr) return true;
+    GtkWidget* selected = gtk_menu_shell_get_selected_item(GTK_MENU_SHELL(menu));
+    return selected != nullptr && ScreenRectOf(selected).Contains(at);
+  });
+  sim.MouseClick();
+}
+
 // The menu's whole window and each of its items on the screen.
 inline wxRect MenuRect(GtkMenu* menu) {
   return ScreenRectOf(gtk_widget_get_toplevel(GTK_WIDGET(menu)));
+}
+
+// What the screen shows of the menu once it has drawn itself after the call: it is asked
+// to draw again, so that a picture is taken only of a finished frame.
+inline wxImage MenuScreenshot(GtkMenu* menu) {
+  GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(menu));
+  bool drawn = false;
+  auto on_draw = +[](GtkWidget*, cairo_t*, gpointer flag) -> gboolean {
+    *static_cast<bool*>(flag) = true;
+    return FALSE;
+  };
+  const gulong handler = g_signal_connect_after(top, "draw", G_CALLBACK(on_draw), &drawn);
+  gtk_widget_queue_draw(top);
+  korvane::testing::WaitFor([&drawn] { return drawn; });
+  g_signal_handler_disconnect(top, handler);
+  // The frame's drawing has reached the X server before the picture is read back.
+  korvane::testing::WaitUntilHandled();
+  return korvane::testing::ScreenshotOf(MenuRect(menu));
 }
 inline std::vector<wxRect> MenuItemRects(GtkMenu* menu) {
   std::vector<wxRect> rects;

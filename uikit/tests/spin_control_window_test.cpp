@@ -62,7 +62,7 @@ struct SpinWindow : TestMainWindow {
     ClickAt(spin, s.x > s.y ? wxPoint(s.x / 4, s.y / 2) : wxPoint(s.x / 2, s.y * 5 / 6));
   }
   bool Shows(const char* text) {
-    return WaitFor([&] { return edit->GetValue() == text; }, std::chrono::milliseconds(3000));
+    return WaitFor([&] { return edit->GetValue() == text; });
   }
   std::string Text() const { return edit->GetValue().utf8_string(); }
   wxPanel* panel;
@@ -82,13 +82,11 @@ TEST(SpinControl, ClicksOnTheArrowsStepAPowerEditByTensUpToTheEnds) {
   w.ClickUp();
   EXPECT_TRUE(w.Shows("100")) << w.Text();
   w.ClickUp();
-  Pump(std::chrono::milliseconds(100));
   EXPECT_EQ(w.Text(), "100") << "the top stays";
   w.edit->SetText(u"5");
   w.ClickDown();
   EXPECT_TRUE(w.Shows("0")) << w.Text();
   w.ClickDown();
-  Pump(std::chrono::milliseconds(100));
   EXPECT_EQ(w.Text(), "0") << "the bottom stays";
 }
 
@@ -142,7 +140,6 @@ TEST(SpinControl, AValueEditTakesItsCharactersAndItsStepsFromItsPartner) {
   EXPECT_EQ(partner.steps, 3) << "one step a click";
   w.edit->SetBuddy(nullptr);
   w.ClickUp();
-  Pump(std::chrono::milliseconds(100));
   EXPECT_EQ(w.Text(), "9") << "without a partner the text stays";
   CaaEdit::SetBeepHook(before);
 }
@@ -190,7 +187,6 @@ TEST(SpinControl, ABuddyGetsTheThumbMessageAndThenALineAndTheDialogHearsFirst) {
   EXPECT_FALSE(w.spin->OnScrollMessage(SB_THUMBPOSITION, 0));
   w.ClickUp();
   ASSERT_TRUE(WaitFor([&] { return !heard.empty(); }));
-  Pump(std::chrono::milliseconds(100));
   EXPECT_EQ(heard, (std::vector<std::string>{"dialog up"}));
   buddy->Destroy();
   Pump();
@@ -202,8 +198,8 @@ TEST(SpinControl, ABuddyThatGoesIsForgotten) {
   Pump();
   EXPECT_EQ(w.spin->GetBuddy(), nullptr);
   w.ClickUp();
-  Pump(std::chrono::milliseconds(100));
-  EXPECT_EQ(CaaSpinControl::lastDelta.sender, w.spin) << "the click still counts";
+  EXPECT_TRUE(WaitFor([&] { return CaaSpinControl::lastDelta.sender == w.spin; }))
+      << "the click still counts";
 }
 
 }  // namespace

@@ -144,7 +144,6 @@ TEST_F(LibrarySplash, AClickOrAKeyAnywhereClosesItAtOnce) {
     EXPECT_TRUE(WaitFor([] { return CwaSplash::GetOpen() == nullptr; }));
     EXPECT_TRUE(WaitFor([] { return SplashWindowsOnScreen() == 0; }));
   }
-  Pump(std::chrono::milliseconds(50));
   EXPECT_EQ(text->GetValue(), "") << "the key was used up";
 }
 
