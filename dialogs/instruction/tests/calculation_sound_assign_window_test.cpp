@@ -295,6 +295,8 @@ TEST_F(ValueDialogs, AnAssignSetsATypedNumberOrTextAndIncreasesByOneFromNothing)
   EXPECT_EQ(ReadSetter(module).action, CdgISetter::kSet);
   ASSERT_TRUE(WaitFor([&] { return dialog->FindWindow(CdgISetter::kIdFrom)->IsShownOnScreen(); }));
   EXPECT_FALSE(kinds->IsShown());
+  // Laid out at the size the window manager gave it for the new row.
+  ASSERT_TRUE(WaitUntilSettled(dialog));
   EXPECT_TRUE(DialogLayoutHolds(dialog));
   Shot(dialog, "setter_dialog_642_random");
   Retype(dialog->FindWindow(CdgISetter::kIdFrom), "9");
@@ -320,7 +322,6 @@ class ValueDialogsByClick : public ValueDialogs {
     if (!edited) return false;
     CsvRoot* visual = Visual(edited);
     ClickAt(View(), Client(CsvVisualOf(visual)->GetRect()));
-    Pump(std::chrono::milliseconds(400));
     ClickAt(View(), Client(CcvEditingOf(*View()).GetPartRect(CsvVisualOf(visual), kCsvPort4)));
     T* dialog = WaitForDialog<T>();
     if (!dialog) return false;

@@ -76,15 +76,7 @@ class NameDialogWindow : public DocumentTest {
         return dialog;
     return nullptr;
   }
-  void DoubleClickModule() {
-    wxUIActionSimulator sim;
-    sim.MouseMove(View()->ClientToScreen(CentreOf(button)));
-    Pump(std::chrono::milliseconds(30));
-    // Two presses the toolkit takes as one double click.
-    sim.MouseClick();
-    Pump(std::chrono::milliseconds(40));
-    sim.MouseClick();
-  }
+  void DoubleClickModule() { DoubleClickAt(View(), CentreOf(button)); }
   wxPoint CentreOf(CsoObject* object) const {
     const RECT r = CsvVisualOf(View()->FindVisual(object))->GetRect();
     POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};

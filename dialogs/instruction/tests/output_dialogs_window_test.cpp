@@ -143,7 +143,6 @@ TEST_F(OutputDialogs, AMotorsSpeedIsTypedAndItsButtonTogglesTheDirection) {
   edit->SelectAll();
   PressKey(WXK_DELETE);
   ASSERT_TRUE(WaitFor([&] { return edit->GetValue().empty(); }));
-  Pump(std::chrono::milliseconds(100));
   EXPECT_EQ(Action(motor)->GetValue().GetSecondInt(), 35);
 
   wxWindow* direction = dialog->FindWindow(CdgIOutMotor::kIdDirection);
@@ -261,8 +260,7 @@ TEST_F(OutputDialogs, ABuggysDirectionIsChosenFromThePicturesOfItsPopup) {
   popup_test::WhenReady act([] { return popup_test::ShownMenu() != nullptr; },
                             [&] {
                               GtkMenu* menu = popup_test::ShownMenu();
-                              Pump(std::chrono::milliseconds(300));
-                              shot = ScreenshotOf(popup_test::MenuRect(menu));
+                              shot = popup_test::MenuScreenshot(menu);
                               const std::vector<wxRect> items = popup_test::MenuItemRects(menu);
                               shown = items.size();
                               if (shown != count) {
@@ -273,8 +271,7 @@ TEST_F(OutputDialogs, ABuggysDirectionIsChosenFromThePicturesOfItsPopup) {
                                                                 items[2].y + items[2].height / 2));
                             });
   ClickAt(direction, Middle(direction));
-  ASSERT_TRUE(WaitFor([&] { return Action(buggy)->GetValue().GetFirstInt() == third; },
-                      std::chrono::seconds(15)))
+  ASSERT_TRUE(WaitFor([&] { return Action(buggy)->GetValue().GetFirstInt() == third; }))
       << Action(buggy)->GetValue().GetFirstInt() << " of " << shown << " pictures";
   EXPECT_EQ(shown, count);
   if (shot.IsOk()) SaveScreenshot(shot, "sense_menu_buggy");

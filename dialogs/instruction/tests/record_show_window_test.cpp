@@ -53,11 +53,8 @@ TEST_F(RecordShowDialogs, EveryKeystrokeRewritesTheMessageAndAnEmptyOneIsStoredE
 
   ClickAt(edit, Middle(edit));
   PressKey(WXK_END);
-  while (!edit->GetValue().empty()) {
-    PressKey(WXK_BACK);
-    Pump(std::chrono::milliseconds(20));
-    if (edit->GetValue().empty()) break;
-  }
+  // One Backspace a character.
+  for (size_t left = edit->GetValue().length(); left > 0; --left) PressKey(WXK_BACK);
   ASSERT_TRUE(WaitFor([] { return ReadMessage().text.empty(); })) << ReadMessage().text;
   PressKey('h');
   ASSERT_TRUE(WaitFor([] { return ReadMessage().text == "h"; })) << ReadMessage().text;
@@ -152,7 +149,6 @@ void TypeInto(wxWindow* edit, const char* text) {
   ClickAt(edit, Middle(edit));
   PressKey('a', wxMOD_CONTROL);
   TypeText(text);
-  Pump(std::chrono::milliseconds(100));
 }
 
 TEST_F(RecordShowDialogs, TheLoggerScaleIsStoredInOrderAndNeverEmpty) {

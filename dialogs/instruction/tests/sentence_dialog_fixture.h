@@ -136,9 +136,8 @@ class SentenceDialogs : public DocumentTest {
   // negative) with the keyboard.
   static void StepRows(wxWindow* list, int rows) {
     ClickAt(list, Middle(list));
-    Pump(std::chrono::milliseconds(100));
+    EXPECT_TRUE(WaitFor([list] { return wxWindow::FindFocus() == list; }));
     for (int i = 0; i < std::abs(rows); ++i) PressKey(rows > 0 ? WXK_DOWN : WXK_UP);
-    Pump(std::chrono::milliseconds(100));
   }
   template <typename T>
   T* WaitForDialog() {
@@ -157,8 +156,7 @@ class SentenceDialogs : public DocumentTest {
   // Once the dialog has painted where it settled.
   static void Shot(wxTopLevelWindow* dialog, const std::string& name) {
     WaitUntilSettled(dialog);
-    Pump(std::chrono::milliseconds(100));
-    SaveScreenshot(Screenshot(dialog, true), name);
+    SaveScreenshot(WaitForSteadyScreen(dialog, true), name);
   }
 
   CWrenDoc doc;

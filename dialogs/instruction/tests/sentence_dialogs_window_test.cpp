@@ -132,7 +132,7 @@ TEST_F(SentenceDialogs, TheTimerDisplayListStoresTheClockModeAndTheStartTime) {
   // The list dropped down by its arrow keeps the dialog; the rows are chosen in it.
   const int from = display->GetSelection();
   ClickAt(display, wxPoint(display->GetSize().x - 12, display->GetSize().y / 2));
-  Pump(std::chrono::milliseconds(300));
+  ASSERT_TRUE(WaitForListOpen(display));
   EXPECT_TRUE(dialog->IsShown()) << "its own list dropping down is no click elsewhere";
   for (int i = from; i < 2; ++i) PressKey(WXK_DOWN);
   PressKey(WXK_RETURN);

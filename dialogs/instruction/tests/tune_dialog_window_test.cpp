@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -56,9 +57,13 @@ class HeardSound {
     if (calls->OpenAudioDevice != &Open) {
       m_open = calls->OpenAudioDevice;
       calls->OpenAudioDevice = &Open;
+      m_close = calls->CloseAudioDevice;
+      calls->CloseAudioDevice = &Close;
     }
     return true;
   }
+  // The device closed since it last opened: every sample it took is in.
+  bool Closed() const { return m_closed.load(); }
   void Clear() {
     std::lock_guard<std::mutex> hold(m_lock);
     m_samples.clear();
@@ -67,6 +72,13 @@ class HeardSound {
     std::lock_guard<std::mutex> hold(m_lock);
     return m_samples;
   }
+  // The samples taken so far: the device's clock, which a busy machine slows with the sound.
+  size_t Count() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return m_samples.size();
+  }
+  // The callbacks the device has finished: the second to finish after a moment began after it.
+  uint64_t Callbacks() const { return m_callbacks.load(); }
   int Rate() const { return m_rate; }
 
  private:
@@ -79,10 +91,17 @@ class HeardSound {
     wrapped.callback = &Callback;
     wrapped.userdata = &heard;
     // The format as asked, so that the samples read back as they were mixed.
+    heard.m_closed.store(false);
     const SDL_AudioDeviceID id = heard.m_open(device, capture, &wrapped, have, 0);
     heard.m_rate = have->freq;
     heard.m_channels = have->channels;
     return id;
+  }
+  // Closing waits for the device's thread, so no callback comes after it.
+  static void SDLCALL Close(SDL_AudioDeviceID id) {
+    HeardSound& heard = Get();
+    heard.m_close(id);
+    heard.m_closed.store(true);
   }
   static void SDLCALL Callback(void* self, Uint8* stream, int len) {
     auto& heard = *static_cast<HeardSound*>(self);
@@ -91,9 +110,13 @@ class HeardSound {
     const int frames = len / 2 / std::max(heard.m_channels, 1);
     std::lock_guard<std::mutex> hold(heard.m_lock);
     for (int i = 0; i < frames; ++i) heard.m_samples.push_back(samples[i * heard.m_channels]);
+    ++heard.m_callbacks;
   }
 
   decltype(&::SDL_OpenAudioDevice) m_open = nullptr;
+  decltype(&::SDL_CloseAudioDevice) m_close = nullptr;
+  std::atomic<bool> m_closed{false};
+  std::atomic<uint64_t> m_callbacks{0};
   SDL_AudioCallback m_callback = nullptr;
   void* m_userdata = nullptr;
   int m_rate = 44100;
@@ -528,7 +551,6 @@ TEST_F(TuneDialog, CopiedNotesPasteAtTheCaretAndALowGSemiquaverIsTheFirstPicture
       << action->GetValue().GetText().ToStdStringUtf8();
   const CxxTString before = action->GetValue().GetText();
   PressKey('5');
-  Pump(std::chrono::milliseconds(300));
   EXPECT_EQ(action->GetValue().GetText(), before);
   CloseWithEscape();
 }
@@ -557,8 +579,7 @@ TEST_F(TuneDialog, PlayFollowsTheNotesAsTheyAreHeardAndStopSilencesAtOnce) {
         edit->GetSelection(&from, &to);
         if (starts.empty() || starts.back() != from) starts.push_back(from);
         return !dialog->IsPlaying();
-      },
-      std::chrono::seconds(10)));
+      }));
   EXPECT_EQ(Label(dialog, CdgITune::kIdPlay), "Play");
   ASSERT_GE(starts.size(), 3u) << "the highlight moved with each note";
   for (size_t i = 1; i < starts.size(); ++i) EXPECT_GT(starts[i], starts[i - 1]);
@@ -566,7 +587,7 @@ TEST_F(TuneDialog, PlayFollowsTheNotesAsTheyAreHeardAndStopSilencesAtOnce) {
   edit->GetSelection(&from, &to);
   EXPECT_EQ(from, userFrom) << "the caret comes back where it was";
   EXPECT_EQ(to, userTo);
-  Pump(std::chrono::milliseconds(200));
+  ASSERT_TRUE(WaitFor([] { return HeardSound::Get().Closed(); })) << "the device closes after the tune";
 
   // Heard: C4, E4 for 300 ms each and G4 for 600 ms (tempo 200: 75 ms a sixteenth).
   const std::vector<HeardNote> heard =
@@ -590,8 +611,8 @@ TEST_F(TuneDialog, PlayFollowsTheNotesAsTheyAreHeardAndStopSilencesAtOnce) {
   HeardSound::Get().Clear();
   ClickAt(play, Middle(play));
   ASSERT_TRUE(WaitFor([&] { return dialog->IsPlaying(); }));
-  ASSERT_TRUE(WaitFor([&] { return !dialog->IsPlaying(); }, std::chrono::seconds(10)));
-  Pump(std::chrono::milliseconds(200));
+  ASSERT_TRUE(WaitFor([&] { return !dialog->IsPlaying(); }));
+  ASSERT_TRUE(WaitFor([] { return HeardSound::Get().Closed(); }));
   EXPECT_EQ(NotesIn(HeardSound::Get().Samples(), HeardSound::Get().Rate()).size(),
             static_cast<size_t>(selected));
   edit->GetSelection(&from, &to);
@@ -600,17 +621,24 @@ TEST_F(TuneDialog, PlayFollowsTheNotesAsTheyAreHeardAndStopSilencesAtOnce) {
 
   // Stop while playing: silent at once, the button reads Play, the selection is the user's.
   edit->SetSelection(0, 0);
+  HeardSound::Get().Clear();
   ClickAt(play, Middle(play));
   ASSERT_TRUE(WaitFor([&] { return dialog->IsPlaying(); }));
-  Pump(std::chrono::milliseconds(150));
+  // Stopped once the first note is heard.
+  ASSERT_TRUE(WaitFor([] { return !NotesIn(HeardSound::Get().Samples(), HeardSound::Get().Rate()).empty(); }));
   ClickAt(play, Middle(play));
   ASSERT_TRUE(
       WaitFor([&] { return !dialog->IsPlaying() && Label(dialog, CdgITune::kIdPlay) == "Play"; }));
   EXPECT_FALSE(dialog->Player().IsPlaying());
-  Pump(std::chrono::milliseconds(100));
+  // What the device took before the stop was handled is out of it once a callback that
+  // began after it has finished (or the device has closed).
+  const uint64_t stopped = HeardSound::Get().Callbacks();
+  ASSERT_TRUE(WaitFor([&] { return HeardSound::Get().Closed() || HeardSound::Get().Callbacks() >= stopped + 2; }));
   HeardSound::Get().Clear();
-  Pump(std::chrono::milliseconds(300));
-  // The device closes when nothing plays; whatever it still took is silence.
+  // The device closes when nothing plays; whatever it still took is silence: listened to
+  // for a quarter of a second of the device's own time, or until it closed.
+  const uint64_t cleared = HeardSound::Get().Callbacks();
+  ASSERT_TRUE(WaitFor([&] { return HeardSound::Get().Closed() || HeardSound::Get().Callbacks() >= cleared + 11; }));
   const std::vector<int16_t> after = HeardSound::Get().Samples();
   int16_t loudest = 0;
   for (int16_t v : after) loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(v)));
@@ -641,7 +669,10 @@ TEST_F(TuneDialog, ThePiezoPlaysTheTuneInRun) {
   })) << "the sentence switches the piezo on";
   EXPECT_EQ(tune->GetTempo(), 200);
   EXPECT_EQ(tune->GetPlayer()->GetNoteCount(), 2u);
-  Pump(std::chrono::milliseconds(900));
+  // 900 ms of the device's time, the tune heard to its end.
+  const size_t playing = HeardSound::Get().Count();
+  const size_t wanted = static_cast<size_t>(HeardSound::Get().Rate()) * 9 / 10;
+  ASSERT_TRUE(WaitFor([&] { return HeardSound::Get().Count() >= playing + wanted; }));
   doc.SetModeDesign();
   const std::vector<HeardNote> heard =
       NotesIn(HeardSound::Get().Samples(), HeardSound::Get().Rate());

@@ -152,7 +152,6 @@ TEST_F(DeviceWindow, AStartValueSetsTheDecimalPlacesAndRefusedTextsChangeNothing
   // Letters do not get in; a lone sign means no value and leaves the start value alone.
   edit->SelectAll();
   TypeText("ab-");
-  Pump(std::chrono::milliseconds(50));
   EXPECT_EQ(edit->GetValue(), "-");
   EXPECT_EQ(level->GetInitialLevel(), 12.5);
   EXPECT_TRUE(window->IsChanged());

@@ -74,7 +74,6 @@ TEST_F(OptionDialog, TheRadioGroupMovesOnlyByItsSpinAndStopsAt0And255) {
   ClickAt(edit, Middle(edit));
   ASSERT_TRUE(WaitFor([&] { return edit->HasFocus(); }));
   TypeText("7");
-  Pump(std::chrono::milliseconds(100));
   EXPECT_EQ(edit->GetValue().ToStdString(), "254") << "the group cannot be typed";
 
   // Each click counted as the dialog hears it, so that a click at an end is seen to do nothing.
