@@ -73,7 +73,7 @@ class CreationBars : public DocumentTest {
     viewMode_ = view;
     for (CBarCreate* bar : bars_) bar->UpdateShow();
     frame_->Layout();
-    Pump(std::chrono::milliseconds(20));
+    WaitUntilHandled();
   }
   static wxPoint Centre(CWrenBar* bar, int32_t command) {
     const wxRect r = bar->GetButtonRect(command);

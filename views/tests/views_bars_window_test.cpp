@@ -233,7 +233,6 @@ TEST_F(ViewsBars, TheCaptionButtonPlacesACaptionOnClickAndHandsADragToThePlacing
   // Dragging any other button does nothing special: released off it, nothing is sent.
   const wxPoint save = Centre(57603);
   DragFromTo(frame->bar, save, save + wxPoint(0, 60));
-  Pump(std::chrono::milliseconds(100));
   EXPECT_EQ(tools.commands, std::vector<int32_t>{33023});
 }
 
@@ -284,7 +283,6 @@ TEST_F(ViewsBars, AModuleShowsItsScriptAsATipAndNothingWhenTipsAreOff) {
 
   doc.GetSystem()->GetOption().GetData().m_systemTooltips = 0;
   MoveTo(view, inside);
-  Pump(std::chrono::milliseconds(100));
   EXPECT_TRUE(CaaGetAreaTip(view).empty());
 }
 
@@ -525,8 +523,7 @@ std::string ErrorOutputOf(const std::function<void()>& act) {
 TEST_F(ViewsBars, AButtonsPromptGoesWhenThePointerLeftDuringItsCommand) {
   CWrenStatus* status = frame->status;
   status->SetStatusText("", 0);
-  const wxPoint away = frame->split->ClientToScreen(wxPoint(frame->split->GetClientSize().x / 2,
-                                                            frame->split->GetClientSize().y / 2));
+  const wxPoint away(frame->split->GetClientSize().x / 2, frame->split->GetClientSize().y / 2);
   bool ran = false;
   auto modal = [&](wxCommandEvent&) {
     wxDialog dialog(frame, wxID_ANY, "modal", wxDefaultPosition, wxSize(200, 100));
@@ -534,8 +531,7 @@ TEST_F(ViewsBars, AButtonsPromptGoesWhenThePointerLeftDuringItsCommand) {
       e.Skip();
       if (!e.IsShown()) return;
       dialog.CallAfter([&] {
-        wxUIActionSimulator().MouseMove(away);
-        Pump(std::chrono::milliseconds(100));
+        MoveTo(frame->split, away);
         dialog.EndModal(wxID_OK);
       });
     });

@@ -81,7 +81,7 @@ TEST_F(ConnectWindow, UsbChoiceListsTheSimulatedBoardAndChooseConnectsAndCloses)
 
   wxWindow* choose = window->FindWindow(kMbcChoose);
   ClickAt(choose, Middle(choose));
-  ASSERT_TRUE(WaitFor([&] { return window->Result() == IDOK; }, std::chrono::seconds(15)));
+  ASSERT_TRUE(WaitFor([&] { return window->Result() == IDOK; }));
   EXPECT_FALSE(window->IsShown());
   EXPECT_TRUE(ui.boxes.empty());
   ASSERT_TRUE(CmbLink::Instance().IsOpen());
@@ -96,8 +96,7 @@ TEST_F(ConnectWindow, UsbChoiceListsTheSimulatedBoardAndChooseConnectsAndCloses)
         CmbTimers::Instance().RunDue();
         system->Step();
         return button->GetState() == 1;
-      },
-      std::chrono::seconds(5)));
+      }));
   system->StopRun();
 }
 
