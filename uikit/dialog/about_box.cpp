@@ -147,7 +147,8 @@ void CxdSplash::OnGrabTimer(wxTimerEvent&) {
   GdkSeat* seat = gdk_display_get_default_seat(display);
   if (gdk_display_device_is_grabbed(display, gdk_seat_get_pointer(seat))) return;
   // Where wx took it, so that its release lets it go.
-  gdk_seat_grab(seat, window, GDK_SEAT_CAPABILITY_POINTER, FALSE, nullptr, nullptr, nullptr, nullptr);
+  gdk_seat_grab(seat, window, GDK_SEAT_CAPABILITY_POINTER, FALSE, nullptr, nullptr, nullptr,
+                nullptr);
 }
 
 void CxdSplash::OnActivate(wxActivateEvent& event) {

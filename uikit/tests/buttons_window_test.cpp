@@ -266,8 +266,7 @@ TEST(ColourButtons, TheColourDialogChoosesAndEscapeKeepsTheColour) {
     WhenReady choose([] { return ShownColourChooser() != nullptr; },
                      [] { ChooseColour(ShownColourChooser(), 0, 0, 1); });
     ClickAt(button, Centre(button));
-    EXPECT_TRUE(
-        WaitFor([&] { return button->GetColor() == RGB(0, 0, 255); }));
+    EXPECT_TRUE(WaitFor([&] { return button->GetColor() == RGB(0, 0, 255); }));
   }
   EXPECT_TRUE(button->IsChosen());
   // The parent got the click as well.
@@ -309,8 +308,7 @@ TEST(ColourButtons, TheClassicColourButtonRunsTheSameDialog) {
     button->SetFocus();
     EXPECT_TRUE(WaitFor([&] { return button->HasFocus(); }));
     PressKey(WXK_SPACE);
-    EXPECT_TRUE(
-        WaitFor([&] { return button->GetColor() == RGB(0, 255, 0); }));
+    EXPECT_TRUE(WaitFor([&] { return button->GetColor() == RGB(0, 255, 0); }));
   }
   EXPECT_TRUE(button->IsChosen());
   const wxImage green = WaitForScreen(button, [](const wxImage& s) {

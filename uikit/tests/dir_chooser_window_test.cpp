@@ -64,9 +64,8 @@ TEST(FolderChooser, BrowseNewAndHelpShowTheirImagesAndBrowseEndsIt) {
       }
     }
     // The folder's yellow, New's yellow circle and Help's blue ring.
-    shot = WaitForScreen(
-        &chooser,
-        [&](const wxImage& s) {
+    shot =
+        WaitForScreen(&chooser, [&](const wxImage& s) {
           return Count(s, rects[0], wxColour(0xf6, 0xcf, 0x5a)) > 10 &&
                  Count(s, rects[2], wxColour(0x2f, 0x6f, 0xd0)) > 10;
         });

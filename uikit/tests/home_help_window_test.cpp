@@ -322,7 +322,9 @@ TEST(WelcomeWindow, HelpOpensTheWelcomePageAndTheWindowStays) {
       ASSERT_TRUE(AwaitOverMain(w, main.frame));
       Click(w.GetItem(CaaHomeHelp::kHelpId));
       if (*c.page) {
-        WaitFor([&] { return CaaHelpWindow::GetOpen() && CaaHelpWindow::GetOpen()->IsShownOnScreen(); });
+        WaitFor([&] {
+          return CaaHelpWindow::GetOpen() && CaaHelpWindow::GetOpen()->IsShownOnScreen();
+        });
         if (CaaHelpWindow* help = CaaHelpWindow::GetOpen()) {
           shownPage = help->GetPagePath();
           // The help window answers the mouse while the welcome window is open: its

@@ -49,7 +49,8 @@ size_t RunLoop() {
 
 // Runs the loop until a second pace timer of a millisecond has ticked `n` times once
 // `from` holds: whatever else ticked on the millisecond would have ticked as often.
-void RunWhileAnotherTicks(int n, const std::function<bool()>& from = [] { return true; }) {
+void RunWhileAnotherTicks(
+    int n, const std::function<bool()>& from = [] { return true; }) {
   int after = 0;
   CaaPaceTimer other([&] {
     if (from() && ++after >= n) ExitLoop();
@@ -82,7 +83,9 @@ class SleepClock {
   std::chrono::nanoseconds m_startBusy;
 };
 
-double Ms(std::chrono::nanoseconds d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(std::chrono::nanoseconds d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // A tick a millisecond after the last, against the time the thread slept: the poll that
 // waits for the next one sleeps a period rounded up to the next millisecond, two at most.

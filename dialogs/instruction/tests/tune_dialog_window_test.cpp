@@ -573,13 +573,12 @@ TEST_F(TuneDialog, PlayFollowsTheNotesAsTheyAreHeardAndStopSilencesAtOnce) {
   ASSERT_TRUE(
       WaitFor([&] { return dialog->IsPlaying() && Label(dialog, CdgITune::kIdPlay) == "Stop"; }));
   std::vector<long> starts;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        long from = 0, to = 0;
-        edit->GetSelection(&from, &to);
-        if (starts.empty() || starts.back() != from) starts.push_back(from);
-        return !dialog->IsPlaying();
-      }));
+  ASSERT_TRUE(WaitFor([&] {
+    long from = 0, to = 0;
+    edit->GetSelection(&from, &to);
+    if (starts.empty() || starts.back() != from) starts.push_back(from);
+    return !dialog->IsPlaying();
+  }));
   EXPECT_EQ(Label(dialog, CdgITune::kIdPlay), "Play");
   ASSERT_GE(starts.size(), 3u) << "the highlight moved with each note";
   for (size_t i = 1; i < starts.size(); ++i) EXPECT_GT(starts[i], starts[i - 1]);
@@ -587,7 +586,8 @@ TEST_F(TuneDialog, PlayFollowsTheNotesAsTheyAreHeardAndStopSilencesAtOnce) {
   edit->GetSelection(&from, &to);
   EXPECT_EQ(from, userFrom) << "the caret comes back where it was";
   EXPECT_EQ(to, userTo);
-  ASSERT_TRUE(WaitFor([] { return HeardSound::Get().Closed(); })) << "the device closes after the tune";
+  ASSERT_TRUE(WaitFor([] { return HeardSound::Get().Closed(); }))
+      << "the device closes after the tune";
 
   // Heard: C4, E4 for 300 ms each and G4 for 600 ms (tempo 200: 75 ms a sixteenth).
   const std::vector<HeardNote> heard =
@@ -625,7 +625,8 @@ TEST_F(TuneDialog, PlayFollowsTheNotesAsTheyAreHeardAndStopSilencesAtOnce) {
   ClickAt(play, Middle(play));
   ASSERT_TRUE(WaitFor([&] { return dialog->IsPlaying(); }));
   // Stopped once the first note is heard.
-  ASSERT_TRUE(WaitFor([] { return !NotesIn(HeardSound::Get().Samples(), HeardSound::Get().Rate()).empty(); }));
+  ASSERT_TRUE(WaitFor(
+      [] { return !NotesIn(HeardSound::Get().Samples(), HeardSound::Get().Rate()).empty(); }));
   ClickAt(play, Middle(play));
   ASSERT_TRUE(
       WaitFor([&] { return !dialog->IsPlaying() && Label(dialog, CdgITune::kIdPlay) == "Play"; }));
@@ -633,12 +634,14 @@ TEST_F(TuneDialog, PlayFollowsTheNotesAsTheyAreHeardAndStopSilencesAtOnce) {
   // What the device took before the stop was handled is out of it once a callback that
   // began after it has finished (or the device has closed).
   const uint64_t stopped = HeardSound::Get().Callbacks();
-  ASSERT_TRUE(WaitFor([&] { return HeardSound::Get().Closed() || HeardSound::Get().Callbacks() >= stopped + 2; }));
+  ASSERT_TRUE(WaitFor(
+      [&] { return HeardSound::Get().Closed() || HeardSound::Get().Callbacks() >= stopped + 2; }));
   HeardSound::Get().Clear();
   // The device closes when nothing plays; whatever it still took is silence: listened to
   // for a quarter of a second of the device's own time, or until it closed.
   const uint64_t cleared = HeardSound::Get().Callbacks();
-  ASSERT_TRUE(WaitFor([&] { return HeardSound::Get().Closed() || HeardSound::Get().Callbacks() >= cleared + 11; }));
+  ASSERT_TRUE(WaitFor(
+      [&] { return HeardSound::Get().Closed() || HeardSound::Get().Callbacks() >= cleared + 11; }));
   const std::vector<int16_t> after = HeardSound::Get().Samples();
   int16_t loudest = 0;
   for (int16_t v : after) loudest = std::max<int16_t>(loudest, static_cast<int16_t>(std::abs(v)));

@@ -91,12 +91,11 @@ TEST_F(ConnectWindow, UsbChoiceListsTheSimulatedBoardAndChooseConnectsAndCloses)
   system->SetRunMode(2);
   ASSERT_TRUE(system->IsRunning());
   sim.SetPinValue(0, 1);
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        CmbTimers::Instance().RunDue();
-        system->Step();
-        return button->GetState() == 1;
-      }));
+  EXPECT_TRUE(WaitFor([&] {
+    CmbTimers::Instance().RunDue();
+    system->Step();
+    return button->GetState() == 1;
+  }));
   system->StopRun();
 }
 
