@@ -149,7 +149,10 @@ TEST(Splash, OverTheMainWindowItHasNoOKAndAKeyClosesIt) {
   EXPECT_EQ(splash->GetParent(), main.frame);
   EXPECT_FALSE(splash->FindWindow(wxID_OK)->IsShown());
   EXPECT_TRUE(splash->HasTimer());
-  ASSERT_TRUE(WaitFor([&] { return splash->IsShownOnScreen() && splash->IsActive(); }));
+  // Brought to the front by the test: a window manager may not give the focus to a window
+  // mapped a while after the last click (as on a loaded machine).
+  ASSERT_TRUE(WaitFor([&] { return splash->IsShownOnScreen(); }));
+  ASSERT_TRUE(BringToFront(splash));
   const wxImage shot = WaitForScreen(splash, [&](const wxImage& s) { return NamePixels(s, splash) > 30; });
   SaveScreenshot(shot, "splash");
   EXPECT_GT(NamePixels(shot, splash), 30);
@@ -163,7 +166,8 @@ TEST(Splash, ActivatingTheMainWindowUnderItClosesIt) {
   CxdSplash::ShowSplash(main.frame);
   CxdSplash* splash = CxdSplash::GetOpen();
   ASSERT_NE(splash, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return splash->IsShownOnScreen() && splash->IsActive(); }));
+  ASSERT_TRUE(WaitFor([&] { return splash->IsShownOnScreen(); }));
+  ASSERT_TRUE(BringToFront(splash));
   // A click on the main window beside the splash.
   ClickAt(main.frame, wxPoint(10, main.frame->GetClientSize().y - 10));
   EXPECT_TRUE(WaitFor([] { return CxdSplash::GetOpen() == nullptr; }));

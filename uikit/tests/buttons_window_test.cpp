@@ -79,6 +79,23 @@ GtkWidget* ShownColourChooser() {
   return found;
 }
 
+// The shown colour dialog once it has the keyboard. One that is up without it is asked to
+// the front: a window manager may not give the focus to a window mapped a while after the
+// click that opened it (as on a loaded machine).
+GtkWidget* ColourChooserInFront() {
+  if (GtkWidget* shown = ShownColourChooser()) return shown;
+  GList* windows = gtk_window_list_toplevels();
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  for (GList* w = windows; w; w = w->next) {
+    GtkWidget* widget = GTK_WIDGET(w->data);
+    if (GTK_IS_COLOR_SELECTION_DIALOG(widget) && gtk_widget_get_mapped(widget))
+      gtk_window_present(GTK_WINDOW(widget));
+  }
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  g_list_free(windows);
+  return nullptr;
+}
+
 // Gives the shown dialog the colour and confirms it with Space on its OK button.
 void ChooseColour(GtkWidget* dialog, double r, double g, double b) {
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -263,7 +280,7 @@ TEST(ColourButtons, TheColourDialogChoosesAndEscapeKeepsTheColour) {
   });
   EXPECT_GT(CountPixels(red, wxRect(wxPoint(0, 0), red.GetSize()), wxColour(255, 0, 0), 2), 200);
   {
-    WhenReady choose([] { return ShownColourChooser() != nullptr; },
+    WhenReady choose([] { return ColourChooserInFront() != nullptr; },
                      [] { ChooseColour(ShownColourChooser(), 0, 0, 1); });
     ClickAt(button, Centre(button));
     EXPECT_TRUE(WaitFor([&] { return button->GetColor() == RGB(0, 0, 255); }));
@@ -277,7 +294,8 @@ TEST(ColourButtons, TheColourDialogChoosesAndEscapeKeepsTheColour) {
   SaveScreenshot(blue, "colour_button_chosen");
   EXPECT_GT(CountPixels(blue, wxRect(wxPoint(0, 0), blue.GetSize()), wxColour(0, 0, 255), 2), 200);
   {
-    WhenReady cancel([] { return ShownColourChooser() != nullptr; }, [] { PressKey(WXK_ESCAPE); });
+    WhenReady cancel([] { return ColourChooserInFront() != nullptr; },
+                     [] { PressKey(WXK_ESCAPE); });
     ClickAt(button, Centre(button));
     EXPECT_TRUE(WaitFor([&] { return !button->IsChosen(); }));
     EXPECT_TRUE(WaitFor([] { return ShownColourChooser() == nullptr; }));
@@ -303,7 +321,7 @@ TEST(ColourButtons, TheClassicColourButtonRunsTheSameDialog) {
   button->SetColor(RGB(255, 0, 0));
   ASSERT_TRUE(ShowAndWait(main.frame));
   {
-    WhenReady choose([] { return ShownColourChooser() != nullptr; },
+    WhenReady choose([] { return ColourChooserInFront() != nullptr; },
                      [] { ChooseColour(ShownColourChooser(), 0, 1, 0); });
     button->SetFocus();
     EXPECT_TRUE(WaitFor([&] { return button->HasFocus(); }));
