@@ -156,7 +156,9 @@ class SentenceDialogs : public DocumentTest {
   // Once the dialog has painted where it settled.
   static void Shot(wxTopLevelWindow* dialog, const std::string& name) {
     WaitUntilSettled(dialog);
-    SaveScreenshot(WaitForSteadyScreen(dialog, true), name);
+    // Not a steady screen: a dialog may animate its preview.
+    WaitUntilHandled();
+    SaveScreenshot(Screenshot(dialog, true), name);
   }
 
   CWrenDoc doc;
