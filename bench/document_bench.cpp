@@ -1,8 +1,12 @@
-// Document load and save at 170, 680 and 1365 objects, and one simulation step at 25 to 400
-// objects. A document is built in code from units of three objects: a push button, a light
-// and a module whose sentence switches the light on while the button is pressed. Goals: load
-// and save of the 1365-object document (about 1 MB) at most 50 ms each, and doubling the
-// document at most doubles them.
+// Document load and save, and one simulation step at 25 to 400 objects, on the services the
+// program installs at start-up (its board among them, which lays out and assigns every
+// device as a document opens). A document is built in code from units of three objects: a
+// push button, a light and a module whose sentence switches the light on while the button
+// is pressed. Goals: load and save of the 1365-object document (about 1 MB) at most 50 ms
+// each, and doubling the document at most doubles them. The open to the first paint is
+// document_window_bench's; bench/open_growth.sh counts the open's instructions under
+// callgrind (--write-document and --open-once are its entry points, and the window bench
+// has its files written through --write-document).
 //
 // The devices carry their kinds' pictures, as in the program, and a save draws them into
 // the document's thumbnail: a harness whose devices have none saves faster. A save ends by
@@ -15,10 +19,13 @@
 
 #include <sys/resource.h>
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,52 +33,18 @@
 #include <vector>
 
 #include "base/routines/native_path.h"
+#include "bench/program_services.h"
+#include "bench/unit_documents.h"
 #include "flowchart/module/module.h"
 #include "platform/mmtime.h"
 #include "scene/objects/scene_object.h"
 #include "scene/devices/device.h"
 #include "shell/document/document.h"
 #include "shell/system/system.h"
-#include "tools/samples/sample_builder.h"
-#include "tools/samples/sample_set.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int32_t kSimpleControl = 1;
-constexpr int32_t kPushButton = 14;
-constexpr int32_t kLight = 27;
-
-SampleEnvironment& Environment() {
-  static SampleEnvironment environment;
-  return environment;
-}
-
-// A new document of about `objects` objects, in units of three.
-std::unique_ptr<CWrenDoc> Build(int32_t objects) {
-  Environment();
-  auto doc = std::make_unique<CWrenDoc>();
-  if (!doc->OnNewDocument()) return nullptr;
-  SampleBuilder b(*doc);
-  CsmModule* last = nullptr;
-  for (int32_t unit = 0; unit * 3 < objects; ++unit) {
-    const std::u16string n = std::u16string(u" ") + std::u16string(1, char16_t(u'a' + unit % 26)) +
-                             char16_t(u'a' + unit / 26 % 26) + char16_t(u'a' + unit / 676 % 26);
-    CsdDevice* button = b.Device(kPushButton, (u"button" + n).c_str());
-    CsdDevice* light = b.Device(kLight, (u"light" + n).c_str());
-    CsmModule* module = b.Module(kSimpleControl, (u"module" + n).c_str());
-    if (CsmLine* line = b.Sentence(module, 0, CsmLineKindSwitchWhen)) {
-      SampleBuilder::When(line->StartCondition(), button, CsdTestIsOn);
-      line->Outputs().AddTarget(light);
-      SampleBuilder::When(line->EndCondition(), button, CsdTestIsOff);
-    }
-    last = module;
-  }
-  if (last) b.Finish(last);
-  if (b.Failed()) return nullptr;
-  return doc;
-}
 
 // Building a large document through the model takes long: each size is built once for
 // the saves and kept.
@@ -79,7 +52,10 @@ CWrenDoc* Built(int32_t objects) {
   // Kept to the end, past the services they need when freed.
   static auto* built = new std::map<int32_t, std::unique_ptr<CWrenDoc>>;
   auto found = built->find(objects);
-  if (found == built->end()) found = built->emplace(objects, Build(objects)).first;
+  if (found == built->end()) {
+    BenchProgram::Get();
+    found = built->emplace(objects, BuildUnitDocument(objects)).first;
+  }
   return found->second.get();
 }
 
@@ -93,26 +69,9 @@ fs::path MemoryFolder() {
   return access(shm.c_str(), W_OK | X_OK) == 0 ? shm : fs::temp_directory_path();
 }
 
-// The file of a document of `objects` objects, built and saved once and closed again, so
-// that, as in the program, the document loaded is the only one open when it is closed.
-// Empty when it could not be made.
 fs::path LoadFile(int32_t objects) {
-  struct Files {
-    std::map<int32_t, fs::path> paths;
-    ~Files() {
-      std::error_code ec;
-      for (const auto& entry : paths) fs::remove(entry.second, ec);
-    }
-  };
-  static Files files;
-  auto found = files.paths.find(objects);
-  if (found != files.paths.end()) return found->second;
-  fs::path file = Scratch(("load-" + std::to_string(objects) + ".wqs").c_str());
-  std::unique_ptr<CWrenDoc> doc = Build(objects);
-  if (!doc || !doc->OnSaveDocument(AaSystemPath(file.string()))) file.clear();
-  if (doc) doc->OnCloseDocument();
-  files.paths.emplace(objects, file);
-  return file;
+  BenchProgram::Get();
+  return UnitDocumentFile(objects);
 }
 
 void Counters(benchmark::State& state, const fs::path& file) {
@@ -231,7 +190,8 @@ uint32_t Now() {
 
 // One 100 ms step of a running document, half of its buttons pressed.
 void BM_SimulationStep(benchmark::State& state) {
-  std::unique_ptr<CWrenDoc> doc = Build(static_cast<int32_t>(state.range(0)));
+  BenchProgram::Get();
+  std::unique_ptr<CWrenDoc> doc = BuildUnitDocument(static_cast<int32_t>(state.range(0)));
   if (!doc) {
     state.SkipWithError("the document could not be built");
     return;
@@ -254,10 +214,26 @@ void BM_SimulationStep(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(state.range(0));
 }
 
+// The entry points of bench/open_growth.sh: --write-document=N writes the file of N objects
+// into KORVANE_BENCH_DOCUMENTS; --open-once=N opens it twice into one document object, as
+// File > Open over the same document, and has callgrind count only the second open.
+int OpenOnce(int32_t objects) {
+  const fs::path file = LoadFile(objects);
+  if (file.empty()) return 1;
+  const std::u16string path = AaSystemPath(file.string());
+  auto doc = std::make_unique<CWrenDoc>();
+  if (!doc->OpenDocumentFile(path)) return 1;
+  CALLGRIND_TOGGLE_COLLECT;
+  const bool loaded = doc->OpenDocumentFile(path);
+  CALLGRIND_TOGGLE_COLLECT;
+  doc->OnCloseDocument();
+  return loaded ? 0 : 1;
+}
+
 }  // namespace
 
-BENCHMARK(BM_DocumentLoad)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DocumentOpenOver)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DocumentLoad)->Arg(170)->Arg(680)->Arg(1365)->Arg(5001)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentOpenOver)->Arg(170)->Arg(680)->Arg(1365)->Arg(5001)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DocumentSave)->Arg(170)->Arg(680)->Arg(1365)->Unit(benchmark::kMillisecond)
     ->Repetitions(5)->ReportAggregatesOnly(true)
     ->ComputeStatistics("min", Least)->ComputeStatistics("max", Greatest);
@@ -266,4 +242,14 @@ BENCHMARK(BM_DocumentSaveSynced)->Arg(1365)->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", Least)->ComputeStatistics("max", Greatest);
 BENCHMARK(BM_SimulationStep)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--write-document=", 17) == 0)
+      return LoadFile(std::atoi(argv[i] + 17)).empty() ? 1 : 0;
+    if (std::strncmp(argv[i], "--open-once=", 12) == 0) return OpenOnce(std::atoi(argv[i] + 12));
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -21,15 +21,14 @@
 #include <utility>
 #include <vector>
 
+#include "bench/program_services.h"
 #include "drawing/draw/scene_drawer.h"
 #include "drawing/visuals/visual_base.h"
-#include "flowchart/module/edit_services.h"
 #include "platform/gdi/gdi.h"
 #include "scene/devices/device.h"
 #include "shell/catalogue/catalogue.h"
 #include "shell/document/document.h"
 #include "shell/system/draw_services.h"
-#include "shell/system/edit_services.h"
 #include "shell/system/system.h"
 #include "tools/samples/sample_set.h"
 
@@ -39,13 +38,8 @@ constexpr int kWidth = 1280, kHeight = 800;
 constexpr double kZoom = 1.25;
 
 // The services a running program installs at start-up, the module pictures among them.
-struct Program {
-  Program() { CscInstallEditServices(); }
-  SampleEnvironment environment;
-};
-
 void StartProgram() {
-  static Program program;
+  BenchProgram::Get();
 }
 
 // A new document of the catalogue's rows taken in turn, until it holds `devices` devices

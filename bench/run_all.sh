@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs every benchmark program of a bench build, then the start-up bench.
+# Runs every benchmark program of a bench build, then the open growth and start-up benches.
 # Usage: bench/run_all.sh <bench build folder>
 set -eu
 build=$(cd "${1:?usage: run_all.sh <bench build folder>}" && pwd)
@@ -18,6 +18,8 @@ for program in "$build"/bench/*_bench; do
     *) "$program" --benchmark_counters_tabular=true || status=1 ;;
   esac
 done
+echo "== open growth"
+"$here/open_growth.sh" "$build" || status=1
 echo "== start-up"
 "$here/startup_bench.sh" "$build" || status=1
 exit $status

@@ -14,6 +14,7 @@
 #include "app/edit/ui/edit_views.h"
 #include "app/logic/command_line.h"
 #include "app/logic/doc_commands.h"
+#include "app/logic/program_services.h"
 #include "app/logic/tune_parser.h"
 #include "app/shell/desktop_files.h"
 #include "app/shell/main_frame.h"
@@ -104,23 +105,13 @@ void WriteFirstPaintNote() {
 
 // The services installed at start-up, with those they replaced.
 struct CWrenApp::Installed {
-  CsoSystemServices* scene = nullptr;
-  CsoMediaServices* media = nullptr;
-  CsoVisualFactory* factory = nullptr;
-  AppArchiveSchemaService* schema = nullptr;
-  CdwSceneServices* draw = nullptr;
-  CsmEditServices* edit = nullptr;
-  CsoTuneServices* tunePlayers = nullptr;
-  CsmSetterServices setters;
-  CdwTextProgram* text = nullptr;
+  std::unique_ptr<CWrenProgramServices> program;
   CWrenDocHost* host = nullptr;
   AppApplicationServices* app = nullptr;
   CaaMediaServices* mediaApp = nullptr;
-  CmbTuneParser tunes = nullptr;
   CcdEditViews* editViews = nullptr;
   CcdEditDialogs* editDialogs = nullptr;
   std::unique_ptr<CcdBoardViewServices> board;
-  bool classes = false;
 };
 
 CWrenApp::CWrenApp()
@@ -181,21 +172,10 @@ bool CWrenApp::InitInstance() {
   if (!HasMemory()) return false;
 
   m_installed = std::make_unique<Installed>();
-  KorvaneRegisterPersistentClasses();
-  m_installed->classes = true;
-  m_installed->scene = CcdInstallSceneServices();
-  m_installed->media = CcdInstallSceneMediaServices();
-  m_installed->factory = CsvInstallVisualFactory();
-  m_installed->schema = CWrenDocInstallSchemaService();
-  m_installed->draw = CscInstallDrawServices();
-  m_installed->edit = CcdInstallEditServices();
-  m_installed->tunePlayers = CcdInstallSceneTuneServices();
-  m_installed->setters = CsmInstallSetterServices();
-  m_installed->text = CscInstallTextServices();
+  m_installed->program = std::make_unique<CWrenProgramServices>(m_face);
   m_installed->host = CWrenDocSetHost(this);
   m_installed->app = AppSetApplicationServices(this);
   m_installed->mediaApp = CaaSetMediaServices(this);
-  m_installed->tunes = AppInstallTuneParser();
   // The settings go to the board object through the application's services: read them
   // once those answer, or the connection choices read into nothing.
   SetDocumentsFolder(nullptr);
@@ -306,21 +286,10 @@ void CWrenApp::ExitInstance() {
   CcdEditController::SetViews(m_installed->editViews);
   CcdEditController::SetDialogs(m_installed->editDialogs);
   m_doc.reset();
-  CmbSetTuneParser(m_installed->tunes);
   m_installed->board.reset();
   CaaSetMediaServices(m_installed->mediaApp);
   AppSetApplicationServices(m_installed->app);
   CWrenDocSetHost(m_installed->host);
-  CdwSetTextProgram(m_installed->text);
-  CsmRestoreSetterServices(m_installed->setters);
-  CsoSetTuneServices(m_installed->tunePlayers);
-  CsmSetEditServices(m_installed->edit);
-  CdwSetSceneServices(m_installed->draw);
-  AppSetArchiveSchemaService(m_installed->schema);
-  CsoSetVisualFactory(m_installed->factory);
-  CsoSetMediaServices(m_installed->media);
-  CsoSetSystemServices(m_installed->scene);
-  if (m_installed->classes) CxxUnregisterPersistentClasses();
   m_installed.reset();
   AaLibShutdown();
   AaSetCommsServices(nullptr);

@@ -3,7 +3,7 @@
 #include "boards/board/board_face.h"
 
 CcdBoardViewServices::CcdBoardViewServices(CcdBoardFace& board)
-    : m_board(board), m_services(board) {
+    : m_board(board) {
   m_oldPages = CcvSetConnectPages(this);
 }
 

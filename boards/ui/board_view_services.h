@@ -1,10 +1,11 @@
 #pragma once
-// Joins the application's board object to the layers that show it: the scene's devices and
-// the connections part (through the board services) and the Connections view, which asks
-// the chosen face for its diagram's pages, page buttons, board area and drawing bounds.
+// Joins the application's board object to the Connections view, which asks the chosen face
+// for its diagram's pages, page buttons, board area and drawing bounds (the scene's devices
+// and the connections part reach it through the board services, which need no window).
 // Made by the application at start-up; installs itself and, when it goes, restores what
 // was installed before.
-#include "boards/board/board_services.h"
+#include <cstdint>
+
 #include "views/panes/connect_pages.h"
 
 class CcdBoardFace;
@@ -23,6 +24,5 @@ class CcdBoardViewServices final : public CcvConnectPages {
 
  private:
   CcdBoardFace& m_board;
-  CcdBoardServices m_services;
   CcvConnectPages* m_oldPages = nullptr;
 };

@@ -21,6 +21,7 @@
 namespace {
 
 uint64_t g_visualsDrawn = 0;
+uint64_t g_linksDrawn = 0;
 
 bool Meets(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -132,6 +133,10 @@ void CdwRoot::DrawNotingFill(CsvRootVisual& v, int32_t mode) {
 
 uint64_t CdwRoot::VisualsDrawn() {
   return g_visualsDrawn;
+}
+
+uint64_t CdwRoot::LinksDrawn() {
+  return g_linksDrawn;
 }
 
 void CdwRoot::NoteFilled(const CsvRootVisual& v) {
@@ -312,6 +317,7 @@ void CdwRoot::DrawLinks(const RECT& clip, bool all, bool highlight) {
       g.sourceFirst = i < scene.FindItemIndex(m_list, target) ? 1 : 0;
       CdwLinkLine(g);
       const bool lit = candidate && scene.IsLinkInUse(m_list, v, target);
+      ++g_linksDrawn;
       m_dc.DrawLinkLine(RecordOf(link), g, lit);
     }
   }

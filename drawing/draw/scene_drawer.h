@@ -86,6 +86,8 @@ class CdwRoot : public CsvHitContext {
   // How many visuals DrawInRect has drawn so far, in every drawer: what leaving out the
   // hidden ones saves.
   static uint64_t VisualsDrawn();
+  // How many links DrawLinks has drawn so far, in every drawer.
+  static uint64_t LinksDrawn();
 
   // Entry points.
   void DrawSceneFramed(const RECT& update, bool marks, CsvMovementShape* movement);
