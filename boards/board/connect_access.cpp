@@ -27,6 +27,10 @@ int32_t CmbConnectAccess::CurrentPage(CcdConnect* part) {
   return part ? part->GetPage() : 0;
 }
 
+uint64_t CmbConnectAccess::LayoutPass(CcdConnect* part) {
+  return part ? part->GetLayoutPass() : 0;
+}
+
 void CmbConnectAccess::ReleasePictures(CcdConnect* part) {
   if (part) part->ReleasePictures();
 }

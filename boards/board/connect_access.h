@@ -17,6 +17,9 @@ class CmbConnectAccess {
   // The model object of item n, or null.
   virtual CsoObject* ItemObject(CcdConnect* part, int32_t n);
   virtual int32_t CurrentPage(CcdConnect* part);
+  // The part's layout pass (CcdConnect::GetLayoutPass), 0 outside one: what a face finds of
+  // the items during one pass holds for all of it.
+  virtual uint64_t LayoutPass(CcdConnect* part);
   virtual void ReleasePictures(CcdConnect* part);
   virtual CaaMedia* FacePicture(CcdConnect* part);
   virtual CaaMedia* PinPicture(CcdConnect* part, int32_t n);

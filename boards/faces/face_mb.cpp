@@ -597,32 +597,64 @@ bool CmbFaceMB::SendFrame(const CmbFrame& frame) {
 
 // ---- connection diagram ----
 
+namespace {
+
+// Item n of the part when the pages can show it: a counting device with its pin flag, on a
+// pin of the board (0-18, or 47 and above below 10000); null otherwise.
+CsoEntity* PagedItem(CcdConnect* connect, int32_t n) {
+  auto* entity = dynamic_cast<CsoEntity*>(CmbConnect().ItemObject(connect, n));
+  if (!entity || !CmbIsPagedDevice(entity) || !entity->GetPinFlag()) return nullptr;
+  const int32_t pin = entity->GetPinNumber();
+  const bool onBoard = (pin >= 0 && pin <= 18) || pin >= kCmbCodeNone;
+  return onBoard && pin < 10000 ? entity : nullptr;
+}
+
+}  // namespace
+
 CsoEntity* CmbFaceMB::FindNextDevice(CcdConnect* connect, int32_t firstPin) {
   CsoEntity* best = nullptr;
   const int32_t count = CmbConnect().ItemCount(connect);
   for (int32_t i = 0; i < count; ++i) {
-    auto* entity = dynamic_cast<CsoEntity*>(CmbConnect().ItemObject(connect, i));
-    if (!entity || !CmbIsPagedDevice(entity) || !entity->GetPinFlag()) continue;
-    const int32_t pin = entity->GetPinNumber();
-    const bool onBoard = (pin >= 0 && pin <= 18) || pin >= kCmbCodeNone;
-    if (!onBoard || pin < firstPin || pin >= 10000) continue;
-    if (!best || pin < best->GetPinNumber()) best = entity;
+    CsoEntity* entity = PagedItem(connect, i);
+    if (!entity || entity->GetPinNumber() < firstPin) continue;
+    if (!best || entity->GetPinNumber() < best->GetPinNumber()) best = entity;
   }
   return best;
 }
 
+std::vector<CsoEntity*> CmbFaceMB::PageDevices(CcdConnect* connect) {
+  // FindNextDevice's order: by pin, the first item of a pin taking it.
+  std::vector<CsoEntity*> devices;
+  const int32_t count = CmbConnect().ItemCount(connect);
+  for (int32_t i = 0; i < count; ++i)
+    if (CsoEntity* entity = PagedItem(connect, i)) devices.push_back(entity);
+  std::stable_sort(devices.begin(), devices.end(), [](CsoEntity* a, CsoEntity* b) {
+    return a->GetPinNumber() < b->GetPinNumber();
+  });
+  devices.erase(std::unique(devices.begin(), devices.end(),
+                            [](CsoEntity* a, CsoEntity* b) {
+                              return a->GetPinNumber() == b->GetPinNumber();
+                            }),
+                devices.end());
+  std::erase_if(devices, [](CsoEntity* d) { return !d->GetConnectVisual(); });
+  return devices;
+}
+
+const std::vector<CsoEntity*>& CmbFaceMB::PageOrder(CcdConnect* connect) {
+  const uint64_t pass = CmbConnect().LayoutPass(connect);
+  if (pass == 0 || m_pageOrder.part != connect || m_pageOrder.pass != pass) {
+    m_pageOrder.devices = PageDevices(connect);
+    m_pageOrder.part = connect;
+    m_pageOrder.pass = pass;
+  }
+  return m_pageOrder.devices;
+}
+
 template <class Visit>
 void CmbFaceMB::WalkPages(CcdConnect* connect, Visit visit) {
-  int32_t next = 0, page = 0, slot = 0;
-  while (CsoEntity* device = FindNextDevice(connect, next)) {
-    next = device->GetPinNumber() + 1;
-    if (!device->GetConnectVisual()) continue;
-    if (visit(page, slot, device)) return;
-    if (++slot == 3) {
-      slot = 0;
-      ++page;
-    }
-  }
+  const std::vector<CsoEntity*>& devices = PageOrder(connect);
+  for (size_t k = 0; k < devices.size(); ++k)
+    if (visit(int32_t(k / 3), int32_t(k % 3), devices[k])) return;
 }
 
 int32_t CmbFaceMB::PageStartPin(CcdConnect* connect, int32_t page) {
@@ -704,13 +736,14 @@ void CmbFaceMB::GetPageControlRects(CcdConnect* connect, RECT& leftArrow, RECT& 
 void CmbFaceMB::GetDeviceLayout(CcdConnect* connect, CsoEntity* device, CmbDeviceLayout& layout) {
   layout = CmbDeviceLayout{};
   if (!device) return;
+  // Only the current page's three slots can hold it.
   const int32_t current = CmbConnect().CurrentPage(connect);
+  const std::vector<CsoEntity*>& devices = PageOrder(connect);
   int32_t slot = -1;
-  WalkPages(connect, [&](int32_t p, int32_t s, CsoEntity* d) {
-    if (p > current) return true;
-    if (p == current && d == device) slot = s;
-    return slot >= 0;
-  });
+  for (int32_t s = 0; s < 3 && current >= 0; ++s) {
+    const size_t k = size_t(current) * 3 + size_t(s);
+    if (k < devices.size() && devices[k] == device) slot = s;
+  }
   if (slot < 0) return;
 
   const MBLayout l;

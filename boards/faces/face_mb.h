@@ -99,6 +99,10 @@ class CmbFaceMB : public CmbFaceBase {
   virtual bool SendOutputs(CmbStateData& state);
   virtual bool SendFrame(const CmbFrame& frame);
   virtual CsoEntity* FindNextDevice(CcdConnect* connect, int32_t firstPin);
+  // The devices the pages show, in page order, three a page: what FindNextDevice gives
+  // from pin 0 on, each next from the pin after, those without a connection visual left
+  // out. Found in one look at the items.
+  virtual std::vector<CsoEntity*> PageDevices(CcdConnect* connect);
   virtual int32_t PageStartPin(CcdConnect* connect, int32_t page);
   virtual int32_t PageCount(CcdConnect* connect);
 
@@ -122,6 +126,16 @@ class CmbFaceMB : public CmbFaceBase {
   // Visits the shown devices page by page, three slots a page, until the visitor says stop.
   template <class Visit>
   void WalkPages(CcdConnect* connect, Visit visit);
+  // PageDevices, found once for a layout pass of the part (CmbConnectAccess::LayoutPass)
+  // and again for every question outside one.
+  const std::vector<CsoEntity*>& PageOrder(CcdConnect* connect);
+
+  struct PageOrderCache {
+    CcdConnect* part = nullptr;
+    uint64_t pass = 0;
+    std::vector<CsoEntity*> devices;
+  };
+  PageOrderCache m_pageOrder;
 
   int32_t m_boardId;
   int32_t m_pendingRadioSender = -1;

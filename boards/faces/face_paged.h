@@ -5,6 +5,7 @@
 // what a device's place looks like.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "boards/faces/face_addon.h"
 #include "boards/faces/pages.h"
@@ -37,6 +38,7 @@ class CmbFacePaged : public CmbFaceAddOn {
 
   // The micro:bit's own paging is not used.
   CsoEntity* FindNextDevice(CcdConnect* connect, int32_t firstPin) override { return nullptr; }
+  std::vector<CsoEntity*> PageDevices(CcdConnect* connect) override { return {}; }
   int32_t PageStartPin(CcdConnect* connect, int32_t page) override { return 0; }
 
   bool IsVisualOnPage(CcdConnect* connect, const CsvRoot* visual) override;

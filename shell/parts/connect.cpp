@@ -171,6 +171,12 @@ bool CcdConnect::GetDeviceLayout(const CsoObject* object, CcdConnectLayout& layo
 
 void CcdConnect::UpdateAllDevices() {
   if (!m_system) return;
+  static uint64_t passes = 0;
+  struct Pass {
+    uint64_t& number;
+    ~Pass() { number = 0; }
+  } pass{m_layoutPass};
+  m_layoutPass = ++passes;
   const CsoObjectArray& objects = m_system->GetEntity().GetObjects();
   for (int32_t i = 0; i < objects.GetSize(); ++i) {
     CsoObject* object = objects.GetAt(i);

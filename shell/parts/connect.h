@@ -67,6 +67,10 @@ class CcdConnect final : public CcdView {
   CaaMedia* GetFaceRect(RECT& rect) const;
   bool GetDeviceLayout(const CsoObject* object, CcdConnectLayout& layout);
   void UpdateAllDevices();
+  // While UpdateAllDevices lays out the devices, a number no other pass had (0 otherwise):
+  // nothing changes the items or their pins meanwhile, so a board face may keep what it
+  // found of their order for the whole pass instead of finding it for each device.
+  uint64_t GetLayoutPass() const { return m_layoutPass; }
 
   // The board face fills these when it loads its pictures.
   void SetFacePicture(CaaMedia* item);
@@ -88,4 +92,5 @@ class CcdConnect final : public CcdView {
   CaaMedia* m_pinPictures[kPinPictures] = {};
   CaaPicIcon m_pictureCache;
   int32_t m_page = 0;
+  uint64_t m_layoutPass = 0;
 };

@@ -83,6 +83,8 @@ class Scene final : public CmbSystemAccess, public CmbConnectAccess {
   int32_t ItemCount(CcdConnect*) override { return objects_.GetSize(); }
   CsoObject* ItemObject(CcdConnect*, int32_t n) override { return objects_.GetAt(n); }
   int32_t CurrentPage(CcdConnect*) override { return page_; }
+  // The part is only a name here: never in a layout pass.
+  uint64_t LayoutPass(CcdConnect*) override { return 0; }
   CaaMediaManager* MediaManager(CcdConnect*) override { return manager; }
   void ReleasePictures(CcdConnect*) override {
     facePicture = nullptr;

@@ -63,6 +63,50 @@ TEST(MbPages, OnlyConnectedDevicesWithAVisualOnBoardPinsAreShown) {
   EXPECT_EQ(face.PreviousPage(nullptr, 0), 0);
 }
 
+// A layout pass lays out every device of the part, as opening a document does: the items
+// are looked at a fixed number of times in the pass whatever their number, not once per
+// device each, and the layouts are those found outside a pass.
+TEST(MbPages, ALayoutPassLooksAtTheItemsOnce) {
+  struct Case {
+    int32_t devices, page;
+  };
+  for (const Case c : {Case{30, 0}, Case{300, 0}, Case{300, 2}}) {
+    MbScene scene;
+    std::vector<CsdSwitch*> devices;
+    // Pins 0-18 and 47 on, repeated: a repeated pin shows only its first device.
+    for (int32_t i = 0; i < c.devices; ++i) {
+      const int32_t pin = i % 25 < 19 ? i % 25 : 47 + i % 25 - 19;
+      devices.push_back(scene.Add<CsdSwitch>(1, 4, pin));
+    }
+    scene.page = c.page;
+    CmbFaceMB face;
+    std::vector<CmbDeviceLayout> alone(devices.size());
+    for (size_t i = 0; i < devices.size(); ++i) face.GetDeviceLayout(nullptr, devices[i], alone[i]);
+
+    scene.pass = 7;
+    scene.itemVisits = 0;
+    int32_t shown = 0;
+    for (size_t i = 0; i < devices.size(); ++i) {
+      CmbDeviceLayout place;
+      face.GetDeviceLayout(nullptr, devices[i], place);
+      shown += place.shown;
+      EXPECT_EQ(place.shown, alone[i].shown) << c.devices << " devices, item " << i;
+      EXPECT_EQ(place.column.left, alone[i].column.left) << c.devices << " devices, item " << i;
+      EXPECT_EQ(place.pin.x, alone[i].pin.x) << c.devices << " devices, item " << i;
+    }
+    EXPECT_EQ(shown, 3) << "a page of three";
+    EXPECT_EQ(scene.itemVisits, c.devices) << c.devices << " devices on page " << c.page;
+
+    // A new pass looks again: the pins may have changed between passes.
+    devices[0]->SetPin(5, CxxTString(u""), 1);
+    scene.pass = 8;
+    scene.itemVisits = 0;
+    CmbDeviceLayout place;
+    face.GetDeviceLayout(nullptr, devices[5], place);
+    EXPECT_EQ(scene.itemVisits, c.devices);
+  }
+}
+
 TEST(MbPages, EmptyDiagramHasOnePage) {
   MbScene scene;
   CmbFaceMB face;

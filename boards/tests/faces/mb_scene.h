@@ -58,11 +58,16 @@ class MbScene final : public CmbSystemAccess, public CmbConnectAccess {
 
   int32_t ItemCount(CcdConnect*) override { return objects.GetSize(); }
   CsoObject* ItemObject(CcdConnect*, int32_t n) override {
+    ++itemVisits;
     return n >= 0 && n < objects.GetSize() ? objects.GetAt(n) : nullptr;
   }
   int32_t CurrentPage(CcdConnect*) override { return page; }
+  uint64_t LayoutPass(CcdConnect*) override { return pass; }
 
   CsoObjectArray objects;
+  // How often a face asked for an item; the layout pass the part is in (0: none).
+  int64_t itemVisits = 0;
+  uint64_t pass = 0;
   int32_t radioGroup = 7;
   int32_t radioSender = 3;
   int32_t page = 0;

@@ -1,5 +1,7 @@
 // The Connections window's part: its archive by schema, the board it was laid out for,
 // and where the board face puts the devices.
+#include <vector>
+
 #include "media/items/media.h"
 #include "shell/parts/connect.h"
 #include "shell/parts/connect_face.h"
@@ -18,7 +20,8 @@ class FakeFace final : public CcdConnectFace {
   void BoardName(CxxTString& text) override { text = name; }
   int32_t LayoutNumber() override { return layout; }
   void LoadPictures(CcdConnect& part) override { ++loads; }
-  bool GetConnectLayout(CcdConnect&, const CsoObject*, CcdConnectLayout& record) override {
+  bool GetConnectLayout(CcdConnect& part, const CsoObject*, CcdConnectLayout& record) override {
+    passes.push_back(part.GetLayoutPass());
     record.rect = RECT{700, 10 + 60 * placed, 800, 50 + 60 * placed};
     ++placed;
     return true;
@@ -27,6 +30,8 @@ class FakeFace final : public CcdConnectFace {
   int32_t layout = 0;
   int32_t loads = 0;
   int32_t placed = 0;
+  // The part's layout pass at each layout asked for.
+  std::vector<uint64_t> passes;
 
  private:
   CcdConnectFace* previous_;
@@ -89,6 +94,32 @@ TEST_F(Connect, DevicesWithAPinTakeTheirPlaceFromTheBoardFace) {
     part.UpdateObject(module);
     EXPECT_EQ(RectOf(module->GetConnectVisual()).left, 168) << "no pin: the default column";
   }
+}
+
+// A face may keep what it found of the items for one pass of UpdateAllDevices: every layout of
+// a pass sees the same pass, each pass its own, and a layout asked for alone none.
+TEST_F(Connect, EachUpdateOfAllDevicesIsALayoutPassOfItsOwn) {
+  FakeFace face;
+  CsoObject* first = Create(kSwitch);
+  Create(kSwitch);
+  Create(kSwitch);
+  CcdConnect& part = system_->GetConnect();
+  face.passes.clear();
+  part.UpdateAllDevices();
+  const std::vector<uint64_t> one = face.passes;
+  face.passes.clear();
+  part.UpdateAllDevices();
+  const std::vector<uint64_t> two = face.passes;
+  ASSERT_EQ(one.size(), 3u);
+  ASSERT_EQ(two.size(), 3u);
+  EXPECT_NE(one[0], 0u);
+  EXPECT_EQ(one, std::vector<uint64_t>(3, one[0]));
+  EXPECT_EQ(two, std::vector<uint64_t>(3, two[0]));
+  EXPECT_NE(one[0], two[0]);
+  EXPECT_EQ(part.GetLayoutPass(), 0u) << "the pass ends with the update";
+  face.passes.clear();
+  part.UpdateObject(first);
+  EXPECT_EQ(face.passes, std::vector<uint64_t>{0});
 }
 
 TEST_F(Connect, AfterLoadLaysTheDevicesOutAgainOnlyForAnotherBoard) {
