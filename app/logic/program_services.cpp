@@ -7,6 +7,7 @@
 #include "drawing/draw/draw_services.h"
 #include "drawing/text/text_layout.h"
 #include "drawing/visuals/visual_classes.h"
+#include "editing/edit/controller_services.h"
 #include "flowchart/module/edit_services.h"
 #include "flowchart/module/setter_services.h"
 #include "scene/devices/onoff_outputs.h"
@@ -17,7 +18,6 @@
 #include "shell/document/document.h"
 #include "shell/document/scene_media_services.h"
 #include "shell/document/scene_tune_services.h"
-#include "shell/edit/controller_services.h"
 #include "shell/system/draw_services.h"
 #include "shell/system/text_services.h"
 
