@@ -32,7 +32,9 @@ class ConnectWindow : public ConnectDialogTest {
   CdgMBConnectWindow* Open() {
     window = new CdgMBConnectWindow(nullptr, dialog);
     window->SetPosition(wxPoint(40, 40));
-    return ShowAndWait(window) ? window : nullptr;
+    // In front and active: the tests' keys and clicks go to it, and a loaded machine's window
+    // manager may leave a new window without the focus.
+    return ShowAndWait(window) && BringToFront(window) ? window : nullptr;
   }
   wxPoint Middle(wxWindow* w) { return wxPoint(w->GetSize().x / 2, w->GetSize().y / 2); }
   // Pixels of text (dark on the field's light background).
