@@ -169,7 +169,11 @@ TEST_F(LedsDialog, AHappyFaceAndAWinkAtTwoFramesASecondShowInTheTextTheRunAndThe
   ASSERT_TRUE(WaitFor([&] { return speed->IsShownOnScreen(); }));
   EXPECT_FALSE(Shown(dialog, CdgILEDs::kIdHeader));
   EXPECT_EQ(Label(dialog, CdgILEDs::kIdSpeedUnit), "(frames/second)");
+  // Clicked once the unfolded dialog has its new size, and the keys pressed once the slider
+  // has the keyboard.
+  ASSERT_TRUE(WaitUntilSettled(dialog));
   ClickAt(speed, Middle(speed));
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == speed; }));
   PressKey(WXK_HOME);
   PressKey(WXK_RIGHT);
   ASSERT_TRUE(WaitFor([&] { return Content().m_speed == 2; })) << Content().m_speed;
