@@ -89,9 +89,17 @@ TEST(LibraryRefusal, WithoutItsDrawingLibrariesTheProgramSaysWhyAndDoesNotStart)
   EXPECT_NE(box, 0u) << "no box said why";
   EXPECT_EQ(WindowOf(pid, "Pelmora Zoket"), 0u) << "the main window opened";
   if (box) {
+    // The box may be found before the window manager has mapped it, when it cannot be made
+    // active yet: answered again until it takes.
     const std::string answer = "xdotool windowactivate --sync " + std::to_string(box) +
                                " key --clearmodifiers Return";
-    EXPECT_EQ(std::system(answer.c_str()), 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < until) {
+      answered = std::system(answer.c_str()) == 0;
+      if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_TRUE(answered) << "the box never took the answer";
   }
   int status = WaitForExit(pid, std::chrono::seconds(30));
   if (status == -1) {
