@@ -91,6 +91,16 @@ CxxTString CdgPulseOffTimeText(uint32_t offMs) {
   return CxxTString(text);
 }
 
+CxxTString CdgPulseTotalTimeText(const CxxTString& thousandths) {
+  double ms = 0;
+  if (!thousandths.ToDoubleLocale(ms) || ms < 0 || ms > 4294967295.0) {
+    CxxTString text = thousandths;
+    text += u" seconds";
+    return text;
+  }
+  return CdgPulseOffTimeText(static_cast<uint32_t>(std::lround(ms)));
+}
+
 CdgIPulse::CdgIPulse() {
   Bind(wxEVT_SLIDER, [this](wxCommandEvent&) { OnOnSlider(); }, kIdOnSlider);
   Bind(wxEVT_SLIDER, [this](wxCommandEvent&) { OnRatioSlider(); }, kIdRatioSlider);
@@ -135,9 +145,7 @@ void CdgIPulse::ShowTexts() {
   CaaGroup::SetItemText(FindWindow(kIdRatioOff), Decimal(m_ratioOff));
   const CxxTString off = CdgPulseOffTimeText(CdgPulseOffTime(m_onTime, m_ratioOn, m_ratioOff));
   CaaGroup::SetItemText(FindWindow(kIdOffText), CaaToWx(off.Std()));
-  CxxTString total = m_totalText;
-  total += u" seconds";
-  CaaGroup::SetItemText(FindWindow(kIdTotal), CaaToWx(total.Std()));
+  CaaGroup::SetItemText(FindWindow(kIdTotal), CaaToWx(CdgPulseTotalTimeText(m_totalText).Std()));
   CaaGroup::SetItemText(FindWindow(kIdPulses), CaaToWx(m_pulsesText.Std()));
   Layout();
 }

@@ -12,6 +12,9 @@
 // The OFF time text: "1 second", or the seconds with as few decimals as the whole
 // milliseconds need (the system's separator) and " seconds".
 CxxTString CdgPulseOffTimeText(uint32_t offMs);
+// The total time text of the model's thousandths of a second, in seconds as the OFF time
+// shows them ("10 seconds"); a text that is no number ("?") is followed by " seconds".
+CxxTString CdgPulseTotalTimeText(const CxxTString& thousandths);
 // The OFF time of a pulse: OFF part x ON time / ON part whole ms, 50000 for an ON part 0.
 uint32_t CdgPulseOffTime(uint32_t onMs, int32_t onPart, int32_t offPart);
 // The ratio list, largest ON : OFF first: 10:1 ... 2:1, 1:1, 1:2 ... 1:10.
