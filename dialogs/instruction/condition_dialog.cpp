@@ -444,7 +444,9 @@ void CdgICondition::OnTimeSlider(int n) {
 void CdgICondition::OnCountTyped(int n) {
   CdgIConditionPulses& page = m_pulses[n];
   if (m_loading || KindOfPart(n) != CsmKindPulse) return;
-  Ctl().SetLineOption(page.ReadCount());
+  // The page's own part takes the count: the dialog may have been opened on the other part
+  // of a pulses-and-time pair, and the count must not wait for Enter.
+  Ctl().SetPartValue6(n, page.ReadCount());
   SetChanged();
   page.sliderPosition = static_cast<int>(std::clamp<uint32_t>(page.count, 1, 10));
   if (auto* slider = wxDynamicCast(FindWindow(page.sliderId), wxSlider))
@@ -457,7 +459,7 @@ void CdgICondition::OnCountSlider(int n) {
   if (m_loading || !slider || KindOfPart(n) != CsmKindPulse) return;
   page.count = static_cast<uint32_t>(std::clamp(slider->GetValue(), 1, 10));
   page.sliderPosition = static_cast<int>(page.count);
-  Ctl().SetLineOption(page.count);
+  Ctl().SetPartValue6(n, page.count);
   SetChanged();
   const bool was = std::exchange(m_loading, true);
   page.ShowTexts();

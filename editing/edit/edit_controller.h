@@ -264,7 +264,6 @@ class CcdEditController {
   CsmModule* GetTargetModule() const;
   CsmCondition* GetLinePart(int32_t n, bool flag = false) const;
   bool SetLinePart(int32_t n, int32_t op, int32_t test, CsoObject* operand, const CxxTString& text);
-  bool SetLineOption(uint32_t count);
   CsmCondition* AddAndCondition();
   bool SetPartValue4(int32_t n, uint32_t ms);
   uint32_t GetPartValue4(int32_t n, CxxTString& prefix, CxxTString& suffix) const;

@@ -212,13 +212,6 @@ bool CcdEditController::SetLinePart(int32_t n, int32_t op, int32_t test, CsoObje
   return module && part && module->SetConditionTest(part, op, test, operand, text);
 }
 
-bool CcdEditController::SetLineOption(uint32_t count) {
-  CsmModule* module = GetTargetModule();
-  if (!module) return false;
-  module->SetConditionPulses(m_part, count);
-  return true;
-}
-
 CsmCondition* CcdEditController::AddAndCondition() {
   CsmModule* module = GetTargetModule();
   CsmCondition* part = PartOfPair(0);
@@ -361,7 +354,11 @@ CsmCondition* CcdEditController::AddObjectToSecondCondition() {
   CsvRoot* visual = m_targetVisual;
   CsmModule* module = GetTargetModule();
   ResetTarget();
-  return module ? module->AddSecondConditionInput(visual) : nullptr;
+  CsmCondition* part = module ? module->AddSecondConditionInput(visual) : nullptr;
+  // The count is what the pupil came for: the condition dialog opens on it at once (a
+  // refusal has opened the pair's first part already).
+  if (part) OpenLinkProperties(visual, part, visual);
+  return part;
 }
 
 CsoObject* CcdEditController::SkippedOutputDevice() const {

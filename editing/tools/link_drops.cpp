@@ -134,8 +134,7 @@ void CcvToolSelect::OnHandleClick(CcvToolView& view) {
         if (mode == 1 || mode == 2) {
           bool added = false, removed = false;
           const int32_t pair = mode == 1 ? kFirstPair : kSecondPair;
-          CsmCondition* part = module->DropDevice(e.visual, kTimeDrag, pair, added, removed);
-          if (pair == kSecondPair && part) module->ApplySingleOutputTiming();
+          module->DropDevice(e.visual, kTimeDrag, pair, added, removed);
         }
         break;
       case kKindLabel: {
@@ -178,8 +177,10 @@ void CcvToolSelect::ModuleClick(CcvToolView& view, CsvRootVisual* moduleVisual,
   if (mode == 1 || mode == 2) {
     const int32_t pair = mode == 1 ? kFirstPair : kSecondPair;
     if (!module->CanAttachToCondition(clicked, 0, pair)) return;
+    // A device the pair tests already only opens its test: nothing to record or save.
+    const bool had = module->ConditionAccepts(clicked, 0, pair);
     if (CsmCondition* part = module->AddDeviceToLine(clicked, 0, pair)) {
-      view.ApplyChange(kLinkCause);
+      if (!had) view.ApplyChange(kLinkCause);
       edit.OpenLinkProperties(moduleVisual, part, clicked);
     } else {
       ShowTwoInputs();
@@ -234,10 +235,11 @@ void CcvToolSelect::DropOnModuleHandle(CcvToolView& view, CsvRootVisual* pressed
   };
   if (handle == kFirstPair || handle == kSecondPair) {
     if (!module->CanAttachToCondition(target, 0, handle)) return;
+    const bool had = module->ConditionAccepts(target, 0, handle);
     if (CsmCondition* part = module->AddDeviceToLine(target, 0, handle)) {
       if (handle == kSecondPair && part->GetKind() == CsmKindTime)
         module->ApplySingleOutputTiming();
-      changed();
+      if (!had) changed();
       edit.OpenLinkProperties(pressed, part, target);
     } else {
       ShowTwoInputs();

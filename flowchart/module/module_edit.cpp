@@ -35,6 +35,15 @@ bool TypeIn(const CsoObject* o, std::initializer_list<int32_t> types) {
 
 const char16_t kTwoInputs[] = u"Only two inputs allowed";
 
+// The part of the pair in use that counts pulses, or null.
+CsmCondition* PulsePartOf(CsmBiCondition* pair) {
+  if (!pair) return nullptr;
+  const int32_t used = IsPairOp(pair->GetOp()) ? 2 : pair->GetOp() == CsmOpFirst ? 1 : 0;
+  for (int32_t n = 0; n < used; ++n)
+    if (pair->GetCondition(n)->GetKind() == CsmKindPulse) return pair->GetCondition(n);
+  return nullptr;
+}
+
 }  // namespace
 
 CsmBiCondition* CsmModule::PairOf(int32_t selector) const {
@@ -394,6 +403,9 @@ CsmCondition* CsmModule::DropDevice(CsvRoot* item, int32_t dragType, int32_t sel
   item->Invalidate();
   if (c) {
     added = true;
+    // A time that ends the sentence takes its one output's own time before the editor
+    // opens, so that the editor shows the time the sentence says.
+    if (selector == kEndPair && c->GetKind() == CsmKindTime) ApplySingleOutputTiming();
     CsoSystem().NotifyDocument(GetOwner(), 146);
     CsmEdit().OpenLinkProperties(item, c);
   } else {
@@ -409,6 +421,8 @@ CsmCondition* CsmModule::AddSecondConditionInput(CsvRoot* item) {
   CsoObject* object = ItemObject(item);
   const bool fits = object == this ? GetCurrentKind() == 3 : IsConditionObject(object);
   if (!fits) return nullptr;
+  // A sentence that ends on a count already keeps it as it is: asking again changes nothing.
+  if (CsmCondition* counted = PulsePartOf(PairOf(kEndPair))) return counted;
   CsmCondition* c = AddDeviceToLine(item, kDragPulse, kEndPair);
   if (c) {
     CsoSystem().NotifyDocument(GetOwner(), 146);
