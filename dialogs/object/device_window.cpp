@@ -351,6 +351,9 @@ void CdgDevice::OnFormat() {
   Reload(kReloadAll);
   if (CscSystem* system = port->GetOwner()) system->GetEntity().RefreshModuleTexts(port, 2);
   SetChanged();
+  // The one setting a run may change: the closing window records changes in Design only.
+  if (RunMode() != 0)
+    if (CWrenDoc* document = GetDocument()) document->SetModified(true);
 }
 
 void CdgDevice::OnSocketMenu(wxContextMenuEvent& event) {

@@ -215,7 +215,9 @@ void CcdEditController::OnDialogClosed(CcdPropertyWindow* dialog) {
   if (dialog == m_objectWindow) {
     m_objectWindow = nullptr;
     CscSystem* system = dialog->GetDocumentSystem();
-    if (dialog->IsChanged() && system) system->NotifyDocument(dialog->GetObject(), 154);
+    // In a run a window sets run values only, which no file keeps: nothing to record or save.
+    if (dialog->IsChanged() && system && system->IsDesignMode())
+      system->NotifyDocument(dialog->GetObject(), 154);
   } else if (dialog == m_captionWindow) {
     m_captionWindow = nullptr;
     CsoObject* caption = dialog->GetObject();
