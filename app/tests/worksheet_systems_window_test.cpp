@@ -16,8 +16,11 @@
 #include "dialogs/instruction/condition_dialog.h"
 #include "dialogs/instruction/counter_dialog.h"
 #include "dialogs/instruction/pulse_dialog.h"
+#include "dialogs/object/value_window.h"
 #include "editing/choice/creation_tables.h"
 #include "flowchart/module/module.h"
+#include "flowchart/module/workspace.h"
+#include "flowchart/sentences/line.h"
 #include "scene/devices/device.h"
 #include "scene/devices/level_inputs.h"
 #include "shell/parts/content_views.h"
@@ -30,6 +33,8 @@ using namespace program_building_test;
 
 constexpr int32_t kRun = 32809, kDesign = 32808, kScene = 32776, kSystem = 32777;
 constexpr int32_t kInputs = 33087, kOutputs = 33089, kInstructions = 33088;
+// The condition dialog's count edit of its first part.
+constexpr int kIdCount = 1778;
 
 class WorksheetSystems : public ProgramBuilding {
  protected:
@@ -146,7 +151,8 @@ class WorksheetSystems : public ProgramBuilding {
   static bool DropOutput(CsmModule* module, CsoObject* device) {
     if (!SelectModule(module)) return false;
     Drag(PartOf(module, kCsvPort4), CentreOf(device));
-    if (!WaitFor([&] { return module->UsesObject(device); }) || !WaitUntilHandled()) return false;
+    if (!WaitFor([&] { return module->UsesObject(device); })) return false;
+    Pump(std::chrono::milliseconds(100));
     if (OpenDialog<CdgIBase>()) return CloseDialogByEscape();
     return true;
   }
@@ -172,6 +178,13 @@ class WorksheetSystems : public ProgramBuilding {
 };
 
 bool On(CsoObject* device) { return dynamic_cast<CsdDevice*>(device)->IsOn(); }
+
+// The property window that is open, or null.
+CdgPObject* OpenPropertyWindow() {
+  for (wxWindow* top : wxTopLevelWindows)
+    if (auto* window = dynamic_cast<CdgPObject*>(top); window && !window->IsBeingDeleted()) return window;
+  return nullptr;
+}
 
 // "When the button is pressed, switch on the LED until the button is free."
 TEST_F(WorksheetSystems, APushButtonLightsAnLedWhilePressed) {
@@ -209,15 +222,24 @@ TEST_F(WorksheetSystems, APushButtonLightsAnLedWhilePressed) {
   button = FirstOfType(CsoTypeSwitch);
   led = FirstOfKind(ledKind);
   ASSERT_TRUE(button && led);
+  // The When tab dropped on the button again opens its test as it is; Escape leaves nothing
+  // to save.
+  CdgICondition* again = DropCondition(TheModule(), kCsvPort1, button);
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(CloseDialogByEscape());
+  EXPECT_EQ(Sentence(TheModule(), 0), whilePressed);
+  EXPECT_FALSE(Doc().IsModified()) << "nothing to save after looking at a test";
   ASSERT_TRUE(RunInTheScene(button));
   wxUIActionSimulator sim;
-  MoveTo(View(), CentreOf(button));
+  sim.MouseMove(View()->ClientToScreen(CentreOf(button)));
+  Pump(std::chrono::milliseconds(30));
   EXPECT_FALSE(On(led)) << "dark until pressed";
   sim.MouseDown();
   EXPECT_TRUE(WaitFor([&] { return On(led); })) << "lit while pressed";
   sim.MouseUp();
   EXPECT_TRUE(WaitFor([&] { return !On(led); })) << "dark again when released";
   ASSERT_TRUE(BackToDesign());
+  EXPECT_FALSE(Doc().IsModified()) << "a run edits nothing";
 }
 
 // The Counter tile's module counts the presses of the button on the tile's counter; a
@@ -281,7 +303,8 @@ TEST_F(WorksheetSystems, ACounterCountsFivePressesThenSwitchesAnOutputOn) {
   for (int press = 1; press <= 5; ++press) {
     EXPECT_FALSE(On(led)) << "dark before press " << press;
     // Each press a little beside the last, so that two are never one double click.
-    MoveTo(View(), CentreOf(button) + wxPoint(press % 2 ? -8 : 8, 0));
+    sim.MouseMove(View()->ClientToScreen(CentreOf(button) + wxPoint(press % 2 ? -8 : 8, 0)));
+    Pump(std::chrono::milliseconds(30));
     sim.MouseDown();
     ASSERT_TRUE(WaitFor([&] { return count() == std::to_string(press); })) << press << ": " << count();
     sim.MouseUp();
@@ -291,9 +314,11 @@ TEST_F(WorksheetSystems, ACounterCountsFivePressesThenSwitchesAnOutputOn) {
   ASSERT_TRUE(BackToDesign());
 }
 
-// A Pulse Control sentence on the LED: 1 second on and 1 off, set to 0.5 seconds in the
-// pulse dialog and back to 1 second in it again.
-TEST_F(WorksheetSystems, AnLedFlashesOneSecondOnAndOneOffSetInThePulseDialog) {
+// "Flash the LED 10 times.": 0.5 seconds on and 0.5 off by the pulse dialog's slider, the
+// count typed into the condition dialog that "Pulses..." opens. A module goes back to its
+// first sentence, so the lone sentence flashes on and on; a second sentence that never ends
+// stops the flashing after the tenth.
+TEST_F(WorksheetSystems, AnLedFlashesHalfASecondOnAndOffTenTimesThenStops) {
   CsoObject* led = PlaceFromTile(kOutputs, kCreateOutputs, 1, wxPoint(120, 300));
   auto* module = dynamic_cast<CsmModule*>(PlaceFromTile(kInstructions, kCreateInstructions, 2, wxPoint(460, 260)));
   ASSERT_TRUE(led && module);
@@ -314,16 +339,15 @@ TEST_F(WorksheetSystems, AnLedFlashesOneSecondOnAndOneOffSetInThePulseDialog) {
   // The pulse label switches the outputs' link mode; as it goes on, the dialog opens. A
   // second click goes to another place of the label, so that it is no double click.
   auto openPulse = [&] {
-    EXPECT_TRUE(SelectModule(module));
+    EXPECT_TRUE(SelectModule(TheModule()));
     CcdView* list = View()->GetVisualList();
-    const RECT label = CcvEditingOf(*View()).GetPartRect(View()->FindVisual(module), kCsvPort4);
+    const RECT label = CcvEditingOf(*View()).GetPartRect(View()->FindVisual(TheModule()), kCsvPort4);
     const int32_t y = (label.top + label.bottom) / 2;
     if (list->GetLinkMode() == 3) {
       ClickAt(View(), Client(POINT{label.left + 2, y}));
       EXPECT_TRUE(WaitFor([&] { return list->GetLinkMode() == 0; }));
     }
     ClickAt(View(), Client(POINT{(label.left + label.right) / 2, y}));
-
     return WaitForDialog<CdgIPulse>();
   };
   // The ON time slider by its keys: Home is the shortest time, each Right the next.
@@ -336,63 +360,141 @@ TEST_F(WorksheetSystems, AnLedFlashesOneSecondOnAndOneOffSetInThePulseDialog) {
     for (int i = 0; i < rights; ++i) PressKey(WXK_RIGHT);
     ASSERT_TRUE(WaitFor([&] { return on->GetValue() == rights; })) << on->GetValue();
   };
+  // "Pulses..." hides the pulse dialog and opens the condition dialog on the count.
+  auto pressPulses = [&](CdgIPulse* dialog) -> CdgICondition* {
+    wxWindow* button = dialog->FindWindow(CdgIPulse::kIdAddPulses);
+    EXPECT_NE(button, nullptr);
+    if (!button) return nullptr;
+    ClickAt(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+    CdgICondition* condition = WaitForDialog<CdgICondition>();
+    EXPECT_NE(condition, nullptr) << "\"Pulses...\" opens the count";
+    if (condition) {
+      EXPECT_TRUE(condition->FindWindow(kIdCount)->IsShownOnScreen());
+    }
+    return condition;
+  };
+  auto shown = [](wxWindow* dialog, int id) {
+    CxxTString text;
+    CaaDialog::GetItemText(dialog, id, text);
+    return text.ToStdStringUtf8();
+  };
   CdgIPulse* pulse = openPulse();
   ASSERT_NE(pulse, nullptr);
   setOnTime(pulse, 2);  // 0.5 seconds
   ASSERT_TRUE(WaitFor([&] { return times() == "500 ms 1:1"; })) << times();
-  CxxTString onText;
-  CaaDialog::GetItemText(pulse, CdgIPulse::kIdOnText, onText);
-  EXPECT_NE(onText.ToStdStringUtf8().find("0.5"), std::string::npos) << onText.ToStdStringUtf8();
+  EXPECT_NE(shown(pulse, CdgIPulse::kIdOnText).find("0.5"), std::string::npos) << shown(pulse, CdgIPulse::kIdOnText);
   EXPECT_EQ(Sentence(module, 0), flash) << "the sentence names no times";
   ASSERT_TRUE(CloseDialogByEscape());
   ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
   ASSERT_NO_FATAL_FAILURE(ExpectUndoneAndRedone(times, "1000 ms 1:1", "500 ms 1:1"));
 
-  module = TheModule();
+  // The count typed key by key is the sentence's as it is typed; Escape keeps it.
   pulse = openPulse();
   ASSERT_NE(pulse, nullptr);
-  setOnTime(pulse, 3);  // 1 second
-  ASSERT_TRUE(WaitFor([&] { return times() == "1000 ms 1:1"; })) << times();
+  CdgICondition* count = pressPulses(pulse);
+  ASSERT_NE(count, nullptr);
+  EXPECT_NE(Sentence(TheModule(), 0), flash) << "the sentence ends on a count";
+  wxWindow* countEdit = count->FindWindow(kIdCount);
+  ClickAt(countEdit, wxPoint(countEdit->GetSize().x / 2, countEdit->GetSize().y / 2));
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == countEdit; }));
+  PressKey('A', wxMOD_CONTROL);
+  TypeText("10");
+  const std::string tenTimes = "Flash the LED 10 times.";
+  ASSERT_TRUE(WaitFor([&] { return Sentence(TheModule(), 0) == tenTimes; })) << Sentence(TheModule(), 0);
   ASSERT_TRUE(CloseDialogByEscape());
-  ASSERT_NO_FATAL_FAILURE(ExpectUndoneAndRedone(times, "500 ms 1:1", "1000 ms 1:1"));
+  EXPECT_EQ(Sentence(TheModule(), 0), tenTimes) << "Escape keeps the typed count";
+
+  // The pulse dialog shows seconds: ten pulses of 0.5 + 0.5 seconds take 10 seconds. A
+  // second "Pulses..." opens the count as the sentence has it.
+  pulse = openPulse();
+  ASSERT_NE(pulse, nullptr);
+  EXPECT_EQ(shown(pulse, CdgIPulse::kIdTotal), "10 seconds");
+  EXPECT_EQ(shown(pulse, CdgIPulse::kIdPulses), "10");
+  count = pressPulses(pulse);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(shown(count, kIdCount), "10");
+  ASSERT_TRUE(CloseDialogByEscape());
+  EXPECT_EQ(Sentence(TheModule(), 0), tenTimes);
 
   ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen("flashing LED.wqs"));
-  EXPECT_EQ(Sentence(TheModule(), 0), flash);
-  EXPECT_EQ(times(), "1000 ms 1:1");
+  EXPECT_EQ(Sentence(TheModule(), 0), tenTimes);
+  EXPECT_EQ(times(), "500 ms 1:1");
+  // Looking at the count the sentence has already edits nothing.
+  pulse = openPulse();
+  ASSERT_NE(pulse, nullptr);
+  ASSERT_NE(pressPulses(pulse), nullptr);
+  ASSERT_TRUE(CloseDialogByEscape());
+  EXPECT_FALSE(Doc().IsModified()) << "nothing to save after \"Pulses...\" on a count of 10";
+
+  // Counted by the LED's changes at the run's steps, not when a loaded machine gets to look;
+  // the flashes, not a clock, are counted.
   led = FirstOfKind(ledKind);
   ASSERT_NE(led, nullptr);
-  ASSERT_TRUE(RunInTheScene(led));
-  // Each phase lasts about a second of the run clock: timed from one change of the LED to
-  // the next, read at the run's steps, not when a loaded machine gets to look.
-  class Changes : public CWrenDocListener {
+  class Flashes : public CWrenDocListener {
    public:
-    explicit Changes(CsoObject* led) : led_(led), lit_(On(led)) {}
+    explicit Flashes(CsoObject* led) : led_(led), lit_(On(led)) { Doc().AddListener(this); }
+    ~Flashes() override { Doc().RemoveListener(this); }
     void OnDocumentUpdate(const void*, int32_t hint, CsoObject*) override {
       if (hint < CWrenDoc::kHintStepRun || hint > CWrenDoc::kHintStepDesign || On(led_) == lit_) return;
       lit_ = !lit_;
-      at.push_back(Doc().GetSystem()->GetElapsed());
+      if (lit_) ++count;
     }
-    std::vector<int32_t> at;
+    void Reset() {
+      count = 0;
+      lit_ = On(led_);
+    }
+    int count = 0;
 
    private:
     CsoObject* led_;
     bool lit_;
-  } changes(led);
-  Doc().AddListener(&changes);
-  const bool changed = WaitFor([&] { return changes.at.size() >= 3; });
-  Doc().RemoveListener(&changes);
-  ASSERT_TRUE(changed);
-  for (size_t i = 1; i < 3; ++i) {
-    const int32_t phase = changes.at[i] - changes.at[i - 1];
-    EXPECT_GT(phase, 700) << "phase " << i << ": " << phase << " ms";
-    EXPECT_LT(phase, 2000) << "phase " << i << ": " << phase << " ms";
-  }
+  } flashes(led);
+  ASSERT_TRUE(RunInTheScene(led));
+  EXPECT_TRUE(WaitFor([&] { return flashes.count > 10; }))
+      << flashes.count << " flashes: a lone sentence starts again";
+  ASSERT_TRUE(BackToDesign());
+
+  // "Add instruction" in the module's menu, and the Pause tile for the new sentence, which
+  // never ends.
+  module = TheModule();
+  CaaPopupMenu::SetTestChooser([](const CaaPopupMenu&) { return 51165; });
+  ClickAt(View(), CentreOf(module), wxMOUSE_BTN_RIGHT);
+  ASSERT_TRUE(WaitFor([&] { return module->GetLineCount() == 2; }));
+  CaaPopupMenu::SetTestChooser([](const CaaPopupMenu&) { return 0; });
+  CcmCreatePopup* tiles = AwaitTiles(kCreateInstructions);
+  ASSERT_NE(tiles, nullptr);
+  ClickEntry(tiles, 9);  // Pause
+  ASSERT_TRUE(WaitFor([&] { return Sentence(module, 1) != "" && module->GetCurrentLine() &&
+                                   module->GetCurrentLine()->GetKind() == 12; }))
+      << Sentence(module, 1);
+  ASSERT_TRUE(WaitFor([] { return CcmCreatePopup::Shown() == nullptr; }));
+  const std::string waiting = Sentence(module, 1);
+  EXPECT_NE(waiting.find('?'), std::string::npos) << waiting;
+  // The Until tab dropped in empty space: the pause waits for nothing and never ends.
+  ASSERT_TRUE(SelectModule(module));
+  Drag(PartOf(module, kCsvPort2), wxPoint(700, 520));
+  ASSERT_TRUE(WaitFor([&] { return Sentence(module, 1) != waiting; })) << Sentence(module, 1);
+  const std::string stop = Sentence(module, 1);
+  EXPECT_EQ(stop, "Stop.");
+  EXPECT_EQ(Sentence(module, 0), tenTimes);
+
+  flashes.Reset();
+  ASSERT_TRUE(RunInTheScene(led));
+  // Ten flashes take ten seconds of the run; the module then waits in its second sentence.
+  ASSERT_TRUE(WaitFor([&] { return module->GetWorkspace() && module->GetWorkspace()->GetIndex() == 1; }))
+      << flashes.count;
+  const int32_t stopped = System().GetElapsed();
+  EXPECT_GE(stopped, 9500) << "ten pulses of a second";
+  ASSERT_TRUE(WaitFor([&] { return System().GetElapsed() > stopped + 3000; }));
+  EXPECT_EQ(flashes.count, 10);
+  EXPECT_FALSE(On(led)) << "the flashing stops";
+  EXPECT_EQ(module->GetWorkspace()->GetIndex(), 1);
   ASSERT_TRUE(BackToDesign());
 }
 
-// The temperature above 25 switches the motor on; the output's own dialog is not needed:
-// the sentence switches its output on as it is made.
-TEST_F(WorksheetSystems, ATemperatureAboveTwentyFiveSwitchesAMotorOn) {
+// "When it is warmer than 25, switch on the fan until it is cooler than 20.": in the run the
+// pupil types the temperatures into the sensor's window key by key, each ended by Enter.
+TEST_F(WorksheetSystems, AFanRunsAboveTwentyFiveAndStopsBelowTwenty) {
   CsoObject* sensor = PlaceFromTile(kInputs, kCreateInputs, 8, wxPoint(120, 120));
   CsoObject* motor = PlaceFromTile(kOutputs, kCreateOutputs, 7, wxPoint(120, 400));
   auto* module = dynamic_cast<CsmModule*>(PlaceFromTile(kInstructions, kCreateInstructions, 0, wxPoint(460, 260)));
@@ -406,20 +508,57 @@ TEST_F(WorksheetSystems, ATemperatureAboveTwentyFiveSwitchesAMotorOn) {
   EXPECT_EQ(above.rfind("When it is warmer than 25", 0), 0u) << above;
   EXPECT_NE(above.find("switch on the motor"), std::string::npos) << above;
   ASSERT_NO_FATAL_FAILURE(ExpectUndoTakesBackOneChange(dropped, above));
+  // The undone document has new objects in the old places.
+  module = TheModule();
+  sensor = FirstOfType(CsoTypeLevel);
+  CdgICondition* until = DropCondition(module, kCsvPort2, sensor);
+  ASSERT_NE(until, nullptr);
+  ASSERT_NO_FATAL_FAILURE(CompareWith(until, module, "cooler than", "20"));
+  const std::string fan = Sentence(module, 0);
+  EXPECT_NE(fan.find("until it is cooler than 20"), std::string::npos) << fan;
 
-  ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen("warm motor.wqs"));
-  EXPECT_EQ(Sentence(TheModule(), 0), above);
-  auto* level = dynamic_cast<CsdLevel*>(FirstOfType(CsoTypeLevel));
+  ASSERT_NO_FATAL_FAILURE(SaveCloseAndReopen("warm fan.wqs"));
+  EXPECT_EQ(Sentence(TheModule(), 0), fan);
+  sensor = FirstOfType(CsoTypeLevel);
   motor = FirstOfType(CsoTypeMotor);
-  ASSERT_TRUE(level && motor);
-  ASSERT_TRUE(RunInTheScene(motor));
-  level->SetLevel(20);
-  const int32_t from = System().GetElapsed();
-  ASSERT_TRUE(WaitFor([&] { return System().GetElapsed() > from + 500; }));
-  EXPECT_FALSE(On(motor)) << "20 is not above 25";
-  level->SetLevel(30);
-  EXPECT_TRUE(WaitFor([&] { return On(motor); })) << "30 is";
+  ASSERT_TRUE(sensor && motor);
+  ASSERT_TRUE(RunInTheScene(sensor));
+  auto level = [&] {
+    CsdDeviceValue value;
+    dynamic_cast<CsdDevice*>(sensor)->GetValue(value);
+    double number = -1;
+    value.GetNumber(number);
+    return number;
+  };
+  // A press on the sensor opens its window; each temperature goes over the last, key by
+  // key, and Enter ends it.
+  ClickAt(View(), CentreOf(sensor));
+  CdgPObject* window = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (window = OpenPropertyWindow()) && window->IsShownOnScreen(); }));
+  wxWindow* edit = window->FindWindow(CdgValueWindow::kIdValue);
+  ASSERT_NE(edit, nullptr);
+  struct Step {
+    const char* typed;
+    bool on;
+  };
+  for (const Step& step : {Step{"30", true}, Step{"22", true}, Step{"18", false}, Step{"24", false}}) {
+    SCOPED_TRACE(step.typed);
+    ClickAt(edit, wxPoint(edit->GetSize().x / 2, edit->GetSize().y / 2));
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == edit; }));
+    PressKey('A', wxMOD_CONTROL);
+    TypeText(step.typed);
+    PressKey(WXK_RETURN);
+    const double typed = std::stod(step.typed);
+    ASSERT_TRUE(WaitFor([&] { return level() == typed; })) << level();
+    // The fan has seen the temperature once the run clock has moved on a step.
+    const int32_t at = System().GetElapsed();
+    ASSERT_TRUE(WaitFor([&] { return System().GetElapsed() > at + 200; }));
+    EXPECT_EQ(On(motor), step.on) << "at " << step.typed;
+  }
+  PressKey(WXK_ESCAPE);
+  ASSERT_TRUE(WaitFor([] { return OpenPropertyWindow() == nullptr; }));
   ASSERT_TRUE(BackToDesign());
+  EXPECT_FALSE(Doc().IsModified()) << "values typed in a run are no edit";
 }
 
 }  // namespace
