@@ -107,14 +107,8 @@ std::string ValueTextOf(CsoObject* object) {
   return text.ToStdStringUtf8();
 }
 
-// The spin's arrows: side by side on this toolkit (the up arrow right), else stacked.
 void ClickSpin(wxWindow* panel, int id, bool up) {
-  wxWindow* spin = Item(panel, id);
-  ASSERT_NE(spin, nullptr);
-  const wxSize s = spin->GetSize();
-  const wxPoint at = s.x > s.y ? wxPoint(up ? s.x * 3 / 4 : s.x / 4, s.y / 2)
-                               : wxPoint(s.x / 2, up ? s.y / 6 : s.y * 5 / 6);
-  ClickAt(spin, at);
+  ClickSpinArrow(Item(panel, id), up);
 }
 
 double NumberOf(const CsdDeviceValue& value) {

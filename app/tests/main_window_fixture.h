@@ -72,6 +72,15 @@ inline void ClickMiddleOf(wxWindow* window) {
   korvane::testing::ClickAt(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
 }
 
+// A click on a spin's arrow: side by side on this toolkit (the up arrow right), else stacked.
+inline void ClickSpinArrow(wxWindow* spin, bool up) {
+  ASSERT_NE(spin, nullptr);
+  const wxSize s = spin->GetSize();
+  const wxPoint at = s.x > s.y ? wxPoint(up ? s.x * 3 / 4 : s.x / 4, s.y / 2)
+                               : wxPoint(s.x / 2, up ? s.y / 6 : s.y * 5 / 6);
+  korvane::testing::ClickAt(spin, at);
+}
+
 // A test on the main window that starts from a fresh untitled document in Design mode.
 class MainWindowTest : public ::testing::Test {
  protected:

@@ -18,6 +18,7 @@
 #include "base/routines/native_path.h"
 #include "dialogs/object/caption_window.h"
 #include "dialogs/object/device_window.h"
+#include "dialogs/object/io_panels.h"
 #include "drawing/visuals/visual_base.h"
 #include "editing/edit/edit_controller.h"
 #include "editing/tools/tool_view.h"
@@ -28,6 +29,8 @@
 #include "shell/system/system.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/dialog/dialog_base.h"
+#include "uikit/dialog/item_place.h"
+#include "uikit/edit/value_edit.h"
 #include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
 #include "views/base/editing_view.h"
@@ -43,6 +46,7 @@ namespace {
 constexpr int32_t kCmdRun = 32809;
 constexpr int32_t kCmdProperties = 33028;
 constexpr int32_t kCmdEditText = 32997;
+constexpr int32_t kCmdInputs = 32780;
 
 CscSystem& System() { return *Doc().GetSystem(); }
 CcvBase* View() { return dynamic_cast<CcvBase*>(Frame().GetSplit()->GetModeView()); }
@@ -188,6 +192,8 @@ TEST_F(PropertyWindows, InARunTheLevelTypedInTheSensorsWindowDrivesTheProgram) {
     for (const Step& s : c.steps) {
       SCOPED_TRACE(s.typed);
       ASSERT_NO_FATAL_FAILURE(TypeInto(window, CdgDevice::kIdValue, s.typed));
+      PressKey(WXK_RETURN);
+      ASSERT_TRUE(WaitFor([&] { return Number(sensor) == std::stod(s.typed); })) << Number(sensor);
       CsoObject* output = Named(s.output);
       ASSERT_NE(output, nullptr);
       auto* device = dynamic_cast<CsdDevice*>(output);
@@ -195,13 +201,103 @@ TEST_F(PropertyWindows, InARunTheLevelTypedInTheSensorsWindowDrivesTheProgram) {
         EXPECT_TRUE(WaitFor([&] { return Number(output) == s.logged; })) << Number(output);
       else
         EXPECT_TRUE(WaitFor([&] { return device->IsOn() == s.on; }));
-      EXPECT_EQ(Number(sensor), std::stod(s.typed));
     }
     if (std::string(c.file) == "Night light.wqs")
       SaveScreenshot(WaitForSteadyScreen(window, true), "property_window_run_level");
     ASSERT_TRUE(CloseByEscape(window));
     Doc().SetModeDesign();
     ASSERT_TRUE(WaitFor([] { return System().GetRunMode() == CscSystem::kDesign; }));
+  }
+}
+
+// In a run a level typed key by key into the sensor's window or into its row of View >
+// Inputs reaches the program only once the typing is done: "22" typed over 26 never lets the
+// greenhouse fan see the "2" below 20 that would switch it off for good. Enter, Tab and a
+// pause end the typing; a click on the spin applies its step at once.
+TEST_F(PropertyWindows, InARunATypedLevelReachesTheProgramWhenTheTypingIsDone) {
+  enum Done { kEnter, kTab, kPause, kSpin };
+  struct Case {
+    Done done;
+    const char* typed;
+    double applied;
+  };
+  const Case cases[] = {{kEnter, "22", 22}, {kTab, "21", 21}, {kPause, "24", 24}, {kSpin, "22", 23}};
+  ASSERT_NO_FATAL_FAILURE(OpenSample("Exercises", "Greenhouse fan.wqs"));
+  CsoObject* sensor = Named(u"greenhouse");
+  auto* fan = dynamic_cast<CsdDevice*>(Named(u"fan"));
+  ASSERT_TRUE(sensor && fan);
+  Press(kCmdRun);
+  ASSERT_TRUE(WaitFor([] { return System().IsSimulating(); }));
+  ASSERT_TRUE(WaitFor([&] { return View() && View()->IsShownOnScreen() && View()->FindVisual(sensor); }));
+  // This test types slower than any pupil may, so only the pause it sets short again ends
+  // its typing.
+  struct SlowTyping {
+    int before = CucValueEdit::SetTypingPause(10 * static_cast<int>(kHangGuard.count()));
+    ~SlowTyping() { CucValueEdit::SetTypingPause(before); }
+  } slow;
+  const auto reached = [&](double level) {
+    return Number(sensor) == level && !dynamic_cast<CsdDevice*>(sensor)->GetPending();
+  };
+  // A click into the edit, Ctrl+A, the text key by key; nothing reaches the program while
+  // keys are still coming.
+  const auto typeOver = [&](wxWindow* edit, const std::string& keys, bool pauseEnds) {
+    ClickMiddleOf(edit);
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == edit; }));
+    PressKey('A', wxMOD_CONTROL);
+    const double before = Number(sensor);
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const bool last = i + 1 == keys.size();
+      if (last && pauseEnds) CucValueEdit::SetTypingPause(CucValueEdit::kTypingPauseMs);
+      TypeText(keys.substr(i, 1).c_str());
+      if (!(last && pauseEnds)) {
+        EXPECT_TRUE(reached(before)) << "after " << keys.substr(0, i + 1) << " the sensor reads " << Number(sensor);
+      }
+    }
+  };
+  const auto typeCases = [&](wxTopLevelWindow* place, wxWindow* edit, wxWindow* spin) {
+    ASSERT_TRUE(edit && spin && edit->IsShownOnScreen() && spin->IsShownOnScreen());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      ASSERT_TRUE(BringToFront(place));
+      ASSERT_NO_FATAL_FAILURE(typeOver(edit, "26", false));
+      PressKey(WXK_RETURN);
+      ASSERT_TRUE(WaitFor([&] { return reached(26) && fan->IsOn(); })) << Number(sensor);
+      ASSERT_NO_FATAL_FAILURE(typeOver(edit, c.typed, c.done == kPause));
+      switch (c.done) {
+        case kEnter: PressKey(WXK_RETURN); break;
+        case kTab: PressKey(WXK_TAB); break;
+        case kPause: break;
+        case kSpin: ASSERT_NO_FATAL_FAILURE(ClickSpinArrow(spin, true)); break;
+      }
+      ASSERT_TRUE(WaitFor([&] { return reached(c.applied); })) << Number(sensor);
+      CucValueEdit::SetTypingPause(10 * static_cast<int>(kHangGuard.count()));
+      const int32_t from = System().GetElapsed();
+      ASSERT_TRUE(WaitFor([&] { return System().GetElapsed() > from + 300; }));
+      EXPECT_TRUE(fan->IsOn()) << "between 20 and 25 the fan keeps running";
+    }
+  };
+
+  {
+    SCOPED_TRACE("the sensor's window");
+    ClickAt(View(), CentreOf(sensor));
+    wxTopLevelWindow* window = AwaitWindow(CdgDevice::kTemplate);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NO_FATAL_FAILURE(
+        typeCases(window, window->FindWindow(CdgDevice::kIdValue), window->FindWindow(CdgDevice::kIdValueSpin)));
+    ASSERT_TRUE(CloseByEscape(window));
+  }
+  {
+    SCOPED_TRACE("View > Inputs");
+    ChooseCommand(kCmdInputs);
+    CdgInputs* inputs = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      inputs = Doc().FindDialog<CdgInputs>();
+      return inputs && inputs->IsShownOnScreen() && inputs->GetRowData(0)->object == sensor &&
+             !inputs->IsThresholdMode();
+    }));
+    const CdgRowControls row = inputs->RowControls(0);
+    ASSERT_NO_FATAL_FAILURE(typeCases(inputs, CaaFindItem(inputs, row.valueEdit), CaaFindItem(inputs, row.spin)));
+    inputs->DestroyDialogWindow();
   }
 }
 
@@ -252,7 +348,8 @@ TEST_F(PropertyWindows, AClickIntoTheViewHidesTheWindowAndTheIdlePassRemovesIt) 
   EXPECT_EQ(Doc().CanUndo(), couldUndo);
 }
 
-// What is typed goes into the model at once; closing the window records it as one step.
+// What is typed goes into the model (a number once the typing is done); closing the window
+// records it as one step.
 TEST_F(PropertyWindows, ANameAThresholdAndACaptionEachComeBackWithOneUndo) {
   struct Case {
     int32_t code;
@@ -284,7 +381,7 @@ TEST_F(PropertyWindows, ANameAThresholdAndACaptionEachComeBackWithOneUndo) {
     ASSERT_NE(window, nullptr);
     ASSERT_NO_FATAL_FAILURE(TypeInto(window, c.field, c.typed));
     const std::string wanted = c.typed;
-    ASSERT_TRUE(WaitFor([&] { return c.read(object) == wanted; })) << "written as it is typed";
+    ASSERT_TRUE(WaitFor([&] { return c.read(object) == wanted; })) << "written once typed";
     EXPECT_EQ(Doc().CanUndo(), couldUndo) << "nothing recorded while the window is open";
     ASSERT_TRUE(CloseByEscape(window));
     EXPECT_EQ(c.read(object), wanted) << "Escape keeps what was written";

@@ -191,9 +191,10 @@ bool CdgGroup::Create(unsigned templateId, wxWindow* parent) {
     if (ids.stateButton)
       Bind(
           wxEVT_BUTTON, [this, row](wxCommandEvent&) { OnStateClicked(row); }, ids.stateButton);
+    // A value edit reports its text once the typing is done; a plain edit at every change.
     if (dynamic_cast<wxTextCtrl*>(FindWindow(ids.valueEdit)))
-      Bind(
-          wxEVT_TEXT, [this, row](wxCommandEvent&) { OnValueChanged(row); }, ids.valueEdit);
+      Bind(m_valueEdits[row] ? CUC_EVT_VALUE_DONE : wxEVT_TEXT,
+           [this, row](wxCommandEvent&) { OnValueChanged(row); }, ids.valueEdit);
   }
   InitDialog();
   Show();
@@ -429,9 +430,17 @@ bool CdgGroup::TrackModeMenu(const wxPoint& screen, bool thresholdAllowed, bool 
   return true;
 }
 
+void CdgGroup::OnCancel() {
+  CucValueEdit::FinishTypingIn(this);
+  DestroyDialogWindow();
+}
+
 void CdgGroup::OnActivate(wxActivateEvent& event) {
   event.Skip();
-  if (event.GetActive() || !m_changed || m_tracking) return;
+  if (event.GetActive() || m_tracking) return;
+  // Leaving the panel ends the typing in it; what was typed is part of the change.
+  CucValueEdit::FinishTypingIn(this);
+  if (!m_changed) return;
   m_changed = false;
   CscSystem* system = GetSystem();
   if (m_document && system && system->IsDesignMode()) m_document->ApplyChange(nullptr, kChangeCode);

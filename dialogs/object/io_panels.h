@@ -111,7 +111,7 @@ class CdgGroup : public CxDialog {
 
  private:
   void OnOK() {}
-  void OnCancel() { DestroyDialogWindow(); }
+  void OnCancel();
   void OnActivate(wxActivateEvent& event);
   void OnNameChanged(int row);
   void OnValueChanged(int row);

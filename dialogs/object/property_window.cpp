@@ -3,6 +3,7 @@
 #include "scene/objects/scene_object.h"
 #include "shell/document/document.h"
 #include "shell/system/system.h"
+#include "uikit/edit/value_edit.h"
 
 CdgPObject::CdgPObject(CsoObject* object, CWrenDoc* document)
     : m_document(document), m_object(object) {
@@ -51,6 +52,8 @@ bool CdgPObject::OnInitDialog() {
 }
 
 void CdgPObject::DestroyWindow() {
+  // What was typed last is written before the controller hears of the change.
+  CucValueEdit::FinishTypingIn(this);
   TellController();
   DestroyDialogWindow();
 }
@@ -87,6 +90,7 @@ void CdgPObject::Reload(int reason) {
 void CdgPObject::OnActivate(wxActivateEvent& event) {
   event.Skip();
   if (event.GetActive() || !m_hideOnDeactivate || !IsShown() || IsBeingDeleted()) return;
+  CucValueEdit::FinishTypingIn(this);
   // A list of the window's own that drops down takes the activation with it; that is no
   // click elsewhere. Its drop-down report may come just after, so look once it is in.
   CallAfter([this] {

@@ -97,8 +97,10 @@ void CdgValueWindow::BindValueRows() {
   }
 
   Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnTitleChange(); }, kIdName);
-  Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnValueEntry(); }, kIdValue);
-  Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnThresholdEntry(); }, kIdThreshold);
+  // A value edit reports its text once the typing is done; a plain edit at every change.
+  Bind(m_valueEdit ? CUC_EVT_VALUE_DONE : wxEVT_TEXT, [this](wxCommandEvent&) { OnValueEntry(); }, kIdValue);
+  Bind(m_thresholdEdit ? CUC_EVT_VALUE_DONE : wxEVT_TEXT, [this](wxCommandEvent&) { OnThresholdEntry(); },
+       kIdThreshold);
   Bind(wxEVT_SLIDER, [this](wxCommandEvent&) { OnSlider(); }, kIdSlider);
 }
 

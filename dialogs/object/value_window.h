@@ -1,7 +1,8 @@
 #pragma once
 // The rows the device window and the sensor windows share: the name, the socket, the value
 // (start value in Design, the live value while simulating, with a slider over the device's
-// range) and the threshold. Each writes into the device as it is typed or dragged.
+// range) and the threshold. The name writes into the device as it is typed, the slider as
+// it is dragged, the value and the threshold once their typing is done.
 #include <cstdint>
 
 #include "base/text/tstring.h"

@@ -152,6 +152,8 @@ TEST_F(DeviceWindow, AStartValueSetsTheDecimalPlacesAndRefusedTextsChangeNothing
   // Letters do not get in; a lone sign means no value and leaves the start value alone.
   edit->SelectAll();
   TypeText("ab-");
+  PressKey(WXK_RETURN);
+  ASSERT_TRUE(WaitUntilHandled());
   EXPECT_EQ(edit->GetValue(), "-");
   EXPECT_EQ(level->GetInitialLevel(), 12.5);
   EXPECT_TRUE(window->IsChanged());
