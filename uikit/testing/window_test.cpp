@@ -441,25 +441,19 @@ void DoubleClickAt(wxWindow* window, wxPoint client) {
   MoveTo(window, client);
   const wxPoint at = wxGetMousePosition();
   SpaceFromLastPress(at, wxMOUSE_BTN_LEFT);
-  // On GDK's own connection, timed by the server's clock: the simulator sleeps and handles
-  // events after each release, which a loaded machine could stretch past the double-click
-  // time. The first click is handled in full before the second, as a hand leaves time for.
+  // All four button events in one go on GDK's own connection, so that the server stamps them
+  // within a millisecond: the simulator sleeps and handles events after each release, and a
+  // wait for the first click to be handled, either of which a loaded machine stretches past
+  // the double-click time. The window still handles the first click before the second, in
+  // the order the server queued them.
   Display* display = GdkXDisplay();
-  auto click = [display] {
+  for (int i = 0; i < 2; ++i) {
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
-    return DeliverInput();
-  };
-  const Time before_first = ServerProbe::Get().Now();
-  const Time first = click();
-  WaitUntilHandled();
-  const Time before_second = ServerProbe::Get().Now();
-  // The press goes within a few milliseconds of this reading.
-  EXPECT_TRUE(AtOrAfter(before_first + DoubleClickTime() - 50, before_second))
-      << "the first click took " << before_second - before_first
-      << " ms of the server's clock to handle: no double click";
-  NotePress(at, wxMOUSE_BTN_LEFT, click(), first);
+  }
+  XSync(display, False);
+  const Time delivered = DeliverInput();
+  NotePress(at, wxMOUSE_BTN_LEFT, delivered, delivered);
   WaitUntilHandled();
 }
 
