@@ -194,10 +194,15 @@ void CsmConditionDevice::GetOperandValue(CsdDeviceValue& value) const {
   CsoExchangeValue(false, text, value, m_device);
 }
 
+void CsmConditionDevice::GetTestedOperand(CsdDeviceValue& value) const {
+  GetOperandValue(value);
+  if (!m_operandReference && m_device) m_device->EntryValueToTested(value);
+}
+
 bool CsmConditionDevice::Evaluate(CsmWorkspace& workspace) const {
   if (!m_device) return false;
   CsdDeviceValue operand;
-  GetOperandValue(operand);
+  GetTestedOperand(operand);
   const CsdDevice& d = *m_device;
   switch (m_testKind) {
     case 1: return d.IsOn();
@@ -248,7 +253,7 @@ int32_t CsmConditionDevice::Track(CsmWorkspace& workspace) const {
   if (!m_device) return 0;
   if (m_testKind == 20) {
     CsdDeviceValue operand;
-    GetOperandValue(operand);
+    GetTestedOperand(operand);
     CsmHeldEquality& held = workspace.HeldEquality(this);
     held.lastEquality = m_device->IsEqual(operand);
     held.changed = false;

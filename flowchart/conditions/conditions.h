@@ -108,6 +108,9 @@ class CsmConditionDevice : public CsmConditionBase {
   void SerializeFields(CxxArchive& archive);
 
  private:
+  // The operand as the device's tests take it: a typed one in the units they compare.
+  void GetTestedOperand(CsdDeviceValue& value) const;
+
   CsdDevice* m_device = nullptr;
   int32_t m_testKind = 0;
   CsoObject* m_operandReference = nullptr;

@@ -300,8 +300,9 @@ void CsmLineTimer::Step(CsmWorkspace& w) {
   if (!timer) return;
   const double elapsed = AaTickDiff(w.GetTimerStart(), w.RunClock());
   const double value = m_countDown ? m_startValue - elapsed : m_startValue + elapsed;
-  timer->SetPendingTime(m_mode == 1, CsdRoundValue(value, timer->GetDecimalPlaces(),
-                                                   m_countDown ? CsdRoundUp : CsdRoundDown));
+  timer->SetPendingTime(m_mode == 1,
+                        CsdRoundValue(value, timer->GetDecimalPlaces(), m_countDown ? CsdRoundUp : CsdRoundDown),
+                        value);
 }
 
 void CsmLineTimer::End(CsmWorkspace& w) {

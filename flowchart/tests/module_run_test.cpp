@@ -14,6 +14,7 @@
 #include "flowchart/sentences/line_output.h"
 #include "flowchart/tests/run_harness.h"
 #include "scene/devices/onoff_outputs.h"
+#include "scene/devices/results_variables.h"
 #include "scene/devices/timers_counters_memories.h"
 
 namespace {
@@ -284,6 +285,79 @@ TEST_F(ModuleRun, ATimerCountingDownShowsWholeSeconds) {
   EXPECT_EQ(value.GetNumberField(), 9000.0) << "after 1300 ms";
   EXPECT_EQ(shown.ToStdStringUtf8(), "9");
   run.Stop();
+}
+
+// A timer showing whole seconds compares the time its sentence measured, on the run clock in
+// steps of 100 ms: "greater than 3", the 3 typed or the value of a variable, holds in the
+// step after 3 seconds are over, not once the timer shows 4; counting down from 6, "less
+// than 3" holds as soon as less than 3 seconds are left; "equal to 3" holds for the second
+// the timer shows 3.
+TEST_F(ModuleRun, ATimerComparisonHoldsOnceTheTimeIsOver) {
+  struct Case {
+    const char* sentence;
+    int32_t test;
+    bool byVariable;
+    bool countDown;
+    uint32_t firstMs, lastMs;  // after the timer's start; lastMs 0: holds to the end
+  };
+  const Case cases[] = {
+      {"the timer is greater than (wait)", CsdTestGreater, true, false, 3100, 0},
+      {"the timer is greater than 3", CsdTestGreater, false, false, 3100, 0},
+      {"the timer (decreasing from 6) is less than 3", CsdTestLess, false, true, 3100, 0},
+      {"the timer is equal to 3", CsdTestEqual, false, false, 3000, 3900},
+  };
+  CsoCreateInfo info;
+  info.system = &system;
+  info.objectType = CsoTypeSetter;
+  CsdSetter wait;
+  wait.Initialise(info);
+  wait.SetSetting(CsdDeviceValue(3.0));
+  struct Measure {
+    std::unique_ptr<CsdTimer> timer = std::make_unique<CsdTimer>();
+    CsmConditionDevice condition;
+    CsmModule* module = nullptr;
+    uint32_t start = 0, first = 0, last = 0;
+  };
+  std::vector<Measure> measures(std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    Measure& m = measures[i];
+    info.objectType = CsoTypeTimer;
+    m.timer->Initialise(info);
+    m.timer->SetDecimalPlaces(0);
+    m.module = Module(4);
+    CsmLine* line = m.module->GetLineAt(0);
+    line->StartCondition().SetOp(CsmOpAlways);
+    line->EndCondition().SetOp(CsmOpNever);
+    line->TimerPart().m_countDown = cases[i].countDown;
+    line->TimerPart().m_startValue = cases[i].countDown ? 6000 : 0;
+    line->TimerPart().GetOperand()->SetDevice(m.timer.get());
+    m.condition.SetDevice(m.timer.get());
+    m.condition.SetTestKind(cases[i].test);
+    m.condition.SetOperand(cases[i].byVariable ? &wait : nullptr, u"3");
+  }
+  run.Start();
+  for (int32_t step = 0; step < 60; ++step) {
+    run.Tick(100);
+    for (Measure& m : measures) {
+      if (!m.start && !CsdIsNoValue(m.timer->GetCurrent())) m.start = system.runClock;
+      if (m.condition.Evaluate(*m.module->GetWorkspace())) {
+        if (!m.first) m.first = system.runClock;
+        m.last = system.runClock;
+      }
+    }
+  }
+  run.Stop();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Measure& m = measures[i];
+    SCOPED_TRACE(cases[i].sentence);
+    ASSERT_NE(m.start, 0u);
+    if (!m.first) {
+      ADD_FAILURE() << "never held";
+      continue;
+    }
+    EXPECT_EQ(m.first - m.start, cases[i].firstMs);
+    EXPECT_EQ(m.last - m.start, cases[i].lastMs ? cases[i].lastMs : system.runClock - m.start);
+  }
 }
 
 TEST_F(ModuleRun, ALongChainOfCallsStopsNestingAtTheLimit) {

@@ -112,6 +112,9 @@ class CsdDevice : public CsoEntity {
   virtual void ApplyAction(const CsdDeviceValue& value) {}
   virtual void ValueToText(CxxTString& out, const CsdDeviceValue& value) const;
   virtual bool TextToValue(CsdDeviceValue& value, const CxxTString& text) const;
+  // A value that TextToValue read, turned into the units the comparison tests take (a
+  // timer's entry text is a time in ms, its tests compare seconds); most devices keep it.
+  virtual void EntryValueToTested(CsdDeviceValue& value) const {}
   virtual void GetValueText(CxxTString& out) const;
   virtual CsdDeviceValue& GetReferenceValue(CsdDeviceValue& value) const;
   virtual bool DiffersFromValue(const CsdDeviceValue& value) const;

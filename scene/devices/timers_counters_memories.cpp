@@ -165,6 +165,7 @@ void CsdTimer::OnRunStart() {
   SetCurrent(CsdNoValue);
   m_clockUsers = 0;
   m_pendingClockChange = 0;
+  m_measured = m_measuredOf = m_pendingMeasured = m_pendingMeasuredOf = CsdNoValue;
   CsdValue::OnRunStart();
 }
 
@@ -181,6 +182,12 @@ void CsdTimer::OnTick() {
     m_pendingClockChange = 0;
   }
   if (GetPending() && m_clockUsers != 0) m_pendingValue = TimeOfDay();
+  if (GetPending()) {
+    const bool measured = !Missing(m_pendingMeasured) && m_pendingMeasuredOf == m_pendingValue;
+    m_measured = measured ? m_pendingMeasured : CsdNoValue;
+    m_measuredOf = m_pendingValue;
+    m_pendingMeasured = m_pendingMeasuredOf = CsdNoValue;
+  }
   CommitPending();
   CommitUseChange();
   CsdValue::OnTick();
@@ -213,6 +220,25 @@ bool CsdTimer::TextToValue(CsdDeviceValue& value, const CxxTString& text) const 
   return true;
 }
 
+void CsdTimer::EntryValueToTested(CsdDeviceValue& value) const {
+  double ms = CsdNoValue;
+  if (value.GetNumber(ms) && !Missing(ms)) value.SetNumber(ms / 1000.0);
+}
+
+bool CsdTimer::IsGreater(const CsdDeviceValue& operand) const {
+  return CsdDeviceValue(MeasuredSeconds()).IsGreaterThan(operand);
+}
+
+bool CsdTimer::IsLess(const CsdDeviceValue& operand) const {
+  return CsdDeviceValue(MeasuredSeconds()).IsLessThan(operand);
+}
+
+double CsdTimer::MeasuredSeconds() const {
+  if (Missing(m_current)) return CsdNoValue;
+  const bool measured = !Missing(m_measured) && m_measuredOf == m_current;
+  return (measured ? m_measured : m_current) / 1000.0;
+}
+
 void CsdTimer::BeginUse(bool showClock, double startMs) {
   RequestUse(1);
   if (showClock)
@@ -227,8 +253,12 @@ void CsdTimer::EndUse(bool showClock) {
   if (showClock) --m_pendingClockChange;
 }
 
-void CsdTimer::SetPendingTime(bool showClock, double ms) {
-  if (!showClock) m_pendingValue = ms;
+void CsdTimer::SetPendingTime(bool showClock, double ms, double measuredMs) {
+  if (!showClock) {
+    m_pendingValue = ms;
+    m_pendingMeasured = measuredMs;
+    m_pendingMeasuredOf = ms;
+  }
   CsdDevice::SetPending(1);
 }
 

@@ -67,12 +67,19 @@ class CsdTimer final : public CsdNumberValue {
   void StepEntryText(CxxTString& text, int32_t step) const override;
   void ValueToText(CxxTString& out, const CsdDeviceValue& value) const override;
   bool TextToValue(CsdDeviceValue& value, const CxxTString& text) const override;
+  void EntryValueToTested(CsdDeviceValue& value) const override;
+  // Greater and less compare the time the sentence measured, not the time shown: a timer
+  // showing whole seconds is greater than 3 as soon as 3 seconds are over, not at 4.
+  // Equal holds while the timer shows the time.
+  bool IsGreater(const CsdDeviceValue& operand) const override;
+  bool IsLess(const CsdDeviceValue& operand) const override;
 
   virtual void AssignTimer(const CsdTimer& other);
 
   void BeginUse(bool showClock, double startMs);
   void EndUse(bool showClock);
-  void SetPendingTime(bool showClock, double ms);
+  // The time to show (rounded to the shown places) and the time it was rounded from.
+  void SetPendingTime(bool showClock, double ms, double measuredMs);
   void StoreClockUsers(int32_t users);
   int32_t GetClockUsers() const { return m_clockUsers; }
   int32_t GetPendingClockChange() const { return m_pendingClockChange; }
@@ -86,9 +93,19 @@ class CsdTimer final : public CsdNumberValue {
   double TestedValue() const override;
 
  private:
+  // The measured time of the current value in seconds; the current value's own when the
+  // sentence gave none.
+  double MeasuredSeconds() const;
+
   int32_t m_clockUsers = 0;
   int32_t m_places = 0;
   int32_t m_pendingClockChange = 0;
+  // The measured times of a run and the shown times they go with: a current or pending
+  // value that came another way has none.
+  double m_measured = CsdNoValue;
+  double m_measuredOf = CsdNoValue;
+  double m_pendingMeasured = CsdNoValue;
+  double m_pendingMeasuredOf = CsdNoValue;
 };
 
 class CsdCounter final : public CsdNumberValue {

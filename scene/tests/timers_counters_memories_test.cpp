@@ -150,11 +150,11 @@ TEST(Timer, AClockSentenceSetsTheTimeOfDayAtEveryTick) {
   t->OnTick();
   EXPECT_EQ(t->GetClockUsers(), 1);
   EXPECT_EQ(t->GetCurrent(), 50585000);
-  t->SetPendingTime(true, 1234);  // the clock wins over the time given
+  t->SetPendingTime(true, 1234, 1234);  // the clock wins over the time given
   t->OnTick();
   EXPECT_EQ(t->GetCurrent(), 50585000);
   t->EndUse(true);
-  t->SetPendingTime(false, 1234);
+  t->SetPendingTime(false, 1234, 1234);
   t->OnTick();
   EXPECT_EQ(t->GetClockUsers(), 0);
   EXPECT_EQ(t->GetCurrent(), 1234);
