@@ -523,4 +523,37 @@ TEST_F(ProgramBuilding, TheConnectionsViewsPortMenuListsThePortsAndResetAllAndMo
   ASSERT_TRUE(WaitFor([] { return System().GetViewMode() == 0; }));
 }
 
+// A module of five sentences, selected: each click on its next-sentence arrow makes the
+// next sentence current, and the program lines pane, three lines high, scrolls so that the
+// current sentence shows in it.
+TEST_F(ProgramBuilding, TheLinesPaneScrollsToTheCurrentSentence) {
+  auto* module = dynamic_cast<CsmModule*>(PlaceFromTile(33088, kCreateInstructions, 0, wxPoint(460, 260)));
+  ASSERT_NE(module, nullptr);
+  for (int i = 0; i < 4; ++i) module->AddLine();
+  module->SetEditLine(0);
+  System().NotifyObjectChanged(module);
+  auto* lines = dynamic_cast<CcvLines*>(Frame().GetSplit()->GetLinesPane());
+  ASSERT_NE(lines, nullptr);
+  ASSERT_TRUE(SelectModule(module));
+  ASSERT_TRUE(WaitFor([&] { return lines->IsSingleModuleShown(); }));
+  // Whether a point of the pane's three lines hits sentence n of the module.
+  const auto shows = [&](int32_t n) {
+    for (int y = 0; y < lines->GetClientSize().y; ++y) {
+      lines->HitTestAt(POINT{30, y});
+      if (lines->GetTextDC().hitModule == 0 && lines->GetTextDC().hitSentence == n) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(WaitFor([&] { return shows(0); }));
+  for (int32_t n = 1; n < 5; ++n) {
+    SCOPED_TRACE(n);
+    ClickAt(View(), PartOf(module, kCsvNextLine));
+    ASSERT_TRUE(WaitFor([&] { return module->GetCurrentLineIndex() == n; }));
+    EXPECT_TRUE(WaitFor([&] { return shows(n); })) << "the lines pane shows from y " << lines->GetScrollPosition().y << " of " << lines->GetClientSize().y
+        << " high; the current sentence lies at " << lines->GetTextDC().highlightTop << "-"
+        << lines->GetTextDC().highlightBottom;
+  }
+  SaveScreenshot(WaitForSteadyScreen(lines), "program_lines_fifth_sentence");
+}
+
 }  // namespace

@@ -93,6 +93,7 @@ void CdwTextDC::BeginLayout(bool useTrueClientSize) {
   if (pageRect.right < pageRect.left) std::swap(pageRect.left, pageRect.right);
   if (pageRect.bottom < pageRect.top) std::swap(pageRect.top, pageRect.bottom);
   extentRect = RECT{pageRect.left, pageRect.top, pageRect.left + 1, pageRect.top + 1};
+  highlightTop = highlightBottom = -1;
   const int32_t dpiX = GetDeviceCaps(dc, LOGPIXELSX);
   const int32_t dpiY = GetDeviceCaps(dc, LOGPIXELSY);
   indentX = std::max(2, dpiX / 48);
@@ -172,6 +173,10 @@ int32_t CdwTextDC::LayoutEntry(const CxxTString& text, int32_t x, int32_t y, boo
   if (outRight) *outRight = rect.right;
   rect.right += indentX;
   Unite(extentRect, rect);
+  if (state == kCdwTextHighlighted && highlightTop < 0) {
+    highlightTop = y;
+    highlightBottom = rect.bottom;
+  }
   return rect.bottom;
 }
 

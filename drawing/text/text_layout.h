@@ -119,6 +119,10 @@ class CdwTextDC : public CaaDC {
   int32_t tabWidth = 8;
   RECT pageRect{0, 0, 1, 1};
   RECT extentRect{0, 0, 1, 1};
+  // Where the last layout placed its first highlighted entry (the current sentence); -1
+  // when it highlighted none.
+  int32_t highlightTop = -1;
+  int32_t highlightBottom = -1;
   int32_t measureOnly = 0;
   int32_t hitTesting = 0;
   int32_t pageToPrint = -1;

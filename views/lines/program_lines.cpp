@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "base/text/tstring.h"
+#include "drawing/visuals/visual_base.h"
+#include "flowchart/module/module.h"
 #include "shell/parts/content_views.h"
 #include "shell/system/entity.h"
 #include "shell/system/system.h"
@@ -47,6 +49,57 @@ void CcvLines::OnInitialUpdate() {
 void CcvLines::OnUpdate(const void* sender, int32_t hint, CsoObject* object) {
   CcvText::OnUpdate(sender, hint, object);
   FitRow();
+  // A click on a module's arrows changes its current sentence with no hint of its own: at
+  // the next hint a new current sentence is laid out and scrolled to.
+  const std::pair<const CsmModule*, int32_t> current = ShownCurrentSentence();
+  if (current == m_followedSentence) return;
+  m_followedSentence = current;
+  if (!current.first) return;
+  GetTextDC().layoutValid = 0;
+  UpdateScrollSizes();
+  Repaint();
+  FollowHighlight(GetTextDC().highlightTop, GetTextDC().highlightBottom, false);
+}
+
+std::pair<const CsmModule*, int32_t> CcvLines::ShownCurrentSentence() const {
+  CscSystem* system = GetDocument().GetActiveSystem();
+  CcdView* view = system ? system->GetCurrentView() : nullptr;
+  if (!view || !view->IsDesignMode() || !view->IsSingleSelectedModule(nullptr)) return {nullptr, -1};
+  CsvRootVisual* selected = view->GetSingleSelection();
+  const auto* module = dynamic_cast<const CsmModule*>(selected ? selected->GetOwner() : nullptr);
+  return {module, module ? module->GetCurrentLineIndex() : -1};
+}
+
+void CcvLines::OnDraw(HDC dc, const RECT& deviceClip) {
+  CcvText::OnDraw(dc, deviceClip);
+  // Every paint lays the text out afresh; a current sentence that moved is scrolled to once
+  // the paint is over.
+  // A hit test in between lays the text out only as far as its hit: the paint's places are
+  // the ones to follow.
+  const int32_t top = GetTextDC().highlightTop, bottom = GetTextDC().highlightBottom;
+  if (top >= 0 && (top != m_followedTop || bottom != m_followedBottom))
+    CallAfter([this, top, bottom] { FollowHighlight(top, bottom, false); });
+}
+
+void CcvLines::OnSizeChanged(bool refit) {
+  CcvText::OnSizeChanged(refit);
+  FollowHighlight(GetTextDC().highlightTop, GetTextDC().highlightBottom, true);
+}
+
+void CcvLines::FollowHighlight(int32_t top, int32_t bottom, bool always) {
+  if (top < 0) return;
+  if (!always && top == m_followedTop && bottom == m_followedBottom) return;
+  m_followedTop = top;
+  m_followedBottom = bottom;
+  const int32_t shown = GetScrollPosition().y;
+  const int32_t height = GetClientSize().y;
+  int32_t y = shown;
+  if (bottom > y + height) y = bottom - height;
+  // An entry taller than the pane shows from its first line.
+  if (top < y) y = top;
+  if (y == shown) return;
+  ScrollToPosition(POINT{0, y});
+  Repaint();
 }
 
 void CcvLines::FitRow() {

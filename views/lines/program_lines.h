@@ -3,7 +3,11 @@
 // its frame.
 #include <wx/frame.h>
 
+#include <utility>
+
 #include "views/lines/line_text_view.h"
+
+class CsmModule;
 
 // Three text lines high: the current sentence of every module, or every sentence of the
 // selected module with its current one highlighted; a click selects a sentence or switches
@@ -23,13 +27,24 @@ class CcvLines final : public CcvText {
   // again whenever the text's line height changes (the first document measures it).
   void OnInitialUpdate() override;
   void OnUpdate(const void* sender, int32_t hint, CsoObject* object) override;
+  void OnSizeChanged(bool refit) override;
+  void OnDraw(HDC dc, const RECT& deviceClip) override;
 
  private:
   void SelectHitLine();
   void FitRow();
+  // Scrolls the highlighted entry (the current sentence, from `top` to `bottom` of the
+  // layout) into the three lines, when it moved since the last time or when `always`; a
+  // scroll of the user's stays otherwise.
+  void FollowHighlight(int32_t top, int32_t bottom, bool always);
+  // The selected module and its current sentence while the pane lists it; null otherwise.
+  std::pair<const CsmModule*, int32_t> ShownCurrentSentence() const;
   wxSize DoGetBestClientSize() const override;
   int32_t m_expanded = 0;
   int32_t m_idealHeight = 0;
+  std::pair<const CsmModule*, int32_t> m_followedSentence{nullptr, -1};
+  int32_t m_followedTop = -1;
+  int32_t m_followedBottom = -1;
 };
 
 // The whole program as headed, indented text with a hover mark; a click makes the
