@@ -33,6 +33,8 @@ namespace program_building_test {
 using namespace korvane::testing;
 
 inline CscSystem& System() { return *Doc().GetSystem(); }
+// The undo names of the condition, counting and pulse dialogs' changes.
+inline constexpr int32_t kUndoCondition = 201, kUndoCounting = 202, kUndoPulses = 204;
 inline int32_t ObjectCount() { return System().GetEntity().GetObjects().GetSize(); }
 inline std::string Describe(const wxRect& r) {
   return wxString::Format("%d,%d %dx%d", r.x, r.y, r.width, r.height).ToStdString();

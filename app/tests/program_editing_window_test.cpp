@@ -238,7 +238,7 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
       << Sentence(module, 0);
   PressKey(WXK_RETURN);
   ASSERT_TRUE(WaitFor([] { return OpenDialog<CdgIBase>() == nullptr; }));
-  ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
+  ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == kUndoCondition; }));
   ASSERT_TRUE(SelectModule(module));
   Drag(PartOf(module, kCsvPort4), CentreOf(lamp));
   ASSERT_TRUE(WaitFor([&] { return module->UsesObject(lamp); }));
@@ -274,7 +274,7 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   ASSERT_TRUE(BringToFront(&Frame()));
 
   // Run in the Scene: holding the button down lights the lamp, and its picture turns on.
-  const std::vector<int32_t> causes = {141, 153, 141, 153, 141, 153, 146, 154, 146};
+  const std::vector<int32_t> causes = {141, 153, 141, 153, 141, 153, 146, kUndoCondition, 146};
   Press(32809);  // Run
   ASSERT_TRUE(WaitFor([] { return System().IsRunning(); }));
   Press(32776);  // Display Scene
@@ -309,7 +309,7 @@ TEST_F(ProgramBuilding, FromANewDocumentASystemIsBuiltRunAndUndoneByTheMouse) {
   Press(32777);  // Display System
   ASSERT_TRUE(WaitFor([] { return System().GetViewMode() == 0; }));
   auto nameOf = [](int32_t cause) {
-    return cause == 141 ? "create" : cause == 153 ? "move" : cause == 154 ? "properties" : "link";
+    return cause == 141 ? "create" : cause == 153 ? "move" : cause == kUndoCondition ? "condition" : "link";
   };
   for (size_t i = 0; i < causes.size(); ++i) {
     const int32_t cause = causes[causes.size() - 1 - i];

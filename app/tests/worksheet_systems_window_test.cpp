@@ -136,7 +136,7 @@ class WorksheetSystems : public ProgramBuilding {
         << Sentence(module, 0);
     PressKey(WXK_RETURN);
     ASSERT_TRUE(WaitFor([] { return OpenDialog<CdgIBase>() == nullptr; }));
-    ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
+    ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == kUndoCondition; }));
   }
 
   // The link from the module's handle dropped on the object, and the condition dialog it
@@ -202,7 +202,7 @@ TEST_F(WorksheetSystems, APushButtonLightsAnLedWhilePressed) {
       << Sentence(module, 0);
   PressKey(WXK_RETURN);
   ASSERT_TRUE(WaitFor([] { return OpenDialog<CdgIBase>() == nullptr; }));
-  ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
+  ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == kUndoCondition; }));
 
   CdgICondition* until = DropCondition(module, kCsvPort2, button);
   ASSERT_NE(until, nullptr);
@@ -212,7 +212,7 @@ TEST_F(WorksheetSystems, APushButtonLightsAnLedWhilePressed) {
       << Sentence(module, 0);
   PressKey(WXK_RETURN);
   ASSERT_TRUE(WaitFor([] { return OpenDialog<CdgIBase>() == nullptr; }));
-  ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
+  ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == kUndoCondition; }));
   const std::string whilePressed = Sentence(module, 0);
   EXPECT_EQ(whilePressed, "When the button is pressed, switch on the LED until the button is free.");
   ASSERT_NO_FATAL_FAILURE(ExpectUndoTakesBackOneChange(dropped, whilePressed));
@@ -272,7 +272,8 @@ TEST_F(WorksheetSystems, ACounterCountsFivePressesThenSwitchesAnOutputOn) {
   const std::string counted = Sentence(counting, 0);
   EXPECT_EQ(counted.rfind("Count how many times the button gets pressed", 0), 0u) << counted;
   ASSERT_TRUE(CloseDialogByEscape());
-  ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
+  ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == kUndoCounting; }));
+  EXPECT_EQ(UndoItem(), "Undo 'counting'\tCtrl+Z");
   ASSERT_NO_FATAL_FAILURE(ExpectUndoneAndRedone(
       [] { return Sentence(dynamic_cast<CsmModule*>(FirstOfType(CsoTypeModule)), 0); }, dropped, counted));
 
@@ -385,7 +386,7 @@ TEST_F(WorksheetSystems, AnLedFlashesHalfASecondOnAndOffTenTimesThenStops) {
   EXPECT_NE(shown(pulse, CdgIPulse::kIdOnText).find("0.5"), std::string::npos) << shown(pulse, CdgIPulse::kIdOnText);
   EXPECT_EQ(Sentence(module, 0), flash) << "the sentence names no times";
   ASSERT_TRUE(CloseDialogByEscape());
-  ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == 154; }));
+  ASSERT_TRUE(WaitFor([] { return System().GetChangeCause() == kUndoPulses; }));
   ASSERT_NO_FATAL_FAILURE(ExpectUndoneAndRedone(times, "1000 ms 1:1", "500 ms 1:1"));
 
   // The count typed key by key is the sentence's as it is typed; Escape keeps it.

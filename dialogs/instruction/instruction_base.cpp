@@ -34,7 +34,41 @@ wxSizer* HolderOf(wxSizer* sizer, const wxSizer* target, size_t& index) {
   return nullptr;
 }
 
+// Each dialog's name (its caption) as the name of its change.
+struct CdgUndoName {
+  unsigned templateId;
+  int32_t stringId;
+};
+constexpr CdgUndoName kUndoNames[] = {
+    {634, 201},  // Condition
+    {635, 202},  // Counting
+    {628, 203},  // Timing
+    {631, 204},  // Pulse properties
+    {636, 205},  // Memory
+    {637, 206},  // Logger
+    {627, 207},  // Message
+    {639, 208},  // Call
+    {630, 209},  // Repeat
+    {640, 210},  // Reset
+    {623, 211},  // Name
+    {638, 212},  // Calculation
+    {629, 213},  // Sound
+    {642, 214},  // Assign
+    {648, 215},  // Output - Motor
+    {652, 215},  // Output - Position Servo
+    {653, 215},  // Output - Rotation Servo
+    {673, 216},  // Transmit radio signal
+    {641, 217},  // LEDs
+    {647, 218},  // Play musical tones
+};
+
 }  // namespace
+
+int32_t CdgUndoNameOf(unsigned templateId) {
+  for (const CdgUndoName& name : kUndoNames)
+    if (name.templateId == templateId) return name.stringId;
+  return kCdgUndoProperties;
+}
 
 void CdgIBaseObj::Attach(CsvRoot* visual, int32_t mode, int32_t userWord) {
   attachMode = mode;
@@ -49,7 +83,7 @@ void CdgIBaseObj::Detach(CdgIBase* from) {
   active = false;
   dialog = nullptr;
   CscSystem* system = targetObject ? targetObject->GetOwner() : nullptr;
-  if (changed && system && system->GetRunMode() == 0) system->NotifyDocument(targetObject, 154);
+  if (changed && system && system->GetRunMode() == 0) system->NotifyDocument(targetObject, undoName);
 }
 
 POINT CdgPlaceNearAnchor(const RECT& a, const RECT& p, int32_t w, int32_t h) {
@@ -90,6 +124,7 @@ CdgIBase::~CdgIBase() {
 bool CdgIBase::Create(unsigned templateId, CsvRoot* visual, int32_t mode) {
   m_templateId = templateId;
   m_link.Attach(visual, mode, 0);
+  m_link.undoName = CdgUndoNameOf(templateId);
   auto* parent = static_cast<wxWindow*>(CcdEditController::Instance().GetWindow());
   if (!LoadTemplate(parent, wxString::Format("%u", templateId))) return false;
   InitDialog();

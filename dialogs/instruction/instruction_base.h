@@ -15,6 +15,10 @@ class CsoObject;
 class CsvRoot;
 class wxSizer;
 
+inline constexpr int32_t kCdgUndoProperties = 154;
+// The undo name of the change a dialog of the template makes: the dialog's own name.
+int32_t CdgUndoNameOf(unsigned templateId);
+
 // Ties a dialog to the visual and object it edits, and reports its change once.
 class CdgIBaseObj {
  public:
@@ -23,7 +27,8 @@ class CdgIBaseObj {
 
   virtual void Attach(CsvRoot* visual, int32_t mode, int32_t user);
   // When `dialog` is the linked, active one: unlinks it and, when it changed something and
-  // the object's system is in Design mode, reports change 154 to that system.
+  // the object's system is in Design mode, reports the change to that system under the
+  // dialog's undo name.
   void Detach(CdgIBase* dialog);
 
   CdgIBase* dialog = nullptr;
@@ -33,6 +38,9 @@ class CdgIBaseObj {
   int32_t attachMode = 0;
   int32_t user = 0;
   bool changed = false;
+  // The string that names the change in Edit > Undo; "properties" unless the dialog has a
+  // name of its own.
+  int32_t undoName = kCdgUndoProperties;
 };
 
 // Where a dialog of size w x h goes beside the anchor rectangle, inside the parent's

@@ -84,6 +84,13 @@ class NameDialogWindow : public DocumentTest {
     return wxPoint(p.x, p.y);
   }
   std::string Title() const { return button->GetTitle().ToStdStringUtf8(); }
+  // The text of the last change's undo name in the string table.
+  std::u16string UndoName() const {
+    const uint32_t cause = static_cast<uint32_t>(doc.GetSystem()->GetChangeCause());
+    for (const KorvaneStringEntry& entry : KorvaneStringTable())
+      if (entry.id == cause) return entry.text;
+    return u"?";
+  }
 
   CWrenDoc doc;
   CsoEntity* button = nullptr;
@@ -124,6 +131,7 @@ TEST_F(NameDialogWindow, EditModuleNameRenamesAsTypedAndEscapeLeavesOneUndoStep)
   ASSERT_TRUE(WaitFor([] { return OpenDialog() == nullptr; }));
   EXPECT_EQ(Title(), "Doorbell") << "Escape keeps what was written";
   ASSERT_TRUE(doc.CanUndo());
+  EXPECT_EQ(UndoName(), u"name") << "Edit > Undo names the rename";
   ASSERT_TRUE(doc.OnUndo());
   button = dynamic_cast<CsoEntity*>(doc.GetSystem()->GetEntity().GetObjects().GetAt(0));
   ASSERT_NE(button, nullptr);
