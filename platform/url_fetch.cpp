@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -96,8 +97,10 @@ struct MultiDeleter {
 PlatUrlResult FetchOnce(const std::string& url, const PlatUrlLimits& limits,
                         const std::function<bool(const uint8_t*, size_t)>& sink,
                         const std::function<void(uint64_t, uint64_t)>& progress,
-                        const std::function<bool()>& cancelled, std::string& next) {
+                        const std::function<bool()>& cancelled, std::string& next,
+                        std::string& reason) {
   next.clear();
+  reason.clear();
   std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
   std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
   if (!easy || !multi) return PlatUrlResult::kFailed;
@@ -111,6 +114,9 @@ PlatUrlResult FetchOnce(const std::string& url, const PlatUrlLimits& limits,
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!limits.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, limits.caFile.c_str());
+  char errorText[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_USERAGENT, "Korvane");
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connectTimeoutMs));
@@ -135,6 +141,13 @@ PlatUrlResult FetchOnce(const std::string& url, const PlatUrlLimits& limits,
       curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &t.status);
       if (code != CURLE_OK) {
         result = FromCode(code, t);
+        // Our own write callback's refusals read better in our words than in curl's.
+        if (t.httpError)
+          reason = "The server answered " + std::to_string(t.status);
+        else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+          reason = "Larger than " + std::to_string(limits.maxBytes) + " bytes";
+        else
+          reason = errorText[0] ? errorText : curl_easy_strerror(code);
       } else if (t.status >= 300 && t.status < 400) {
         char* location = nullptr;
         curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location);
@@ -144,6 +157,7 @@ PlatUrlResult FetchOnce(const std::string& url, const PlatUrlLimits& limits,
         result = PlatUrlResult::kOk;
       } else {
         result = FromStatus(t.status);
+        reason = "The server answered " + std::to_string(t.status);
       }
     }
     if (done || running == 0) break;
@@ -154,16 +168,20 @@ PlatUrlResult FetchOnce(const std::string& url, const PlatUrlLimits& limits,
     }
     if (cancelled && cancelled()) {
       result = PlatUrlResult::kCancelled;
+      reason = "Cancelled";
       break;
     }
     if (Clock::now() - t.lastBytes > std::chrono::milliseconds(limits.stallTimeoutMs)) {
       result = PlatUrlResult::kTimedOut;
+      reason = "Nothing received for " + std::to_string(limits.stallTimeoutMs) + " ms";
       break;
     }
     curl_multi_poll(multi.get(), nullptr, 0, kPollMs, nullptr);
   }
   if (result == PlatUrlResult::kOk && next.empty() && progress) progress(t.received, t.received);
   curl_multi_remove_handle(multi.get(), e);
+  // The buffer lives on this frame only.
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, nullptr);
   return result;
 }
 
@@ -193,15 +211,24 @@ bool PlatUrlIsAllowed(const std::string& url) {
 PlatUrlResult PlatUrlFetch(const std::string& url, const PlatUrlLimits& limits,
                            const std::function<bool(const uint8_t*, size_t)>& sink,
                            const std::function<void(uint64_t, uint64_t)>& progress,
-                           const std::function<bool()>& cancelled) {
+                           const std::function<bool()>& cancelled, std::string* reason) {
   GlobalInit();
+  std::string ignored;
+  std::string& why = reason ? *reason : ignored;
   std::string address = url;
   for (int hop = 0; hop <= limits.maxRedirects; ++hop) {
-    if (!PlatUrlIsAllowed(address)) return PlatUrlResult::kInsecure;
+    if (!PlatUrlIsAllowed(address)) {
+      why = "Only HTTPS addresses are fetched: " + address;
+      return PlatUrlResult::kInsecure;
+    }
     std::string next;
-    const PlatUrlResult result = FetchOnce(address, limits, sink, progress, cancelled, next);
-    if (result != PlatUrlResult::kOk || next.empty()) return result;
+    const PlatUrlResult result = FetchOnce(address, limits, sink, progress, cancelled, next, why);
+    if (result != PlatUrlResult::kOk || next.empty()) {
+      if (result == PlatUrlResult::kOk) why.clear();
+      return result;
+    }
     address = next;
   }
+  why = "More than " + std::to_string(limits.maxRedirects) + " redirects";
   return PlatUrlResult::kRefused;
 }

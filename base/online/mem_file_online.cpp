@@ -3,6 +3,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/text_codec.h"
 
@@ -12,6 +13,7 @@ std::mutex gLimitsMutex;
 PlatUrlLimits gLimits;
 uint32_t gTimeLimitMs = CxxMemFileLoadOnline::kTimeLimitMs;
 thread_local PlatUrlResult tLastError = PlatUrlResult::kOk;
+thread_local std::string tLastReason;
 
 uint32_t TimeLimit() {
   std::lock_guard<std::mutex> lock(gLimitsMutex);
@@ -19,6 +21,16 @@ uint32_t TimeLimit() {
 }
 
 }  // namespace
+
+std::string CxxMemFileLoadOnline::GetReason() const {
+  std::lock_guard<std::mutex> lock(m_reasonMutex);
+  return m_reason;
+}
+
+void CxxMemFileLoadOnline::SetReason(std::string reason) {
+  std::lock_guard<std::mutex> lock(m_reasonMutex);
+  m_reason = std::move(reason);
+}
 
 CxxMemFileLoadOnline::~CxxMemFileLoadOnline() {
   Stop();
@@ -38,9 +50,11 @@ PlatUrlLimits CxxMemFileLoadOnline::GetLimits() {
 bool CxxMemFileLoadOnline::Fetch() {
   if (StopRequest.load() != 0) {
     m_error = PlatUrlResult::kCancelled;
+    SetReason("Cancelled");
     return false;
   }
   CxxMemFile* target = m_target;
+  std::string reason;
   const PlatUrlResult result = PlatUrlFetch(
       m_url.ToStdStringUtf8(), GetLimits(),
       [target](const uint8_t* bytes, size_t count) {
@@ -51,7 +65,8 @@ bool CxxMemFileLoadOnline::Fetch() {
         m_received = received;
         m_expected = expected;
       },
-      [this] { return StopRequest.load() != 0; });
+      [this] { return StopRequest.load() != 0; }, &reason);
+  SetReason(std::move(reason));
   m_error = result;
   return result == PlatUrlResult::kOk;
 }
@@ -62,6 +77,7 @@ uint32_t CxxMemFileLoadOnline::Run() {
     ok = Fetch();
   } catch (...) {
     m_error = PlatUrlResult::kFailed;
+    SetReason("The transfer failed");
     ok = false;
   }
   m_result = ok ? 1 : 0;
@@ -82,7 +98,11 @@ bool CxxMemFileLoadOnline::Load(CxxMemFile& target, const char16_t* url, CxxCanc
   m_received = 0;
   m_expected = 0;
   m_error = PlatUrlResult::kFailed;
-  if (!url || !Start()) return false;
+  SetReason({});
+  if (!url || !Start()) {
+    SetReason(url ? "No worker thread" : "No address");
+    return false;
+  }
   const auto start = std::chrono::steady_clock::now();
   const uint32_t limit = TimeLimit();
   PlatUrlResult gaveUp = PlatUrlResult::kOk;
@@ -101,6 +121,9 @@ bool CxxMemFileLoadOnline::Load(CxxMemFile& target, const char16_t* url, CxxCanc
   Stop();
   if (gaveUp != PlatUrlResult::kOk) {
     m_error = gaveUp;
+    SetReason(gaveUp == PlatUrlResult::kCancelled
+                  ? "Cancelled"
+                  : "Not finished within " + std::to_string(limit) + " ms");
     return false;
   }
   return m_finished.load() && m_result.load() != 0;
@@ -111,9 +134,14 @@ bool CxxMemFileLoadOnline::LoadFromUrl(const char16_t* url, CxxMemFile& target,
   CxxMemFileLoadOnline loader;
   const bool ok = loader.Load(target, url, cancel);
   tLastError = ok ? PlatUrlResult::kOk : loader.GetError();
+  tLastReason = ok ? std::string() : loader.GetReason();
   return ok;
 }
 
 PlatUrlResult CxxMemFileLoadOnline::LastError() {
   return tLastError;
+}
+
+std::string CxxMemFileLoadOnline::LastReason() {
+  return tLastReason;
 }

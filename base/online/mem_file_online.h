@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <string>
 
 #include "base/files/mem_file.h"
 #include "base/text/tstring.h"
@@ -31,6 +33,8 @@ class CxxMemFileLoadOnline : public CxxThreadMFC {
 
   // Why the last Load failed, and how far it got.
   PlatUrlResult GetError() const { return m_error.load(); }
+  // The transfer's own words for the failure ("certificate has expired").
+  std::string GetReason() const;
   uint64_t GetReceived() const { return m_received.load(); }
   // 0 while the size is not known.
   uint64_t GetExpected() const { return m_expected.load(); }
@@ -39,7 +43,9 @@ class CxxMemFileLoadOnline : public CxxThreadMFC {
   static bool LoadFromUrl(const char16_t* url, CxxMemFile& target, CxxCancelFlag cancel);
   // Why the calling thread's last LoadFromUrl failed.
   static PlatUrlResult LastError();
-  // Size cap and timeouts of every transfer; tests shorten them.
+  static std::string LastReason();
+  // Size cap, timeouts and trusted authorities of every transfer; tests shorten them and
+  // trust an authority of their own.
   static void SetLimits(const PlatUrlLimits& limits, uint32_t timeLimitMs = kTimeLimitMs);
   static PlatUrlLimits GetLimits();
 
@@ -52,6 +58,10 @@ class CxxMemFileLoadOnline : public CxxThreadMFC {
   std::atomic<uint8_t> m_result{0};
   std::atomic<bool> m_finished{false};
   std::atomic<PlatUrlResult> m_error{PlatUrlResult::kOk};
+  void SetReason(std::string reason);
+  // A worker that outlived Stop may still write it.
+  mutable std::mutex m_reasonMutex;
+  std::string m_reason;
   std::atomic<uint64_t> m_received{0};
   std::atomic<uint64_t> m_expected{0};
 };

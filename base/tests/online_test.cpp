@@ -1,8 +1,10 @@
 // Online indexes, their cache and the downloads, against a server of the test's own on
 // 127.0.0.1: the index format's rules, whole and failed transfers (each with its reason,
-// none leaving a file behind), and the background refresh of an index.
+// none leaving a file behind), HTTPS with certificates of an authority the test makes, and
+// the background refresh of an index.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "base/online/online_index.h"
 #include "base/routines/native_path.h"
 #include "base/tests/local_http_server.h"
+#include "base/tests/test_certificates.h"
 #include "base/text/text_loader.h"
 
 namespace fs = std::filesystem;
@@ -365,6 +368,91 @@ TEST_F(Online, AWaitThatAnswersFalseCancelsTheTransfer) {
   EXPECT_EQ(loader.GetError(), PlatUrlResult::kCancelled);
   EXPECT_GE(file.Length(), 300u);
   EXPECT_LT(file.Length(), 8000u);
+}
+
+// HTTPS ----------------------------------------------------------------------------------
+
+// The body when the fetch succeeds; else empty, with the reason and its words.
+struct Fetched {
+  bool ok = false;
+  std::string body;
+  PlatUrlResult why = PlatUrlResult::kOk;
+  std::string reason;
+};
+
+// Through the memory file's fetcher, with the limits the fixture set and `caFile`.
+Fetched FetchWithAuthority(const std::string& url, const std::string& caFile) {
+  PlatUrlLimits limits = CxxMemFileLoadOnline::GetLimits();
+  limits.caFile = caFile;
+  CxxMemFileLoadOnline::SetLimits(limits, limits.stallTimeoutMs);
+  Fetched fetched;
+  CxxMemFile file;
+  const std::u16string url16(url.begin(), url.end());
+  fetched.ok = file.LoadFromUrl(url16.c_str());
+  fetched.body.assign(reinterpret_cast<const char*>(file.Data()), file.Length());
+  fetched.why = CxxMemFileLoadOnline::LastError();
+  fetched.reason = CxxMemFileLoadOnline::LastReason();
+  return fetched;
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+TEST_F(Online, HttpsIsFetchedOnlyFromACertificateOfATrustedAuthorityForTheHost) {
+  TestCertificates authority;
+  ASSERT_TRUE(authority.Made());
+  const fs::path caFile = root_ / "authority.pem";
+  std::ofstream(caFile) << authority.AuthorityPem();
+  // Another authority, which signs the same certificate for a server nobody trusts.
+  TestCertificates stranger;
+  ASSERT_TRUE(stranger.Made());
+
+  struct Case {
+    const char* name;
+    TestCertificates::Issued certificate;
+    std::string caFile;  // empty: the system's authorities
+    bool ok;
+    const char* words;  // in the reason, ignoring case
+  };
+  const std::string trusted = caFile.string();
+  const Case cases[] = {
+      {"good", authority.Issue("IP:127.0.0.1"), trusted, true, ""},
+      {"good, the system's authorities", authority.Issue("IP:127.0.0.1"), "", false,
+       "issuer"},
+      {"an unknown authority", stranger.Issue("IP:127.0.0.1"), trusted, false, "issuer"},
+      {"another host", authority.Issue("DNS:elsewhere.example,IP:127.0.0.2"), trusted, false,
+       "127.0.0.1"},
+      {"expired", authority.Issue("IP:127.0.0.1", -7 * 86400, -86400), trusted, false,
+       "expired"},
+      {"not yet valid", authority.Issue("IP:127.0.0.1", 86400, 7 * 86400), trusted, false,
+       "not yet valid"},
+      {"a missing bundle", authority.Issue("IP:127.0.0.1"), (root_ / "none.pem").string(), false,
+       "none.pem"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(c.certificate.certificate.empty());
+    LocalHttpServer server(LocalHttpServer::Tls{c.certificate.certificate, c.certificate.key});
+    ASSERT_TRUE(server.Running());
+    server.Set("/doc.wqs", "over TLS");
+    const std::string url = server.Url("/doc.wqs");
+    ASSERT_EQ(url.rfind("https://127.0.0.1:", 0), 0u) << url;
+    const Fetched fetched = FetchWithAuthority(url, c.caFile);
+    EXPECT_EQ(fetched.ok, c.ok) << fetched.reason;
+    if (c.ok) {
+      EXPECT_EQ(fetched.body, "over TLS");
+      EXPECT_EQ(server.Requests("/doc.wqs"), 1);
+      EXPECT_EQ(fetched.reason, "");
+    } else {
+      EXPECT_EQ(fetched.why, PlatUrlResult::kInsecure);
+      EXPECT_NE(Lower(fetched.reason).find(c.words), std::string::npos) << fetched.reason;
+      // The client refused before it asked for anything.
+      EXPECT_EQ(server.Requests("/doc.wqs"), 0);
+      EXPECT_TRUE(fetched.body.empty());
+    }
+  }
 }
 
 // The background refresh ---------------------------------------------------------------
