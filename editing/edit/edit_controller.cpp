@@ -8,6 +8,7 @@
 #include "drawing/visuals/visual_base.h"
 #include "media/items/media.h"
 #include "media/picture/picture_jpg.h"
+#include "media/sound/wav_format.h"
 #include "scene/devices/device.h"
 #include "scene/devices/state_sounds.h"
 #include "scene/objects/caption.h"
@@ -238,6 +239,7 @@ void CcdEditController::GetAnchorScreenRect(RECT& rect) {
 
 void CcdEditController::ReleaseLists() {
   m_portChoice.Clear();
+  m_sounds.clear();
 }
 
 bool CcdEditController::ResetViewer() {
@@ -271,7 +273,12 @@ int32_t CcdEditController::LoadSounds() {
     CxxFileSpec folder;
     folder.SetPath(path);
     m_sounds.AddFolder(folder);
-    for (CxxFileSpec& sound : m_sounds) sound.GetDisplayName(sound.Name);
+    // Listed by the title the file carries; a file without one by its display name.
+    for (CxxFileSpec& sound : m_sounds) {
+      CxxTString display;
+      sound.GetDisplayName(display);
+      if (!CaaWAVReadFile(sound, sound.Name)) sound.Name = display;
+    }
     m_sounds.SortByName();
   }
   return static_cast<int32_t>(m_sounds.size());
@@ -285,18 +292,13 @@ bool CcdEditController::GetSound(int32_t n, CxxFileSpec& file, CxxTString& name)
 }
 
 int32_t CcdEditController::FindSound(const CxxFileSpec& file) {
-  // Paths keep "\" between folders.
-  auto nameOf = [](const char16_t* path) {
-    const char16_t* name = path;
-    for (const char16_t* p = path; *p; ++p)
-      if (*p == u'\\') name = p + 1;
-    return CxxTString(name);
-  };
-  const CxxTString wanted = nameOf(file.Path());
+  // A sound item of the program's own keeps its file relative to the program folder; any
+  // other file has a full path, which starts at the root.
+  CxxFileSpec wanted = file;
+  if (wanted.Path()[0] != u'\\') wanted.MakeAbsolute();
   const int32_t count = LoadSounds();
   for (int32_t i = 0; i < count; ++i)
-    if (nameOf(m_sounds[static_cast<size_t>(i)].Path()).CompareNoCase(wanted.c_str()) == 0)
-      return i;
+    if (CxxFileSpecComparePath(m_sounds[static_cast<size_t>(i)], wanted) == 0) return i;
   return -1;
 }
 

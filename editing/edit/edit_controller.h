@@ -235,11 +235,12 @@ class CcdEditController {
   bool EditThumbnail(CcdThumb& thumb);
 
   // The standard sounds: every file below the program folder's "Sounds", sub-folders
-  // included, by name ignoring case; read on first use and again while empty.
+  // included, each named by the title in its WAV file (by its display name without one),
+  // sorted by those names ignoring case; read on first use and again while empty.
   int32_t LoadSounds();
-  // Entry n; false out of range.
+  // Entry n: its file and name; false out of range.
   bool GetSound(int32_t n, CxxFileSpec& file, CxxTString& name);
-  // The entry of a file by its name ignoring case, -1 when none.
+  // The entry of the same file (its path made absolute, ignoring case), -1 when none.
   int32_t FindSound(const CxxFileSpec& file);
 
   // Sentence editing: launchers.
