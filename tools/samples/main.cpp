@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: korvane-samples <program folder>\n");
     return 2;
   }
-  SampleEnvironment environment;
+  SampleEnvironment environment(argv[1]);
   int failures = 0;
   for (const KorvaneSample& sample : KorvaneSamples()) {
     const fs::path folder = fs::path(argv[1]) / "Samples" / fs::path(sample.folder);

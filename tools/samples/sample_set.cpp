@@ -1,10 +1,14 @@
 #include "tools/samples/sample_set.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "base/app/ui_services.h"
 #include "base/persist/archive_schema.h"
 #include "base/persist/class_startup.h"
+#include "base/routines/native_path.h"
+#include "base/routines/program_paths.h"
 #include "drawing/visuals/visual_classes.h"
 #include "flowchart/module/edit_services.h"
 #include "platform/mmtime.h"
@@ -105,9 +109,17 @@ struct SampleEnvironment::State final : CxxUiServices, CsmEditServices {
   CsvShellServices* previousVisuals = nullptr;
   CaaMediaServices* previousMediaApp = nullptr;
   CdwSceneServices* previousDraw = nullptr;
+  std::u16string previousBase;
 };
 
-SampleEnvironment::SampleEnvironment() : m_state(new State) {
+SampleEnvironment::SampleEnvironment(const char* programFolder) : m_state(new State) {
+  if (!programFolder) programFolder = std::getenv("KORVANE_PROGRAM_DIR");
+  m_state->previousBase = AaGetBaseFolder();
+  if (programFolder && *programFolder) {
+    std::string folder = std::filesystem::absolute(programFolder).lexically_normal().string();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    AaSetBaseFolder((AaSystemPath(folder) + u"\\").c_str());
+  }
   KorvaneRegisterPersistentClasses();
   m_state->previousScene = CscInstallSceneServices();
   m_state->previousMedia = CcdInstallSceneMediaServices();
@@ -132,6 +144,7 @@ SampleEnvironment::~SampleEnvironment() {
   CsoSetMediaServices(m_state->previousMedia);
   CsoSetSystemServices(m_state->previousScene);
   CxxUnregisterPersistentClasses();
+  AaSetBaseFolder(m_state->previousBase.c_str());
   delete m_state;
 }
 

@@ -50,11 +50,13 @@ bool KorvaneBuildSample(const KorvaneSample& sample, CWrenDoc& doc);
 std::string KorvaneRunSample(const KorvaneSample& sample, CWrenDoc& doc, uint32_t seconds = 10,
                              const std::function<void(uint32_t ms)>& afterStep = {});
 
-// Registers the persistent classes and installs the shell's services for as long as it
-// lives, as the application does at start-up.
+// Registers the persistent classes, installs the shell's services and makes the program
+// folder the folder of relative paths for as long as it lives, as the application does at
+// start-up: the devices take their sounds from its "Sounds" folder. Without a folder, the
+// one the build names in KORVANE_PROGRAM_DIR.
 class SampleEnvironment {
  public:
-  SampleEnvironment();
+  explicit SampleEnvironment(const char* programFolder = nullptr);
   ~SampleEnvironment();
   SampleEnvironment(const SampleEnvironment&) = delete;
   SampleEnvironment& operator=(const SampleEnvironment&) = delete;

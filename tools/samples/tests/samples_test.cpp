@@ -18,8 +18,11 @@
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
 #include "scene/devices/device.h"
+#include "scene/devices/state_sounds.h"
+#include "scene/kinds/kind_defaults.h"
 #include "media/items/media.h"
 #include "media/items/media_kind.h"
+#include "media/sound/wav_format.h"
 #include "media/picture/drawing_context.h"
 #include "platform/gdi/gdi.h"
 #include "scene/objects/caption.h"
@@ -254,6 +257,47 @@ TEST_F(Samples, TheServoGatesArmGoesUpOnAPressAndDownAgain) {
   ASSERT_NE(up, frames.end()) << "the arm never stood at 90 degrees";
   EXPECT_NE(std::find(up, frames.end(), 1), frames.end()) << "the arm never came down again";
   EXPECT_EQ(frames.back(), 1) << "the arm rests down";
+}
+
+// Every device of a shipped sample has the sounds a device of its kind gets when placed by
+// hand ("Buzz.wav" for a buzzer), each a sound that plays: the bells ring and the buzzers
+// buzz as the notes say.
+TEST_F(Samples, EveryShippedDeviceHasItsKindsSounds) {
+  struct Entry {
+    int32_t test;
+    const char16_t* CsdKindSounds::*file;
+  };
+  const Entry entries[] = {{3, &CsdKindSounds::goesOn},
+                           {4, &CsdKindSounds::goesOff},
+                           {1, &CsdKindSounds::isOn}};
+  std::set<std::u16string> doorbell;  // the Doorbell's devices that have sounds
+  for (const KorvaneSample& sample : KorvaneSamples()) {
+    CWrenDoc doc;
+    ASSERT_TRUE(doc.OpenDocumentFile(AaSystemPath(ShippedPath(sample).string()))) << Name(sample);
+    const CsoObjectArray& objects = doc.GetSystem()->GetEntity().GetObjects();
+    for (int32_t i = 0; i < objects.GetSize(); ++i) {
+      auto* device = dynamic_cast<CsdDevice*>(objects.GetAt(i));
+      if (!device) continue;
+      const CsdKindSounds kind = CsdKindDefaultSounds(device->GetKind());
+      for (const Entry& entry : entries) {
+        const char16_t* file = kind.*entry.file;
+        if (!file) continue;
+        SCOPED_TRACE(Name(sample) + " " + fs::path(device->GetTitle().Std()).string() + " " +
+                     fs::path(std::u16string(file)).string());
+        CaaMedia* sound = device->StateSounds().SoundForTest(entry.test).GetSound();
+        ASSERT_NE(sound, nullptr);
+        EXPECT_EQ(fs::path(AaNativePath(sound->GetFile().Path())).filename().u16string(),
+                  std::u16string(file));
+        auto* wav = dynamic_cast<CaaMFSoundWAV*>(sound->GetFormat());
+        ASSERT_NE(wav, nullptr);
+        EXPECT_GT(wav->GetSampleSize(), 100u);
+        if (Name(sample) == "Tutorials/Doorbell.wqs") doorbell.insert(device->GetTitle().Std());
+      }
+    }
+  }
+  EXPECT_TRUE(environment.Errors().empty()) << environment.Errors().size() << " messages";
+  // The doorbell's bell and push are among them.
+  EXPECT_EQ(doorbell, (std::set<std::u16string>{u"bell", u"bell push"}));
 }
 
 TEST_F(Samples, ShippedThumbnailsAreReadable) {
