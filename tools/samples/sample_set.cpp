@@ -182,10 +182,11 @@ std::string KorvaneRunSample(const KorvaneSample& sample, CWrenDoc& doc, uint32_
       if (input.ms != ms) continue;
       CsdDevice* device = FindDevice(doc, input.device);
       const bool isState = device->GetMaximum() <= 1.0 && (input.value == 0 || input.value == 1);
-      const CsdDeviceValue value =
+      CsdDeviceValue value =
           isState ? CsdDeviceValue::FromState(static_cast<int32_t>(input.value))
                   : CsdDeviceValue(input.value);
-      if (!doc.GetSystem()->SetObjectValue(device, value))
+      const bool typed = !input.text || device->TextToValue(value, CxxTString(input.text));
+      if (!typed || !doc.GetSystem()->SetObjectValue(device, value))
         failures += "input refused by " + Utf8(input.device) + "\n";
     }
     doc.OnIdle();

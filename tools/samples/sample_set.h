@@ -12,11 +12,12 @@ class CWrenDoc;
 class SampleBuilder;
 
 // An input the run sets: the device with this title gets the number (levels) or the
-// state (switches) at the time.
+// state (switches) at the time, or, given a text, the text as typed into its entry in Run.
 struct SampleInput {
   uint32_t ms;
   const char16_t* device;
   double value;
+  const char16_t* text = nullptr;
 };
 
 // What the run expects: at the time, the test on the device with this title gives `on`.

@@ -2,6 +2,7 @@
 #include "flowchart/module/module.h"
 #include "scene/devices/device.h"
 #include "scene/devices/messages_music_loggers.h"
+#include "scene/devices/radio.h"
 #include "scene/devices/timers_counters_memories.h"
 #include "shell/system/system.h"
 #include "tools/samples/sample_builder.h"
@@ -139,8 +140,13 @@ void RadioBellPush(B& b) {
                [](CsmLineOutput& action) { action.Value().SetText(u"|ding"); });
 }
 
+// The bell push sends a text, so the receiver takes texts: one that takes numbers would
+// never hear "ding".
 void RadioBell(B& b) {
-  PressAndHold(b, kRadioReceiver, u"radio", kBuzzer, u"bell", 2000, u"doorbell");
+  CsdDevice* radio = b.Device(kRadioReceiver, u"radio");
+  if (auto* receiver = dynamic_cast<CsdMRadioRX*>(radio)) receiver->SetTextMode(true);
+  CsdDevice* bell = b.Device(kBuzzer, u"bell");
+  b.Finish(PressAndHoldModule(b, radio, bell, 2000, u"doorbell", {}));
 }
 
 // The module made its value object; the probes and the class know it by its title.
@@ -285,10 +291,10 @@ const std::vector<KorvaneSample>& Table() {
 
       {u"Examples",
        u"Radio doorbell bell.wqs",
-       u"The bell of a radio doorbell: when this micro:bit hears a radio message the buzzer "
-       u"sounds for 2 seconds. Put \"Radio doorbell sender\" on a second micro:bit.",
+       u"The bell of a radio doorbell: when this micro:bit hears \"ding\" over the radio the "
+       u"buzzer sounds for 2 seconds. Put \"Radio doorbell sender\" on a second micro:bit.",
        RadioBell,
-       {{2000, u"radio", 1}},
+       {{2000, u"radio", 0, u"ding"}},
        {{1000, u"bell", false}, {3000, u"bell", true}, {6000, u"bell", false}}},
 
       {u"Experiments",

@@ -17,7 +17,10 @@
 #include "drawing/visuals/device_visuals.h"
 #include "drawing/visuals/visual_base.h"
 #include "flowchart/module/module.h"
+#include "flowchart/sentences/line.h"
+#include "flowchart/sentences/line_output.h"
 #include "scene/devices/device.h"
+#include "scene/devices/radio.h"
 #include "scene/devices/state_sounds.h"
 #include "scene/kinds/kind_defaults.h"
 #include "media/items/media.h"
@@ -298,6 +301,59 @@ TEST_F(Samples, EveryShippedDeviceHasItsKindsSounds) {
   EXPECT_TRUE(environment.Errors().empty()) << environment.Errors().size() << " messages";
   // The doorbell's bell and push are among them.
   EXPECT_EQ(doorbell, (std::set<std::u16string>{u"bell", u"bell push"}));
+}
+
+// The first object of the class in the document, or null.
+template <class Object>
+Object* FirstOf(CWrenDoc& doc) {
+  const CsoObjectArray& objects = doc.GetSystem()->GetEntity().GetObjects();
+  for (int32_t i = 0; i < objects.GetSize(); ++i)
+    if (auto* object = dynamic_cast<Object*>(objects.GetAt(i))) return object;
+  return nullptr;
+}
+
+// The radio doorbell's bell takes what its bell push sends: a text, so the receiver listens
+// for texts, and that very text, typed in Run, rings the bell.
+TEST_F(Samples, TheRadioDoorbellsBellHearsWhatItsPushSends) {
+  const KorvaneSample* push = SampleNamed(u"Radio doorbell sender.wqs");
+  const KorvaneSample* bell = SampleNamed(u"Radio doorbell bell.wqs");
+  ASSERT_TRUE(push && bell);
+  CWrenDoc sender;
+  ASSERT_TRUE(sender.OpenDocumentFile(AaSystemPath(ShippedPath(*push).string())));
+  CsdMRadioTX* radio = FirstOf<CsdMRadioTX>(sender);
+  CsmModule* module = FirstOf<CsmModule>(sender);
+  ASSERT_TRUE(radio && module);
+  // What the push's sentence sends: a name (none) and a text.
+  std::u16string sent;
+  int actions = 0;
+  for (int32_t n = 0; n < module->GetLineCount(); ++n) {
+    const CsmLine* line = module->GetLineAt(n);
+    for (int32_t i = 0; line && i < line->Outputs().GetCount(); ++i) {
+      const CsmLineOutput* action = line->Outputs().OutputAt(i);
+      if (!action || action->GetTarget() != radio) continue;
+      CsoObject* source = nullptr;
+      CxxTString name, text;
+      action->GetValue().GetTextParts(source, name, text);
+      EXPECT_EQ(source, nullptr);
+      EXPECT_TRUE(name.IsEmpty());
+      sent = text.Std();
+      ++actions;
+    }
+  }
+  ASSERT_EQ(actions, 1);
+  EXPECT_EQ(sent, u"ding");
+  double number = 0;
+  EXPECT_FALSE(CxxTString(sent).ToDouble(number)) << "it would go as a number";
+
+  CWrenDoc receiver;
+  ASSERT_TRUE(receiver.OpenDocumentFile(AaSystemPath(ShippedPath(*bell).string())));
+  CsdMRadioRX* rx = FirstOf<CsdMRadioRX>(receiver);
+  ASSERT_NE(rx, nullptr);
+  EXPECT_TRUE(rx->IsTextMode());
+  EXPECT_FALSE(rx->IsOwnGroupOnly());
+  KorvaneSample heard = *bell;
+  heard.inputs = {{2000, u"radio", 0, sent.c_str()}};
+  EXPECT_EQ(KorvaneRunSample(heard, receiver), "");
 }
 
 TEST_F(Samples, ShippedThumbnailsAreReadable) {
