@@ -165,6 +165,15 @@ void CcdView::GetItemRect(RECT& rect, const CsvRoot* visual) const {
     rect.bottom += CcdModuleLabelAllowance(rect.bottom - rect.top);
 }
 
+bool CcdView::UpdateItemRect(CsoObject* object) {
+  CsvRootVisual* v = object ? FindItem(object) : nullptr;
+  if (!v) return false;
+  const RECT placed = v->GetRect();
+  v->SetRect(placed);
+  v->CommitRect(nullptr);
+  return true;
+}
+
 int32_t CcdView::GetBounds(RECT& rect, bool full) {
   rect = RECT{0, 0, 0, 0};
   for (int32_t i = 0; i < GetItemCount(); ++i) {

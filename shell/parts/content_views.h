@@ -80,6 +80,10 @@ class CcdView : public CcdRoot {
   virtual int32_t RemapObjects(const CsoObjectArray& oldObjects, const CsoObjectArray& copies);
   virtual int32_t GetBounds(RECT& rect, bool full);
   virtual void GetItemRect(RECT& rect, const CsvRoot* visual) const;
+  // After the object's visual was placed by a command: its rectangle is set again (in
+  // order, inside the scene's extent) and becomes its saved rectangle, so that a later drag
+  // or restore starts from where it was put. False when the object has no visual here.
+  bool UpdateItemRect(CsoObject* object);
 
   // Queries.
   int32_t GetLinkMode() const { return m_linkMode; }

@@ -19,7 +19,7 @@ void CcvPlaceAtTopLeft(CcvBase& view, CsoObject* object) {
     CsvView callback(&view);
     v->MoveTo(RECT{corner.x, corner.y, corner.x + (r.right - r.left), corner.y + (r.bottom - r.top)},
               &callback);
-    v->CommitRect(&callback);
+    list->UpdateItemRect(object);
   }
   view.GetDocument().UpdateViews(nullptr, 50, object);
   view.GetDocument().ApplyChange(object, 141);

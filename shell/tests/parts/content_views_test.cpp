@@ -198,3 +198,37 @@ TEST_F(ContentViews, TheSystemAndSceneWindowsKeepTheirVisualsAndTheBackgroundInT
 }
 
 }  // namespace
+
+// A placed caption's or picture's rectangle, however the placing left it, is set again in
+// order and inside the extent, and saved, so that restoring it gives the placed rectangle.
+TEST_F(ContentViews, UpdateItemRectSetsAndSavesThePlacedRectangle) {
+  struct Case {
+    RECT placed, wanted;
+  };
+  const Case cases[] = {
+      {{30, 40, 130, 90}, {30, 40, 130, 90}},
+      {{130, 90, 30, 40}, {30, 40, 130, 90}},
+      {{4050, 10, 4150, 60}, {3996, 10, 4096, 60}},
+      // Its right and bottom edges stay on the canvas.
+      {{-4200, -4300, -4100, -4250}, {-99, -49, 1, 1}},
+  };
+  for (const bool scene : {true, false}) {
+    CcdView* view = scene ? static_cast<CcdView*>(&system_->GetScene())
+                          : static_cast<CcdView*>(&system_->GetSymbol());
+    for (const Case& c : cases) {
+      CsoObject* caption = scene ? system_->NewSceneCaption() : system_->NewSystemCaption();
+      CsvRootVisual* visual = view->FindItem(caption);
+      ASSERT_NE(visual, nullptr);
+      visual->SetEffectiveRect(c.placed);
+      ASSERT_TRUE(view->UpdateItemRect(caption));
+      EXPECT_TRUE(CsvRectEqual(visual->GetRect(), c.wanted)) << c.placed.left;
+      EXPECT_TRUE(CsvRectEqual(visual->GetTrackRect(), c.wanted)) << c.placed.left;
+      visual->SetEffectiveRect(RECT{0, 0, 1, 1});
+      visual->RestoreRect(nullptr);
+      EXPECT_TRUE(CsvRectEqual(visual->GetRect(), c.wanted)) << c.placed.left;
+    }
+  }
+  EXPECT_FALSE(system_->GetScene().UpdateItemRect(nullptr));
+  // A caption of the System view has no visual in the scene.
+  EXPECT_FALSE(system_->GetScene().UpdateItemRect(system_->NewSystemCaption()));
+}
