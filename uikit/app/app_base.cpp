@@ -175,6 +175,20 @@ void CaaApp::EnableOwnedWindows(bool enable, wxWindow* except) {
     if (top != main && top != except && top->GetParent() == main) top->Enable(enable);
 }
 
+bool CaaApp::LoadResourceLibrary(const char16_t* name) {
+  if (!AaLoadResourceDll(name)) return false;
+  SetResourceHandle(AaGetResourceInstance());
+  return true;
+}
+
+void CaaApp::SetResourceHandle(HMODULE module) {
+  AaSetResourceInstance(module);
+}
+
+void CaaApp::FreeResourceLibrary() {
+  AaFreeResourceModule();
+}
+
 bool CaaApp::PromptFileName(const std::u16string& folder, std::u16string& file, uint32_t titleId,
                             bool open, const std::u16string& filter,
                             const std::u16string& defaultExtension) {

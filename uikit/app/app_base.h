@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/app/ui_services.h"
+#include "base/routines/modules.h"
 #include "media/picture/back_buffer.h"
 #include "media/picture/logical_palette.h"
 #include "platform/gdi/gdi_types.h"
@@ -90,6 +91,14 @@ class CaaApp : public wxApp, public CxxUiServices {
   bool CloseOwnedWindowsOfClass(const char* className);
   // Closes it with the windows it owns; true when there is none or it is gone afterwards.
   bool CloseWindowOfClass(const char* className);
+
+  // A resource library in place of the program's own resources: the named file, or with
+  // none the program's path with "R" and the library extension in place of its extension.
+  // False when it does not load (the resources in use stay). Freeing it goes back to the
+  // program's resources.
+  static bool LoadResourceLibrary(const char16_t* name);
+  static void SetResourceHandle(HMODULE module);
+  static void FreeResourceLibrary();
 
   // The document prompt: `file` in/out (system paths). `filter` in the common-dialog form
   // ("name|pattern|..."), the last entry being all files; `defaultExtension` without its
