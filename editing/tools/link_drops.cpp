@@ -76,6 +76,18 @@ CsmCondition* FirstOfPair(CsmModule* module, int32_t pair) {
   return (pair == kFirstPair ? line->StartCondition() : line->EndCondition()).GetCondition(0);
 }
 
+// The time part the pair has in use, or null.
+CsmCondition* TimeOfPair(CsmModule* module, int32_t pair) {
+  CsmLine* line = module->GetCurrentLine();
+  if (!line) return nullptr;
+  CsmBiCondition& conditions = pair == kFirstPair ? line->StartCondition() : line->EndCondition();
+  const int32_t op = conditions.GetOp();
+  const int32_t used = op == CsmOpAnd || op == CsmOpOr ? 2 : op == CsmOpFirst ? 1 : 0;
+  for (int32_t n = 0; n < used; ++n)
+    if (conditions.GetCondition(n)->GetKind() == CsmKindTime) return conditions.GetCondition(n);
+  return nullptr;
+}
+
 }  // namespace
 
 int32_t CcvToolSelect::LinkModeForHandle(CsvRootVisual* visual, int32_t handle) {
@@ -134,6 +146,13 @@ void CcvToolSelect::OnHandleClick(CcvToolView& view) {
         if (mode == 1 || mode == 2) {
           bool added = false, removed = false;
           const int32_t pair = mode == 1 ? kFirstPair : kSecondPair;
+          // A time the pair has already is what the pupil wants to set: its dialog opens,
+          // and "Delete..." there takes it away.
+          if (CsmCondition* time = TimeOfPair(module, pair)) {
+            SetEditAnchor(view);
+            CcdEditController::Instance().OpenLinkProperties(e.visual, time, e.visual);
+            break;
+          }
           module->DropDevice(e.visual, kTimeDrag, pair, added, removed);
         }
         break;

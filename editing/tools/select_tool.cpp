@@ -26,8 +26,20 @@ bool CcvToolSelect::IsMovePart(const CcvToolEvent& e) const {
   return e.visual && (e.visual->IsMoveCode(e.part) || e.visual->IsSizeHandle(e.part));
 }
 
+void CcvToolSelect::RecordHits(int32_t kind, CcvToolView& view, uint32_t flags, POINT point) {
+  RecordEvent(kind, view, flags, point, true);
+  // A link line is drawn across the visuals between its ends; where it crosses one, the
+  // press is on that visual (a selected module's label above all), not on another
+  // object's link.
+  CcvToolEvent& e = Rec(kind);
+  if (!e.visual) return;
+  e.linkFirst = e.linkSecond = nullptr;
+  e.linkFlag = 0;
+  if (kind == kLeftDown) KeepAsPrevious(kLeftDown);
+}
+
 void CcvToolSelect::OnLButtonDown(CcvToolView& view, uint32_t flags, POINT point) {
-  RecordEvent(kLeftDown, view, flags, point, true);
+  RecordHits(kLeftDown, view, flags, point);
   const bool dialogHidden = CcdEditController::Instance().TakeDialogHidden();
   if (view.ToolButtonDown(*this)) return;
   m_moved = 0;
@@ -123,7 +135,7 @@ void CcvToolSelect::EndClick(CcvToolView& view) {
 }
 
 void CcvToolSelect::OnLButtonUp(CcvToolView& view, uint32_t flags, POINT point) {
-  RecordEvent(kLeftUp, view, flags, point, true);
+  RecordHits(kLeftUp, view, flags, point);
   if (!view.HasCapture() || m_captureView != &view) return;
   if (view.ToolButtonUp(*this)) return EndClick(view);
   CcdView* list = view.GetVisualList();
@@ -172,7 +184,7 @@ void CcvToolSelect::OnLButtonUp(CcvToolView& view, uint32_t flags, POINT point) 
 }
 
 void CcvToolSelect::OnLButtonDblClk(CcvToolView& view, uint32_t flags, POINT point) {
-  RecordEvent(kLeftDouble, view, flags, point, true);
+  RecordHits(kLeftDouble, view, flags, point);
   if (view.ToolDoubleClick(*this)) return;
   const CcvToolEvent& e = GetRecord(kLeftDouble);
   if (!e.visual) return;

@@ -123,6 +123,8 @@ class CcvToolSelect final : public CcvTool {
   static bool IsHandleLinkActive(CcvToolView& view, CsvRootVisual* visual, int32_t handle);
 
  private:
+  // Records the event with its hits; a link line counts only where no visual is hit.
+  void RecordHits(int32_t kind, CcvToolView& view, uint32_t flags, POINT point);
   void Drag(CcvToolView& view);
   void TrackLink(CcvToolView& view);
   void CommitDrag(CcvToolView& view);

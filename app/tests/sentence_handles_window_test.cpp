@@ -1,0 +1,110 @@
+// A selected module's label handles as a pupil uses them with the mouse: what a click and
+// a double click on a label do, what the pointer shows while a link mode is on, and that
+// an edit from a label acts on the selected module alone.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/tests/program_building_fixture.h"
+#include "dialogs/instruction/condition_dialog.h"
+#include "editing/choice/creation_tables.h"
+#include "flowchart/conditions/conditions.h"
+#include "flowchart/module/module.h"
+#include "flowchart/sentences/line.h"
+#include "shell/parts/content_views.h"
+
+namespace {
+
+using namespace program_building_test;
+
+constexpr int32_t kInputs = 33087, kOutputs = 33089, kInstructions = 33088;
+
+class SentenceHandles : public ProgramBuilding {
+ protected:
+  static CcdView& List() { return *View()->GetVisualList(); }
+  // The tile's module (some tiles make its timer or counter with it), carried to `at`.
+  static CsmModule* PlaceModule(wxPoint at, int32_t tile = 0) {
+    if (!CreateFromTile(kInstructions, kCreateInstructions, tile)) return nullptr;
+    const CsoObjectArray& objects = System().GetEntity().GetObjects();
+    for (int32_t i = objects.GetSize() - 1; i >= 0; --i)
+      if (auto* module = dynamic_cast<CsmModule*>(objects.GetAt(i))) {
+        Drag(CentreOf(module), at);
+        return module;
+      }
+    return nullptr;
+  }
+  // The handle's rectangle in client units.
+  static wxRect HandleRect(CsoObject* module, int32_t handle) {
+    const RECT r = CcvEditingOf(*View()).GetPartRect(View()->FindVisual(module), handle);
+    const wxPoint a = Client(POINT{r.left, r.top}), b = Client(POINT{r.right, r.bottom});
+    return wxRect(a, b);
+  }
+  // The link from the module's handle dropped on the device; the dialog it opens closed.
+  static bool DropOn(CsmModule* module, int32_t handle, CsoObject* device) {
+    if (!SelectModule(module)) return false;
+    Drag(PartOf(module, handle), CentreOf(device));
+    if (!WaitForDialog<CdgICondition>()) return false;
+    return CloseDialogByEscape();
+  }
+  // Which objects' link line passes under the client point: the two ends, or nothing.
+  static std::pair<CsoObject*, CsoObject*> LinkAt(wxPoint at) {
+    POINT logical{};
+    CsvRootVisual* second = nullptr;
+    int32_t flag = 0;
+    CsvRootVisual* first = CcvEditingOf(*View()).HitTestLinks(POINT{at.x, at.y}, logical, &second, &flag);
+    return {first ? first->GetOwner() : nullptr, second ? second->GetOwner() : nullptr};
+  }
+};
+
+// Three modules; the second waits for two buttons, and its link line to the second button
+// runs across the first module's Time label. "Until", then "Time" on the first module,
+// whose sentence already ends "for 2 seconds": the time dialog opens on that module's time,
+// and the other modules keep their sentences.
+TEST_F(SentenceHandles, UntilThenTimeEditsTheSelectedModulesTimeAndNoOtherModule) {
+  CsoObject* a = PlaceFromTile(kInputs, kCreateInputs, 5, wxPoint(620, 90));
+  CsoObject* b = PlaceFromTile(kInputs, kCreateInputs, 5, wxPoint(70, 460));
+  CsmModule* first = PlaceModule(wxPoint(320, 260));
+  CsmModule* second = PlaceModule(wxPoint(620, 460));
+  CsmModule* third = PlaceModule(wxPoint(940, 260));
+  ASSERT_TRUE(a && b && first && second && third);
+  // The second button and the second module level with the first module's Time label, to
+  // its left and right, so that the line between them crosses the label.
+  ASSERT_TRUE(SelectModule(first));
+  const wxRect time = HandleRect(first, kCsvPort3);
+  ASSERT_FALSE(time.IsEmpty());
+  const int32_t level = time.y + time.height / 2;
+  Drag(CentreOf(b), wxPoint(std::max(time.x - time.width, 20), level));
+  Drag(CentreOf(second), wxPoint(time.GetRight() + 2 * time.width, level));
+  ASSERT_TRUE(DropOn(second, kCsvPort2, a));
+  ASSERT_TRUE(DropOn(second, kCsvPort2, b));
+  const std::string others = Sentence(second, 0) + " / " + Sentence(third, 0);
+  ASSERT_NE(Sentence(second, 0).find(" and "), std::string::npos) << Sentence(second, 0);
+  const std::string own = Sentence(first, 0);
+  ASSERT_NE(own.find("for 2 seconds"), std::string::npos) << own;
+
+  ASSERT_TRUE(SelectModule(first));
+  ClickAt(View(), PartOf(first, kCsvPort2));
+  ASSERT_TRUE(WaitFor([] { return List().GetLinkMode() == 2; }));
+  // Where on the label the line runs.
+  const wxRect label = HandleRect(first, kCsvPort3);
+  wxPoint onLine(-1, -1);
+  for (int y = label.y + 2; y < label.GetBottom() - 2 && onLine.x < 0; ++y)
+    for (int x = label.x + label.width / 4; x < label.GetRight() - label.width / 4 && onLine.x < 0; x += 2)
+      if (LinkAt(wxPoint(x, y)) == std::pair<CsoObject*, CsoObject*>(second, b)) onLine = wxPoint(x, y);
+  ASSERT_GE(onLine.x, 0) << "the second module's line to the second button crosses the Time label";
+  ClickAt(View(), onLine);
+  auto* dialog = WaitForDialog<CdgICondition>();
+  ASSERT_NE(dialog, nullptr) << "the time dialog opens";
+  CcdEditController& edit = CcdEditController::Instance();
+  EXPECT_EQ(edit.GetTargetModule(), first);
+  ASSERT_NE(edit.GetPart(), nullptr);
+  EXPECT_EQ(edit.GetPart()->GetKind(), CsmKindTime);
+  EXPECT_EQ(edit.GetPart(), first->GetCurrentLine()->EndCondition().GetCondition(0));
+  EXPECT_EQ(Sentence(first, 0), own) << "the time stays for the dialog to set";
+  EXPECT_EQ(Sentence(second, 0) + " / " + Sentence(third, 0), others);
+  EXPECT_TRUE(List().IsSingleSelectedModule(View()->FindVisual(first)));
+  ASSERT_TRUE(CloseDialogByEscape());
+  EXPECT_EQ(Sentence(second, 0) + " / " + Sentence(third, 0), others);
+}
+
+}  // namespace
