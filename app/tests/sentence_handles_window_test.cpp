@@ -12,6 +12,7 @@
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "shell/parts/content_views.h"
+#include "uikit/menu/popup_menu.h"
 
 namespace {
 
@@ -55,6 +56,62 @@ class SentenceHandles : public ProgramBuilding {
     return {first ? first->GetOwner() : nullptr, second ? second->GetOwner() : nullptr};
   }
 };
+
+// A double click on a label is two clicks on it, never the module's menu; after a drop
+// (which leaves its link mode on) the first click ends the mode and the second one does
+// what a click on the label does.
+TEST_F(SentenceHandles, ADoubleClickOnALabelClicksItTwiceAndOpensNoModuleMenu) {
+  struct Case {
+    const char* what;
+    int32_t tile;     // of the Instructions tiles
+    int32_t dropped;  // the handle dropped on the device first, or 0
+    int32_t clicked;  // the handle double clicked
+    int32_t mode;     // the link mode after
+    bool dialog;      // an instruction dialog is open after
+  };
+  const Case cases[] = {
+      {"pulse: Outputs dropped on the LED, then its label", 2, kCsvPort4, kCsvPort4, 3, true},
+      {"timer: its Timing label", 3, 0, kCsvPort4, 0, true},
+      {"switch: When dropped on the button, then Until", 0, kCsvPort1, kCsvPort2, 0, false},
+  };
+  CsoObject* button = PlaceFromTile(kInputs, kCreateInputs, 5, wxPoint(120, 120));
+  CsoObject* led = PlaceFromTile(kOutputs, kCreateOutputs, 1, wxPoint(120, 420));
+  ASSERT_TRUE(button && led);
+  int menus = 0;
+  CaaPopupMenu::SetTestChooser([&menus](const CaaPopupMenu&) {
+    ++menus;
+    return 0;
+  });
+  int column = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CsmModule* module = PlaceModule(wxPoint(420 + 260 * column++, 280), c.tile);
+    ASSERT_NE(module, nullptr);
+    ASSERT_TRUE(SelectModule(module));
+    if (c.dropped) {
+      Drag(PartOf(module, c.dropped), CentreOf(c.dropped == kCsvPort1 ? button : led));
+      ASSERT_TRUE(WaitFor([&] { return List().GetLinkMode() != 0; }));
+      ASSERT_TRUE(WaitUntilHandled());
+      if (OpenDialog<CdgIBase>()) {
+        ASSERT_TRUE(CloseDialogByEscape());
+      }
+      ASSERT_TRUE(List().IsSingleSelectedModule(View()->FindVisual(module)));
+    }
+    menus = 0;
+    DoubleClickAt(View(), PartOf(module, c.clicked));
+    ASSERT_TRUE(WaitUntilHandled());
+    if (c.dialog) {
+      EXPECT_NE(WaitForDialog<CdgIBase>(), nullptr);
+    }
+    EXPECT_EQ(OpenDialog<CdgIBase>() != nullptr, c.dialog);
+    EXPECT_EQ(List().GetLinkMode(), c.mode);
+    EXPECT_EQ(menus, 0) << "no module menu";
+    EXPECT_TRUE(List().IsSingleSelectedModule(View()->FindVisual(module)));
+    if (OpenDialog<CdgIBase>()) {
+      ASSERT_TRUE(CloseDialogByEscape());
+    }
+  }
+}
 
 // Three modules; the second waits for two buttons, and its link line to the second button
 // runs across the first module's Time label. "Until", then "Time" on the first module,

@@ -20,6 +20,9 @@ bool IsModuleVisual(const CsvRootVisual* v) {
 
 RECT PointRect(POINT p) { return RECT{p.x, p.y, p.x, p.y}; }
 
+// The labels and the sentence arrows of a selected module.
+bool IsModuleHandle(int32_t part) { return part >= kCsvPort1 && part <= kCsvNextLine; }
+
 }  // namespace
 
 bool CcvToolSelect::IsMovePart(const CcvToolEvent& e) const {
@@ -188,10 +191,12 @@ void CcvToolSelect::OnLButtonDblClk(CcvToolView& view, uint32_t flags, POINT poi
   if (view.ToolDoubleClick(*this)) return;
   const CcvToolEvent& e = GetRecord(kLeftDouble);
   if (!e.visual) return;
-  if (flags & kMkShift)
-    view.DeselectVisual(e.visual);
-  else
-    view.EditVisual(e.visual, e.part);
+  if (flags & kMkShift) return view.DeselectVisual(e.visual);
+  // The second click on a module's label or arrow is one more click there: a pupil who
+  // clicks a label twice quickly means the label, not the module's menu.
+  if (IsModuleVisual(e.visual) && IsModuleHandle(e.part))
+    return OnLButtonDown(view, flags, point);
+  view.EditVisual(e.visual, e.part);
 }
 
 void CcvToolSelect::OnKeyNudge(CcvToolView& view, int32_t dx, int32_t dy, bool firstPress) {
