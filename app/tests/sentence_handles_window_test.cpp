@@ -2,17 +2,21 @@
 // a double click on a label do, what the pointer shows while a link mode is on, and that
 // an edit from a label acts on the selected module alone.
 #include <gtest/gtest.h>
+#include <wx/cursor.h>
 
 #include <string>
+#include <utility>
 
 #include "app/tests/program_building_fixture.h"
 #include "dialogs/instruction/condition_dialog.h"
 #include "editing/choice/creation_tables.h"
+#include "editing/tools/tool.h"
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
 #include "shell/parts/content_views.h"
 #include "uikit/menu/popup_menu.h"
+#include "views/base/view_editing.h"
 
 namespace {
 
@@ -111,6 +115,57 @@ TEST_F(SentenceHandles, ADoubleClickOnALabelClicksItTwiceAndOpensNoModuleMenu) {
       ASSERT_TRUE(CloseDialogByEscape());
     }
   }
+}
+
+// After a drop the link mode stays on, and while the dialog the drop opened is up, a click
+// on a device the pair can take adds it (the click only takes the activation from the
+// dialog). The pointer over a device shows whether a click adds it; the click then does.
+TEST_F(SentenceHandles, ThePointerShowsWhereAClickAddsADeviceToTheSentence) {
+  CsoObject* button = PlaceFromTile(kInputs, kCreateInputs, 5, wxPoint(120, 120));
+  CsoObject* led = PlaceFromTile(kOutputs, kCreateOutputs, 1, wxPoint(120, 420));
+  CsoObject* other = PlaceFromTile(kOutputs, kCreateOutputs, 1, wxPoint(120, 620));
+  CsmModule* module = PlaceModule(wxPoint(480, 280));
+  ASSERT_TRUE(button && led && other && module);
+  const wxCursor adds = CcvCursorOf(kCursorAdd);
+  const wxPoint nothing(View()->GetClientSize().x - 30, View()->GetClientSize().y - 30);
+  auto pointerAdds = [&](CsoObject* over) {
+    MoveTo(View(), over ? CentreOf(over) : nothing);
+    EXPECT_TRUE(WaitUntilHandled());
+    return View()->GetCursor().IsSameAs(adds);
+  };
+  ASSERT_TRUE(SelectModule(module));
+  EXPECT_FALSE(pointerAdds(led)) << "no link mode, no adding";
+
+  Drag(PartOf(module, kCsvPort1), CentreOf(button));
+  ASSERT_NE(WaitForDialog<CdgICondition>(), nullptr);
+  ASSERT_EQ(List().GetLinkMode(), 1);
+  struct Case {
+    const char* what;
+    CsoObject* over;  // null: the empty view
+    bool adds;
+  };
+  const Case dialogUp[] = {
+      {"the LED, which When can take", led, true},
+      {"the button, which When has already", button, false},
+      {"empty space", nullptr, false},
+  };
+  for (const Case& c : dialogUp) EXPECT_EQ(pointerAdds(c.over), c.adds) << c.what;
+
+  // What the pointer showed, the click does.
+  ASSERT_TRUE(pointerAdds(led));
+  ClickAt(View(), CentreOf(led));
+  ASSERT_TRUE(WaitFor([&] { return module->UsesObject(led); })) << Sentence(module, 0);
+  EXPECT_FALSE(pointerAdds(led)) << "the sentence has the LED now";
+
+  // Without a dialog to dismiss, a click on what the module is not linked to ends the
+  // link mode and selects it: the pointer promises nothing there.
+  ASSERT_NE(WaitForDialog<CdgICondition>(), nullptr);
+  ASSERT_TRUE(CloseDialogByEscape());
+  ASSERT_EQ(List().GetLinkMode(), 1);
+  EXPECT_FALSE(pointerAdds(other));
+  ClickAt(View(), CentreOf(other));
+  ASSERT_TRUE(WaitFor([] { return List().GetLinkMode() == 0; }));
+  EXPECT_FALSE(module->UsesObject(other)) << Sentence(module, 0);
 }
 
 // Three modules; the second waits for two buttons, and its link line to the second button

@@ -21,7 +21,7 @@ if(folder STREQUAL "${root}/bin")
   message(FATAL_ERROR "the program stands in bin, away from its data")
 endif()
 foreach(needed Quillon.so Spindrel.so Hestle.so Loomfen.so Marrowick.so Tarvick.so RO.INI Loomfen.ini
-        new.wqs old.txt backs.txt RES/sLamp0.svg RES/sBell0.aff RES/Cursors/173.png RES/Cursors/174.png
+        new.wqs old.txt backs.txt RES/sLamp0.svg RES/sBell0.aff RES/Cursors/173.png RES/Cursors/174.png RES/Cursors/175.png
         RES/Cursors/hotspots.txt RES/Bitmaps/634.png SYSTEM/NONE.AFF system/welcome.png box/boxmb.svg
         tune Sounds/Click.wav korvane.htm help/html/welcome.htm help/html/communicating.htm
         "Samples/Examples/Traffic lights.wqs" HelpSystem Backgrounds)

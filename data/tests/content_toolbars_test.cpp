@@ -101,7 +101,7 @@ TEST(Cursors, EachCursorHasItsPictureAndAHotspotInside) {
     ASSERT_EQ(std::sscanf(line.c_str(), "%d %d %d", &id, &x, &y), 3) << line;
     hotspots[id] = {x, y};
   }
-  for (int id : {173, 174}) {
+  for (int id : {173, 174, 175}) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(hotspots.count(id));
     cairo_surface_t* s = Load(ProgramFolder() / "RES" / "Cursors" / (std::to_string(id) + ".png"));

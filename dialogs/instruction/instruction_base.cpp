@@ -103,6 +103,10 @@ POINT CdgPlaceNearAnchor(const RECT& a, const RECT& p, int32_t w, int32_t h) {
 
 CdgIBase::CdgIBase() {
   Bind(wxEVT_ACTIVATE, &CdgIBase::OnActivate, this);
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown()) CcdEditController::Instance().ForgetHidingWindow(this);
+  });
   Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) {
     m_listDropped = true;
     e.Skip();
@@ -118,6 +122,7 @@ CdgIBase::CdgIBase() {
 }
 
 CdgIBase::~CdgIBase() {
+  CcdEditController::Instance().ForgetHidingWindow(this, true);
   m_link.Detach(this);
 }
 
@@ -199,6 +204,8 @@ void CdgIBase::PlaceNearAnchor() {
 
 void CdgIBase::OnActivate(wxActivateEvent& event) {
   event.Skip();
+  if (event.GetActive() && m_hideOnDeactivate)
+    CcdEditController::Instance().SetHidingWindowActive(this, true);
   if (event.GetActive() || !m_hideOnDeactivate || !IsShown() || IsBeingDeleted()) return;
   // A list of the dialog's own that drops down takes the activation with it; that is no
   // click elsewhere. Its drop-down report may come just after, so look once it is in.
@@ -206,7 +213,7 @@ void CdgIBase::OnActivate(wxActivateEvent& event) {
     if (m_listDropped || IsActive() || !m_hideOnDeactivate || !IsShown() || IsBeingDeleted())
       return;
     Hide();
-    CcdEditController::Instance().SetDialogHidden();
+    CcdEditController::Instance().SetDialogHidden(this);
   });
 }
 

@@ -8,6 +8,10 @@
 CdgPObject::CdgPObject(CsoObject* object, CWrenDoc* document)
     : m_document(document), m_object(object) {
   Bind(wxEVT_ACTIVATE, &CdgPObject::OnActivate, this);
+  Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown()) CcdEditController::Instance().ForgetHidingWindow(this);
+  });
   Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) {
     m_listDropped = true;
     e.Skip();
@@ -23,6 +27,7 @@ CdgPObject::CdgPObject(CsoObject* object, CWrenDoc* document)
 }
 
 CdgPObject::~CdgPObject() {
+  CcdEditController::Instance().ForgetHidingWindow(this, true);
   TellController();
 }
 
@@ -89,6 +94,8 @@ void CdgPObject::Reload(int reason) {
 
 void CdgPObject::OnActivate(wxActivateEvent& event) {
   event.Skip();
+  if (event.GetActive() && m_hideOnDeactivate)
+    CcdEditController::Instance().SetHidingWindowActive(this, true);
   if (event.GetActive() || !m_hideOnDeactivate || !IsShown() || IsBeingDeleted()) return;
   CucValueEdit::FinishTypingIn(this);
   // A list of the window's own that drops down takes the activation with it; that is no
@@ -97,7 +104,7 @@ void CdgPObject::OnActivate(wxActivateEvent& event) {
     if (m_listDropped || IsActive() || !m_hideOnDeactivate || !IsShown() || IsBeingDeleted())
       return;
     Hide();
-    CcdEditController::Instance().SetDialogHidden();
+    CcdEditController::Instance().SetDialogHidden(this);
   });
 }
 

@@ -389,3 +389,30 @@ bool CcdEditController::EditThumbnail(CcdThumb& thumb) {
   if (CWrenDoc* document = thumb.GetOwner()) document->SetModified(true);
   return true;
 }
+
+void CcdEditController::SetHidingWindowActive(const void* window, bool active) {
+  if (!active) return;  // until it hides itself, a press may still dismiss it
+  m_hidingWindow = window;
+  if (m_dismissed == window) m_dismissed = nullptr;
+}
+
+void CcdEditController::SetDialogHidden(const void* window) {
+  if (m_hidingWindow == window) m_hidingWindow = nullptr;
+  // The press that took the activation has had its dismissal already.
+  if (m_dismissed == window)
+    m_dismissed = nullptr;
+  else
+    m_dialogHidden = true;
+}
+
+void CcdEditController::ForgetHidingWindow(const void* window, bool gone) {
+  if (m_hidingWindow == window) m_hidingWindow = nullptr;
+  if (gone && m_dismissed == window) m_dismissed = nullptr;
+}
+
+bool CcdEditController::TakeDialogHidden() {
+  const bool dismissed = m_dialogHidden || m_hidingWindow;
+  m_dialogHidden = false;
+  if (m_hidingWindow) m_dismissed = std::exchange(m_hidingWindow, nullptr);
+  return dismissed;
+}

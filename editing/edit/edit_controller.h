@@ -358,10 +358,18 @@ class CcdEditController {
   CcdPropertyWindow* GetObjectWindow() const { return m_objectWindow; }
   CcdPropertyWindow* GetCaptionWindow() const { return m_captionWindow; }
   CcmCreateLayout& GetCreateMenu() { return m_createMenu; }
-  // Set when a property or instruction window hid itself on losing activation; the select
-  // tool reads and clears it on the next press.
-  bool TakeDialogHidden() { return std::exchange(m_dialogHidden, false); }
-  void SetDialogHidden() { m_dialogHidden = true; }
+  // A property or instruction window hides itself when it loses the activation; the press
+  // in a view that takes it away dismisses the window and does not also end the view's
+  // selection. The window tells while it is the active one and when it has hidden itself;
+  // the select tool takes the dismissal at its next press: a hidden window's, or the active
+  // one's, whose deactivation the press brings (its hiding comes after the press).
+  void SetHidingWindowActive(const void* window, bool active);
+  void SetDialogHidden(const void* window);
+  // The window hid (or, `gone`, is destroyed): a press no longer dismisses it.
+  void ForgetHidingWindow(const void* window, bool gone = false);
+  bool TakeDialogHidden();
+  // Whether the next press in a view dismisses such a window.
+  bool IsHidingWindowActive() const { return m_hidingWindow != nullptr; }
 
  private:
   CcdEditController() = default;
@@ -397,4 +405,7 @@ class CcdEditController {
   POINT m_createPoint{0, 0};
   Creator m_creator;
   bool m_dialogHidden = false;
+  const void* m_hidingWindow = nullptr;
+  // The window whose dismissal a press took before the window hid itself.
+  const void* m_dismissed = nullptr;
 };

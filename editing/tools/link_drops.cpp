@@ -116,6 +116,37 @@ bool CcvToolSelect::IsHandleLinkActive(CcvToolView& view, CsvRootVisual* visual,
   return list && mode != 0 && list->GetLinkMode() == mode && list->IsSingleSelectedModule(visual);
 }
 
+bool CcvToolSelect::ClickAdds(CcvToolView& view, CsvRootVisual* visual, int32_t part) {
+  CcdView* list = view.GetVisualList();
+  if (!list || !visual || ModuleOf(visual) || !list->IsSingleSelectedModule(nullptr)) return false;
+  // A press on what the module is not linked to ends the link mode, unless it only takes
+  // the activation from a window that hides itself then.
+  if (!list->CanLink(nullptr, nullptr, visual, part) &&
+      !CcdEditController::Instance().IsHidingWindowActive())
+    return false;
+  CsmModule* module = ModuleOf(list->GetSingleSelection());
+  const int32_t mode = list->GetLinkMode();
+  // What the sentence has already, a click opens rather than adds.
+  if (mode == 1 || mode == 2) {
+    const int32_t pair = mode == 1 ? kFirstPair : kSecondPair;
+    return module->CanAttachToCondition(visual, 0, pair) &&
+           !module->ConditionAccepts(visual, 0, pair);
+  }
+  if (mode != 3 || module->CurrentLineHasObject(visual)) return false;
+  switch (CcvGetCurrentLineKind(module)) {
+    case 1:
+    case 2:
+    case 3: return CsmModule::IsOutputObject(visual->GetOwner());
+    case 4:
+    case 5:
+    case 9:
+    case 10:
+    case 14:
+    case 15: return module->AcceptsInstructionDevice(visual);
+    default: return false;
+  }
+}
+
 void CcvToolSelect::OnHandleClick(CcvToolView& view) {
   CcdView* list = view.GetVisualList();
   const CcvToolEvent& e = GetRecord(kLeftUp);

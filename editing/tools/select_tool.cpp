@@ -122,7 +122,11 @@ void CcvToolSelect::OnMouseMove(CcvToolView& view, uint32_t flags, POINT point) 
   } else {
     RecordEvent(kMove, view, flags, point, true);
     const CcvToolEvent& e = GetRecord(kMove);
-    view.SetCursor(e.visual ? e.visual->GetHandleCursor(e.part) : kCsvCursorArrow);
+    // A link mode stays on after a drop; the pointer tells what a click will add.
+    if (ClickAdds(view, e.visual, e.part))
+      view.SetCursor(kCursorAdd);
+    else
+      view.SetCursor(e.visual ? e.visual->GetHandleCursor(e.part) : kCsvCursorArrow);
   }
   KeepAsPrevious(kMove);
 }

@@ -19,10 +19,11 @@ inline constexpr uint32_t kMkRButton = 0x0002;
 inline constexpr uint32_t kMkShift = 0x0004;
 inline constexpr uint32_t kMkControl = 0x0008;
 
-// The program's cursors: carrying new objects, and pointing at an input that a click
-// presses.
+// The program's cursors: carrying new objects, pointing at an input that a click presses,
+// and pointing at a device that a click adds to the selected module's sentence.
 inline constexpr int32_t kCursorPlace = 173;
 inline constexpr int32_t kCursorPress = 174;
+inline constexpr int32_t kCursorAdd = 175;
 
 enum CcvToolId : int32_t { kToolSelect = 0, kToolRun = 1, kToolPlace = 2, kToolPlain = 4 };
 
@@ -121,6 +122,9 @@ class CcvToolSelect final : public CcvTool {
   static int32_t LinkModeForHandle(CsvRootVisual* visual, int32_t handle);
   static void SetLinkModeForHandle(CcvToolView& view, CsvRootVisual* visual, int32_t handle);
   static bool IsHandleLinkActive(CcvToolView& view, CsvRootVisual* visual, int32_t handle);
+  // Whether a click on the visual's part adds its object to the single selected module's
+  // current sentence in the view's link mode.
+  static bool ClickAdds(CcvToolView& view, CsvRootVisual* visual, int32_t part);
 
  private:
   // Records the event with its hits; a link line counts only where no visual is hit.

@@ -172,6 +172,8 @@ class CsmModule : public CsoEntity {
   bool SetResetTarget(CsvRoot* item);
   bool SetLineConditionDevice(CsvRoot* item);
   bool SetInstructionDevice(CsvRoot* item);
+  // Whether the current sentence's instruction takes the item's object as its device.
+  bool AcceptsInstructionDevice(CsvRoot* item) const;
   bool ClearInstructionDevice(CsvRoot* item);
   bool AddResultOperand(CsvRoot* item);
   bool SetSetterTarget(CsvRoot* item);

@@ -52,16 +52,21 @@ bool CsmModule::SetLineConditionDevice(CsvRoot* item) {
   return true;
 }
 
-bool CsmModule::SetInstructionDevice(CsvRoot* item) {
+bool CsmModule::AcceptsInstructionDevice(CsvRoot* item) const {
   CsoObject* object = ItemObject(item);
   CsmLine* line = GetCurrentLine();
   CsmLineValue* operand = line ? line->GetOperand() : nullptr;
+  if (!operand || !dynamic_cast<CsdValue*>(object)) return false;
+  return operand->GetTypeCode() == 74
+             ? (object->GetObjectType() == 31 || object->GetObjectType() == 8)
+             : object->GetKind() == operand->GetTypeCode();
+}
+
+bool CsmModule::SetInstructionDevice(CsvRoot* item) {
+  if (!AcceptsInstructionDevice(item)) return false;
+  CsoObject* object = ItemObject(item);
+  CsmLineValue* operand = GetCurrentLine()->GetOperand();
   auto* value = dynamic_cast<CsdValue*>(object);
-  if (!operand || !value) return false;
-  const bool accepted = operand->GetTypeCode() == 74
-                            ? (object->GetObjectType() == 31 || object->GetObjectType() == 8)
-                            : object->GetKind() == operand->GetTypeCode();
-  if (!accepted) return false;
   if (operand->GetDevice() == value) return true;
   operand->SetDevice(value);
   UpkeepText();

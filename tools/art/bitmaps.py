@@ -94,7 +94,15 @@ def cursor_click(p):
         p.line(x, 13, x, 19, INK, 1)
 
 
-CURSORS = [(173, cursor_place, (10, 10)), (174, cursor_click, (11, 1))]
+def cursor_add(p):
+    """175: a device that a click adds to the selected module's sentence: an arrow with a plus."""
+    p.polygon([(1, 1), (1, 21), (6, 16), (10, 25), (13, 24), (9, 15), (16, 15)], WHITE, INK, 1.5)
+    p.circle(23, 23, 8, GREEN, INK, 1.5)
+    p.line(23, 18, 23, 28, WHITE, 2.5)
+    p.line(18, 23, 28, 23, WHITE, 2.5)
+
+
+CURSORS = [(173, cursor_place, (10, 10)), (174, cursor_click, (11, 1)), (175, cursor_add, (1, 1))]
 
 
 def icon(p):

@@ -269,6 +269,10 @@ wxCursor CcvCursorOf(int id) {
       static const wxCursor press = ProgramCursor(kCursorPress, wxCURSOR_HAND);
       return press;
     }
+    case kCursorAdd: {
+      static const wxCursor add = ProgramCursor(kCursorAdd, wxCURSOR_CROSS);
+      return add;
+    }
     default: return wxCursor(wxCURSOR_ARROW);
   }
 }

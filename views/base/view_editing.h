@@ -14,6 +14,6 @@ CcvToolView& CcvEditingOf(CcvBase& view);
 class CcvRoot;
 CcvToolView& CcvToolsOfView(CcvRoot& view);
 // The program's cursor of an id: the arrow and sizing cursors of the handles, the placing
-// cursor 173 and the pointing cursor 174 from the program folder.
+// cursor 173, the pointing cursor 174 and the adding cursor 175 from the program folder.
 class wxCursor;
 wxCursor CcvCursorOf(int id);
