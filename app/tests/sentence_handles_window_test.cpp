@@ -1,11 +1,14 @@
 // A selected module's label handles as a pupil uses them with the mouse: what a click and
-// a double click on a label do, what the pointer shows while a link mode is on, and that
-// an edit from a label acts on the selected module alone.
+// a double click on a label do, what the pointer shows while a link mode is on, where the
+// next device goes after "Add AND/OR", and that an edit from a label acts on the selected
+// module alone.
 #include <gtest/gtest.h>
+#include <wx/combobox.h>
 #include <wx/cursor.h>
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/tests/program_building_fixture.h"
 #include "dialogs/instruction/condition_dialog.h"
@@ -14,7 +17,9 @@
 #include "flowchart/conditions/conditions.h"
 #include "flowchart/module/module.h"
 #include "flowchart/sentences/line.h"
+#include "scene/devices/device.h"
 #include "shell/parts/content_views.h"
+#include "uikit/app/wx_text.h"
 #include "uikit/menu/popup_menu.h"
 #include "views/base/view_editing.h"
 
@@ -166,6 +171,65 @@ TEST_F(SentenceHandles, ThePointerShowsWhereAClickAddsADeviceToTheSentence) {
   ClickAt(View(), CentreOf(other));
   ASSERT_TRUE(WaitFor([] { return List().GetLinkMode() == 0; }));
   EXPECT_FALSE(module->UsesObject(other)) << Sentence(module, 0);
+}
+
+// "Add AND/OR" on a comparing condition leaves the second place for a device of its own:
+// the next device clicked (or dropped) goes there, as a second device dropped on the pair
+// does, with no "Only two inputs allowed".
+TEST_F(SentenceHandles, AddAndOrLeavesTheSecondPlaceForTheNextDevice) {
+  CsoObject* button = PlaceFromTile(kInputs, kCreateInputs, 5, wxPoint(120, 420));
+  CsmModule* timing = PlaceModule(wxPoint(700, 120), 3);
+  ASSERT_NE(timing, nullptr);
+  CsoObject* timer = nullptr;
+  const CsoObjectArray& objects = System().GetEntity().GetObjects();
+  for (int32_t i = 0; i < objects.GetSize(); ++i)
+    if (objects.GetAt(i)->IsDevice() && objects.GetAt(i) != button) timer = objects.GetAt(i);
+  ASSERT_NE(timer, nullptr) << "the Timing tile makes its timer";
+  CsmModule* module = PlaceModule(wxPoint(480, 320));
+  ASSERT_NE(module, nullptr);
+  std::vector<std::string> boxes;
+  App().SetMessageBoxHook([&](const std::u16string& text, uint32_t) {
+    boxes.push_back(CaaToWx(text).utf8_string());
+    return 1;
+  });
+
+  ASSERT_TRUE(SelectModule(module));
+  Drag(PartOf(module, kCsvPort1), CentreOf(timer));
+  auto* dialog = WaitForDialog<CdgICondition>();
+  ASSERT_NE(dialog, nullptr);
+  auto* tests = wxDynamicCast(dialog->FindWindow(1756), wxComboBox);
+  ASSERT_NE(tests, nullptr);
+  const int less = tests->FindString("is less than");
+  ASSERT_GT(less, 0);
+  StepRows(tests, less - std::max(tests->GetSelection(), 0));
+  ASSERT_TRUE(WaitFor([&] { return Sentence(module, 0).find("is less than") != std::string::npos; }))
+      << Sentence(module, 0);
+  wxWindow* add = dialog->FindWindow(CdgICondition::kIdAdd);
+  ASSERT_TRUE(WaitFor([&] { return add->IsShownOnScreen(); })) << "a comparing test can be paired";
+  ClickAt(add, wxPoint(add->GetSize().x / 2, add->GetSize().y / 2));
+  ASSERT_TRUE(WaitFor([&] { return dialog->FindWindow(CdgICondition::kIdOperator)->IsShown(); }));
+  const CsmBiCondition& when = module->GetCurrentLine()->StartCondition();
+  EXPECT_EQ(when.GetOp(), CsmOpAnd);
+  EXPECT_EQ(static_cast<CsoObject*>(when.GetCondition(0)->GetDevice()), timer);
+  EXPECT_TRUE(when.GetCondition(1)->IsEmpty()) << Sentence(module, 0);
+  const std::string paired = Sentence(module, 0);
+  EXPECT_EQ(paired.find("timer"), paired.rfind("timer")) << "the timer is named once: " << paired;
+  EXPECT_EQ(List().GetLinkMode(), 1) << "the next device clicked goes into When";
+
+  ClickAt(View(), CentreOf(button));
+  ASSERT_TRUE(WaitFor([&] { return module->UsesObject(button); })) << Sentence(module, 0);
+  EXPECT_EQ(static_cast<CsoObject*>(when.GetCondition(0)->GetDevice()), timer);
+  EXPECT_EQ(static_cast<CsoObject*>(when.GetCondition(1)->GetDevice()), button);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  // The dialog opens on the new part, whose device is the button.
+  auto* second = WaitForDialog<CdgICondition>();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(CcdEditController::Instance().GetPart(), when.GetCondition(1));
+  EXPECT_TRUE(second->FindWindow(1765)->IsShown()) << "the button's tests to choose from";
+  const std::string both = Sentence(module, 0);
+  EXPECT_NE(both.find(" and the button"), std::string::npos) << both;
+  App().SetMessageBoxHook({});
+  ASSERT_TRUE(CloseDialogByEscape());
 }
 
 // Three modules; the second waits for two buttons, and its link line to the second button

@@ -98,7 +98,14 @@ void CdgIConditionDevice::Bind() {
 }
 
 void CdgIConditionDevice::Load() {
-  if (!PartHasDevice(part)) return;
+  if (!PartHasDevice(part)) {
+    // "Add AND/OR" leaves the second place to the next device the pupil clicks or drops.
+    hasOperand = false;
+    operandObject = nullptr;
+    operandText.Clear();
+    if (part == 1) SetText(&owner, labelId, CxxTString(u"and: click or drop the second device"));
+    return;
+  }
   int32_t op = 0;
   CxxTString text;
   Ctl().GetConditionText(part, op, testKind, operandObject, operandText, hasOperand, text);
@@ -108,6 +115,7 @@ void CdgIConditionDevice::Load() {
 }
 
 void CdgIConditionDevice::FillLists() {
+  ::ShowItem(&owner, listId, IsShown() && PartHasDevice(part));
   if (!PartHasDevice(part) || !testList) return;
   testList->FillTests();
   for (int n = 0; n < testList->RealCount(); ++n)

@@ -215,7 +215,14 @@ bool CcdEditController::SetLinePart(int32_t n, int32_t op, int32_t test, CsoObje
 CsmCondition* CcdEditController::AddAndCondition() {
   CsmModule* module = GetTargetModule();
   CsmCondition* part = PartOfPair(0);
-  return module && part ? module->AddAndCondition(part) : nullptr;
+  CsmCondition* second = module && part ? module->AddAndCondition(part) : nullptr;
+  const CsmLine* line = module ? module->GetCurrentLine() : nullptr;
+  CscSystem* system = module ? module->GetOwner() : nullptr;
+  CcdView* view = system ? system->GetCurrentView() : nullptr;
+  // The pair's link mode, so that the pupil's next click or drop on a device fills it.
+  if (second && line && view && view->IsSingleSelectedModule(view->FindItem(module)))
+    view->SetLinkMode(InPair(line->StartCondition(), second) ? 1 : 2);
+  return second;
 }
 
 bool CcdEditController::SetPartValue4(int32_t n, uint32_t ms) {

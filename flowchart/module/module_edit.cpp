@@ -256,7 +256,10 @@ CsmCondition* CsmModule::AddAndCondition(CsmCondition* part) {
   CsmBiCondition* pair = GetBiConditionOf(part);
   CsmLine* line = GetCurrentLine();
   if (!pair || !line) return nullptr;
-  pair->GetCondition(1)->CopyFrom(*pair->GetCondition(0));
+  // The second place waits for a device of its own, as a second device dropped on the
+  // pair gets; a copy of the first would name its device twice and leave no room.
+  const CsmCondition fresh;
+  pair->GetCondition(1)->CopyFrom(fresh);
   pair->SetOp(CsmOpAnd);
   line->NormaliseSwitchKind();
   UpkeepText();

@@ -123,6 +123,27 @@ TEST_F(ModuleEdit, DropsOntoTheEndPartReplaceTheTimeThenPairThenRefuse) {
   EXPECT_EQ(edit.lastEdited, line->EndCondition().GetCondition(0));
 }
 
+// "Add AND/OR" makes the pair with an empty second place: the next device dropped goes
+// there, as a second device dropped on a single condition does.
+TEST_F(ModuleEdit, AnAddedAndPartWaitsForADeviceOfItsOwn) {
+  CsmModule* m = Module(1);
+  TestDevice* a = Device(CsoTypeSwitch);
+  TestDevice* b = Device(CsoTypeSwitch);
+  bool added = false, removed = false;
+  CsmCondition* first = m->DropDevice(Item(a), 0, kStart, added, removed);
+  ASSERT_NE(first, nullptr);
+  CsmCondition* second = m->AddAndCondition(first);
+  const CsmBiCondition& when = m->GetLineAt(0)->StartCondition();
+  ASSERT_EQ(second, when.GetCondition(1));
+  EXPECT_EQ(when.GetOp(), CsmOpAnd);
+  EXPECT_TRUE(second->IsEmpty());
+  EXPECT_EQ(first->GetDevice(), a);
+  EXPECT_EQ(m->DropDevice(Item(b), 0, kStart, added, removed), second);
+  EXPECT_EQ(second->GetDevice(), b);
+  EXPECT_EQ(first->GetDevice(), a);
+  EXPECT_TRUE(edit.errors.empty());
+}
+
 TEST_F(ModuleEdit, DroppingAHeldObjectTakesItOutAgain) {
   CsmModule* m = Module(2);
   TestDevice* a = Device(CsoTypeSwitch);

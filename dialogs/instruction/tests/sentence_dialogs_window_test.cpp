@@ -365,17 +365,19 @@ TEST_F(SentenceDialogs, AComparingTestOffersTheOperandAndAnAndPairThatDeleteUndo
   ClickAt(add, Middle(add));
   ASSERT_TRUE(WaitFor([&] { return shown(CdgICondition::kIdOperator); }));
   EXPECT_TRUE(shown(CdgICondition::kIdDelete[1]));
-  EXPECT_TRUE(shown(1765)) << "the second place's device page, made for the pair";
+  EXPECT_TRUE(shown(1761)) << "the second place's device page, made for the pair";
+  EXPECT_FALSE(shown(1765)) << "no device of its own yet, so no tests to choose";
   // The page made late stands where the template put it: after the first place's frame,
   // before its own place's "Delete...".
   EXPECT_LT(OrderOf(dialog, CdgICondition::kIdFrame[0]), OrderOf(dialog, 1790));
   EXPECT_LT(OrderOf(dialog, 1790), OrderOf(dialog, 1765));
   EXPECT_LT(OrderOf(dialog, 1764), OrderOf(dialog, CdgICondition::kIdDelete[1]));
-  EXPECT_LT(dialog->FindWindow(1765)->GetPosition().y,
+  EXPECT_LT(dialog->FindWindow(1761)->GetPosition().y,
             dialog->FindWindow(CdgICondition::kIdDelete[1])->GetPosition().y);
   EXPECT_FALSE(shown(CdgICondition::kIdAdd)) << "a pair takes no third";
+  // The second place waits for the next device clicked or dropped, not a copy of the first.
   ASSERT_NE(CcdEditController::Instance().GetLinePart(1), nullptr);
-  EXPECT_FALSE(CcdEditController::Instance().GetLinePart(1)->IsEmpty());
+  EXPECT_TRUE(CcdEditController::Instance().GetLinePart(1)->IsEmpty());
   Shot(dialog, "condition_dialog_634_pair");
 
   wxWindow* remove = dialog->FindWindow(CdgICondition::kIdDelete[1]);
