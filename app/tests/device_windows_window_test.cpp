@@ -196,8 +196,10 @@ TEST_F(DeviceWindows, ServoTurnsToRotationAndItsPulseStepsAsOneUndoStep) {
   ASSERT_TRUE(WaitFor([&] { return servo->GetKind() == CsdKindRotationServo; }));
   Click(window, CdgIServo::kIdCalibration);
   ASSERT_TRUE(WaitFor([&] { return window->FindWindow(CdgIServo::kIdPulses)->IsShownOnScreen(); }));
-  // The window grows for the rows it shows: the spin is clicked where it stands after that.
-  WaitUntilSettled(window);
+  // The window grows for the rows it shows: the spin is clicked where it stands after that,
+  // with the window active (a loaded window manager may leave a new window without focus).
+  ASSERT_TRUE(WaitUntilSettled(window));
+  ASSERT_TRUE(BringToFront(window));
   EXPECT_EQ(Text(window, CdgIServo::kIdLowLabel), "Speed -100");
   EXPECT_EQ(Text(window, CdgIServo::kIdHighLabel), "100");
   const int32_t low = servo->GetLowPulse();
