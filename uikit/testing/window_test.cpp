@@ -452,6 +452,9 @@ void DoubleClickAt(wxWindow* window, wxPoint client) {
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
   }
   XSync(display, False);
+  // A round trip through the window manager for each press: it holds the pointer on a press
+  // until it replays it, so the second press reaches it only after the first round trip.
+  DeliverInput();
   const Time delivered = DeliverInput();
   NotePress(at, wxMOUSE_BTN_LEFT, delivered, delivered);
   WaitUntilHandled();
