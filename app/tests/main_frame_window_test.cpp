@@ -910,11 +910,7 @@ TEST_F(MainFrameTest, TheBarsSwitchTheViewsAndRunAnimatesTheScene) {
   ASSERT_NE(bar, nullptr);
   ASSERT_NE(status, nullptr);
   wxWindow* client = Frame().GetSplit()->GetWindow2();
-  auto press = [&](int32_t command) {
-    ASSERT_TRUE(WaitFor([&] { return !bar->GetButtonRect(command).IsEmpty(); })) << command;
-    const wxRect r = bar->GetButtonRect(command);
-    ClickAt(bar, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-  };
+  auto press = [](int32_t command) { ClickToolBarButton(command); };
   struct Case {
     int32_t command;
     int32_t mode;

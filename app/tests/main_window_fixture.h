@@ -12,6 +12,7 @@
 #include "uikit/app/command_ids.h"
 #include "uikit/dialog/about_box.h"
 #include "uikit/testing/window_test.h"
+#include "views/frame/tool_bar.h"
 
 // The output of a shell command, without its last line break.
 inline std::string CommandOutput(const std::string& command) {
@@ -65,6 +66,18 @@ inline void ChooseCommand(int32_t id) {
   wxCommandEvent event(wxEVT_MENU, CaaWxId(id));
   event.SetEventObject(&Frame());
   Frame().ProcessWindowEvent(event);
+}
+
+// Clicks the main tool bar's button of a command with the real mouse, once the bar shows it.
+inline void ClickToolBarButton(int32_t command) {
+  using namespace korvane::testing;
+  CBarTool* bar = Frame().GetToolBarWindow();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return !bar->GetButtonRect(command).IsEmpty(); })) << command;
+  const wxRect r = bar->GetButtonRect(command);
+  const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
+  MoveTo(bar, centre);
+  ClickAt(bar, centre);
 }
 
 // A click in the middle of the window (a button, a radio button, an edit).

@@ -57,16 +57,7 @@ class ProgramEditing : public MainWindowTest {
     WaitUntilHandled();
     Doc().SetModified(false);
   }
-  // Clicks the main tool bar's button of a command with the real mouse.
-  static void Press(int32_t command) {
-    CBarTool* bar = Frame().GetToolBarWindow();
-    ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return !bar->GetButtonRect(command).IsEmpty(); })) << command;
-    const wxRect r = bar->GetButtonRect(command);
-    const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
-    MoveTo(bar, centre);
-    ClickAt(bar, centre);
-  }
+  static void Press(int32_t command) { ClickToolBarButton(command); }
   // The tiles of the table, on the screen.
   static CcmCreatePopup* AwaitTiles(int32_t table) {
     CcmCreatePopup* popup = nullptr;

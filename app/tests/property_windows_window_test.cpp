@@ -113,13 +113,7 @@ class PropertyWindows : public MainWindowTest {
     ASSERT_TRUE(fs::exists(sample)) << sample;
     ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
   }
-  void Press(int32_t command) {
-    CBarTool* bar = Frame().GetToolBarWindow();
-    ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return !bar->GetButtonRect(command).IsEmpty(); })) << command;
-    const wxRect r = bar->GetButtonRect(command);
-    ClickAt(bar, wxPoint(r.x + r.width / 2, r.y + r.height / 2));
-  }
+  void Press(int32_t command) { ClickToolBarButton(command); }
   // A fresh document with one object of the creation code, shown in the view.
   CsoObject* Fresh(int32_t code) {
     App().OnFileNew();

@@ -28,7 +28,7 @@ int32_t CcvToolRun::CursorFor(const CsvRootVisual* visual) {
 
 void CcvToolRun::OnLButtonDown(CcvToolView& view, uint32_t flags, POINT point) {
   RecordEvent(kLeftDown, view, flags, point, true);
-  if (view.ToolButtonDown(*this)) return;
+  if (PressTakenByView(view)) return;
   const CcvToolEvent& e = GetPressed();
   if (e.visual) {
     e.visual->OnClick(&view.GetCsvView());

@@ -44,7 +44,7 @@ void CcvToolSelect::RecordHits(int32_t kind, CcvToolView& view, uint32_t flags, 
 void CcvToolSelect::OnLButtonDown(CcvToolView& view, uint32_t flags, POINT point) {
   RecordHits(kLeftDown, view, flags, point);
   const bool dialogHidden = CcdEditController::Instance().TakeDialogHidden();
-  if (view.ToolButtonDown(*this)) return;
+  if (PressTakenByView(view)) return;
   m_moved = 0;
   CcdView* list = view.GetVisualList();
   if (!list) return;

@@ -99,6 +99,12 @@ void CcvTool::OnMouseMove(CcvToolView& view, uint32_t flags, POINT point) {
 
 void CcvTool::Cancel() { ReleaseCapture(); }
 
+bool CcvTool::PressTakenByView(CcvToolView& view) {
+  if (!view.ToolButtonDown(*this)) return false;
+  if (view.HasCapture()) m_captureView = &view;
+  return true;
+}
+
 void CcvTool::ReleaseCapture() {
   if (m_captureView) m_captureView->ReleaseCapture();
   m_captureView = nullptr;

@@ -95,6 +95,9 @@ class CcvTool {
   void RecordEvent(int32_t kind, CcvToolView& view, uint32_t flags, POINT point, bool hits);
   void RecordMove(CcvToolView& view, uint32_t flags, POINT point);
   void KeepAsPrevious(int32_t kind) { m_records[kPrevious] = m_records[kind]; }
+  // Offers the press to the view first; true when the view took it. The capture the view
+  // took then is this tool's, so that the release goes back to the view.
+  bool PressTakenByView(CcvToolView& view);
   CcvToolEvent& Rec(int32_t kind) { return m_records[kind]; }
 
   CcvToolView* m_captureView = nullptr;

@@ -28,6 +28,22 @@ TEST_F(SelectTool, ProgramToolsStartWithTheSelectToolAndTheRunModesTakeTheRunToo
   System().SetRunModeRaw(0);
 }
 
+// A view that keeps a press for itself (the Connections view's board area and page buttons)
+// gets the release back from either tool, and the mouse is free afterwards.
+TEST_F(SelectTool, APressTheViewKeepsGivesItTheReleaseWithEitherTool) {
+  view_->takesPresses = true;
+  for (const int32_t mode : {0, 1}) {
+    System().SetRunModeRaw(mode);
+    view_->ResetTool();
+    view_->releasesTaken = 0;
+    view_->Click(POINT{10, 300});
+    EXPECT_EQ(view_->releasesTaken, 1) << CcvTool::Current->GetId();
+    EXPECT_FALSE(view_->capture) << CcvTool::Current->GetId();
+    EXPECT_EQ(CcvTool::Current->GetCaptureView(), nullptr) << CcvTool::Current->GetId();
+  }
+  System().SetRunModeRaw(0);
+}
+
 }  // namespace
 
 namespace {

@@ -74,6 +74,18 @@ class FakeToolView final : public CcvToolView {
   }
   bool IsOwnWindowAt(POINT p) override { return IsClientPoint(p); }
   bool IsActiveView() override { return true; }
+  // With `takesPresses`, the view keeps every press for itself as the Connections view keeps
+  // those on its page buttons: it captures the mouse and counts the releases it gets back.
+  bool ToolButtonDown(CcvTool&) override {
+    if (takesPresses) SetCapture();
+    return takesPresses;
+  }
+  bool ToolButtonUp(CcvTool&) override {
+    if (!takesPresses) return false;
+    ReleaseCapture();
+    ++releasesTaken;
+    return true;
+  }
 
   CcvViewGeometry& Geometry() {
     geometry_.Paint().system = doc_.GetSystem();
@@ -137,6 +149,8 @@ class FakeToolView final : public CcvToolView {
   int32_t cursorShape = 0;
   POINT pointer{-1, -1};
   int32_t invalidated = 0;
+  bool takesPresses = false;
+  int32_t releasesTaken = 0;
 
  private:
   CWrenDoc& doc_;
