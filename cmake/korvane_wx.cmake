@@ -34,13 +34,16 @@ function(korvane_add_xrc target)
   target_sources(${target} PRIVATE ${out})
 endfunction()
 
-# korvane_window_test(<name> SOURCES <files...> LIBS <targets...> [SHARDS <n>])
+# korvane_window_test(<name> SOURCES <files...> LIBS <targets...> [SHARDS <n>]
+#                     [SMALL_SCREEN <gtest filter>])
 # A GoogleTest program that opens real windows: run on an X server of its own (Xvfb) with a
 # small window manager, so focus and activation behave as on a desktop, and beside the other
 # window test programs. With SHARDS, CTest runs the program as <n> tests, each with its own
-# server and every n-th of the program's tests, so that no one test runs for long.
+# server and every n-th of the program's tests, so that no one test runs for long. With
+# SMALL_SCREEN, the tests the filter names run once more, as <name>_1024x600, on a small
+# laptop's screen.
 function(korvane_window_test name)
-  cmake_parse_arguments(KW "" "SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(KW "" "SHARDS;SMALL_SCREEN" "SOURCES;LIBS" ${ARGN})
   if(NOT KORVANE_TESTS)
     return()
   endif()
@@ -67,4 +70,13 @@ function(korvane_window_test name)
       ENVIRONMENT "${environment};${shard_environment}"
       TIMEOUT 900)
   endforeach()
+  if(KW_SMALL_SCREEN)
+    add_test(NAME ${name}_1024x600
+      COMMAND ${CMAKE_SOURCE_DIR}/cmake/run_window_test.sh $<TARGET_FILE:${name}>
+        --gtest_filter=${KW_SMALL_SCREEN}
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    set_tests_properties(${name}_1024x600 PROPERTIES
+      ENVIRONMENT "${environment};KORVANE_TEST_SCREEN=1024x600x24"
+      TIMEOUT 900)
+  endif()
 endfunction()

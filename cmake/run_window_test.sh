@@ -4,6 +4,8 @@
 # another's windows or settings. Temporary files stay in the usual folder: the tests name
 # theirs uniquely, and some windows show such a path.
 # Usage: run_window_test.sh <program> [arguments...]
+# KORVANE_TEST_SCREEN gives the screen's size and depth (1280x1024x24 unless set), so that a
+# program can run on a small laptop's screen too.
 set -eu
 own=$(mktemp -d "${TMPDIR:-/tmp}/korvane-window-test.XXXXXX")
 xvfb=
@@ -20,7 +22,7 @@ trap 'exit 130' INT TERM
 
 # The server picks a free display itself and writes its number once it takes connections, so
 # programs started together never race for one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$own/display" 2>"$own/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${KORVANE_TEST_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$own/display" 2>"$own/xvfb.log" &
 xvfb=$!
 i=0
 while ! grep -q '^[0-9][0-9]*$' "$own/display" 2>/dev/null; do

@@ -471,6 +471,10 @@ class DialogGallery : public MainWindowTest {
 };
 
 TEST_F(DialogGallery, EveryDialogIsPhotographedAndHoldsItsLayout) {
+  // The pictures of a run on a smaller screen than the usual go to a folder of their own.
+  const wxSize screen = wxGetDisplaySize();
+  const std::string folder =
+      screen.y < 768 ? wxString::Format("dialogs-%dx%d/", screen.x, screen.y).utf8_string() : "dialogs/";
   for (const GalleryDialog& d : kDialogs) {
     SCOPED_TRACE(std::to_string(d.number) + " " + d.shows);
     Catcher catcher(d);
@@ -481,10 +485,10 @@ TEST_F(DialogGallery, EveryDialogIsPhotographedAndHoldsItsLayout) {
       readied = WaitFor([&] { return window.IsShownOnScreen() && (!d.ready || d.ready(window)); },
                         std::chrono::seconds(30)) &&
                 WaitUntilSettled(&window);
-      picture = SaveScreenshot(WaitForSteadyScreen(&window, true), "dialogs/" + std::to_string(d.number));
+      picture = SaveScreenshot(WaitForSteadyScreen(&window, true), folder + std::to_string(d.number));
       DialogLayoutRules rules = d.rules;
       rules.atLargerFont = [&](wxTopLevelWindow& larger) {
-        SaveScreenshot(WaitForSteadyScreen(&larger, true), "dialogs/" + std::to_string(d.number) + "-larger-font");
+        SaveScreenshot(WaitForSteadyScreen(&larger, true), folder + std::to_string(d.number) + "-larger-font");
       };
       faults = DialogLayoutFaults(&window, rules);
     };

@@ -6,7 +6,6 @@
 #include <wx/dcgraph.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
-#include <wx/sizer.h>
 #include <wx/toplevel.h>
 
 #include <cstdint>
@@ -14,20 +13,20 @@
 
 #include "platform/gdi/gdi.h"
 #include "uikit/app/wx_fonts.h"
+#include "uikit/dialog/item_place.h"
 
 bool CaaTakePlaceOf(wxWindow& window, wxWindow* item, const CaaWindowMaker& create) {
-  wxWindow* parent = item ? item->GetParent() : nullptr;
-  if (!parent || window.GetParent()) return false;
-  const wxRect rect = item->GetRect();
-  if (!create(parent, item->GetId(), rect.GetPosition(), rect.GetSize())) return false;
-  window.SetLabel(item->GetLabel());
-  window.SetFont(item->GetFont());
-  window.Show(item->IsShown());
-  window.Enable(item->IsThisEnabled());
-  window.MoveAfterInTabOrder(item);
-  // A control of a sizer's layout keeps its place in the layout.
-  if (wxSizer* sizer = item->GetContainingSizer()) sizer->Replace(item, &window, true);
-  item->Destroy();
+  if (!item || !item->GetParent() || window.GetParent()) return false;
+  const wxString label = item->GetLabel();
+  // The template's size stays the least the layout gives the picture, which has no size of
+  // its own to ask for: a squeeze while the dialog opens would otherwise last.
+  if (!CaaTakeItemPlace(&window, item, [&](wxWindow* placeholder) {
+        const wxRect rect = placeholder->GetRect();
+        return create(placeholder->GetParent(), placeholder->GetId(), rect.GetPosition(),
+                      rect.GetSize());
+      }))
+    return false;
+  window.SetLabel(label);
   window.SetBackgroundStyle(wxBG_STYLE_PAINT);
   return true;
 }

@@ -6,11 +6,14 @@
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/xml/xml.h>
+#include <wx/xrc/xmlres.h>
 
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "uikit/testing/window_test.h"
@@ -170,6 +173,55 @@ void CheckChildren(wxWindow* parent, wxSize area, const DialogLayoutRules& rules
     }
     CheckChildren(child, own, rules, faults);
   }
+}
+
+// A size of a template, "132,132" in pixels or "64,-1d" in dialog units of the control's
+// parent; a side the template leaves free stays -1.
+wxSize TemplatePixels(const wxString& text, wxWindow* parent) {
+  wxString numbers = text;
+  const bool dialogUnits = numbers.EndsWith("d") || numbers.EndsWith("D");
+  if (dialogUnits) numbers.RemoveLast();
+  long x = -1, y = -1;
+  if (!numbers.BeforeFirst(',').ToLong(&x) || !numbers.AfterFirst(',').ToLong(&y)) return wxSize(-1, -1);
+  if (!dialogUnits) return wxSize(int(x), int(y));
+  const wxSize pixels = parent->ConvertDialogToPixels(wxSize(int(std::max(x, 0L)), int(std::max(y, 0L))));
+  return wxSize(x < 0 ? -1 : pixels.x, y < 0 ? -1 : pixels.y);
+}
+
+// A control the layout gave less than the size its template asks for: a picture drawn by
+// the program (an editor's grid) has no least size the toolkit knows of, and a squeeze
+// while the dialog opens may leave it a strip.
+void CheckTemplateSizes(wxTopLevelWindow* top, std::vector<std::string>& faults) {
+  wxXmlResource* resources = wxXmlResource::Get();
+  const wxXmlNode* root = resources ? resources->GetResourceNode(top->GetName()) : nullptr;
+  if (!root) return;
+  std::vector<wxWindow*> all;
+  CollectAll(top, all);
+  std::function<void(const wxXmlNode*)> walk = [&](const wxXmlNode* node) {
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+      if (child->GetType() != wxXML_ELEMENT_NODE) continue;
+      const wxString name = child->GetAttribute("name");
+      if (child->GetName() == "object" && !name.empty()) {
+        wxString size;
+        for (const wxXmlNode* p = child->GetChildren(); p; p = p->GetNext())
+          if (p->GetType() == wxXML_ELEMENT_NODE && p->GetName() == "size") size = p->GetNodeContent();
+        std::vector<wxWindow*> named;
+        for (wxWindow* w : all)
+          if (w != top && Known(w, name.utf8_string())) named.push_back(w);
+        // A name several controls answer to (a template's unnamed labels) says nothing.
+        if (!size.empty() && named.size() == 1 && named[0]->IsShownOnScreen()) {
+          wxWindow* w = named[0];
+          const wxSize wanted = TemplatePixels(size, w->GetParent());
+          const wxSize has = w->GetSize();
+          if ((wanted.x > 0 && has.x < wanted.x) || (wanted.y > 0 && has.y < wanted.y))
+            faults.push_back(Name(w) + " is " + Describe(has) + ", smaller than the " + Describe(wanted) +
+                             " its template gives it");
+        }
+      }
+      walk(child);
+    }
+  };
+  walk(root);
 }
 
 void AddAll(std::vector<std::string>& to, const std::vector<std::string>& faults, const std::string& at) {
@@ -337,15 +389,26 @@ std::vector<std::string> TakeToolkitSizeComplaints() {
   return taken;
 }
 
-std::vector<std::string> LayoutFaultsNow(wxTopLevelWindow* top, const DialogLayoutRules& rules) {
+namespace {
+
+// The template's sizes hold at the font the dialog was made with, the desktop's.
+std::vector<std::string> FaultsNow(wxTopLevelWindow* top, const DialogLayoutRules& rules,
+                                   bool templateSizes) {
   std::vector<std::string> faults;
   if (!top->IsShown()) return {Name(top) + " is not shown"};
   CheckChildren(top, top->GetClientSize(), rules, faults);
+  if (templateSizes) CheckTemplateSizes(top, faults);
   const wxSize whole = top->GetSize();
   if (whole.x > rules.screen.x || whole.y > rules.screen.y)
     faults.push_back(Name(top) + " is " + Describe(whole) + ", larger than a " + Describe(rules.screen) +
                      " screen");
   return faults;
+}
+
+}  // namespace
+
+std::vector<std::string> LayoutFaultsNow(wxTopLevelWindow* top, const DialogLayoutRules& rules) {
+  return FaultsNow(top, rules, true);
 }
 
 std::vector<std::string> DialogLayoutFaults(wxTopLevelWindow* top, const DialogLayoutRules& rules) {
@@ -360,7 +423,7 @@ std::vector<std::string> DialogLayoutFaults(wxTopLevelWindow* top, const DialogL
     // The controls' sizes once laid out at the larger font are checked.
     LargerFont larger(top, rules.largerFont);
     TakeToolkitSizeComplaints();
-    AddAll(faults, LayoutFaultsNow(top, rules),
+    AddAll(faults, FaultsNow(top, rules, false),
            wxString::Format("at %g times the font", rules.largerFont).utf8_string());
     if (rules.atLargerFont) rules.atLargerFont(*top);
   }

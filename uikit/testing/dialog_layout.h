@@ -1,7 +1,8 @@
 // The layout check every dialog's window test can run on its shown dialog: each visible
 // control inside the window and its parent, no two of them over each other, every label's
-// and button's text whole in its control, at the desktop's font and again laid out at half
-// as large again, and the whole window on a small laptop's screen.
+// and button's text whole in its control, every control at least the size its template
+// gives it, at the desktop's font and again laid out at half as large again, and the whole
+// window on a small laptop's screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@ struct DialogLayoutRules {
 };
 
 // What is wrong with the shown window's layout at its present font, one line each, naming
-// the controls by XRC name or numeric id; empty when nothing is.
+// the controls by XRC name or numeric id; empty when nothing is. The sizes of its template
+// are those of the font it was made with.
 std::vector<std::string> LayoutFaultsNow(wxTopLevelWindow* top, const DialogLayoutRules& rules = {});
 
 // The faults at the present font and then with every font of the window `largerFont` times

@@ -1,6 +1,7 @@
 // The layout check on small dialogs made for it: one with every fault it looks for, one with
-// a control squeezed below its least size, one laid out as a dialog should be, one whose button fits only at the desktop's font, and one too
-// large for a small screen.
+// a control squeezed below its least size, one laid out as a dialog should be, one whose
+// button fits only at the desktop's font, one too large for a small screen, and one from a
+// template whose drawn picture was squeezed below the template's size.
 #include "uikit/testing/dialog_layout.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,9 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/xml/xml.h>
+#include <wx/xrc/xmlres.h>
+#include <wx/sstream.h>
 
 #include <algorithm>
 
@@ -163,6 +167,35 @@ TEST(DialogLayout, FindsADialogTooLargeForASmallScreen) {
   DialogLayoutRules tall;
   tall.screen = wxSize(1280, 1024);
   EXPECT_TRUE(LayoutFaultsNow(&dialog, tall).empty()) << All(LayoutFaultsNow(&dialog, tall));
+}
+
+TEST(DialogLayout, FindsAControlSmallerThanItsTemplateGivesIt) {
+  // A picture the program draws (a panel, which the toolkit lets shrink to nothing) and a
+  // label sized in dialog units, as the templates size them; the picture's room was taken
+  // while the dialog opened.
+  const char* xrc = R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc" version="2.5.3.0">
+  <object class="wxDialog" name="1400">
+    <title>template</title>
+    <object class="wxPanel" name="1401"><pos>10,10</pos><size>132,132</size></object>
+    <object class="wxStaticText" name="1402"><pos>160,10</pos><size>40,-1d</size><label>Name</label></object>
+  </object>
+</resource>)";
+  wxXmlResource::Get()->InitAllHandlers();
+  wxStringInputStream input(xrc);
+  ASSERT_TRUE(wxXmlResource::Get()->LoadDocument(new wxXmlDocument(input), "dialog_layout_test"));
+  wxDialog dialog;
+  ASSERT_TRUE(wxXmlResource::Get()->LoadDialog(&dialog, nullptr, "1400"));
+  dialog.SetClientSize(400, 200);
+  ASSERT_TRUE(ShowAndWait(&dialog) && WaitUntilSettled(&dialog));
+  EXPECT_TRUE(LayoutFaultsNow(&dialog).empty()) << All(LayoutFaultsNow(&dialog));
+
+  dialog.FindWindow(1401)->SetSize(132, 20);
+  const std::vector<std::string> faults = LayoutFaultsNow(&dialog);
+  EXPECT_TRUE(Says(faults, "1401 is 132x20, smaller than the 132x132 its template gives it")) << All(faults);
+  EXPECT_FALSE(Says(faults, "1402")) << All(faults);
+  dialog.Destroy();
+  wxXmlResource::Get()->Unload("dialog_layout_test");
 }
 
 }  // namespace
