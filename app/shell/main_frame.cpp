@@ -9,6 +9,7 @@
 #include <wx/spinctrl.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "app/logic/doc_commands.h"
 #include "app/logic/print_choice.h"
@@ -343,6 +344,12 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     return;
   }
   StopTimer();
+  // The program ends with this window: the panels and property windows, which have no
+  // parent to take them along, and every other window of its own go with it.
+  m_app.GetDoc().CloseAllDialogs();
+  const std::vector<wxWindow*> others(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+  for (wxWindow* other : others)
+    if (other != this && !other->IsBeingDeleted()) other->Destroy();
   Destroy();
 }
 

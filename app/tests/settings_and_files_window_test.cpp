@@ -134,12 +134,43 @@ class Program {
   bool WaitForWindow(const std::string& name, std::chrono::seconds timeout = 60s) const {
     return WaitFor([&] { return Windows().find(name) != std::string::npos; }, timeout);
   }
-  // Asks the main window to close, as its close button does, and waits for the program to
-  // end; true when it ended by itself with 0.
-  bool Close() {
+  // The main window's id, or empty.
+  std::string MainWindow() const {
     std::string id;
     for (const auto& [window, name] : ShownWindows())
       if (name.starts_with("Pelmora Zoket - ")) id = window;
+    return id;
+  }
+  // Types the keys (xdotool's names) into the main window, brought to the front.
+  bool Press(const std::string& keys) const {
+    const std::string id = MainWindow();
+    if (id.empty()) return false;
+    if (std::system(("xdotool windowactivate --sync " + id + " >/dev/null 2>&1").c_str()) != 0)
+      return false;
+    return std::system(("xdotool key " + keys).c_str()) == 0;
+  }
+  // Opens a menu of the main window's bar with Alt and its letter, and waits until the menu
+  // is on the screen (a popup window the toolkit names after the program), so that the keys
+  // that follow move in it.
+  bool OpenMenu(char letter) const {
+    if (!Press(std::string("alt+") + letter)) return false;
+    return WaitFor([&] {
+      for (const auto& [id, name] : ShownWindows())
+        if (name == "korvane") return true;
+      return false;
+    });
+  }
+  // Waits for the program to end; true when it ended by itself with 0.
+  bool WaitForEnd() {
+    int status = 0;
+    const bool ended = WaitFor([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; }, 60s);
+    if (ended) m_pid = -1;
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  // Asks the main window to close, as its close button does, and waits for the program to
+  // end; true when it ended by itself with 0.
+  bool Close() {
+    const std::string id = MainWindow();
     if (id.empty()) return false;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
@@ -152,10 +183,7 @@ class Program {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
     XCloseDisplay(display);
-    int status = 0;
-    const bool ended = WaitFor([&] { return ::waitpid(m_pid, &status, WNOHANG) == m_pid; }, 60s);
-    if (ended) m_pid = -1;
-    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WaitForEnd();
   }
 
  private:
@@ -180,6 +208,26 @@ TEST(ProgramStart, AStartAndItsExitReadTheSettingsFileOnceAndWriteItOnce) {
   EXPECT_NE(saved.find("StartupNew=0"), std::string::npos) << saved;
   EXPECT_NE(saved.find("DecimalPlaces=3"), std::string::npos) << saved;
   EXPECT_NE(saved.find("old.wqs"), std::string::npos) << saved;
+}
+
+// File > Exit chosen with the keys while the Inputs panel is open: the panel goes with the
+// main window and the program ends.
+TEST(ProgramStart, ExitWithTheInputsPanelOpenClosesThePanelAndEndsTheProgram) {
+  Home home;
+  home.WriteSettings(kQuietStart);
+  Program program(home, {});
+  ASSERT_TRUE(program.IsStarted());
+  ASSERT_TRUE(program.WaitForWindow("Pelmora Zoket - Untitled")) << program.Windows();
+  // The splash over the start takes the first key for itself.
+  ASSERT_TRUE(program.WaitForWindow("About Pelmora Zoket")) << program.Windows();
+  ASSERT_TRUE(program.Press("Escape"));
+  ASSERT_TRUE(WaitFor([&] { return program.Windows() == "Pelmora Zoket - Untitled"; })) << program.Windows();
+  ASSERT_TRUE(program.OpenMenu('v')) << program.Windows();
+  ASSERT_TRUE(program.Press("Down Return"));  // the second entry, Inputs
+  ASSERT_TRUE(program.WaitForWindow("Inputs")) << program.Windows();
+  ASSERT_TRUE(program.OpenMenu('f')) << program.Windows();
+  ASSERT_TRUE(program.Press("x"));  // Exit
+  EXPECT_TRUE(program.WaitForEnd()) << "still open:\n" << program.Windows();
 }
 
 // Milliseconds from the start until the main window first painted.
