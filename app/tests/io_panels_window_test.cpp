@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/logic/doc_commands.h"
 #include "app/tests/main_window_fixture.h"
 #include "base/routines/native_path.h"
 #include "boards/board/board_face.h"
@@ -32,6 +33,7 @@
 #include "shell/forwarders/app_forwarders.h"
 #include "uikit/app/command_ids.h"
 #include "uikit/dialog/item_place.h"
+#include "uikit/testing/dialog_layout.h"
 #include "uikit/testing/window_test.h"
 
 namespace fs = std::filesystem;
@@ -134,6 +136,47 @@ class IoPanels : public MainWindowTest {
     Doc().SetModified(false);
   }
 };
+
+// Escape closes the panel, as its hidden Cancel button would.
+TEST_F(IoPanels, EscapeClosesThePanel) {
+  ASSERT_NE(System().CreateObjectByCode(kCodePushButton), nullptr);
+  Choose(kCmdInputs);
+  ASSERT_TRUE(WaitFor([] { return OpenedPanel<CdgInputs>() != nullptr; }));
+  ASSERT_TRUE(BringToFront(OpenedPanel<CdgInputs>()));
+  PressKey(WXK_ESCAPE);
+  EXPECT_TRUE(WaitFor([] { return PanelCount<CdgInputs>() == 0; }));
+}
+
+// The panel open while the tool bar's buttons switch between Design and Run lays its rows
+// out again for the mode: the names and the column headers stand apart.
+TEST_F(IoPanels, TheInputsPanelLaysItsRowsOutAgainAfterEachChangeOfMode) {
+  const fs::path sample = fs::path(PlatProgramDir()) / "Samples" / "Exercises" / "Greenhouse fan.wqs";
+  ASSERT_TRUE(App().OpenDocumentFile(AaSystemPath(sample.string())));
+  Choose(kCmdInputs);
+  ASSERT_TRUE(WaitFor([] { return OpenedPanel<CdgInputs>() != nullptr; }));
+  CdgInputs* panel = OpenedPanel<CdgInputs>();
+  ASSERT_TRUE(WaitUntilSettled(panel));
+  ASSERT_TRUE(LayoutFaultsNow(panel).empty()) << "before any change";
+  struct Step {
+    int32_t command;
+    bool design;
+    const char* shot;
+  };
+  for (const Step& step : {Step{kCmdRun, false, "inputs_panel_run"}, Step{kCmdDesign, true, "inputs_panel_design"},
+                           Step{kCmdRun, false, "inputs_panel_run_again"}}) {
+    ClickToolBarButton(step.command);
+    ASSERT_TRUE(WaitFor([&] {
+      return System().IsDesignMode() == step.design &&
+             ShownItem(panel, panel->RowControls(0).nameText) == !step.design;
+    })) << step.shot;
+    ASSERT_TRUE(WaitUntilSettled(panel));
+    ASSERT_TRUE(WaitUntilHandled());
+    SaveScreenshot(WaitForSteadyScreen(panel, true), step.shot);
+    std::string faults;
+    for (const std::string& fault : LayoutFaultsNow(panel)) faults += "\n  " + fault;
+    EXPECT_TRUE(faults.empty()) << step.shot << faults;
+  }
+}
 
 TEST_F(IoPanels, InputsPanelSetsTheSwitchAndTheLevelWhileSimulating) {
   CsoObject* button = System().CreateObjectByCode(kCodePushButton);

@@ -144,6 +144,14 @@ CdgGroup::CdgGroup(CWrenDoc* document, unsigned templateId, int (*groupOf)(const
   m_shownKind.fill(-1);
   Bind(wxEVT_ACTIVATE, &CdgGroup::OnActivate, this);
   Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnCancel(); });
+  // Escape is the template's Cancel, which stays hidden.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+    if (event.GetKeyCode() == WXK_ESCAPE && event.GetModifiers() == wxMOD_NONE) {
+      OnCancel();
+      return;
+    }
+    event.Skip();
+  });
   Bind(
       wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
   Bind(
@@ -394,8 +402,12 @@ bool CdgGroup::DoDataExchangeEx(bool save) {
   }
   if (anyShown || m_fullRefresh) {
     SetHeaders();
-    // The panel shrinks to the rows it shows, and grows with them.
-    if (GetSizer()) GetSizer()->SetSizeHints(this);
+    // The panel shrinks to the rows it shows, and grows with them; the rows are placed
+    // again even when its size stays (a name text shown in place of its edit).
+    if (wxSizer* sizer = GetSizer()) {
+      sizer->SetSizeHints(this);
+      sizer->Layout();
+    }
   }
   m_loading = false;
   return true;
