@@ -115,8 +115,11 @@ void DoReveal(CWrenDoc& doc) { doc.OnReveal(); }
 void DoPreset1(CWrenDoc& doc) { doc.OnPreset1(); }
 void DoPreset2(CWrenDoc& doc) { doc.OnPreset2(); }
 void DoPreset3(CWrenDoc& doc) { doc.OnPreset3(); }
+// OK over the options as they were records nothing: an undo step would take nothing back.
 void DoEditOptions(CWrenDoc& doc) {
-  if (SystemOf(doc)->GetOption().EditPreferences()) doc.ApplyOptionChange();
+  CcdOption& options = SystemOf(doc)->GetOption();
+  const CcdOptionData before = options.GetData();
+  if (options.EditPreferences() && !options.GetData().SameAs(before)) doc.ApplyOptionChange();
 }
 void DoConstructionOff(CWrenDoc& doc) { doc.OnConstructionOff(); }
 void DoDeleteFromGallery(CWrenDoc& doc) { doc.OnDeleteFromGallery(); }

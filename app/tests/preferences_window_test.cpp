@@ -112,6 +112,13 @@ std::vector<PreferencesDriver::Step> Tick(int id) {
           [id](CdgOption& d) { return Item<wxCheckBox>(&d, id)->GetValue(); }};
 }
 
+PreferencesDriver::Step ClickOk() {
+  return [](CdgOption& d) {
+    ClickAt(d.FindWindow(wxID_OK), Middle(d.FindWindow(wxID_OK)));
+    return true;
+  };
+}
+
 PreferencesDriver::Step Press(int key) {
   return [key](CdgOption&) {
     PressKey(key);
@@ -206,6 +213,29 @@ TEST_F(Preferences, WithoutSaveAsDefaultOnlyTheDocumentChangesAndCancelChangesNo
   ASSERT_TRUE(WaitUntilHandled());
   EXPECT_EQ(Options().m_toolBarSize, before.m_toolBarSize);
   EXPECT_EQ(Frame().GetBarSizeOption(), before.m_toolBarSize);
+}
+
+// OK records an undo step only when it changed the document's options, and Undo then
+// takes that change back.
+TEST_F(Preferences, OkWithoutAChangeRecordsNoUndoStepAndAChangeOneThatUndoTakesBack) {
+  const CcdUndoHistory& history = Doc().GetUndoHistory();
+  const int32_t steps = history.GetUndoList().GetCount();
+  PreferencesDriver unchanged({ClickOk()});
+  ASSERT_NO_FATAL_FAILURE(OpenPreferences());
+  ASSERT_TRUE(WaitFor([&] { return unchanged.Finished(); })) << unchanged.Progress();
+  ASSERT_TRUE(WaitUntilHandled());
+  EXPECT_EQ(unchanged.shown, 1);
+  EXPECT_EQ(history.GetUndoList().GetCount(), steps) << "OK over the same options";
+  EXPECT_FALSE(Doc().IsModified());
+
+  const int32_t places = Options().m_decimalPlaces;
+  PreferencesDriver changed(Join({ChooseNext(CdgOption::kIdDecimalPlaces), {ClickOk()}}));
+  ASSERT_NO_FATAL_FAILURE(OpenPreferences());
+  ASSERT_TRUE(WaitFor([&] { return changed.Finished(); })) << changed.Progress();
+  ASSERT_TRUE(WaitFor([&] { return history.GetUndoList().GetCount() == steps + 1; }));
+  EXPECT_EQ(Options().m_decimalPlaces, places + 1);
+  PressKey('Z', wxMOD_CONTROL);
+  EXPECT_TRUE(WaitFor([&] { return Options().m_decimalPlaces == places; })) << Options().m_decimalPlaces;
 }
 
 TEST_F(Preferences, IsGreyOutsideDesign) {

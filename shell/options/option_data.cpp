@@ -66,6 +66,23 @@ CcdOptionData& CcdOptionData::operator=(const CcdOptionData& other) {
   return *this;
 }
 
+bool CcdOptionData::SameAs(const CcdOptionData& other) const {
+  auto sameFont = [](const CxxFontSpec& a, const CxxFontSpec& b) {
+    CxxTString first, second;
+    a.FormatText(first);
+    b.FormatText(second);
+    return first == second;
+  };
+  return m_formatWord == other.m_formatWord && sameFont(m_instructionFont, other.m_instructionFont) &&
+         sameFont(m_captionFont, other.m_captionFont) && m_whileDelta == other.m_whileDelta &&
+         m_sceneLinkColour == other.m_sceneLinkColour && m_construction == other.m_construction &&
+         m_decimalPlaces == other.m_decimalPlaces && m_toolBarSize == other.m_toolBarSize &&
+         m_startupNew == other.m_startupNew && m_createMyDocs == other.m_createMyDocs &&
+         m_systemTooltips == other.m_systemTooltips && m_signalLanguage == other.m_signalLanguage &&
+         m_radioGroup == other.m_radioGroup && m_radioSender == other.m_radioSender &&
+         m_flags == other.m_flags;
+}
+
 void CcdOptionData::SetDefaults() {
   SetArialFace(m_instructionFont, 120);
   SetArialFace(m_captionFont, 80);

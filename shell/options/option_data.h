@@ -24,6 +24,8 @@ class CcdOptionData : public CxObject {
   CcdOptionData();
   CcdOptionData(const CcdOptionData& other) : CcdOptionData() { *this = other; }
   CcdOptionData& operator=(const CcdOptionData& other);
+  // Every field the same, the fonts as their profile text.
+  bool SameAs(const CcdOptionData& other) const;
 
   void Serialize(CxxArchive& archive) override;
 

@@ -105,6 +105,38 @@ TEST(OptionData, NewRecordHoldsTheDefaults) {
   EXPECT_TRUE(data.IsPreset1());
 }
 
+TEST(OptionData, SameAsSeesAChangeInEachField) {
+  const CcdOptionData original;
+  struct Change {
+    const char* field;
+    void (*apply)(CcdOptionData&);
+  };
+  const Change changes[] = {
+      {"format word", [](CcdOptionData& d) { d.m_formatWord = 2; }},
+      {"instruction font", [](CcdOptionData& d) { d.m_instructionFont.Size += 10; }},
+      {"caption font face", [](CcdOptionData& d) { d.m_captionFont.Font.lfFaceName[0] ^= 1; }},
+      {"while delta", [](CcdOptionData& d) { d.m_whileDelta += 1; }},
+      {"scene link colour", [](CcdOptionData& d) { d.m_sceneLinkColour ^= 0xFF; }},
+      {"construction", [](CcdOptionData& d) { d.m_construction ^= 1; }},
+      {"decimal places", [](CcdOptionData& d) { d.m_decimalPlaces += 1; }},
+      {"tool bar size", [](CcdOptionData& d) { d.m_toolBarSize += 1; }},
+      {"startup new", [](CcdOptionData& d) { d.m_startupNew ^= 1; }},
+      {"create my documents", [](CcdOptionData& d) { d.m_createMyDocs ^= 1; }},
+      {"system tooltips", [](CcdOptionData& d) { d.m_systemTooltips ^= 1; }},
+      {"signal language", [](CcdOptionData& d) { d.m_signalLanguage ^= 1; }},
+      {"radio group", [](CcdOptionData& d) { d.m_radioGroup += 1; }},
+      {"radio sender", [](CcdOptionData& d) { d.m_radioSender += 1; }},
+      {"a flag", [](CcdOptionData& d) { d.SetFlag(40, d.GetFlag(40) ? 0 : 1); }},
+  };
+  for (const Change& c : changes) {
+    CcdOptionData changed = original;
+    EXPECT_TRUE(changed.SameAs(original)) << c.field;
+    c.apply(changed);
+    EXPECT_FALSE(changed.SameAs(original)) << c.field;
+    EXPECT_FALSE(original.SameAs(changed)) << c.field;
+  }
+}
+
 TEST(OptionData, SetDefaultsLeavesStartupChoicesAlone) {
   CcdOptionData data;
   data.m_startupNew = 0;
