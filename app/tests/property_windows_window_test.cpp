@@ -4,6 +4,7 @@
 // window, what is typed there goes straight into the model and the document records it as
 // one undo step when the window closes; Edit Text rewrites a device's phrases.
 #include <gtest/gtest.h>
+#include <wx/stattext.h>
 #include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
@@ -297,6 +298,25 @@ TEST_F(PropertyWindows, InARunATypedLevelReachesTheProgramWhenTheTypingIsDone) {
 
 // Each window by both ways of opening it, with its name field (or a caption's text) and
 // its layout.
+// The shown labels whose text starts a word with the underscore that marks a template's
+// mnemonic: a text set at run time in the template's spelling shows it.
+std::string MnemonicsShown(wxWindow* window) {
+  std::string found;
+  for (wxWindow* child : window->GetChildren()) {
+    if (child->IsTopLevel()) continue;
+    found += MnemonicsShown(child);
+    auto* label = dynamic_cast<wxStaticText*>(child);
+    if (!label || !label->IsShown()) continue;
+    const std::string text = label->GetLabelText().utf8_string();
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] == '_' && (i == 0 || text[i - 1] == ' ')) {
+        found += "\"" + text + "\" ";
+        break;
+      }
+  }
+  return found;
+}
+
 TEST_F(PropertyWindows, DoubleClickAndEditPropertiesOpenEachWindow) {
   struct Case {
     int32_t code;
@@ -315,6 +335,7 @@ TEST_F(PropertyWindows, DoubleClickAndEditPropertiesOpenEachWindow) {
     wxTopLevelWindow* window = AwaitWindow(c.number);
     ASSERT_NE(window, nullptr) << "a double click opens it";
     EXPECT_TRUE(DialogLayoutHolds(window));
+    EXPECT_EQ(MnemonicsShown(window), "") << "a label shows a template's mnemonic mark";
     ASSERT_TRUE(CloseByEscape(window));
     EditProperties(object);
     window = AwaitWindow(c.number);

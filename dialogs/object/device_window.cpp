@@ -204,7 +204,8 @@ bool CdgDevice::DoDataExchange(bool save) {
   const int32_t type = Type();
   const int32_t mode = RunMode();
   if (!save) {
-    CaaGroup::SetItemText(FindWindow(kIdStateLabel), mode == 0 ? "_Initial state:" : "_State:");
+    // Set at run time, the mnemonic takes the toolkit's mark, not the template's underscore.
+    CaaGroup::SetItemText(FindWindow(kIdStateLabel), mode == 0 ? "&Initial state:" : "&State:");
     CsdDeviceValue value;
     if (mode == 0)
       device->GetSetting(value);
