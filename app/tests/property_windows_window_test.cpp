@@ -334,6 +334,9 @@ TEST_F(PropertyWindows, DoubleClickAndEditPropertiesOpenEachWindow) {
     DoubleClick(object);
     wxTopLevelWindow* window = AwaitWindow(c.number);
     ASSERT_NE(window, nullptr) << "a double click opens it";
+    // A loaded machine shows the window while it still arranges its rows (radio buttons 1x1):
+    // the check waits until they have their room, and reports what stays wrong.
+    WaitFor([&] { return LayoutFaultsNow(window, {}).empty(); });
     EXPECT_TRUE(DialogLayoutHolds(window));
     EXPECT_EQ(MnemonicsShown(window), "") << "a label shows a template's mnemonic mark";
     ASSERT_TRUE(CloseByEscape(window));

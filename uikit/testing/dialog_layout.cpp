@@ -414,6 +414,8 @@ std::vector<std::string> LayoutFaultsNow(wxTopLevelWindow* top, const DialogLayo
 std::vector<std::string> DialogLayoutFaults(wxTopLevelWindow* top, const DialogLayoutRules& rules) {
   std::vector<std::string> faults;
   WaitUntilSettled(top);
+  // What the window's arranging posted has run too.
+  WaitUntilHandled();
   AddAll(faults, TakeToolkitSizeComplaints(), "while it opened, the toolkit said");
   AddAll(faults, LayoutFaultsNow(top, rules), "at the desktop's font");
   if (!top->IsShown()) return faults;
