@@ -91,7 +91,7 @@ TEST_F(BoardMenu, AClickOnTheBoardAreaListsTheBoardsAndTheClickedEntryBecomesThe
   popup_test::WhenReady act([] { return popup_test::ShownMenu() != nullptr; },
                             [&] {
                               GtkMenu* menu = popup_test::ShownMenu();
-                              Pump(std::chrono::milliseconds(300));
+                              WaitUntilHandled();
                               menuShot = ScreenshotOf(popup_test::MenuRect(menu));
                               const std::vector<wxRect> items = popup_test::MenuItemRects(menu);
                               listed = items.size();

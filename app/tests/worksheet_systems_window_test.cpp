@@ -152,7 +152,8 @@ class WorksheetSystems : public ProgramBuilding {
     if (!SelectModule(module)) return false;
     Drag(PartOf(module, kCsvPort4), CentreOf(device));
     if (!WaitFor([&] { return module->UsesObject(device); })) return false;
-    Pump(std::chrono::milliseconds(100));
+    // Whatever the drop opens is open once what it posted has run.
+    WaitUntilHandled();
     if (OpenDialog<CdgIBase>()) return CloseDialogByEscape();
     return true;
   }
@@ -231,8 +232,7 @@ TEST_F(WorksheetSystems, APushButtonLightsAnLedWhilePressed) {
   EXPECT_FALSE(Doc().IsModified()) << "nothing to save after looking at a test";
   ASSERT_TRUE(RunInTheScene(button));
   wxUIActionSimulator sim;
-  sim.MouseMove(View()->ClientToScreen(CentreOf(button)));
-  Pump(std::chrono::milliseconds(30));
+  MoveTo(View(), CentreOf(button));
   EXPECT_FALSE(On(led)) << "dark until pressed";
   sim.MouseDown();
   EXPECT_TRUE(WaitFor([&] { return On(led); })) << "lit while pressed";
@@ -304,8 +304,7 @@ TEST_F(WorksheetSystems, ACounterCountsFivePressesThenSwitchesAnOutputOn) {
   for (int press = 1; press <= 5; ++press) {
     EXPECT_FALSE(On(led)) << "dark before press " << press;
     // Each press a little beside the last, so that two are never one double click.
-    sim.MouseMove(View()->ClientToScreen(CentreOf(button) + wxPoint(press % 2 ? -8 : 8, 0)));
-    Pump(std::chrono::milliseconds(30));
+    MoveTo(View(), CentreOf(button) + wxPoint(press % 2 ? -8 : 8, 0));
     sim.MouseDown();
     ASSERT_TRUE(WaitFor([&] { return count() == std::to_string(press); })) << press << ": " << count();
     sim.MouseUp();
