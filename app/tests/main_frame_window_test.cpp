@@ -805,7 +805,9 @@ class RunSteps : public CWrenDocListener {
  public:
   RunSteps(size_t wanted, wxEventLoopBase& loop) : wanted_(wanted), loop_(loop) {}
   void OnDocumentUpdate(const void*, int32_t hint, CsoObject*) override {
-    if (hint < CWrenDoc::kHintStepRun || hint > CWrenDoc::kHintStepDesign) return;
+    // A step may still come between the loop's exit and its end.
+    if (hint < CWrenDoc::kHintStepRun || hint > CWrenDoc::kHintStepDesign || clock.size() == wanted_)
+      return;
     clock.push_back(Doc().GetSystem()->GetElapsed());
     waited.push_back(WaitedForACoreMs());
     if (clock.size() == wanted_) loop_.Exit();
