@@ -47,7 +47,7 @@ XDG_CACHE_HOME="$own/home/.cache"
 XDG_RUNTIME_DIR="$own/runtime"
 export HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
 
-openbox --sm-disable >/dev/null 2>&1 &
+openbox --sm-disable >"$own/openbox.log" 2>&1 &
 wm=$!
 # Bounded: a loaded machine may take a while to start the window manager.
 i=0
@@ -62,4 +62,9 @@ done
 
 rc=0
 "$@" || rc=$?
+# A window manager that went part-way leaves the tests after it without focus or frames.
+if [ $rc -ne 0 ] && ! kill -0 "$wm" 2>/dev/null; then
+  echo "run_window_test: the window manager ended during the run" >&2
+  cat "$own/openbox.log" >&2
+fi
 exit $rc

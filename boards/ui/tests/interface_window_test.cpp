@@ -109,6 +109,8 @@ TEST_F(InterfaceWindow, WithoutBoxAndButtonTheWindowEndsBelowCancel) {
   CqtaInterfaceRequest request;
   request.spec = &spec;
   Open(request);
+  // Measured once the window manager has done with the window's size.
+  ASSERT_TRUE(WaitUntilSettled(window));
   EXPECT_FALSE(window->FindWindow(1103)->IsShown());
   EXPECT_FALSE(window->FindWindow(3)->IsShown());
   EXPECT_FALSE(window->FindWindow(2)->IsEnabled()) << "Cancel is not allowed";
